@@ -1,0 +1,89 @@
+#pragma once
+// Request settings of one shown list, the viewer unit's global defaults read
+// from the configuration, and the per-list [LIST] overrides.
+//
+// Every viewer copies the global defaults when it is created and then applies
+// the first [LIST] section whose NAME matches its file name; a later
+// cmReadConfig only changes viewers created afterwards. The freq manager
+// receives a viewer's TListSettings whole through cmGetListSettings.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ftn/FtnAddress.h"
+
+namespace nivra {
+
+// Request modes (TListSettings::Mode).
+enum : int32_t { lmNetmail = 1, lmBink = 2 };
+
+// Bits of the store options word that the viewer hands to its TListStore.
+enum : uint16_t {
+    loCreateIndex = 0x01,   // CREATEINDEX
+    loEraseList = 0x02,     // erase a temporary (extracted) list after reading
+    loCheckCrc = 0x04,      // CHECKCRC
+    loEraseIndex = 0x08,    // ERASEINDEX
+};
+
+// Default-constructed settings are the built-in defaults, before any
+// configuration is read.
+struct TListSettings {
+    TListSettings();
+
+    int32_t Mode = lmNetmail;
+    FtnAddress From;            // own address; name "Nivra robot" by default
+    bool ShortAddress = true;   // parser accepts addresses without zone
+    bool LongNames = false;     // file names may contain blanks
+    int32_t NamePos = 0;        // column of the file name; -1 means "NO"
+    FtnAddress To;              // board address; name "SysOp" by default
+    uint32_t Attr = 0;          // netmail attribute bits of every request
+    int32_t CPS = 1400;         // characters per second; <= 0 means "unknown"
+};
+
+// Global settings of the viewer unit: the request defaults and the few
+// [DIRECTORY]/[INTERFACE] keys the viewer reads.
+struct TViewerGlobals {
+    TListSettings Defaults;
+    uint16_t StoreOptions = 0;   // lo* bits; all clear by default
+    bool EraseImm = false;       // [FREQ] ERASEIMM
+    bool AreaUp = false;         // [INTERFACE] AREAUP
+    bool SearchUp = false;       // [INTERFACE] SEARCHUP
+    std::string AreaTemplateFile;   // [DIRECTORY] AREATPL; empty: none
+};
+
+// The current global settings (built-in defaults until the first read).
+const TViewerGlobals& ViewerGlobals();
+// Replaces them; for tests and for ReadViewerSettings.
+void SetViewerGlobals(const TViewerGlobals& globals);
+
+// Resets every global to its built-in default and reads [FREQ],
+// [DIRECTORY] AREATPL and [INTERFACE] AREAUP/SEARCHUP through the
+// configuration lookup. Called at start-up and on every cmReadConfig.
+// Leaves the configuration's section selection changed.
+void ReadViewerSettings();
+
+// Applies the first [LIST] section whose NAME mask (or "+++" when NAME is
+// missing) matches `listName` (base name and extension, case-sensitive) to
+// `settings` and `options`. Returns the section's index in the
+// configuration table, or -1 when no section matched (nothing changed).
+int ApplyListSection(TListSettings& settings, uint16_t& options, std::string_view listName);
+
+// Netmail attribute names for ATTR: bit 0 "Pvt" ... bit 17 "Imm", then
+// "a19" .. "a32" for bits 18 .. 31. Compared ignoring case; 0 when unknown.
+uint32_t AttrBitOf(std::string_view word);
+// The name of attribute bit `bit` (0..31); empty outside that range.
+std::string AttrName(int bit);
+
+struct TDownloadTime {
+    int32_t Hours = 0;
+    int32_t Minutes = 0;
+    int32_t Seconds = 0;
+    bool operator==(const TDownloadTime&) const = default;
+};
+
+// Estimated transfer time of `bytes` at `speed` characters per second;
+// all zero when the speed is 0 or less (an unset or bad CPS).
+TDownloadTime DownloadTime(int32_t bytes, int32_t speed);
+
+}  // namespace nivra
