@@ -1,0 +1,77 @@
+#pragma once
+// The program's own command codes. The UI library's codes (cmQuit 1, cmMenu
+// 3, cmClose 4, cmZoom 5, cmResize 6, cmNext 7, cmOK 10, cmCancel 11, cmTile
+// 25, cmCascade 26, cmFileOpen 800, cmChangeDir 804) live in
+// tui/core/Commands.h. Codes 0..255 can be disabled through the command set;
+// the others are always enabled.
+
+#include <cstdint>
+
+namespace nivra {
+
+// Viewer messages from the freq manager (broadcasts; the viewer answers).
+inline constexpr uint16_t cmFocusLine = 190;       // freq manager -> viewer: focus the given line
+inline constexpr uint16_t cmExpandMacros = 191;    // freq manager -> viewer: expand a template in place
+inline constexpr uint16_t cmGetFocusedLine = 194;  // freq manager -> viewer: answers the focused line
+
+// Filelist viewer commands (menus and VIEWER keys send; the focused viewer handles).
+inline constexpr uint16_t cmScrollLeft = 195;    // viewer: one column left
+inline constexpr uint16_t cmScrollRight = 196;   // viewer: one column right
+inline constexpr uint16_t cmLineEnd = 197;       // viewer: last line of the page
+inline constexpr uint16_t cmLineStart = 198;     // viewer: first line of the page
+inline constexpr uint16_t cmEnd = 199;           // viewer: last line of the list
+inline constexpr uint16_t cmFindText = 200;      // viewer: search dialog
+inline constexpr uint16_t cmSearchAgain = 201;   // viewer: repeat the search forwards
+inline constexpr uint16_t cmSearchBack = 202;    // viewer: repeat the search backwards
+inline constexpr uint16_t cmSelectMask = 203;    // viewer: tag files by mask
+inline constexpr uint16_t cmDeSelectMask = 204;  // viewer: untag files by mask
+inline constexpr uint16_t cmLineUp = 205;        // viewer: one line up
+inline constexpr uint16_t cmLineDown = 206;      // viewer: one line down
+inline constexpr uint16_t cmPageUp = 207;        // viewer: one page up
+inline constexpr uint16_t cmPageDown = 208;      // viewer: one page down
+inline constexpr uint16_t cmHome = 209;          // viewer: first line of the list
+inline constexpr uint16_t cmSetFrom = 211;       // viewer: sender address dialog
+inline constexpr uint16_t cmSetCPS = 212;        // viewer: transfer speed dialog
+inline constexpr uint16_t cmFileInfo = 213;      // viewer: filelist information dialog
+inline constexpr uint16_t cmSetTo = 214;         // viewer: board address dialog
+inline constexpr uint16_t cmAreaList = 215;      // viewer: file area list dialog
+inline constexpr uint16_t cmPrevArea = 216;      // viewer: previous file area
+inline constexpr uint16_t cmNextArea = 217;      // viewer: next file area
+inline constexpr uint16_t cmGoToLine = 218;      // viewer: go-to-line dialog
+inline constexpr uint16_t cmTagFile = 219;       // viewer: tag or untag the focused file
+
+// Freq traffic between viewers and the freq manager.
+inline constexpr uint16_t cmForgetTag = 220;      // freq manager -> viewer: a line's freq was deleted
+inline constexpr uint16_t cmFreqAdd = 221;        // viewer -> application; freq manager answers and owns the TFreq
+inline constexpr uint16_t cmFreqRemove = 222;     // viewer -> application; freq manager answers (temporary TFreq to match)
+inline constexpr uint16_t cmFreqEdit = 223;       // freq list -> freq manager: edit the chosen freq
+inline constexpr uint16_t cmUntagLine = 224;      // freq manager -> viewer: untag the given line
+inline constexpr uint16_t cmLineRequested = 225;  // freq manager -> viewer: the line's freq was written out
+inline constexpr uint16_t cmTagLine = 226;        // freq manager -> viewer: tag the given line
+
+// Freq manager commands (menus and keys send; the freq manager handles).
+inline constexpr uint16_t cmFreqList = 227;    // freq manager: show the freq list
+inline constexpr uint16_t cmFreqCreate = 228;  // freq manager: create all pending freqs
+inline constexpr uint16_t cmFreqManual = 229;  // freq manager: enter a freq by hand
+inline constexpr uint16_t cmFreqDelete = 230;  // freq manager: delete all pending freqs
+
+// Application commands (menus and keys send; TNivraApp handles).
+inline constexpr uint16_t cmAbout = 30000;        // application: about box
+inline constexpr uint16_t cmReadConfig = 30001;   // application: re-read the configuration
+inline constexpr uint16_t cmContextHelp = 30002;  // application GetEvent: context help
+inline constexpr uint16_t cmPrevHelp = 30003;     // help window: previous topic
+
+// Broadcasts that find views (sender -> receiver; the answering view clears
+// the event and leaves itself or a value as the answer).
+inline constexpr uint16_t cmFindFileViewer = 61002;   // anyone -> desktop; a viewer answers (any, or by list name)
+inline constexpr uint16_t cmSetWindowTitle = 61003;   // viewer -> its window: the new title
+inline constexpr uint16_t cmGetListSettings = 61004;  // freq manager -> viewer; answers its TListSettings
+inline constexpr uint16_t cmGetListAddresses = 61005; // freq manager -> viewer; answers its TAddressList
+inline constexpr uint16_t cmFindFreqManager = 62003;  // anyone -> application; the freq manager answers
+inline constexpr uint16_t cmViewerChanged = 63001;    // viewer -> application; the status line listens
+
+// Application -> itself on every idle cycle; the focused viewer does its
+// background work on it.
+inline constexpr uint16_t cmIdle = 65535;
+
+}  // namespace nivra
