@@ -1,0 +1,75 @@
+#pragma once
+// File-entry recognition for one list line: "NAME SIZE DATE DESCRIPTION".
+//
+// Two rule sets live here. The DOS build locates the columns first
+// (FindColumns), then reads the size token (ReadSizeToken / ParseSize); its
+// positions are 1-based. The OS/2 build does both in one pass with 0-based
+// positions and honours NAMEPOS. ParseEntryLine picks the one of the running
+// build profile; it is what the indexing pass calls for every non-empty line,
+// so it never allocates and only reads the bytes of the view it is given.
+//
+// Characters are single bytes (code page 866 in practice); bytes >= 128 are
+// never treated as signed.
+
+#include <cstdint>
+#include <string_view>
+
+namespace nivra {
+
+// Parser switches, module state. The viewer sets them from [FREQ] / [LIST]
+// before a list is loaded; the most recently opened list decides, exactly
+// like the address scanner's short-form switch, which SetParserSwitches also
+// sets so that the header address scan of the same pass sees the same value.
+struct ParserSwitches {
+    bool shortAddress = true;   // SHORTADDRESS: accept addresses without zone
+    bool longNames = false;     // LONGNAMES (DOS build): lift the 13-char / dot limit
+    int namePos = 0;            // NAMEPOS (OS/2 build): required 0-based name column; < 0 = any ("NO")
+};
+
+void SetParserSwitches(const ParserSwitches& switches);
+const ParserSwitches& GetParserSwitches();
+
+// DOS build: 1-based columns, each 0..255; all three are 0 unless the line
+// is a candidate (1 < sizeCol < dateCol < descCol).
+struct EntryColumns {
+    int sizeCol = 0;
+    int dateCol = 0;
+    int descCol = 0;
+};
+EntryColumns FindColumns(std::string_view text);
+
+// DOS build: the size token (a view into `text`) and its value: 0 when the
+// line has no first word, -1 when the token is empty or not a valid size.
+struct SizeToken {
+    std::string_view token;
+    std::int32_t value = 0;
+};
+SizeToken ReadSizeToken(std::string_view text);
+
+// "1,234", "123K", "1.5K", "1.25M", "12B" -> bytes; -1 when invalid or when
+// the result does not fit a signed 32-bit value.
+std::int32_t ParseSize(std::string_view token);
+
+// The values the indexing pass stores into a file entry's record: bytes 8..11
+// (`nameCol`, `sizeCol`, `dateCol`, `descCol`) and 12..15 (`size`).
+// DOS build: nameCol 0 (the scan start of a file entry) and the 1-based
+// columns of FindColumns. OS/2 build: the four 0-based columns of its single
+// routine, stored as they are (name, size, date, description).
+// When `isEntry` is false the other fields carry no meaning.
+struct EntryParse {
+    bool isEntry = false;
+    std::uint8_t nameCol = 0;
+    std::uint8_t sizeCol = 0;
+    std::uint8_t dateCol = 0;
+    std::uint8_t descCol = 0;
+    std::int32_t size = 0;
+};
+
+EntryParse ParseEntryDos(std::string_view text);
+EntryParse ParseEntryOs2(std::string_view text);
+
+// Dispatches on nivra::Profile(). Text longer than 255 bytes is looked at
+// only up to its 255th byte (the store never hands out more than 251).
+EntryParse ParseEntryLine(std::string_view text);
+
+}  // namespace nivra

@@ -1,0 +1,82 @@
+#pragma once
+// Text search over a list's lines: the model behind the viewer's "Search"
+// dialog, "search again" and "search back".
+//
+// Only the first occurrence of the pattern in a line is looked at: on a file
+// entry it is a hit in the name when it starts before the size column - 1,
+// and a hit in the rest when it starts at or after the size column (columns
+// as the line's record holds them, whichever build wrote it). On other lines
+// only the "comments" scope hits. A hit on the focused line is passed over.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nivra {
+
+// The dialog's data record, in the order of its controls.
+struct TSearchRec {
+    enum : int { kBackward = 0, kForward = 1 };
+    enum : int { kEntireScope = 0, kFromCursor = 1 };
+    enum : int { kNames = 1, kComments = 2 };                   // where
+    enum : int { kCaseSensitive = 1, kAllAreas = 2 };           // options
+
+    std::string text;           // at most 80 characters
+    int direction = kForward;
+    int scope = kFromCursor;
+    int where = kNames | kComments;
+    int options = 0;
+};
+
+// Initial text of a viewer's first search, for a draw from 0..999.
+const char* InitialSearchText(int draw);
+
+// What the search needs of one line: its raw text, its type/flags byte
+// (record byte 0) and its size column (record byte 9) as stored.
+struct TSearchLine {
+    std::string_view text;
+    std::uint8_t typeFlags = 0;
+    std::uint8_t sizeCol = 0;
+};
+
+// Lines by number, 0..LineCount()-1. A returned text view must stay valid
+// until the next call.
+class TSearchSource {
+public:
+    virtual ~TSearchSource() = default;
+    virtual std::int32_t LineCount() const = 0;
+    virtual TSearchLine Line(std::int32_t n) const = 0;
+};
+
+// Result: 1-based column of the hit in the raw text and its line; (-1, -1)
+// when nothing was found.
+struct TSearchHit {
+    int column = -1;
+    std::int32_t line = -1;
+    bool Found() const { return line >= 0; }
+};
+
+// The pattern, folded once (system case table, code page 866) unless case
+// sensitive. Find is a first-occurrence search without per-line copies.
+class TSearchPattern {
+public:
+    TSearchPattern(std::string_view text, bool caseSensitive);
+    // 1-based position of the first occurrence, 0 when absent or empty.
+    int Find(std::string_view line) const;
+    bool Empty() const { return pattern_.empty(); }
+
+private:
+    std::string pattern_;       // folded unless caseSensitive_
+    bool caseSensitive_;
+};
+
+// Walks from `start` in the given direction; `where` is TSearchRec::where;
+// a hit on `skipLine` is passed over (-1: none).
+TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSource& source,
+                    std::int32_t start, bool forward, std::int32_t skipLine);
+
+// The viewer's FindLine: start at the focused line (from cursor) or at the
+// first / last line (entire scope); the focused line's own hit is skipped.
+TSearchHit FindLine(const TSearchRec& rec, const TSearchSource& source, std::int32_t focused);
+
+}  // namespace nivra
