@@ -1,0 +1,58 @@
+#include "tui/controls/TextLayout.h"
+
+namespace nivra {
+
+namespace {
+
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Length of the row that starts at `pos`: up to a break, the last blank that
+// fits, or the full width.
+std::size_t RowLength(std::string_view text, std::size_t pos, std::size_t width) {
+    std::size_t n = 0;
+    while (pos + n < text.size() && !IsBreak(text[pos + n]) && n < width) ++n;
+    if (pos + n >= text.size() || IsBreak(text[pos + n]) || text[pos + n] == ' ') return n;
+    for (std::size_t k = n; k > 0; --k) {
+        if (text[pos + k - 1] == ' ') return k - 1;
+    }
+    return n;
+}
+
+std::string TrimRight(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutStaticText(std::string_view text, int width, int maxRows) {
+    std::vector<std::string> rows;
+    if (width <= 0) return rows;
+    const auto w = static_cast<std::size_t>(width);
+    std::size_t pos = 0;
+    bool centre = false;
+    bool lineStart = true;
+    while (pos < text.size() && (maxRows < 0 || static_cast<int>(rows.size()) < maxRows)) {
+        if (lineStart && text[pos] == kCentreMark) {
+            centre = true;
+            ++pos;
+        }
+        const std::size_t n = RowLength(text, pos, w);
+        std::string row = TrimRight(text.substr(pos, n));
+        if (centre) row.insert(0, (w - row.size()) / 2, ' ');
+        rows.push_back(std::move(row));
+        pos += n;
+        lineStart = false;
+        if (pos < text.size() && IsBreak(text[pos])) {
+            if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
+            ++pos;
+            centre = false;
+            lineStart = true;
+        } else {
+            while (pos < text.size() && text[pos] == ' ') ++pos;
+        }
+    }
+    return rows;
+}
+
+}  // namespace nivra
