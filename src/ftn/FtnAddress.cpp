@@ -1,0 +1,128 @@
+#include "ftn/FtnAddress.h"
+
+#include <limits>
+
+namespace nivra {
+
+namespace {
+
+bool g_shortAddress = false;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a digit run as the string-to-number conversion gives it
+// (0 when it does not fit 32 bits), stored in 16 bits.
+int16_t RunToField(std::string_view run) {
+    int64_t v = 0;
+    for (char c : run) {
+        v = v * 10 + (c - '0');
+        if (v > std::numeric_limits<int32_t>::max()) return 0;
+    }
+    return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
+}
+
+bool EndsShortFormLead(std::string_view before) {
+    if (before.empty()) return true;
+    switch (before.back()) {
+        case '\t': case ' ': case '(': case ',': case ':': case ';': return true;
+        default: return false;
+    }
+}
+
+// Positions below are 0-based indexes into text.
+struct Candidate {
+    std::size_t netBegin, slash, nodeEnd;
+    bool hasNet, hasZone;
+    int16_t zone, net, node;
+};
+
+// Digits right before `end` (exclusive): returns the first index of the run.
+std::size_t RunStartBefore(std::string_view t, std::size_t end) {
+    std::size_t b = end;
+    while (b > 0 && IsDigit(t[b - 1])) --b;
+    return b;
+}
+
+Candidate ReadAround(std::string_view t, std::size_t slash) {
+    Candidate c{};
+    c.slash = slash;
+    std::size_t e = slash + 1;
+    while (e < t.size() && IsDigit(t[e])) ++e;
+    c.nodeEnd = e;
+    c.node = RunToField(t.substr(slash + 1, e - slash - 1));
+    c.netBegin = RunStartBefore(t, slash);
+    c.hasNet = c.netBegin < slash;
+    c.net = RunToField(t.substr(c.netBegin, slash - c.netBegin));
+    if (c.hasNet && c.netBegin > 0 && t[c.netBegin - 1] == ':') {
+        std::size_t zb = RunStartBefore(t, c.netBegin - 1);
+        c.hasZone = zb < c.netBegin - 1;
+        c.zone = RunToField(t.substr(zb, c.netBegin - 1 - zb));
+    }
+    return c;
+}
+
+}  // namespace
+
+void SetShortAddressMode(bool on) { g_shortAddress = on; }
+bool ShortAddressMode() { return g_shortAddress; }
+
+bool SameAddress(const FtnAddress& a, const FtnAddress& b) {
+    return a.Zone == b.Zone && a.Net == b.Net && a.Node == b.Node && a.Point == b.Point;
+}
+
+std::string FormatAddress(const FtnAddress& a) {
+    std::string s = std::to_string(a.Zone) + ":" + std::to_string(a.Net) + "/" + std::to_string(a.Node);
+    if (a.Point != 0) s += "." + std::to_string(a.Point);
+    return s;
+}
+
+int ScanAddress(std::string_view t, int& pos, FtnAddress& addr) {
+    std::size_t at = pos <= 0 ? 0 : static_cast<std::size_t>(pos - 1);
+    for (;;) {
+        std::size_t slash = at < t.size() ? t.find('/', at) : std::string_view::npos;
+        if (slash == std::string_view::npos) {
+            pos = static_cast<int>(t.size()) + 1;
+            return akNone;
+        }
+        Candidate c = ReadAround(t, slash);
+        if (c.nodeEnd == slash + 1) {
+            pos = static_cast<int>(slash) + 2;
+            return akNone;
+        }
+        FtnAddress cand = addr;
+        if (c.hasZone) {
+            cand.Zone = c.zone;
+            cand.Net = c.net;
+        } else if (g_shortAddress && EndsShortFormLead(t.substr(0, c.netBegin))) {
+            if (c.hasNet) cand.Net = c.net;
+        } else {
+            at = c.nodeEnd;
+            continue;
+        }
+        cand.Node = c.node;
+        std::size_t e = c.nodeEnd;
+        int kind = akNode;
+        cand.Point = 0;
+        if (e < t.size() && t[e] == '.') {
+            std::size_t p = e + 1;
+            while (p < t.size() && IsDigit(t[p])) ++p;
+            if (p == e + 1) { at = e + 1; continue; }
+            if (p < t.size() && t[p] == '/') { at = p; continue; }
+            cand.Point = RunToField(t.substr(e + 1, p - e - 1));
+            kind = akPoint;
+            e = p;
+        } else if (e < t.size() && t[e] == '/') {
+            at = e;
+            continue;
+        }
+        at = e;
+        pos = static_cast<int>(e) + 1;
+        addr.Zone = cand.Zone;
+        addr.Net = cand.Net;
+        addr.Node = cand.Node;
+        addr.Point = cand.Point;
+        if (addr.Zone != 0) return kind;
+    }
+}
+
+}  // namespace nivra
