@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "filelist/Search.h"  // TSearchRec, TSearchHit (the search model)
 #include "tui/views/ListViewer.h"
 #include "viewer/ListSettings.h"
 
@@ -36,7 +37,6 @@ class TAreaIndicator;
 class TScrollBar;
 class KeyTable;
 struct FtnAddress;
-struct TSearchRec;
 
 // TSearchRec belongs to the search code; the deleter is defined beside it so
 // that this header needs only its name.
@@ -47,13 +47,6 @@ struct TSearchRecDeleter {
 // Which address an AddressDialog edits: the board's (To, with the list's
 // address pick list) or our own (From, with an input history).
 enum class TAddressKind { To, From };
-
-// A search result: 1-based column of the hit in the raw line text and the
-// line number; (-1, -1) when nothing was found.
-struct TSearchHit {
-    int32_t column = -1;
-    int32_t line = -1;
-};
 
 class TFileListViewer : public TListViewer {
 public:
