@@ -1,0 +1,134 @@
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "config/Config.h"
+#include "config/ConfigTable.h"
+#include "config/Strings.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr std::size_t kMaxLocateName = 79;
+
+std::string& ProgramDirRef() {
+    static std::string dir = ".";
+    return dir;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+std::string DirName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
+    return true;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// The path itself when it exists, else a file in the same directory whose
+// name differs only in letter case (lists written on DOS keep upper case,
+// files shipped here are lower case). Empty when neither exists.
+std::string FindCaseless(const std::string& path) {
+    if (Exists(path)) return path;
+    const std::string base = BaseName(path);
+    if (base.empty()) return {};
+    const std::string dir = DirName(path);
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return {};
+    std::string found;
+    while (dirent* ent = ::readdir(d)) {
+        if (SameIgnoringCase(ent->d_name, base)) {
+            found = path.find('/') == std::string::npos ? std::string(ent->d_name) : JoinPath(dir, ent->d_name);
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+std::string CurrentDir() {
+    std::array<char, 4096> buf{};
+    return ::getcwd(buf.data(), buf.size()) ? std::string(buf.data()) : std::string(".");
+}
+
+std::string UserConfigDir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg) return JoinPath(xdg, "nivra");
+    const char* home = std::getenv("HOME");
+    if (home && *home) return JoinPath(JoinPath(home, ".config"), "nivra");
+    return {};
+}
+
+}  // namespace
+
+namespace config_detail {
+
+std::string SlashPath(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+void InitProgramDir(const char* argv0) {
+    std::array<char, 4096> buf{};
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n > 0) {
+        ProgramDirRef() = DirName(std::string(buf.data(), static_cast<std::size_t>(n)));
+        return;
+    }
+    if (argv0 && *argv0) {
+        char* real = ::realpath(argv0, nullptr);
+        ProgramDirRef() = DirName(real ? std::string(real) : std::string(argv0));
+        std::free(real);
+    }
+}
+
+}  // namespace config_detail
+
+const std::string& ProgramDir() { return ProgramDirRef(); }
+void SetProgramDir(std::string dir) { ProgramDirRef() = std::move(dir); }
+
+std::string LocateFile(std::string_view rawName) {
+    const std::string name = config_detail::SlashPath(CutStr(rawName, kMaxLocateName));
+    if (std::string hit = FindCaseless(name); !hit.empty()) return hit;
+    const std::string base = BaseName(name);
+    if (base.empty()) return JoinPath(ProgramDir(), base);
+    const std::string candidates[] = {
+        JoinPath(CurrentDir(), base),
+        UserConfigDir().empty() ? std::string() : JoinPath(UserConfigDir(), base),
+        JoinPath(ProgramDir(), base),
+        JoinPath(JoinPath(DirName(ProgramDir()), "share/nivra"), base),
+    };
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty()) continue;
+        if (std::string hit = FindCaseless(candidate); !hit.empty()) return hit;
+    }
+    return JoinPath(ProgramDir(), base);
+}
+
+}  // namespace nivra

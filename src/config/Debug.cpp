@@ -1,0 +1,96 @@
+#include "config/Debug.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "config/Config.h"
+
+namespace nivra {
+
+namespace {
+
+struct TraceState {
+    bool screenActive = false;
+    std::string held;
+    std::FILE* file = nullptr;
+    bool fileTried = false;
+};
+
+TraceState& State() {
+    static TraceState state;
+    return state;
+}
+
+// The NIVRA_TRACE file, opened for appending on first use.
+std::FILE* TraceFile() {
+    TraceState& st = State();
+    if (!st.fileTried) {
+        st.fileTried = true;
+        const char* path = std::getenv("NIVRA_TRACE");
+        if (path && *path) st.file = std::fopen(path, "a");
+    }
+    return st.file;
+}
+
+void WriteTo(std::FILE* out, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+}
+
+void Route(std::string_view text) {
+    if (std::FILE* file = TraceFile()) {
+        WriteTo(file, text);
+        return;
+    }
+    TraceState& st = State();
+    if (st.screenActive && ::isatty(STDOUT_FILENO)) {
+        st.held.append(text);
+        return;
+    }
+    WriteTo(stdout, text);
+}
+
+}  // namespace
+
+void DebugTrace(std::string_view where, std::string_view text) {
+    if (!DebugMode()) return;
+    std::string line;
+    line.reserve(where.size() + text.size() + 4);
+    line.append(where).append(" : ").append(text).push_back('\n');
+    Route(line);
+}
+
+void DebugWrite(std::string_view text) { Route(text); }
+
+void SetTraceScreenActive(bool active) {
+    State().screenActive = active;
+    if (!active) FlushTraces();
+}
+
+void FlushTraces() {
+    TraceState& st = State();
+    if (st.held.empty()) return;
+    WriteTo(stdout, st.held);
+    st.held.clear();
+}
+
+std::string FreeRam() {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    long long kb = 0;
+    std::string unit;
+    while (meminfo >> key >> kb >> unit) {
+        if (key == "MemAvailable:") return std::to_string(kb * 1024);
+    }
+    long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    long size = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && size > 0) return std::to_string(static_cast<long long>(pages) * size);
+    return "0";
+}
+
+}  // namespace nivra
