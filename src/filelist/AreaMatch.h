@@ -29,7 +29,7 @@ struct TAreaCapture {
     FtnAddress address{};      // read from addressText with itself as the defaults
 
     void Clear();
-    // Zone, net, node and point (and the address text) back to empty.
+    // Zone, net, node and point back to 0.
     void ClearAddress();
 };
 

@@ -8,6 +8,8 @@
 // as the line's record holds them, whichever build wrote it). On other lines
 // only the "comments" scope hits. A hit on the focused line is passed over.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,8 +68,14 @@ public:
     bool Empty() const { return pattern_.empty(); }
 
 private:
+    void ChooseAnchor();
+    bool MatchesAt(std::string_view line, std::size_t start) const;
+
     std::string pattern_;       // folded unless caseSensitive_
     bool caseSensitive_;
+    std::size_t anchor_ = 0;    // index in pattern_ of the byte the scan looks for
+    std::array<unsigned char, 2> variants_{};   // that byte's case forms
+    int variantCount_ = 0;
 };
 
 // Walks from `start` in the given direction; `where` is TSearchRec::where;

@@ -1,0 +1,184 @@
+#include "filelist/AreaMatch.h"
+
+#include <cstddef>
+
+namespace nivra {
+
+namespace {
+
+constexpr std::size_t kMaxCapture = 255;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One ~X element of a pattern line, decoded.
+struct Field {
+    char letter = 0;
+    std::size_t width = 0;    // 0: bare (the rest of the line)
+    std::size_t next = 0;     // pattern index after the field's # or width digits
+};
+
+Field ReadField(std::string_view pattern, std::size_t pi)
+{
+    Field f;
+    f.letter = pattern[pi + 1];
+    std::size_t k = pi + 2;
+    std::size_t hashes = 0;
+    while (k < pattern.size() && pattern[k] == '#') {
+        ++hashes;
+        ++k;
+    }
+    if (hashes > 0) {
+        f.width = hashes + 1;
+    } else if (k + 1 < pattern.size() && pattern[k] == ':' && IsDigit(pattern[k + 1])) {
+        ++k;
+        while (k < pattern.size() && IsDigit(pattern[k])) {
+            // Anything wider than a line is the rest of the line anyway.
+            f.width = f.width > 1000 ? f.width : f.width * 10 + static_cast<std::size_t>(pattern[k] - '0');
+            ++k;
+        }
+    }
+    f.next = k;
+    return f;
+}
+
+std::size_t SkipSpaces(std::string_view line, std::size_t i, std::size_t limit)
+{
+    while (i < limit && line[i] == ' ') {
+        ++i;
+    }
+    return i;
+}
+
+std::size_t SkipNonSpaces(std::string_view line, std::size_t i, std::size_t limit)
+{
+    while (i < limit && line[i] != ' ') {
+        ++i;
+    }
+    return i;
+}
+
+void Assign(std::string& buffer, std::string_view text)
+{
+    buffer.assign(text.substr(0, kMaxCapture));
+}
+
+// Reads an address from the captured text into the capture's address; a
+// failed scan leaves the address as it was.
+void ReadAddress(TAreaCapture& capture)
+{
+    FtnAddress found = capture.address;
+    int pos = 1;
+    if (ScanAddress(capture.addressText, pos, found) != akNone) {
+        capture.address.Zone = found.Zone;
+        capture.address.Net = found.Net;
+        capture.address.Node = found.Node;
+        capture.address.Point = found.Point;
+    }
+}
+
+enum class FieldEnd { Continue, Success };
+
+// Applies one field starting at line column `start` with the effective
+// width; returns the column where it stopped.
+std::size_t ApplyField(char letter, std::string_view line, std::size_t start, std::size_t width,
+                       TAreaCapture& capture, FieldEnd& end)
+{
+    const std::size_t limit = start + width;
+    std::size_t i = start;
+    switch (letter) {
+    case 'A':
+        Assign(capture.name, line.substr(start, width));
+        return limit;
+    case 'Q': {
+        i = SkipSpaces(line, i, limit);
+        const std::size_t stop = SkipNonSpaces(line, i, limit);
+        Assign(capture.addressText, line.substr(i, stop - i));
+        ReadAddress(capture);
+        return stop;
+    }
+    case 'q':
+        Assign(capture.addressText, line.substr(start, width));
+        ReadAddress(capture);
+        end = FieldEnd::Success;
+        return limit;
+    case 'w':
+        return SkipNonSpaces(line, SkipSpaces(line, i, limit), limit);
+    case 'F': case 'S': case 'D':
+        return SkipNonSpaces(line, i, limit);
+    case 'd':
+        i = SkipSpaces(line, i, limit);
+        if (i == limit) {
+            return i;
+        }
+        while (i < line.size() && IsDigit(line[i])) {   // digits regardless of the width
+            ++i;
+        }
+        return i;
+    case 's':
+        return SkipSpaces(line, i, limit);
+    case 'C': case 'i':
+        end = FieldEnd::Success;
+        return i;
+    default:
+        return i + 1;
+    }
+}
+
+bool NextIsEndField(std::string_view pattern, std::size_t pi)
+{
+    return pi + 1 < pattern.size() && pattern[pi] == '~' && pattern[pi + 1] == 'i';
+}
+
+}  // namespace
+
+void TAreaCapture::Clear()
+{
+    name.clear();
+    addressText.clear();
+    name.reserve(kMaxCapture);
+    addressText.reserve(kMaxCapture);
+    ClearAddress();
+}
+
+void TAreaCapture::ClearAddress()
+{
+    address.Zone = address.Net = address.Node = address.Point = 0;
+}
+
+bool MatchLine(std::string_view pattern, std::string_view line, TAreaCapture& capture)
+{
+    std::size_t pi = 0;
+    std::size_t li = 0;
+    for (;;) {
+        if (pi >= pattern.size()) {
+            return li == line.size();
+        }
+        if (li >= line.size()) {
+            // A field cut at the line's end leaves li past the end.
+            return NextIsEndField(pattern, pi);
+        }
+        const char p = pattern[pi];
+        if (p == '~' && pi + 1 < pattern.size()) {
+            const Field f = ReadField(pattern, pi);
+            const std::size_t left = line.size() - li;
+            const std::size_t width = (f.width == 0 || f.width > left) ? left : f.width;
+            FieldEnd end = FieldEnd::Continue;
+            const std::size_t stop = ApplyField(f.letter, line, li, width, capture, end);
+            if (end == FieldEnd::Success) {
+                return true;
+            }
+            li = stop == li + width ? stop + 1 : stop;
+            pi = f.next;
+            continue;
+        }
+        const char c = line[li];
+        const bool fits = p == '@' || (p == '#' ? IsDigit(c) : p == c);
+        if (!fits) {
+            return false;
+        }
+        ++pi;
+        ++li;
+    }
+}
+
+}  // namespace nivra

@@ -1,0 +1,67 @@
+#include "filelist/MatchMask.h"
+
+#include <cstddef>
+
+namespace nivra {
+
+namespace {
+
+// Pending wildcard: 0 none, -1 after "*", k > 0 after k question marks.
+constexpr int kStar = -1;
+
+// Looks for the pending literal run after a wildcard; an empty run (two
+// wildcards in a row) is found at once where we stand.
+bool Resolve(std::string_view name, std::size_t& p, int& wild, std::string_view run)
+{
+    const std::size_t rest = p <= name.size() ? p : name.size();
+    const std::size_t found = run.empty() ? rest : name.find(run, rest);
+    if (found == std::string_view::npos) {
+        return false;
+    }
+    if (wild > 0 && found - rest > static_cast<std::size_t>(wild)) {
+        return false;
+    }
+    p = found + run.size();
+    wild = 0;
+    return true;
+}
+
+}  // namespace
+
+bool MatchMask(std::string_view name, std::string_view mask)
+{
+    std::size_t p = 0;          // 0-based position in name
+    int wild = 0;
+    std::size_t runStart = 0;   // the pending run is mask[runStart, runEnd)
+    std::size_t runEnd = 0;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const char c = mask[i];
+        if (c == '*' || c == '?') {
+            if (wild != 0 && !Resolve(name, p, wild, mask.substr(runStart, runEnd - runStart))) {
+                return false;
+            }
+            if (c == '*') {
+                wild = kStar;
+            } else if (wild != kStar) {
+                ++wild;
+            }
+            runStart = runEnd = i + 1;
+            continue;
+        }
+        if (wild != 0) {
+            runEnd = i + 1;
+            if (i + 1 == mask.size()) {
+                return Resolve(name, p, wild, mask.substr(runStart, runEnd - runStart));
+            }
+            continue;
+        }
+        if (p >= name.size() || name[p] != c) {
+            return false;
+        }
+        ++p;
+        runStart = runEnd = i + 1;
+    }
+    return true;
+}
+
+}  // namespace nivra
