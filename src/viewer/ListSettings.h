@@ -19,7 +19,7 @@ namespace nivra {
 enum : int32_t { lmNetmail = 1, lmBink = 2 };
 
 // Bits of the store options word that the viewer hands to its TListStore.
-enum : uint16_t {
+enum : uint32_t {
     loCreateIndex = 0x01,   // CREATEINDEX
     loEraseList = 0x02,     // erase a temporary (extracted) list after reading
     loCheckCrc = 0x04,      // CHECKCRC
@@ -45,7 +45,7 @@ struct TListSettings {
 // [DIRECTORY]/[INTERFACE] keys the viewer reads.
 struct TViewerGlobals {
     TListSettings Defaults;
-    uint16_t StoreOptions = 0;   // lo* bits; all clear by default
+    uint32_t StoreOptions = 0;   // lo* bits; all clear by default
     bool EraseImm = false;       // [FREQ] ERASEIMM
     bool AreaUp = false;         // [INTERFACE] AREAUP
     bool SearchUp = false;       // [INTERFACE] SEARCHUP
@@ -67,7 +67,7 @@ void ReadViewerSettings();
 // missing) matches `listName` (base name and extension, case-sensitive) to
 // `settings` and `options`. Returns the section's index in the
 // configuration table, or -1 when no section matched (nothing changed).
-int ApplyListSection(TListSettings& settings, uint16_t& options, std::string_view listName);
+int ApplyListSection(TListSettings& settings, uint32_t& options, std::string_view listName);
 
 // Netmail attribute names for ATTR: bit 0 "Pvt" ... bit 17 "Imm", then
 // "a19" .. "a32" for bits 18 .. 31. Compared ignoring case; 0 when unknown.
