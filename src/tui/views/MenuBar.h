@@ -1,0 +1,32 @@
+#pragma once
+// TMenuBar: the top row: the menu titles side by side. cmMenu (F10) or
+// Alt+hot letter opens it; a click on a title opens that menu. While no
+// menu is open, keys bound to items (keyCode) become their commands.
+// The bar owns its menu.
+
+#include <memory>
+
+#include "tui/views/MenuView.h"
+
+namespace nivra {
+
+class TMenuBar : public TMenuView {
+public:
+    TMenuBar(const TRect& bounds, TMenu aMenu);
+    ~TMenuBar() override;
+
+    void Draw() override;
+    void HandleEvent(TEvent& event) override;
+    TRect GetItemRect(int index) const override;
+    const TMenu& Menu() const { return *ownMenu_; }
+
+protected:
+    bool IsBar() const override { return true; }
+
+private:
+    // Runs the bar from `start` (-1: as it is) and posts the chosen command.
+    void Run(int start, bool openAtOnce, TEvent* mouse);
+    std::unique_ptr<TMenu> ownMenu_;
+};
+
+}  // namespace nivra

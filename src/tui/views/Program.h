@@ -1,0 +1,121 @@
+#pragma once
+// TProgram: the root group over the whole screen, holding the menu bar
+// (row 0), the desktop and the optional status line. There is one program
+// at a time; TProgram::application, deskTop, menuBar and statusLine point
+// at it and its parts while it lives.
+//
+// The event loop, one turn per event, in named steps:
+//   Get       - the pending event (PutEvent) or the terminal's next input,
+//               cooked into a TEvent (mouse in global coordinates); on no
+//               input, Idle() runs and the screen is presented;
+//   Translate - GetEvent is virtual: the application applies its key
+//               tables here; the status line sees keys and clicks first;
+//   Route     - HandleEvent of the modal view (the program when none);
+//   Idle      - when the queue is empty: command-set broadcast, status
+//               line update;
+//   Redraw    - before waiting for input, the tree is painted into the back
+//               buffer and presented once (Flush).
+// A resize from the terminal resizes the screen and re-lays the program
+// (ChangeBounds over the new extent: desktop and bars follow their grow
+// modes) and repaints.
+//
+// Tests: with SetEndWhenInputEnds(true) an empty input queue ends the
+// innermost modal view with cmCancel (the main loop with cmQuit) and ends
+// mouse tracking as if the button were released, so a short script never
+// hangs.
+
+#include <memory>
+#include <optional>
+
+#include "tui/term/Terminal.h"
+#include "tui/views/Group.h"
+#include "tui/views/Screen.h"
+
+namespace nivra {
+
+class TDesktop;
+class TMenuBar;
+class TStatusLine;
+class TWindow;
+
+class TProgram : public TGroup {
+public:
+    explicit TProgram(std::unique_ptr<Terminal> terminal);
+    ~TProgram() override;
+
+    // Builds the menu bar, status line and desktop through the virtuals
+    // below. Virtuals do not dispatch from a base constructor, so the most
+    // derived constructor calls InitParts() in its body; Run() and RunOnce()
+    // call it when nobody did. A second call does nothing.
+    void InitParts();
+    virtual std::unique_ptr<TMenuBar> InitMenuBar(const TRect& r);
+    virtual std::unique_ptr<TStatusLine> InitStatusLine(const TRect& r);
+    // The default desktop spans row 1 to the bottom, less the bottom row
+    // when a status line exists or ReserveBottomRow(true) was called.
+    virtual std::unique_ptr<TDesktop> InitDesktop(const TRect& r);
+    void ReserveBottomRow(bool on) { reserveBottomRow_ = on; }
+    bool BottomRowReserved() const { return reserveBottomRow_; }
+
+    // Runs the main loop until cmQuit (and Valid(cmQuit)).
+    void Run();
+    // One turn: get one event and route it; false once the program ended.
+    bool RunOnce();
+    uint16_t Execute() override;
+
+    void GetEvent(TEvent& event) override;
+    void PutEvent(const TEvent& event) override;
+    void HandleEvent(TEvent& event) override;
+    virtual void Idle();
+    virtual void OutOfMemory();
+    // p when it is usable; otherwise destroys it, calls OutOfMemory when it
+    // was null or refused cmValid, and returns nullptr.
+    TView* ValidView(std::unique_ptr<TView> p);
+    const TPalette* GetPalette() const override;
+
+    // Inserts a window into the desktop when it is valid; returns it.
+    TWindow* InsertWindow(std::unique_ptr<TWindow> w);
+    // Runs a dialog modally on the desktop, with data in and out when rec is
+    // given; returns the closing command (cmCancel when it could not run).
+    // The dialog is destroyed afterwards.
+    uint16_t ExecuteDialog(std::unique_ptr<TView> d, TDataRecord* rec = nullptr);
+
+    // Screen mode from the terminal's colours: colour, B&W, monochrome.
+    AppPaletteKind appPalette = AppPaletteKind::Color;
+    void SetScreenMode(AppPaletteKind mode);
+    // Paints the tree into the back buffer and presents it now.
+    void Flush();
+    // Marks the whole screen for repainting at the next Flush.
+    void Redraw();
+    bool NeedsRedraw() const { return needRedraw_; }
+    void RequestRedraw() { needRedraw_ = true; }
+    // Hands the terminal to a child program and takes it back, repainted.
+    void Suspend();
+    void Resume();
+    Terminal& Term() { return *terminal_; }
+    TScreen& Screen() { return screen_; }
+    void SetEndWhenInputEnds(bool on) { endWhenInputEnds_ = on; }
+
+    static TProgram* application;
+    static TDesktop* deskTop;
+    static TMenuBar* menuBar;
+    static TStatusLine* statusLine;
+
+protected:
+    // Steps of the loop.
+    bool GetInput(TEvent& event, int timeoutMs);
+    void HandleResize(int cols, int rows);
+    void HandleInputEnd(TEvent& event);
+    void PlaceCursor();
+
+private:
+    std::unique_ptr<Terminal> terminal_;
+    TScreen screen_;
+    std::optional<TEvent> pending_;
+    bool needRedraw_ = true;
+    bool reserveBottomRow_ = false;
+    bool endWhenInputEnds_ = false;
+    bool partsBuilt_ = false;
+    TCommandSet lastBroadcastSet_;
+};
+
+}  // namespace nivra

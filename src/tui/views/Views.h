@@ -1,0 +1,21 @@
+#pragma once
+// Everything of the view layer for its users.
+
+#include "tui/core/Commands.h"
+#include "tui/core/FormatStr.h"
+#include "tui/core/Keys.h"
+#include "tui/core/Markers.h"
+#include "tui/views/Application.h"
+#include "tui/views/Background.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Frame.h"
+#include "tui/views/Group.h"
+#include "tui/views/ListViewer.h"
+#include "tui/views/MenuBar.h"
+#include "tui/views/MenuBox.h"
+#include "tui/views/Program.h"
+#include "tui/views/ScrollBar.h"
+#include "tui/views/Scroller.h"
+#include "tui/views/StatusLine.h"
+#include "tui/views/View.h"
+#include "tui/views/Window.h"
