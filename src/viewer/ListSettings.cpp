@@ -1,9 +1,11 @@
 #include "viewer/ListSettings.h"
 
 #include <array>
+#include <memory>
 
 #include "config/Config.h"
 #include "config/Strings.h"
+#include "filelist/AreaTemplate.h"
 #include "filelist/MatchMask.h"
 
 namespace nivra {
@@ -154,6 +156,15 @@ void ReadViewerSettings() {
     g.AreaUp = IsYes("AREAUP", false);
     g.SearchUp = IsYes("SEARCHUP", false);
     Globals() = g;
+}
+
+bool InstallAreaTemplates() {
+    const std::string& name = ViewerGlobals().AreaTemplateFile;
+    std::unique_ptr<TAreaTemplates> table;
+    if (!name.empty()) table = LoadTemplates(LocateFile(name));
+    const bool loaded = table != nullptr;
+    SetAreaTemplates(std::move(table));
+    return loaded;
 }
 
 int ApplyListSection(TListSettings& settings, uint32_t& options, std::string_view listName) {

@@ -63,6 +63,12 @@ void SetViewerGlobals(const TViewerGlobals& globals);
 // Leaves the configuration's section selection changed.
 void ReadViewerSettings();
 
+// Loads the area template file named by AREATPL (looked up like the
+// configuration file) and installs it as the program-wide table. Without a
+// name or with an unreadable file no table is installed, so lists load
+// without areas. Called once at start-up, after ReadViewerSettings.
+bool InstallAreaTemplates();
+
 // Applies the first [LIST] section whose NAME mask (or "+++" when NAME is
 // missing) matches `listName` (base name and extension, case-sensitive) to
 // `settings` and `options`. Returns the section's index in the

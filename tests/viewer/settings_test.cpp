@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "config/Config.h"
+#include "filelist/AreaTemplate.h"
 #include "ftn/FtnAddress.h"
 #include "viewer/ListSettings.h"
 
@@ -131,6 +134,25 @@ TEST_F(SettingsTest, ReReadingStartsFromTheBuiltinDefaults) {
 TEST_F(SettingsTest, FromNameIsCutTo36Characters) {
     const std::string name(50, 'N');
     EXPECT_EQ(Read("[FREQ]\nNAME " + name + "\n").Defaults.From.Name, std::string(36, 'N'));
+}
+
+TEST_F(SettingsTest, AreaTemplateFileMissingOrPresent) {
+    const std::string dir = ::testing::TempDir();
+    Read("[DIRECTORY]\nAREATPL " + dir + "/no-such-areas.tpl\n");
+    EXPECT_FALSE(InstallAreaTemplates());
+    EXPECT_EQ(AreaTemplates(), nullptr);
+
+    const std::string path = dir + "/vd-areas.tpl";
+    std::ofstream(path) << "[TEMPLATE Frame]\nArea: ~A\n[END]\n";
+    Read("[DIRECTORY]\nAREATPL " + path + "\n");
+    EXPECT_TRUE(InstallAreaTemplates());
+    ASSERT_NE(AreaTemplates(), nullptr);
+    EXPECT_EQ(AreaTemplates()->Count(), 1);
+
+    Read("");
+    EXPECT_FALSE(InstallAreaTemplates());
+    EXPECT_EQ(AreaTemplates(), nullptr);
+    std::remove(path.c_str());
 }
 
 // The [LIST] sections below are tried in file order for each list name.
