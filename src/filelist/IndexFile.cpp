@@ -1,0 +1,94 @@
+#include "filelist/IndexFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "filelist/LineRec.h"
+
+namespace nivra {
+
+static_assert(kIndexHeaderSize == 7 * 4 + 484, "TIndexHeader is 512 bytes on disk");
+
+void EncodeIndexHeader(const TIndexHeader& h, uint8_t* out) {
+    std::memset(out, 0, kIndexHeaderSize);
+    PutLe32(out + 0, static_cast<uint32_t>(h.ListSize));
+    PutLe32(out + 4, static_cast<uint32_t>(h.ListTime));
+    PutLe32(out + 8, h.ListCRC);
+    PutLe32(out + 12, h.BodyCRC);
+    PutLe32(out + 16, static_cast<uint32_t>(h.LineCount));
+    PutLe32(out + 20, static_cast<uint32_t>(h.AreasWithAddresses));
+    PutLe32(out + 24, static_cast<uint32_t>(h.MaxLineLen));
+}
+
+TIndexHeader DecodeIndexHeader(const uint8_t* in) {
+    TIndexHeader h;
+    h.ListSize = static_cast<int32_t>(GetLe32(in + 0));
+    h.ListTime = static_cast<int32_t>(GetLe32(in + 4));
+    h.ListCRC = GetLe32(in + 8);
+    h.BodyCRC = GetLe32(in + 12);
+    h.LineCount = static_cast<int32_t>(GetLe32(in + 16));
+    h.AreasWithAddresses = static_cast<int32_t>(GetLe32(in + 20));
+    h.MaxLineLen = static_cast<int32_t>(GetLe32(in + 24));
+    return h;
+}
+
+std::string IndexNameFor(const std::string& listName) {
+    std::size_t slash = listName.find_last_of('/');
+    std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = listName.find_last_of('.');
+    std::size_t baseEnd = dot == std::string::npos || dot < baseStart ? listName.size() : dot;
+    return listName.substr(0, baseEnd) + ".VDX";
+}
+
+int32_t PackDosTime(std::time_t t) {
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr || tm.tm_year < 80) return (1 << 5 | 1) << 16;
+    if (tm.tm_year > 80 + 127) {
+        tm = std::tm{};
+        tm.tm_year = 80 + 127;
+        tm.tm_mon = 11;
+        tm.tm_mday = 31;
+    }
+    uint32_t date = static_cast<uint32_t>((tm.tm_year - 80) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+    uint32_t time = static_cast<uint32_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
+    return static_cast<int32_t>(date << 16 | time);
+}
+
+namespace {
+
+bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size) {
+    std::string tmpl = path + ".XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    // mkstemp creates 0600; the index gets the usual mode for new files.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    bool ok = WriteAll(fd, data, size);
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(name.data(), path.c_str()) == 0) return true;
+    ::unlink(name.data());
+    return false;
+}
+
+}  // namespace nivra

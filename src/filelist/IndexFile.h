@@ -1,0 +1,54 @@
+#pragma once
+// The index file (".VDX") kept beside a list: a 512-byte header and one
+// 16-byte TLineRec per line, line 0 first, integers little-endian.
+//
+// Header (TIndexHeader):
+//    0  ListSize            list file size in bytes, signed
+//    4  ListTime            list modification time, packed DOS date/time
+//    8  ListCRC             CRC-32 of the whole list (Crc32.h)
+//   12  BodyCRC             CRC-32 of the file from offset 512 to its end
+//   16  LineCount           signed
+//   20  AreasWithAddresses  1 when some area carries an address with zone > 0
+//   24  MaxLineLen          0..251, signed
+//   28  reserved            0 (484 bytes)
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace nivra {
+
+inline constexpr std::size_t kIndexHeaderSize = 512;
+
+struct TIndexHeader {
+    int32_t ListSize = 0;
+    int32_t ListTime = 0;
+    uint32_t ListCRC = 0;
+    uint32_t BodyCRC = 0;
+    int32_t LineCount = 0;
+    int32_t AreasWithAddresses = 0;
+    int32_t MaxLineLen = 0;
+
+    bool operator==(const TIndexHeader&) const = default;
+};
+
+// Writes all kIndexHeaderSize bytes (reserved ones as 0).
+void EncodeIndexHeader(const TIndexHeader& h, uint8_t* out);
+TIndexHeader DecodeIndexHeader(const uint8_t* in);
+
+// Directory and base name of `listName` with the extension ".VDX".
+std::string IndexNameFor(const std::string& listName);
+
+// Local time in the packed DOS form (date high 16 bits: day, month,
+// year - 1980; time low 16 bits: seconds / 2, minutes, hours). Times before
+// 1980 give 1980-01-01 00:00:00; after 2107 the last representable day.
+int32_t PackDosTime(std::time_t t);
+
+// Writes `size` bytes to a temporary name in the directory of `path` and
+// renames it over `path`, so a crash or a full disk leaves the old file or
+// the new one, never a torn one. False (and `path` untouched) on any
+// failure.
+bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size);
+
+}  // namespace nivra

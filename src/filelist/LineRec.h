@@ -1,0 +1,82 @@
+#pragma once
+// The per-line record of the line table and the copy of it that the store
+// hands out.
+//
+// TLineRec on disk and in the table, 16 bytes, integers little-endian:
+//   0  type/flags   low nibble line type, high nibble viewer flags
+//   1  length       text bytes of the line, 0..251
+//   2  reserved     0 (2 bytes)
+//   4  offset       signed 32-bit position of the line's first byte
+//   8  scan start   address line: 1; file entry: 0 (OS/2 build: name column)
+//   9  size column  file entry: size token; address line: last scan column
+//  10  date column  file entry
+//  11  desc column  file entry
+//  12  size         file entry: bytes, > 0 (signed 32-bit)
+// Bytes 8..15 mean something only for the two types named; the store
+// writes them as 0 elsewhere.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace nivra {
+
+enum : uint8_t {
+    ltFileEntry = 1,
+    ltAreaHeader = 2,
+    ltAddressLine = 3,
+    ltOther = 4,
+};
+enum : uint8_t {
+    lfTagged = 0x10,
+    lfRequested = 0x20,
+};
+inline constexpr uint8_t kLineTypeMask = 0x0F;
+inline constexpr int kMaxLineLen = 251;
+
+struct TLineRec {
+    uint8_t TypeFlags = 0;
+    uint8_t Length = 0;
+    uint16_t Reserved = 0;
+    int32_t Offset = 0;
+    uint8_t ScanStart = 0;
+    uint8_t SizeCol = 0;
+    uint8_t DateCol = 0;
+    uint8_t DescCol = 0;
+    int32_t Size = 0;
+
+    uint8_t Type() const { return TypeFlags & kLineTypeMask; }
+    bool operator==(const TLineRec&) const = default;
+};
+inline constexpr std::size_t kLineRecSize = 16;
+
+void EncodeLineRec(const TLineRec& rec, uint8_t* out);   // writes kLineRecSize bytes
+TLineRec DecodeLineRec(const uint8_t* in);               // reads kLineRecSize bytes
+
+// What GetLine hands out: the record without its length and offset, and the
+// line's text (at most kMaxLineLen bytes, every byte as in the file).
+struct TLineInfo {
+    uint8_t TypeFlags = 0;
+    uint8_t ScanStart = 0;
+    uint8_t SizeCol = 0;
+    uint8_t DateCol = 0;
+    uint8_t DescCol = 0;
+    int32_t Size = 0;
+    std::string Text;
+
+    uint8_t Type() const { return TypeFlags & kLineTypeMask; }
+};
+
+// Little-endian helpers shared by the on-disk records.
+inline void PutLe32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+inline uint32_t GetLe32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+}  // namespace nivra

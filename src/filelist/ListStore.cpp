@@ -1,0 +1,210 @@
+#include "filelist/ListStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "filelist/AreaTemplate.h"
+#include "filelist/Crc32.h"
+#include "platform/Profile.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr std::size_t kScanBlock = 4096;          // DOS rhythm: report every 16 blocks
+constexpr std::size_t kScanBlockOs2 = 16384;      // OS/2 rhythm: report every block
+constexpr std::size_t kChunk = 16 * kScanBlock;   // what is processed between reports
+
+// Closes a descriptor on every way out of Init.
+struct FdGuard {
+    int fd = -1;
+    ~FdGuard() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+TListStore::TListStore() = default;
+
+TListStore::~TListStore() { Done(); }
+
+void TListStore::Progress(int /*kind*/, int32_t /*value*/) {}
+
+void TListStore::SetTemplates(const TAreaTemplates* templates) {
+    templates_ = templates;
+    templatesSet_ = true;
+}
+
+bool TListStore::Fail(TLoadError e) {
+    error_ = e;
+    list_.Close();
+    table_.Close();
+    return false;
+}
+
+bool TListStore::Init(const std::string& fileName, uint32_t options) {
+    options_ = options;
+    fileName_ = fileName;
+    indexName_ = IndexNameFor(fileName);
+    if (!templatesSet_) templates_ = AreaTemplates();
+    FdGuard list{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st{};
+    if (list.fd < 0 || ::fstat(list.fd, &st) != 0 || !S_ISREG(st.st_mode)) return Fail(TLoadError::CannotOpen);
+    if (st.st_size == 0) return Fail(TLoadError::Empty);
+    if (st.st_size > std::numeric_limits<int32_t>::max()) return Fail(TLoadError::TooLarge);
+    listSize_ = static_cast<int32_t>(st.st_size);
+    listTime_ = PackDosTime(st.st_mtime);
+    Progress(pkStart, 1);
+    if (!list_.Open(list.fd, static_cast<std::size_t>(listSize_))) return Fail(TLoadError::NoMemory);
+    ScanList();
+    if (TryReuseIndex()) {
+        reused_ = true;
+        ReadBack();
+    } else {
+        if (!table_.Allocate(kIndexHeaderSize + 16 * static_cast<std::size_t>(lineCount_)))
+            return Fail(TLoadError::NoMemory);
+        BuildTable();
+        dirty_ = true;
+    }
+    if (IsOs2Build() && (options_ & stoEraseList)) ::unlink(fileName_.c_str());
+    loaded_ = true;
+    return true;
+}
+
+uint32_t TListStore::BlockScanCrc(const uint8_t* data, std::size_t size) {
+    const std::size_t step = IsOs2Build() ? kScanBlockOs2 : kChunk;
+    uint32_t crc = 0;
+    for (std::size_t at = 0; at < size; at += kChunk) {
+        std::size_t n = std::min(kChunk, size - at);
+        for (std::size_t p = at; p < at + n; p += step) Progress(pkScan, static_cast<int32_t>(p));
+        crc = Crc32Update(crc, data + at, n);
+    }
+    return crc;
+}
+
+// CRC and line count in one pass over cache-sized chunks.
+void TListStore::ScanList() {
+    const uint8_t* data = list_.Data();
+    const std::size_t size = list_.Size();
+    const std::size_t step = IsOs2Build() ? kScanBlockOs2 : kChunk;
+    uint32_t crc = 0;
+    std::size_t feeds = 0;
+    for (std::size_t at = 0; at < size; at += kChunk) {
+        std::size_t n = std::min(kChunk, size - at);
+        for (std::size_t p = at; p < at + n; p += step) Progress(pkScan, static_cast<int32_t>(p));
+        crc = Crc32Update(crc, data + at, n);
+        feeds += CountLineFeeds(data + at, n);
+    }
+    // The DOS build does not let a final line feed open another, empty
+    // line. A final CR alone does not count: it ends no line.
+    if (IsDosBuild() && size > 0 && data[size - 1] == '\n') --feeds;
+    listCrc_ = crc;
+    lineCount_ = static_cast<int32_t>(feeds + 1);
+}
+
+// The table is taken over only when the header describes this very list
+// and the records are exactly this list's line count and match BodyCRC.
+bool TListStore::TryReuseIndex() {
+    FdGuard idx{::open(indexName_.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat st{};
+    if (idx.fd < 0 || ::fstat(idx.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const auto want = static_cast<off_t>(kIndexHeaderSize + 16 * static_cast<std::size_t>(lineCount_));
+    if (st.st_size <= static_cast<off_t>(kIndexHeaderSize) || st.st_size != want) return false;
+    uint8_t head[kIndexHeaderSize];
+    if (::pread(idx.fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return false;
+    TIndexHeader h = DecodeIndexHeader(head);
+    if (h.ListSize != listSize_ || h.ListTime != listTime_ || h.ListCRC != listCrc_) return false;
+    if (!table_.Open(idx.fd, static_cast<std::size_t>(want), true)) return false;
+    indexBodyCrc_ = BlockScanCrc(table_.Data() + kIndexHeaderSize, table_.Size() - kIndexHeaderSize);
+    if (indexBodyCrc_ != h.BodyCRC || table_.LostPages()) {
+        table_.Close();
+        return false;
+    }
+    return true;
+}
+
+std::string_view TListStore::LineText(int32_t n) const {
+    const uint8_t* r = RecAt(n);
+    auto off = static_cast<int32_t>(GetLe32(r + 4));
+    std::size_t len = std::min<std::size_t>(r[1], kMaxLineLen);
+    if (off < 0 || off >= listSize_) return {};
+    len = std::min(len, static_cast<std::size_t>(listSize_ - off));
+    return {reinterpret_cast<const char*>(list_.Data()) + off, len};
+}
+
+std::string TListStore::GetLineText(int32_t n) const { return std::string(LineText(n)); }
+
+TLineRec TListStore::GetLineRec(int32_t n) const { return DecodeLineRec(RecAt(n)); }
+
+void TListStore::GetLine(int32_t n, TLineInfo& info) const {
+    TLineRec r = GetLineRec(n);
+    info.TypeFlags = r.TypeFlags;
+    info.ScanStart = r.ScanStart;
+    info.SizeCol = r.SizeCol;
+    info.DateCol = r.DateCol;
+    info.DescCol = r.DescCol;
+    info.Size = r.Size;
+    info.Text.assign(LineText(n));
+}
+
+void TListStore::SetLineFlags(int32_t n, uint8_t typeFlags) {
+    uint8_t* r = MutableRecAt(n);
+    if (r[0] == typeFlags) return;
+    r[0] = typeFlags;
+    dirty_ = true;
+}
+
+std::array<uint8_t, kIndexHeaderSize> TListStore::GetHeaderCopy() const {
+    std::array<uint8_t, kIndexHeaderSize> copy{};
+    if (table_.Data() != nullptr) std::memcpy(copy.data(), table_.Data(), kIndexHeaderSize);
+    return copy;
+}
+
+TIndexHeader TListStore::Header() const {
+    return table_.Data() != nullptr ? DecodeIndexHeader(table_.Data()) : TIndexHeader{};
+}
+
+void TListStore::WriteHeader(const TIndexHeader& h) { EncodeIndexHeader(h, table_.MutableData()); }
+
+const char* TListStore::LoadErrorText() const {
+    switch (error_) {
+        case TLoadError::None: return "";
+        case TLoadError::CannotOpen: return "cannot open the file";
+        case TLoadError::Empty: return "the file is empty";
+        case TLoadError::TooLarge: return "the file is too large (2 GiB or more)";
+        case TLoadError::NoMemory: return "not enough memory to hold the file";
+    }
+    return "";
+}
+
+// Stamps BodyCRC so the table, with every flag set meanwhile, passes the
+// validity test next time. The DOS build always keeps its index; the OS/2
+// build only with CREATEINDEX; ERASEINDEX wins over both.
+void TListStore::WriteIndexBack() {
+    TIndexHeader h = Header();
+    h.BodyCRC = Crc32Update(0, table_.Data() + kIndexHeaderSize, table_.Size() - kIndexHeaderSize);
+    WriteHeader(h);
+    const bool keep = IsDosBuild() || (options_ & stoCreateIndex);
+    if (options_ & stoEraseIndex) {
+        ::unlink(indexName_.c_str());
+    } else if (keep && dirty_) {
+        // A directory we cannot write just means no index next time.
+        WriteFileReplacing(indexName_, table_.Data(), table_.Size());
+    }
+}
+
+void TListStore::Done() {
+    if (!loaded_) return;
+    WriteIndexBack();
+    loaded_ = false;
+    list_.Close();
+    table_.Close();
+}
+
+}  // namespace nivra

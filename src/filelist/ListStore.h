@@ -1,0 +1,150 @@
+#pragma once
+// TListStore: one opened file list. It holds the list's bytes and its line
+// table (a 512-byte header and one 16-byte TLineRec per line, the same
+// layout as the ".VDX" index file, IndexFile.h) in memory, answers lines by
+// number, and keeps the index file beside the list.
+//
+// Life: construct, Init (which loads and calls the virtual Progress, so the
+// owner's override is in force), IsLoaded, then the line operations; the
+// destructor (or Done) writes the index back. A store that failed to load
+// can only say why (LoadError) and be destroyed.
+//
+// Build rules that differ (nivra::Profile()): the DOS build always keeps an
+// index file and does not count a final line feed as the start of another
+// line; the OS/2 build writes the index only with CREATEINDEX, may erase a
+// temporary list once read, and counts every line feed.
+//
+// The list is mapped under the guard of MappedFile.h: a list that another
+// program truncates while it is open reads as NUL bytes, it never kills
+// the process. Records are checked on every access, so a damaged table
+// never sends a read outside the list.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "filelist/AreaCollection.h"
+#include "filelist/IndexFile.h"
+#include "filelist/LineRec.h"
+#include "filelist/MappedFile.h"
+#include "ftn/AddressList.h"
+
+namespace nivra {
+
+class TAreaTemplates;
+
+// Option bits given by the owner.
+enum : uint32_t {
+    stoCreateIndex = 0x01,   // CREATEINDEX (OS/2 build: keep an index file)
+    stoEraseList = 0x02,     // a temporary list: erase it once read (OS/2 build)
+    stoCheckCrc = 0x04,      // CHECKCRC: no effect
+    stoEraseIndex = 0x08,    // ERASEINDEX: erase the index at close, never write it
+};
+
+// Progress kinds: start, bytes scanned, lines built, lines read back.
+enum : int { pkStart = 1, pkScan = 2, pkBuild = 3, pkReadBack = 4 };
+
+enum class TLoadError {
+    None,
+    CannotOpen,   // missing, unreadable or not a regular file
+    Empty,        // 0 bytes
+    TooLarge,     // offsets are signed 32-bit: 2 GiB and more cannot be held
+    NoMemory,     // the list or its table could not be held
+};
+
+class TListStore {
+public:
+    TListStore();
+    virtual ~TListStore();
+    TListStore(const TListStore&) = delete;
+    TListStore& operator=(const TListStore&) = delete;
+
+    // Loads the list; false (and LoadError set) when it cannot be shown.
+    bool Init(const std::string& fileName, uint32_t options);
+    virtual bool IsLoaded() const { return loaded_; }
+    // Called during Init only; does nothing here.
+    virtual void Progress(int kind, int32_t value);
+    // Writes the index back (when the build and options say so) and
+    // releases the list. Idempotent; the destructor calls it.
+    void Done();
+
+    // Templates for area detection; default: the program-wide table
+    // (AreaTemplates()). Set before Init; null means no areas.
+    void SetTemplates(const TAreaTemplates* templates);
+
+    // Line access; 0 <= n < LineCount() is the caller's duty.
+    void GetLine(int32_t n, TLineInfo& info) const;
+    std::string GetLineText(int32_t n) const;
+    // The text without copying; valid while the store is loaded.
+    std::string_view LineText(int32_t n) const;
+    TLineRec GetLineRec(int32_t n) const;
+    uint8_t LineTypeFlags(int32_t n) const { return RecAt(n)[0]; }
+    // Replaces byte 0 (type and flags) of line n's record.
+    void SetLineFlags(int32_t n, uint8_t typeFlags);
+
+    std::array<uint8_t, kIndexHeaderSize> GetHeaderCopy() const;
+    TIndexHeader Header() const;
+
+    const std::string& FileName() const { return fileName_; }
+    const std::string& IndexName() const { return indexName_; }
+    int32_t ListSize() const { return listSize_; }
+    int32_t ListTime() const { return listTime_; }
+    uint32_t ListCRC() const { return listCrc_; }
+    int32_t LineCount() const { return lineCount_; }
+    int MaxLineLen() const { return maxLineLen_; }
+    uint32_t Options() const { return options_; }
+    int64_t IndexSize() const { return static_cast<int64_t>(table_.Size()); }
+    uint32_t IndexBodyCRC() const { return indexBodyCrc_; }
+    // True when Init took the table over from a valid index file.
+    bool IndexReused() const { return reused_; }
+
+    TLoadError LoadError() const { return error_; }
+    // A short English reason for tools and traces ("" when loaded).
+    const char* LoadErrorText() const;
+
+    // Read by the viewer directly; it adds its configured address itself.
+    TAddressList Addresses{5, 5};
+    TAreaCollection Areas;
+
+private:
+    bool Fail(TLoadError e);
+    bool MapList(int fd);
+    void ScanList();
+    bool TryReuseIndex();
+    uint32_t BlockScanCrc(const uint8_t* data, std::size_t size);
+    void BuildTable();
+    void ReadBack();
+    void ScanNextLine();
+    void EnsureScanned(int32_t m);
+    void ScanHeaderAddresses(std::string_view text, FtnAddress& scan, TLineRec& rec);
+    void AddArea(const TAreaRec& area);
+    void WriteHeader(const TIndexHeader& h);
+    void WriteIndexBack();
+
+    const uint8_t* RecAt(int32_t n) const { return table_.Data() + kIndexHeaderSize + 16 * static_cast<std::size_t>(n); }
+    uint8_t* MutableRecAt(int32_t n) { return table_.MutableData() + kIndexHeaderSize + 16 * static_cast<std::size_t>(n); }
+
+    std::string fileName_;
+    std::string indexName_;
+    int32_t listSize_ = 0;
+    int32_t listTime_ = 0;
+    uint32_t listCrc_ = 0;
+    int32_t lineCount_ = 0;
+    int maxLineLen_ = 0;
+    uint32_t options_ = 0;
+    bool loaded_ = false;
+    bool reused_ = false;
+    bool dirty_ = false;   // the table differs from the index file on disk
+    uint32_t indexBodyCrc_ = 0;
+    TLoadError error_ = TLoadError::None;
+    const TAreaTemplates* templates_ = nullptr;
+    bool templatesSet_ = false;
+
+    TMappedFile list_;
+    TMappedFile table_;
+    int32_t scanned_ = 0;        // lines whose offset and length are known
+    std::size_t nextStart_ = 0;  // where line `scanned_` begins
+};
+
+}  // namespace nivra
