@@ -18,7 +18,7 @@ struct TraceState {
     bool screenActive = false;
     std::string held;
     std::FILE* file = nullptr;
-    bool fileTried = false;
+    std::string filePath;
 };
 
 TraceState& State() {
@@ -26,13 +26,16 @@ TraceState& State() {
     return state;
 }
 
-// The NIVRA_TRACE file, opened for appending on first use.
+// The NIVRA_TRACE file, opened for appending when the variable first names
+// it (and again should it name another).
 std::FILE* TraceFile() {
     TraceState& st = State();
-    if (!st.fileTried) {
-        st.fileTried = true;
-        const char* path = std::getenv("NIVRA_TRACE");
-        if (path && *path) st.file = std::fopen(path, "a");
+    const char* env = std::getenv("NIVRA_TRACE");
+    const std::string path = env ? env : "";
+    if (path != st.filePath) {
+        if (st.file) std::fclose(st.file);
+        st.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+        st.filePath = path;
     }
     return st.file;
 }

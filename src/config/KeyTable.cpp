@@ -142,8 +142,10 @@ bool KeyTable::Insert(uint16_t key, uint16_t command) {
     auto it = std::lower_bound(bindings_.begin(), bindings_.end(), key,
                                [](const KeyBinding& b, uint16_t k) { return b.key < k; });
     if (it != bindings_.end() && it->key == key) return false;
+    const auto at = it - bindings_.begin();
+    // Grows by 16 bindings at a time, as a small table should.
     if (bindings_.size() == bindings_.capacity()) bindings_.reserve(bindings_.size() + 16);
-    bindings_.insert(it, KeyBinding{key, command});
+    bindings_.insert(bindings_.begin() + at, KeyBinding{key, command});
     return true;
 }
 

@@ -1,0 +1,110 @@
+// The reader against real files: the dump format, ReadConfigFile and the
+// search of LocateFile.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "ConfigTestUtil.h"
+#include "config/Config.h"
+
+namespace nivra {
+namespace {
+
+using testing_config::ConfigFixture;
+using testing_config::TempDir;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+const std::string kData = std::string(NIVRA_SOURCE_DIR) + "/tests/data/config/";
+
+TEST_F(ConfigFixture, DumpMatchesGolden) {
+    LoadConfig(kData + "dump.cfg");
+    std::ostringstream dump;
+    DumpConfig(dump);
+    EXPECT_EQ(dump.str(), ReadAll(kData + "dump.expected"));
+}
+
+TEST_F(ConfigFixture, ReadConfigFileDumpsInDebugMode) {
+    TempDir dir;
+    const std::string cfg = dir.Write("test.cfg", "[FREQ]\nMODE BINK\n");
+    const std::string arg = "/C" + cfg;
+    const char* argv[] = {"nivra", "/D", arg.c_str()};
+    InitConfig(3, argv);
+    ::testing::internal::CaptureStdout();
+    ReadConfigFile();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nSECTION [FREQ] =\n               MODE = \"BINK\"\n");
+    EXPECT_EQ(ConfigString("[FREQ]", "MODE").value_or(""), "BINK");
+
+    // No file at all: the dump is the empty line alone.
+    const std::string missing = "/C" + dir.File("none.cfg");
+    const char* argv2[] = {"nivra", "/d", missing.c_str()};
+    InitConfig(3, argv2);
+    ::testing::internal::CaptureStdout();
+    ReadConfigFile();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n");
+    EXPECT_EQ(SectionTableSize(), 0);
+}
+
+class LocateFileTest : public ConfigFixture {
+protected:
+    void SetUp() override {
+        ConfigFixture::SetUp();
+        char buf[4096];
+        oldCwd_ = ::getcwd(buf, sizeof buf) ? buf : "/";
+        oldProgramDir_ = ProgramDir();
+        const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        hadXdg_ = xdg != nullptr;
+        if (xdg) oldXdg_ = xdg;
+    }
+    void TearDown() override {
+        EXPECT_EQ(::chdir(oldCwd_.c_str()), 0);
+        SetProgramDir(oldProgramDir_);
+        if (hadXdg_) ::setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+        ConfigFixture::TearDown();
+    }
+    std::string oldCwd_, oldProgramDir_, oldXdg_;
+    bool hadXdg_ = false;
+};
+
+TEST_F(LocateFileTest, SearchOrder) {
+    TempDir work, xdg, bin;
+    std::filesystem::create_directories(xdg.Path() + "/nivra");
+    std::filesystem::create_directories(bin.Path() + "/bin");
+    std::filesystem::create_directories(bin.Path() + "/share/nivra");
+    ::setenv("XDG_CONFIG_HOME", xdg.Path().c_str(), 1);
+    SetProgramDir(bin.Path() + "/bin");
+    ASSERT_EQ(::chdir(work.Path().c_str()), 0);
+
+    // Nothing anywhere: the program's directory and the name.
+    EXPECT_EQ(LocateFile("C:\\NIVRA\\NIVRA.CFG"), bin.Path() + "/bin/NIVRA.CFG");
+
+    bin.Write("share/nivra/NIVRA.CFG", "x");
+    EXPECT_EQ(LocateFile("NIVRA.CFG"), bin.Path() + "/share/nivra/NIVRA.CFG");
+    bin.Write("bin/NIVRA.CFG", "x");
+    EXPECT_EQ(LocateFile("NIVRA.CFG"), bin.Path() + "/bin/NIVRA.CFG");
+    xdg.Write("nivra/NIVRA.CFG", "x");
+    EXPECT_EQ(LocateFile("NIVRA.CFG"), xdg.Path() + "/nivra/NIVRA.CFG");
+    // A path elsewhere falls back to the name in the current directory.
+    work.Write("NIVRA.CFG", "x");
+    EXPECT_EQ(LocateFile("D:\\CFG\\NIVRA.CFG"), work.Path() + "/NIVRA.CFG");
+    // The name as given, with "\" as a separator.
+    std::filesystem::create_directories(work.Path() + "/sub");
+    work.Write("sub/other.cfg", "x");
+    EXPECT_EQ(LocateFile("sub\\other.cfg"), "sub/other.cfg");
+    // Letter case of the last component does not matter.
+    bin.Write("bin/nivra.msg", "x");
+    EXPECT_EQ(LocateFile("NIVRA.MSG"), bin.Path() + "/bin/nivra.msg");
+    EXPECT_EQ(LocateFile("sub/OTHER.CFG"), "sub/other.cfg");
+}
+
+}  // namespace
+}  // namespace nivra
