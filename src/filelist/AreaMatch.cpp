@@ -150,11 +150,12 @@ bool MatchLine(std::string_view pattern, std::string_view line, TAreaCapture& ca
     std::size_t pi = 0;
     std::size_t li = 0;
     for (;;) {
+        // A field that used up the rest of the line leaves li one past its
+        // end; the line counts as used up then as well.
         if (pi >= pattern.size()) {
-            return li == line.size();
+            return li >= line.size();
         }
         if (li >= line.size()) {
-            // A field cut at the line's end leaves li past the end.
             return NextIsEndField(pattern, pi);
         }
         const char p = pattern[pi];

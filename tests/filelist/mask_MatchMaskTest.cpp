@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "filelist/MatchMask.h"
+
+namespace nivra {
+namespace {
+
+TEST(MatchMaskTest, Table)
+{
+    const struct {
+        const char* name;
+        const char* mask;
+        bool matches;
+    } cases[] = {
+        // "*" then a run: the run may be followed by more of the name
+        {"FILE.ZIP", "*.ZIP", true},
+        {"FILE.ZIP.OLD", "*.ZIP", true},
+        {"FILE.ARJ", "*.ZIP", false},
+        // no wildcard: a prefix test
+        {"FILE.ZIP", "FILE", true},
+        {"FILEX.ARJ", "FILE", true},
+        {"FIL", "FILE", false},
+        {"", "A", false},
+        // k question marks skip at most k characters
+        {"FILE1.ZIP", "FILE?.ZIP", true},
+        {"FILE.ZIP", "FILE?.ZIP", true},
+        {"FILE12.ZIP", "FILE?.ZIP", false},
+        // a wildcard resolves the one pending before it, so "??" skips at
+        // most one character and "*?" is a single "?"
+        {"FILE1.ZIP", "FILE??.ZIP", true},
+        {"FILE12.ZIP", "FILE??.ZIP", false},
+        {"AB.ZIP", "*?.ZIP", false},
+        {"X.ZIP", "?.ZIP", true},
+        {"XY.ZIP", "?.ZIP", false},
+        // runs found in order
+        {"XAYB", "*A*B", true},
+        {"XBYA", "*A*B", false},
+        // two wildcards in a row: the empty run is found where we stand
+        {"FILE.ZIP", "*.???", true},
+        {"FILE", "*.???", false},
+        {"README", "*?", true},
+        {"AB", "??*", true},
+        // everything
+        {"ANY.NAME", "", true},
+        {"ANY.NAME", "*", true},
+        {"", "*", true},
+        {"", "", true},
+        // case is compared as given
+        {"file.zip", "*.ZIP", false},
+        // code page 866 bytes are plain characters
+        {"\x8F\xE0\xAE\xA3.ZIP", "\x8F*.ZIP", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " ~ " + c.mask);
+        EXPECT_EQ(MatchMask(c.name, c.mask), c.matches);
+    }
+}
+
+}  // namespace
+}  // namespace nivra

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "filelist/EntryParser.h"
+#include "ftn/FtnAddress.h"
+#include "platform/Profile.h"
+
+namespace nivra {
+namespace {
+
+// Restores the module-wide switches so tests do not leak settings.
+class ParserTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = GetParserSwitches(); }
+    void TearDown() override { SetParserSwitches(saved_); }
+
+    static void Use(bool longNames, int namePos)
+    {
+        ParserSwitches s;
+        s.longNames = longNames;
+        s.namePos = namePos;
+        SetParserSwitches(s);
+    }
+
+private:
+    ParserSwitches saved_;
+};
+
+struct DosCase {
+    const char* line;
+    bool longNames;
+    bool entry;
+    int sizeCol, dateCol, descCol;
+    int size;
+};
+
+TEST_F(ParserTest, DosBuildRecognisesEntriesByColumnsAndSize)
+{
+    const DosCase cases[] = {
+        // the usual form; DescCol is the column after the blank ending the date
+        {"FILE.ZIP 1234 01-01-98 text", false, true, 10, 15, 24, 1234},
+        {"   FILE.ZIP 1234 01-01-98 text", false, true, 13, 18, 27, 1234},
+        {"\bFILE.ZIP 12 01-01-98 x", false, true, 11, 14, 23, 12},
+        {"FILE.ZIP 1234 01-01-98", false, true, 10, 15, 23, 1234},   // DescCol past the end
+        {"FILE.ZIP 1,234 01-01-98 x", false, true, 10, 16, 25, 1234},
+        {"FILE.ZIP 1.5M 01-01-98 x", false, true, 10, 15, 24, 1572864},
+        {"FILE.ZIP\t\t123K 01-01-98 x", false, false, 0, 0, 0, 0},   // tab ends the size token first
+        // name length and dot rules of short-name mode
+        {"LONGFILENAME.ZIP 10 01-01-98 x", false, false, 0, 0, 0, 0},
+        {"LONGFILENAME.ZIP 10 01-01-98 x", true, true, 18, 21, 30, 10},
+        {"ABCDEFGH.ABCD 10 01-01-98 x", false, true, 15, 18, 27, 10},
+        {"ABCDEFGHIJKLMN 10 01-01-98 x", false, false, 0, 0, 0, 0},
+        {"ABCDEFGHIJKLMN 10 01-01-98 x", true, true, 16, 19, 28, 10},
+        // name stops end the name, so the column blank is missing
+        {"FILE+ZIP 12 01-01-98 x", true, false, 0, 0, 0, 0},
+        {"\xA0\xA1.ZIP 12 01-01-98 x", true, false, 0, 0, 0, 0},
+        // not entries
+        {"FILE.ZIP 0 01-01-98 x", false, false, 0, 0, 0, 0},
+        {"FILE.ZIP 1234", false, false, 0, 0, 0, 0},   // no date
+        {"FILE.ZIP 12KB 01-01-98 x", false, false, 0, 0, 0, 0},
+        {"FILE.ZIP 2048M 01-01-98 x", false, false, 0, 0, 0, 0},   // 2 GiB does not fit
+        {"FILE.ZIP abc 01-01-98 x", false, false, 0, 0, 0, 0},
+        {"", false, false, 0, 0, 0, 0},
+        {"          ", false, false, 0, 0, 0, 0},
+        {"--------------------------------", false, false, 0, 0, 0, 0},
+        // a header line that happens to have the shape: the rule says entry
+        {"Node 2:450/2 Moscow", false, true, 6, 14, 20, 2},
+    };
+    for (const DosCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        Use(c.longNames, 0);
+        const EntryParse r = ParseEntryDos(c.line);
+        ASSERT_EQ(r.isEntry, c.entry);
+        if (c.entry) {
+            EXPECT_EQ(r.nameCol, 0);
+            EXPECT_EQ(r.sizeCol, c.sizeCol);
+            EXPECT_EQ(r.dateCol, c.dateCol);
+            EXPECT_EQ(r.descCol, c.descCol);
+            EXPECT_EQ(r.size, c.size);
+        }
+    }
+}
+
+TEST_F(ParserTest, TabBeforeSizeFindsColumnsButNoSizeToken)
+{
+    Use(false, 0);
+    const EntryColumns cols = FindColumns("FILE.ZIP\t1234 01-01-98 x");
+    EXPECT_EQ(cols.sizeCol, 10);
+    EXPECT_EQ(cols.dateCol, 15);
+    EXPECT_EQ(cols.descCol, 24);
+    const SizeToken tok = ReadSizeToken("FILE.ZIP\t1234 01-01-98 x");
+    EXPECT_TRUE(tok.token.empty());
+    EXPECT_EQ(tok.value, -1);
+    EXPECT_FALSE(ParseEntryDos("FILE.ZIP\t1234 01-01-98 x").isEntry);
+}
+
+TEST_F(ParserTest, ReadSizeTokenWithoutFirstWordIsZero)
+{
+    EXPECT_EQ(ReadSizeToken("").value, 0);
+    EXPECT_EQ(ReadSizeToken("X").value, 0);
+    // Blanks only: past column 1, but no size token after them.
+    EXPECT_EQ(ReadSizeToken("   ").value, -1);
+    const SizeToken tok = ReadSizeToken("  NAME   1,5K rest");
+    EXPECT_EQ(tok.token, "1,5K");
+    EXPECT_EQ(tok.value, 15360);
+}
+
+TEST(ParseSizeTest, SuffixesDecimalsAndErrors)
+{
+    const struct {
+        const char* token;
+        int value;
+    } cases[] = {
+        {"1,234", 1234}, {"123K", 125952}, {"1.5K", 1536}, {"1.25M", 1310720}, {"12B", 12},
+        {"1.5", -1}, {"12KB", -1}, {"0", 0}, {"", 0}, {"K", 0}, {"1.5B", -1}, {"1.2.3K", -1},
+        {"1.K", 1024}, {"7m", 7340032}, {"214748364", 214748364},
+        {"2147483647", -1},   // more digits than the guard allows
+        {"2047M", 2146435072}, {"2048M", -1}, {"2047.99M", 2147473162},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(ParseSize(c.token), c.value);
+    }
+}
+
+struct Os2Case {
+    const char* line;
+    int namePos;
+    bool entry;
+    int nameCol, sizeCol, dateCol, descCol;
+    int size;
+};
+
+TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
+{
+    const Os2Case cases[] = {
+        {"FILE.ZIP 1234 01-01-98 text", 0, true, 0, 9, 14, 23, 1234},
+        {"   FILE.ZIP 1234 01-01-98 text", 0, false, 3, 12, 17, 26, 1234},
+        {"   FILE.ZIP 1234 01-01-98 text", -1, true, 3, 12, 17, 26, 1234},
+        {"   FILE.ZIP 1234 01-01-98 text", 3, true, 3, 12, 17, 26, 1234},
+        {"FILE.ZIP 1234", 0, true, 0, 9, 13, 13, 1234},   // no date needed
+        {"LONGFILENAME.ZIP 10 01-01-98 x", 0, true, 0, 17, 20, 29, 10},
+        {"FILE.ZIP 1.5K 01-01-98 x", 0, true, 0, 9, 14, 23, 1536},
+        {"FILE.ZIP 1.25M x", 0, true, 0, 9, 15, 16, 1310720},
+        {"FILE.ZIP 12KB x", 0, true, 0, 9, 14, 15, 12288},
+        {"FILE.ZIP 1,234 x", 0, true, 0, 9, 15, 16, 1234},
+        {"FILE.ZIP 1.5 x", 0, false, 0, 0, 0, 0, 0},
+        {"FILE.ZIP 1KM x", 0, false, 0, 0, 0, 0, 0},
+        {"FILE.ZIP 1..5K x", 0, false, 0, 0, 0, 0, 0},
+        {"FILE.ZIP 0 01-01-98 x", 0, false, 0, 0, 0, 0, 0},
+        {"FILE.ZIP\t1234 01-01-98 x", 0, false, 0, 0, 0, 0, 0},   // a tab is no blank here
+        {"FILE.ZIP 99999999999 x", 0, false, 0, 0, 0, 0, 0},
+        {"FILE.ZIP 9999999999M x", 0, false, 0, 0, 0, 0, 0},
+        {"      ", -1, false, 0, 0, 0, 0, 0},
+        {"", -1, false, 0, 0, 0, 0, 0},
+    };
+    for (const Os2Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Use(false, c.namePos);
+        const EntryParse r = ParseEntryOs2(c.line);
+        ASSERT_EQ(r.isEntry, c.entry);
+        if (c.entry || c.size > 0) {
+            EXPECT_EQ(r.nameCol, c.nameCol);
+            EXPECT_EQ(r.sizeCol, c.sizeCol);
+            EXPECT_EQ(r.dateCol, c.dateCol);
+            EXPECT_EQ(r.descCol, c.descCol);
+            EXPECT_EQ(r.size, c.size);
+        }
+    }
+}
+
+TEST_F(ParserTest, ParseEntryLineFollowsTheBuildProfile)
+{
+    Use(false, 0);
+    {
+        ScopedBuildProfile dos(BuildKind::Dos);
+        EXPECT_FALSE(ParseEntryLine("FILE.ZIP 1234").isEntry);
+        const EntryParse r = ParseEntryLine("FILE.ZIP 1234 01-01-98 text");
+        EXPECT_TRUE(r.isEntry);
+        EXPECT_EQ(r.sizeCol, 10);
+    }
+    {
+        ScopedBuildProfile os2(BuildKind::Os2);
+        EXPECT_TRUE(ParseEntryLine("FILE.ZIP 1234").isEntry);
+        const EntryParse r = ParseEntryLine("FILE.ZIP 1234 01-01-98 text");
+        EXPECT_TRUE(r.isEntry);
+        EXPECT_EQ(r.sizeCol, 9);
+    }
+}
+
+TEST_F(ParserTest, OverlongLinesKeepEveryColumnInItsByte)
+{
+    Use(true, -1);
+    const std::string line = std::string(240, 'A') + " 1234 01-01-98 " + std::string(100, 'd');
+    const EntryParse dos = ParseEntryDos(line);
+    ASSERT_TRUE(dos.isEntry);
+    EXPECT_EQ(dos.sizeCol, 242);
+    EXPECT_EQ(dos.descCol, 255);   // the date runs to byte 254, where the text is cut
+    const EntryParse os2 = ParseEntryOs2(line);
+    ASSERT_TRUE(os2.isEntry);
+    EXPECT_EQ(os2.sizeCol, 241);
+    EXPECT_EQ(os2.descCol, 254);
+}
+
+TEST_F(ParserTest, SwitchesReachTheAddressScanner)
+{
+    ParserSwitches s;
+    s.shortAddress = false;
+    SetParserSwitches(s);
+    EXPECT_FALSE(ShortAddressMode());
+    s.shortAddress = true;
+    SetParserSwitches(s);
+    EXPECT_TRUE(ShortAddressMode());
+}
+
+}  // namespace
+}  // namespace nivra
