@@ -18,7 +18,9 @@
 //   cmGetListSettings   answer: &Settings
 //   cmGetListAddresses  answer: &List->Addresses
 //   cmGetFocusedLine    answer: Focused
-//   cmFocusLine         focuses the given line
+//   cmFocusLine         focuses the line in infoLong
+// Answers that carry a value leave it in the event (read it through
+// messageEvent); cmGetFocusedLine answers in infoLong.
 // Sent: cmViewerChanged (to the application, info this viewer or nil when
 // it closes), cmSetWindowTitle (to its window, info a std::string*).
 
@@ -59,7 +61,7 @@ public:
 
     void ChangeBounds(const TRect& bounds) override;
     void Draw() override;
-    TPalette& GetPalette() const override;
+    const TPalette* GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;
     bool Valid(uint16_t command) override;
@@ -97,11 +99,14 @@ public:
 
     // Sends cmSetWindowTitle with `title` to the owner window.
     void SetWindowTitle(const std::string& title);
-    // Focused line is inside the list and the list is loaded.
+    // The line is inside the list and the list is loaded: the only lines
+    // ever passed to the store.
     bool HasLine(int32_t line) const;
+    // Rows of the view (the page height).
+    int32_t PageHeight() const { return size.y; }
 
-    // Fields, in the order the viewer is described; public like the list
-    // viewer's own, because the dialogs and the search work on them.
+    // Fields; public like the list viewer's own (topItem, focused, range),
+    // because the dialogs and the search work on them.
     std::string ListName = "(Untitled)";  // base name + extension once loaded
     std::unique_ptr<TListStore> List;      // null or not loaded on failure
     int32_t CurArea = 0;                   // area of the focused line
@@ -120,7 +125,7 @@ public:
     bool IdleSeen = false;                 // the first cmIdle was processed
 
     // Store options this list was opened with (global options, then [LIST]).
-    uint32_t StoreOptions = 0;
+    uint16_t StoreOptions = 0;
 
 private:
     void LoadList(const std::string& listPath, bool fromArchive);
@@ -128,11 +133,10 @@ private:
     void SetHScrollRange();
     void EnableAreaCommands();
 
-    void DrawRow(TDrawBuffer& buf, int32_t line, bool active);
+    void DrawRow(TDrawBuffer& buf, int32_t line, bool active, int hOffset);
     void HandleCommand(TEvent& event);
     bool ConvertNavigation(TEvent& event);
     void HandleBroadcast(TEvent& event);
-    void HandleMouse(TEvent& event);
     void FirstIdle();
     void IdleRefresh();
 };

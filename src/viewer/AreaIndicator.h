@@ -1,0 +1,29 @@
+#pragma once
+// The area indicator on a file window's bottom frame line: names the file
+// area of the focused line ("[" + title + "]") and opens the area list when
+// clicked. Its viewer shows it while the window is active.
+
+#include <string>
+
+#include "tui/views/View.h"
+
+namespace nivra {
+
+struct TAreaRec;
+
+class TAreaIndicator : public TView {
+public:
+    explicit TAreaIndicator(const TRect& bounds);
+    ~TAreaIndicator() override;
+
+    // null clears the text.
+    using TView::SetData;
+    void SetData(const TAreaRec* area);
+    void Draw() override;
+    void HandleEvent(TEvent& event) override;
+    const TPalette* GetPalette() const override;
+
+    std::string Text;
+};
+
+}  // namespace nivra

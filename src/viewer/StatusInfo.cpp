@@ -1,0 +1,91 @@
+#include "viewer/StatusInfo.h"
+
+#include "config/Messages.h"
+#include "filelist/LineRec.h"
+#include "filelist/ListStore.h"
+#include "tui/core/FormatStr.h"
+#include "viewer/ListSettings.h"
+#include "viewer/ListVie2.h"
+
+namespace nivra {
+
+namespace {
+
+// Above this many bytes the totals are shown in KBytes.
+constexpr int32_t kKiloThreshold = 99999;
+
+// Message numbers of the bottom line's texts.
+enum : int {
+    msgNoFileLoaded = 55,
+    msgFileBytes = 56,
+    msgFileKBytes = 57,
+    msgTaggedBytes = 58,
+    msgTaggedKBytes = 59,
+    msgCpsLine = 60,
+    msgTimeLine = 61,
+};
+
+void FillFocusedEntry(TStatusInfo& info, const TFileListViewer& viewer) {
+    info.Size = -1;
+    info.Name = " ";
+    if (!viewer.HasLine(viewer.focused)) return;
+    TLineInfo line;
+    viewer.List->GetLine(viewer.focused, line);
+    if (line.Type() != ltFileEntry) return;
+    info.Size = line.Size;
+    const std::size_t end = line.SizeCol > 0 ? static_cast<std::size_t>(line.SizeCol - 1) : 0;
+    info.Name = line.Text.substr(0, std::min(end, line.Text.size()));
+}
+
+}  // namespace
+
+TStatusInfo::TStatusInfo() : Name(Message(msgNoFileLoaded)) {}
+
+TStatusInfo StatusInfoOf(const TFileListViewer* viewer) {
+    TStatusInfo info;
+    if (!viewer) {
+        info.Cps = -1;
+        return info;
+    }
+    info.TaggedCount = viewer->TaggedCount;
+    info.TaggedBytes = viewer->TaggedBytes;
+    info.Line = viewer->focused + 1;
+    info.Lines = viewer->range;
+    info.Cps = viewer->Settings.CPS;
+    FillFocusedEntry(info, *viewer);
+    if (info.Cps > 0) {
+        const int32_t bytes = info.TaggedBytes > 0 ? info.TaggedBytes : (info.Size > 0 ? info.Size : 0);
+        const TDownloadTime t = DownloadTime(bytes, info.Cps);
+        info.Hours = t.Hours;
+        info.Minutes = t.Minutes;
+        info.Seconds = t.Seconds;
+    } else {
+        info.Hours = info.Minutes = info.Seconds = 0;
+    }
+    return info;
+}
+
+TStatusTexts FormatStatus(const TStatusInfo& info) {
+    TStatusTexts texts;
+    if (info.TaggedCount > 0) {
+        if (info.TaggedBytes > kKiloThreshold)
+            texts.Left = FormatStr(Message(msgTaggedKBytes), {int64_t{info.TaggedBytes / 1024}, int64_t{info.TaggedCount}});
+        else
+            texts.Left = FormatStr(Message(msgTaggedBytes), {int64_t{info.TaggedBytes}, int64_t{info.TaggedCount}});
+    } else if (info.Size > 0) {
+        if (info.Size > kKiloThreshold)
+            texts.Left = FormatStr(Message(msgFileKBytes), {info.Name, int64_t{info.Size / 1024}});
+        else
+            texts.Left = FormatStr(Message(msgFileBytes), {info.Name, int64_t{info.Size}});
+    } else {
+        texts.Left = " ";
+    }
+    if (info.TaggedBytes > 0 || info.Size > 0)
+        texts.Right = FormatStr(Message(msgTimeLine), {int64_t{info.Hours}, int64_t{info.Minutes}, int64_t{info.Seconds},
+                                                       int64_t{info.Line}, int64_t{info.Lines}});
+    else
+        texts.Right = FormatStr(Message(msgCpsLine), {int64_t{info.Cps}, int64_t{info.Line}, int64_t{info.Lines}});
+    return texts;
+}
+
+}  // namespace nivra

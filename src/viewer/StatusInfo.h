@@ -1,0 +1,37 @@
+#pragma once
+// What the screen's bottom line says about the viewer that changed last, and
+// how it is worded. The record starts with placeholder numbers (and comes
+// back to them when a viewer closes); they are shown like any other state.
+
+#include <cstdint>
+#include <string>
+
+namespace nivra {
+
+class TFileListViewer;
+
+struct TStatusInfo {
+    std::string Name;      // focused file entry's name, " ", or "No file loaded"
+    int32_t Size = 777;    // focused file entry's size, -1 when not an entry
+    int32_t TaggedBytes = 0;
+    int32_t TaggedCount = 0;
+    int32_t Line = 13;     // focused line counted from 1
+    int32_t Lines = 666;   // the viewer's Range
+    int32_t Cps = 0;       // -1 after a viewer closed
+    int32_t Hours = 0;
+    int32_t Minutes = 0;
+    int32_t Seconds = 0;
+
+    TStatusInfo();
+};
+
+// The record for `viewer`, or the no-list record (cps -1) for null.
+TStatusInfo StatusInfoOf(const TFileListViewer* viewer);
+
+struct TStatusTexts {
+    std::string Left;   // "~"-marked, drawn from column 0
+    std::string Right;  // "~"-marked, ends at the right edge
+};
+TStatusTexts FormatStatus(const TStatusInfo& info);
+
+}  // namespace nivra

@@ -1,0 +1,120 @@
+#include <string>
+
+#include "config/Commands.h"
+#include "config/Debug.h"
+#include "config/KeyTable.h"
+#include "filelist/ListStore.h"
+#include "tui/core/Keys.h"
+#include "viewer/KeyTranslate.h"
+#include "viewer/ListVie2.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr std::string_view kHandle = "ListVie2/TFileListViewer.HandleEvent";
+
+// Navigation commands travel on to the list viewer as the keys it knows.
+struct TNavKey {
+    uint16_t command;
+    uint16_t key;
+};
+constexpr TNavKey kNavKeys[] = {
+    {cmScrollLeft, kbLeft}, {cmScrollRight, kbRight}, {cmLineEnd, kbEnd},     {cmLineStart, kbHome},
+    {cmEnd, kbCtrlPgDn},    {cmLineUp, kbUp},         {cmLineDown, kbDown},   {cmPageUp, kbPgUp},
+    {cmPageDown, kbPgDn},   {cmHome, kbCtrlPgUp},
+};
+
+std::string EventText(const TEvent& event) {
+    return "What=" + std::to_string(event.what) + " Cmd=" + std::to_string(event.message.command) +
+           " Info=" + std::to_string(reinterpret_cast<std::uintptr_t>(event.message.infoPtr));
+}
+
+void TraceCommand(std::string_view name) { DebugTrace(kHandle, name); }
+
+}  // namespace
+
+void TFileListViewer::HandleEvent(TEvent& event) {
+    DebugTrace(kHandle, EventText(event));
+    if (Keys && TranslateKey(event, *Keys)) DebugTrace(kHandle, "Cmd converted to:" + EventText(event));
+    if (event.what == evCommand)
+        HandleCommand(event);
+    else if (event.what == evBroadcast)
+        HandleBroadcast(event);
+    // Mouse presses, drags and the wheel are the list viewer's own.
+    if (event.what != evNothing) TListViewer::HandleEvent(event);
+}
+
+bool TFileListViewer::ConvertNavigation(TEvent& event) {
+    for (const TNavKey& nav : kNavKeys) {
+        if (nav.command != event.message.command) continue;
+        state &= static_cast<uint16_t>(~sfCursorVis);
+        event = TEvent::Key(nav.key);
+        return true;
+    }
+    return false;
+}
+
+void TFileListViewer::HandleCommand(TEvent& event) {
+    if (ConvertNavigation(event)) return;
+    const uint16_t command = event.message.command;
+    switch (command) {
+        case cmFindText: TraceCommand("cmFindText"); SearchDialog(); DrawView(); break;
+        case cmSearchAgain: TraceCommand("cmSearchAgain"); SearchNext(true); DrawView(); break;
+        case cmSearchBack: TraceCommand("cmSearchBack"); SearchNext(false); DrawView(); break;
+        case cmSetTo: TraceCommand("cmSetTo"); SetTo(); break;
+        case cmSetFrom: TraceCommand("cmSetFrom"); SetFrom(); break;
+        case cmSetCPS: TraceCommand("cmSetCPS"); SetCPS(); UpdateIndicator(); break;
+        case cmFileInfo: TraceCommand("cmFileInfo"); FileInfo(); break;
+        case cmGoToLine: TraceCommand("cmGoToLine"); GoToLine(); DrawView(); break;
+        case cmAreaList: AreaListCommand(); break;
+        case cmPrevArea: PrevArea(); break;
+        case cmNextArea: NextArea(); break;
+        case cmIdle:
+            // Left on the event: every viewer on the focus chain may want it.
+            if (!IdleSeen)
+                FirstIdle();
+            else
+                IdleRefresh();
+            return;
+        default: return;
+    }
+    ClearEvent(event);
+}
+
+void TFileListViewer::IdleRefresh() {
+    if (focused == LastFocused) return;
+    UpdateIndicator();
+    LastFocused = focused;
+}
+
+void TFileListViewer::HandleBroadcast(TEvent& event) {
+    const uint16_t command = event.message.command;
+    switch (command) {
+        case cmFindFileViewer: {
+            const auto* name = static_cast<const std::string*>(event.message.infoPtr);
+            if (!name || *name == ListName) ClearEvent(event);
+            break;
+        }
+        case cmGetListSettings:
+            ClearEvent(event);
+            event.message.infoPtr = &Settings;
+            break;
+        case cmGetListAddresses:
+            if (!List) break;
+            ClearEvent(event);
+            event.message.infoPtr = &List->Addresses;
+            break;
+        case cmGetFocusedLine:
+            ClearEvent(event);
+            event.message.infoLong = focused;
+            break;
+        case cmFocusLine:
+            if (range > 0) FocusItemNum(event.message.infoLong);
+            ClearEvent(event);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace nivra
