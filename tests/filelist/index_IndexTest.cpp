@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "filelist/AreaTemplate.h"
+#include "filelist/Crc32.h"
+#include "filelist/EntryParser.h"
+#include "filelist/IndexFile.h"
+#include "filelist/ListStore.h"
+#include "platform/Profile.h"
+#include "store_TestUtil.h"
+
+namespace nivra {
+namespace {
+
+using namespace storetest;
+
+// A list with header addresses, two areas back to back (the first without
+// files), an area whose header carries a board address, and entries.
+std::string SampleList(int entries) {
+    std::string s = "Files of Station BBS 2:5020/100\nAlso on 2:5020/101.1\n\n";
+    s += FrameHeader("Empty area", "none");
+    s += FrameHeader("Utilities", "2:5020/200");
+    for (int i = 0; i < entries; ++i) s += "UTIL" + std::to_string(i) + ".ZIP 12" + std::to_string(i) + "K 01-01-98 tool\n";
+    s += FrameHeader("Games", "2:5020/300");
+    s += "GAME.ARJ 1,234 01-01-98 a game\n";
+    return s;
+}
+
+std::vector<std::string> Summary(const TListStore& s) {
+    std::vector<std::string> out;
+    for (const TAreaRec& a : s.Areas)
+        out.push_back("area " + std::to_string(a.FirstLine) + " " + a.Name + " " + FormatAddress(a.Address));
+    for (const FtnAddress& a : s.Addresses.Items()) out.push_back("addr " + FormatAddress(a));
+    out.push_back("maxlen " + std::to_string(s.MaxLineLen()));
+    return out;
+}
+
+class IndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        templates_ = ParseTemplates(kFrameTemplates);
+        ASSERT_EQ(templates_.Count(), 1);
+        SetParserSwitches(ParserSwitches{});
+        list_ = dir_.File("bbs.lst");
+        index_ = dir_.File("bbs.VDX");
+        WriteBytes(list_, SampleList(40));
+        SetMtime(list_, 900000000);
+    }
+    bool Open(RecordingStore& s, uint32_t options) {
+        s.SetTemplates(&templates_);
+        return s.Init(list_, options);
+    }
+
+    ScratchDir dir_;
+    TAreaTemplates templates_;
+    std::string list_, index_;
+};
+
+TEST_F(IndexTest, ReopenReusesTableWithTagsAreasAndAddresses) {
+    for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
+        SCOPED_TRACE(kind == BuildKind::Dos ? "DOS" : "OS/2");
+        ScopedBuildProfile profile(kind);
+        std::filesystem::remove(index_);
+        std::vector<std::string> lines, summary;
+        std::vector<TLineRec> recs;
+        {
+            RecordingStore first;
+            ASSERT_TRUE(Open(first, stoCreateIndex));
+            EXPECT_FALSE(first.IndexReused());
+            EXPECT_TRUE(first.Saw(pkBuild));
+            ASSERT_EQ(first.Areas.Count(), 3);
+            EXPECT_EQ(first.Header().AreasWithAddresses, 1);
+            first.SetLineFlags(12, first.LineTypeFlags(12) | lfTagged);
+            lines = AllLines(first);
+            summary = Summary(first);
+            for (int32_t n = 0; n < first.LineCount(); ++n) recs.push_back(first.GetLineRec(n));
+        }
+        ASSERT_EQ(ReadBytes(index_).size(), kIndexHeaderSize + 16 * lines.size());
+        RecordingStore second;
+        ASSERT_TRUE(Open(second, stoCreateIndex));
+        EXPECT_TRUE(second.IndexReused());
+        EXPECT_TRUE(second.Saw(pkReadBack));
+        EXPECT_FALSE(second.Saw(pkBuild));
+        EXPECT_EQ(AllLines(second), lines);
+        EXPECT_EQ(Summary(second), summary);
+        for (int32_t n = 0; n < second.LineCount(); ++n) EXPECT_EQ(second.GetLineRec(n), recs[static_cast<std::size_t>(n)]) << n;
+        EXPECT_TRUE(second.LineTypeFlags(12) & lfTagged);
+        EXPECT_EQ(second.Header().AreasWithAddresses, 1);
+    }
+}
+
+TEST_F(IndexTest, AreasAndAddressesOfTheSampleList) {
+    RecordingStore s;
+    ASSERT_TRUE(Open(s, stoEraseIndex));
+    EXPECT_EQ(Summary(s), (std::vector<std::string>{
+                              "area 3 Empty area 0:0/0", "area 7 Utilities 2:5020/200", "area 51 Games 2:5020/300",
+                              "addr 2:5020/100", "addr 2:5020/101.1", "addr 2:5020/200", "addr 2:5020/300",
+                              "maxlen 31"}));
+    EXPECT_EQ(s.GetLineRec(3).Type(), ltAreaHeader);
+    EXPECT_EQ(s.GetLineRec(10).Type(), ltAreaHeader);
+    EXPECT_EQ(s.GetLineRec(11).Type(), ltFileEntry);
+}
+
+TEST_F(IndexTest, BuildsDecideWhetherAnIndexIsKept) {
+    struct Case {
+        BuildKind kind;
+        uint32_t options;
+        bool kept;
+    };
+    const Case cases[] = {
+        {BuildKind::Dos, 0, true},
+        {BuildKind::Dos, stoEraseIndex, false},
+        {BuildKind::Os2, 0, false},
+        {BuildKind::Os2, stoCreateIndex, true},
+        {BuildKind::Os2, stoCreateIndex | stoEraseIndex, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.options) + (c.kind == BuildKind::Dos ? " DOS" : " OS/2"));
+        ScopedBuildProfile profile(c.kind);
+        std::filesystem::remove(index_);
+        {
+            RecordingStore s;
+            ASSERT_TRUE(Open(s, c.options));
+        }
+        EXPECT_EQ(Exists(index_), c.kept);
+    }
+}
+
+TEST_F(IndexTest, OS2WithoutCreateIndexReusesButNeverUpdates) {
+    ScopedBuildProfile profile(BuildKind::Os2);
+    { RecordingStore s; ASSERT_TRUE(Open(s, stoCreateIndex)); }
+    const std::string before = ReadBytes(index_);
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+        EXPECT_TRUE(s.IndexReused());
+        s.SetLineFlags(12, s.LineTypeFlags(12) | lfTagged);
+    }
+    EXPECT_EQ(ReadBytes(index_), before);
+}
+
+TEST_F(IndexTest, ThousandLinesGiveSixteenThousandFiveHundredTwelveBytes) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    std::string list;
+    for (int i = 0; i < 1000; ++i) list += "line " + std::to_string(i) + "\n";
+    WriteBytes(list_, list);
+    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); EXPECT_EQ(s.LineCount(), 1000); }
+    EXPECT_EQ(ReadBytes(index_).size(), 16512u);
+}
+
+// Anything that does not describe this list exactly is rebuilt, silently.
+TEST_F(IndexTest, DamagedOrForeignIndexIsRebuilt) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); }
+    const std::string good = ReadBytes(index_);
+    const std::string listBytes = ReadBytes(list_);
+    std::string otherIndex;
+    {
+        WriteBytes(dir_.File("other.lst"), SampleList(41));
+        RecordingStore o;
+        o.SetTemplates(&templates_);
+        ASSERT_TRUE(o.Init(dir_.File("other.lst"), 0));
+    }
+    otherIndex = ReadBytes(dir_.File("other.VDX"));
+
+    auto withRecordByte = [&](std::size_t at) { std::string s = good; s[at] ^= 0x01; return s; };
+    auto withBodyCrc = [&](uint32_t crc) { std::string s = good; PutLe32(reinterpret_cast<uint8_t*>(s.data()) + 12, crc); return s; };
+    std::string longer = good + std::string(16, '\0');   // one record too many, CRC made to fit
+    PutLe32(reinterpret_cast<uint8_t*>(longer.data()) + 12,
+            Crc32Update(0, longer.data() + kIndexHeaderSize, longer.size() - kIndexHeaderSize));
+    std::string random(good.size(), '\0');
+    for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 2654435761u) >> 13);
+
+    struct Case {
+        const char* name;
+        std::string index;
+    };
+    const Case cases[] = {
+        {"one record byte changed", withRecordByte(kIndexHeaderSize + 16 * 5 + 9)},
+        {"wrong BodyCRC", withBodyCrc(0)},
+        {"truncated", good.substr(0, good.size() - 7)},
+        {"header only", good.substr(0, kIndexHeaderSize)},
+        {"of another list", otherIndex},
+        {"one record too many", longer},
+        {"random bytes", random},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(index_, c.index);
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+        EXPECT_FALSE(s.IndexReused());
+        EXPECT_EQ(s.Areas.Count(), 3);
+    }
+    // After the last rebuild the index is good again.
+    RecordingStore s;
+    ASSERT_TRUE(Open(s, 0));
+    EXPECT_TRUE(s.IndexReused());
+    EXPECT_EQ(ReadBytes(list_), listBytes);
+}
+
+TEST_F(IndexTest, ChangedListIsRebuilt) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); }
+    // One byte changed, same size and time.
+    std::string bytes = ReadBytes(list_);
+    bytes[bytes.size() / 2] ^= 0x20;
+    WriteBytes(list_, bytes);
+    SetMtime(list_, 900000000);
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+        EXPECT_FALSE(s.IndexReused());
+    }
+    // Touched: a new modification time.
+    SetMtime(list_, 900000100);
+    RecordingStore s;
+    ASSERT_TRUE(Open(s, 0));
+    EXPECT_FALSE(s.IndexReused());
+}
+
+TEST_F(IndexTest, IndexThatCannotBeWrittenLeavesTheListOpen) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    std::filesystem::create_directory(index_);  // the index name is taken by a directory
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+        EXPECT_EQ(s.Areas.Count(), 3);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(index_));
+    for (const auto& e : std::filesystem::directory_iterator(dir_.Path()))
+        EXPECT_EQ(e.path().filename().string().find("bbs.VDX."), std::string::npos) << "left a temporary file";
+}
+
+TEST(IndexFile, HeaderRoundTripAndNames) {
+    TIndexHeader h{123, 0x12345678, 0xDEADBEEF, 0xCAFEBABE, 1000, 1, 251};
+    uint8_t bytes[kIndexHeaderSize];
+    EncodeIndexHeader(h, bytes);
+    EXPECT_EQ(bytes[0], 123);
+    EXPECT_EQ(bytes[8], 0xEF);
+    EXPECT_EQ(bytes[11], 0xDE);
+    EXPECT_EQ(bytes[24], 251);
+    for (std::size_t i = 28; i < kIndexHeaderSize; ++i) ASSERT_EQ(bytes[i], 0) << i;
+    EXPECT_EQ(DecodeIndexHeader(bytes), h);
+
+    TLineRec r{0x11, 27, 0, 0x01020304, 0, 10, 15, 24, 125952};
+    uint8_t rec[kLineRecSize];
+    EncodeLineRec(r, rec);
+    EXPECT_EQ(rec[4], 0x04);
+    EXPECT_EQ(rec[7], 0x01);
+    EXPECT_EQ(DecodeLineRec(rec), r);
+
+    EXPECT_EQ(IndexNameFor("/a/b/BBS.TXT"), "/a/b/BBS.VDX");
+    EXPECT_EQ(IndexNameFor("/a.d/files"), "/a.d/files.VDX");
+    EXPECT_EQ(IndexNameFor("list.tar.gz"), "list.tar.VDX");
+    // DOS time: 1998-01-02 03:04:06 local.
+    std::tm tm{};
+    tm.tm_year = 98; tm.tm_mon = 0; tm.tm_mday = 2; tm.tm_hour = 3; tm.tm_min = 4; tm.tm_sec = 6; tm.tm_isdst = -1;
+    EXPECT_EQ(static_cast<uint32_t>(PackDosTime(std::mktime(&tm))), (18u << 9 | 1u << 5 | 2u) << 16 | (3u << 11 | 4u << 5 | 3u));
+    EXPECT_EQ(PackDosTime(0), (1 << 5 | 1) << 16);
+}
+
+}  // namespace
+}  // namespace nivra
