@@ -21,16 +21,13 @@
 
 namespace nivra {
 
-enum : uint8_t {
-    ltFileEntry = 1,
-    ltAreaHeader = 2,
-    ltAddressLine = 3,
-    ltOther = 4,
-};
-enum : uint8_t {
-    lfTagged = 0x10,
-    lfRequested = 0x20,
-};
+// Constants rather than enumerators, so that types and flags combine freely.
+inline constexpr uint8_t ltFileEntry = 1;
+inline constexpr uint8_t ltAreaHeader = 2;
+inline constexpr uint8_t ltAddressLine = 3;
+inline constexpr uint8_t ltOther = 4;
+inline constexpr uint8_t lfTagged = 0x10;
+inline constexpr uint8_t lfRequested = 0x20;
 inline constexpr uint8_t kLineTypeMask = 0x0F;
 inline constexpr int kMaxLineLen = 251;
 

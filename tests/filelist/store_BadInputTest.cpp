@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "filelist/AreaTemplate.h"
+#include "filelist/Crc32.h"
+#include "filelist/EntryParser.h"
+#include "filelist/ListStore.h"
+#include "filelist/MappedFile.h"
+#include "platform/Profile.h"
+#include "store_TestUtil.h"
+
+namespace nivra {
+namespace {
+
+using namespace storetest;
+
+// Every line stays inside the list and within 251 bytes; records of file
+// entries carry a size above 0.
+void ExpectSane(const TListStore& s) {
+    ASSERT_TRUE(s.IsLoaded());
+    int64_t total = 0;
+    for (int32_t n = 0; n < s.LineCount(); ++n) {
+        std::string_view t = s.LineText(n);
+        ASSERT_LE(t.size(), 251u) << n;
+        TLineRec r = s.GetLineRec(n);
+        ASSERT_GE(r.Type(), ltFileEntry) << n;
+        ASSERT_LE(r.Type(), ltOther) << n;
+        if (r.Type() == ltFileEntry) {
+            ASSERT_GT(r.Size, 0) << n;
+        }
+        total += static_cast<int64_t>(t.size());
+    }
+    EXPECT_LE(total, s.ListSize());
+    EXPECT_LE(s.MaxLineLen(), 251);
+}
+
+TEST(ListStoreBadInput, FilesThatCannotBeShownSayWhy) {
+    ScratchDir dir;
+    WriteBytes(dir.File("empty.txt"), "");
+    std::filesystem::create_directory(dir.File("adir"));
+    struct Case {
+        std::string path;
+        TLoadError error;
+    };
+    const Case cases[] = {
+        {dir.File("empty.txt"), TLoadError::Empty},
+        {dir.File("missing.txt"), TLoadError::CannotOpen},
+        {dir.File("adir"), TLoadError::CannotOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TListStore s;
+        EXPECT_FALSE(s.Init(c.path, stoCreateIndex));
+        EXPECT_FALSE(s.IsLoaded());
+        EXPECT_EQ(s.LoadError(), c.error);
+        EXPECT_STRNE(s.LoadErrorText(), "");
+    }
+    EXPECT_FALSE(Exists(dir.File("empty.VDX")));
+    EXPECT_FALSE(Exists(dir.File("missing.VDX")));
+}
+
+TEST(ListStoreBadInput, HostileListsLoadSafely) {
+    std::mt19937 rng(42);
+    std::string garbage(70000, '\0');
+    for (char& c : garbage) c = static_cast<char>(rng());
+    std::string hugeLines = std::string(100000, 'A') + "\n" + std::string(100000, ' ') + " 2:5020/1\n" +
+                            "FILE.ZIP 10 01-01-98 x\n";
+    std::string crOnly(5000, '\r');
+    const std::pair<const char*, std::string> cases[] = {
+        {"binary garbage", garbage},
+        {"lines of 100000 bytes", hugeLines},
+        {"only line feeds", std::string(10000, '\n')},
+        {"only carriage returns", crOnly},
+        {"NUL bytes", std::string(3000, '\0') + "\nFILE.ZIP 10 01-01-98 x\n" + std::string(10, '\0')},
+        {"huge numbers", "2:99999/999999999999.77777 FILE.ZIP 99999999999 01-01-98\nX.ZIP 4095M 01 x\n"},
+    };
+    TAreaTemplates templates = ParseTemplates(kFrameTemplates);
+    ScratchDir dir;
+    for (const auto& [name, bytes] : cases) {
+        for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
+            SCOPED_TRACE(std::string(name) + (kind == BuildKind::Dos ? " DOS" : " OS/2"));
+            ScopedBuildProfile profile(kind);
+            WriteBytes(dir.File("bad.txt"), bytes);
+            std::filesystem::remove(dir.File("bad.VDX"));
+            for (int round = 0; round < 2; ++round) {  // build, then read back
+                TListStore s;
+                s.SetTemplates(&templates);
+                ASSERT_TRUE(s.Init(dir.File("bad.txt"), stoCreateIndex));
+                EXPECT_EQ(s.IndexReused(), round == 1);
+                ExpectSane(s);
+            }
+        }
+    }
+}
+
+// A valid-looking index (header and BodyCRC fit) whose records point
+// anywhere must not lead reads outside the list.
+TEST(ListStoreBadInput, ForgedRecordsStayInsideTheList) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    ScratchDir dir;
+    WriteBytes(dir.File("l.txt"), "one\ntwo\nthree\n");
+    { TListStore s; ASSERT_TRUE(s.Init(dir.File("l.txt"), 0)); }
+    std::string idx = ReadBytes(dir.File("l.VDX"));
+    auto* b = reinterpret_cast<uint8_t*>(idx.data());
+    const TLineRec forged[] = {
+        {ltOther, 251, 0, 10, 0, 0, 0, 0, 0},            // runs past the end
+        {ltFileEntry | lfTagged, 200, 0, -5, 0, 0, 0, 0, 7},  // negative offset
+        {ltAddressLine, 255, 0, 0x7FFFFFFF, 1, 255, 0, 0, 0},
+    };
+    for (int i = 0; i < 3; ++i) EncodeLineRec(forged[i], b + kIndexHeaderSize + 16 * i);
+    PutLe32(b + 12, Crc32Update(0, b + kIndexHeaderSize, idx.size() - kIndexHeaderSize));
+    WriteBytes(dir.File("l.VDX"), idx);
+    TListStore s;
+    ASSERT_TRUE(s.Init(dir.File("l.txt"), 0));
+    ASSERT_TRUE(s.IndexReused());
+    EXPECT_EQ(s.GetLineText(0), "ree\n");
+    EXPECT_EQ(s.GetLineText(1), "");
+    EXPECT_EQ(s.GetLineText(2), "");
+}
+
+// Another program truncates the list while it is open: the store reads NUL
+// bytes where the text was, and the process lives on.
+TEST(ListStoreBadInput, ListTruncatedWhileOpenDoesNotKill) {
+    ScopedBuildProfile profile(BuildKind::Os2);
+    ScratchDir dir;
+    std::string list;
+    for (int i = 0; i < 3000; ++i) list += "FILE" + std::to_string(i) + ".ZIP 100 01-01-98 text\n";
+    WriteBytes(dir.File("l.txt"), list);
+    TListStore s;
+    ASSERT_TRUE(s.Init(dir.File("l.txt"), 0));
+    ASSERT_EQ(::truncate(dir.File("l.txt").c_str(), 0), 0);
+    std::size_t nonNul = 0;
+    for (int32_t n = 0; n < s.LineCount(); ++n)
+        for (char c : s.LineText(n)) nonNul += c != '\0';
+    EXPECT_EQ(nonNul, 0u);
+    TLineInfo info;
+    s.GetLine(2999, info);
+    EXPECT_EQ(info.Text, std::string(info.Text.size(), '\0'));
+}
+
+TEST(MappedFile, ReadsWhatTheFileHolds) {
+    ScratchDir dir;
+    WriteBytes(dir.File("f"), "hello");
+    int fd = ::open(dir.File("f").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    TMappedFile m;
+    ASSERT_TRUE(m.Open(fd, 5));
+    ::close(fd);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.Data()), m.Size()), "hello");
+    EXPECT_FALSE(m.LostPages());
+    ASSERT_EQ(::truncate(dir.File("f").c_str(), 0), 0);
+    EXPECT_EQ(m.Data()[0], 0);
+    EXPECT_TRUE(m.LostPages());
+}
+
+}  // namespace
+}  // namespace nivra
