@@ -1,0 +1,66 @@
+// The bottom line's wording: file, tagged totals, download time, CPS, line.
+
+#include <gtest/gtest.h>
+
+#include "config/Messages.h"
+#include "viewer/StatusInfo.h"
+
+namespace nivra {
+namespace {
+
+TStatusInfo Focus(std::string name, int32_t size, int32_t cps) {
+    TStatusInfo info;
+    info.Name = std::move(name);
+    info.Size = size;
+    info.Cps = cps;
+    info.Line = 5;
+    info.Lines = 40;
+    return info;
+}
+
+TEST(StatusText, WordingOfEachState) {
+    ResetMessages();
+    TStatusInfo big = Focus("BIG.ZIP ", 150000, 1400);
+    big.Minutes = 1;
+    big.Seconds = 47;
+    TStatusInfo tagged = Focus("A.ZIP ", 100, 1400);
+    tagged.TaggedBytes = 120000;
+    tagged.TaggedCount = 2;
+    TStatusInfo taggedSmall = tagged;
+    taggedSmall.TaggedBytes = 99999;
+    TStatusInfo header = Focus(" ", -1, 2400);
+    TStatusInfo small = Focus("S.TXT ", 99999, 0);
+
+    const struct {
+        const char* what;
+        TStatusInfo info;
+        std::string left;
+        std::string right;
+    } cases[] = {
+        {"program start", TStatusInfo(), "  No file loaded ~777~ Bytes", " DL Time: ~00:00:00~  Line ~   13/666  ~ "},
+        {"big file", big, "  BIG.ZIP  ~146~ KBytes ", " DL Time: ~00:01:47~  Line ~    5/40   ~ "},
+        {"tagged above 99999", tagged, "  ~117~ KBytes in ~2~ files ", " DL Time: ~00:00:00~  Line ~    5/40   ~ "},
+        {"tagged up to 99999", taggedSmall, "  ~99999~ Bytes in ~2~ files ", " DL Time: ~00:00:00~  Line ~    5/40   ~ "},
+        {"header line", header, " ", " CPS: ~2400~  Line ~    5/40   ~ "},
+        {"file of 99999 bytes", small, "  S.TXT  ~99999~ Bytes", " DL Time: ~00:00:00~  Line ~    5/40   ~ "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TStatusTexts texts = FormatStatus(c.info);
+        EXPECT_EQ(texts.Left, c.left);
+        EXPECT_EQ(texts.Right, c.right);
+    }
+}
+
+TEST(StatusText, ClosedViewerShowsTheStartRecordWithUnknownCps) {
+    ResetMessages();
+    const TStatusInfo closed = StatusInfoOf(nullptr);
+    EXPECT_EQ(closed.Name, "No file loaded");
+    EXPECT_EQ(closed.Cps, -1);
+    EXPECT_EQ(closed.Line, 13);
+    EXPECT_EQ(closed.Lines, 666);
+    EXPECT_EQ(TStatusInfo().Cps, 0);
+}
+
+}  // namespace
+}  // namespace nivra
