@@ -35,6 +35,16 @@ static_assert(sizeof(kCyrAscii) - 1 == 32);
 constexpr char kLowAscii[] = " @@****o#o#mf!!*><|!PS_|^v><L-^v";
 static_assert(sizeof(kLowAscii) - 1 == 32);
 
+constexpr uint8_t U = kArmUp, D = kArmDown, L = kArmLeft, R = kArmRight;
+// 0xB3-0xDA in order.
+constexpr uint8_t kArms[40] = {
+    U | D,     U | D | L, U | D | L, U | D | L, D | L,     D | L,     U | D | L, U | D,
+    D | L,     U | L,     U | L,     U | L,     D | L,     U | R,     U | L | R, D | L | R,
+    U | D | R, L | R,     U | D | L | R, U | D | R, U | D | R, U | R, D | R,   U | L | R,
+    D | L | R, U | D | R, L | R,     U | D | L | R, U | L | R, U | L | R, D | L | R, D | L | R,
+    U | R,     U | R,     D | R,     D | R,     U | D | L | R, U | D | L | R, U | L, D | R,
+};
+
 char32_t Compute(uint8_t b) {
     if (b < 0x20) return kLow[b];
     if (b < 0x7F) return b;
@@ -71,6 +81,8 @@ int UnicodeToCp866(char32_t cp) {
     if (it != m.end() && it->first == cp) return it->second;
     return -1;
 }
+
+uint8_t Cp866LineArms(uint8_t b) { return b >= 0xB3 && b <= 0xDA ? kArms[b - 0xB3] : 0; }
 
 char Cp866ToAscii(uint8_t b) {
     if (b < 0x20) return kLowAscii[b];

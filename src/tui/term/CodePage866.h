@@ -22,6 +22,11 @@ int UnicodeToCp866(char32_t cp);
 // lines become - | +, blocks and shades #, Cyrillic its nearest Latin letter.
 char Cp866ToAscii(uint8_t b);
 
+// The arms of a line-drawing character (0xB3-0xDA), single and double lines
+// alike, for terminals that only have one kind of line; 0 for other bytes.
+enum : uint8_t { kArmUp = 1, kArmDown = 2, kArmLeft = 4, kArmRight = 8 };
+uint8_t Cp866LineArms(uint8_t b);
+
 // Appends the UTF-8 form of `cp` (invalid code points become U+FFFD).
 void AppendUtf8(std::string& out, char32_t cp);
 

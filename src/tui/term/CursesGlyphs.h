@@ -1,0 +1,26 @@
+#pragma once
+// How each code page 866 byte is drawn on this terminal: its Unicode glyph
+// where the locale can show it, else the curses line-drawing character for
+// its shape, else an ASCII stand-in. Built once curses knows the terminal.
+
+#include <array>
+#include <cstdint>
+
+namespace nivra {
+
+class CursesGlyphs {
+public:
+    explicit CursesGlyphs(bool utf8Locale);
+    // Puts `ch` at (y, x) with curses attributes and colour pair, without
+    // moving the cursor (so the bottom-right cell is safe).
+    void Draw(int y, int x, uint8_t ch, unsigned long attrs, short pair) const;
+
+private:
+    struct Glyph {
+        wchar_t wide = 0;          // drawn as a wide character when not 0
+        unsigned long narrow = 0;  // else this chtype (ACS or ASCII)
+    };
+    std::array<Glyph, 256> table_{};
+};
+
+}  // namespace nivra

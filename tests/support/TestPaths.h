@@ -1,0 +1,23 @@
+#pragma once
+// Where tests find their inputs and the built programs.
+
+#include <string>
+
+namespace nivra::test {
+
+// The shared project directory (board lists, design notes) or "" when it is
+// not there; tests that need it skip then (see NIVRA_SKIP_WITHOUT_SHARED).
+std::string SharedDir();
+// SharedDir() + "/corpus", or "" when absent.
+std::string SharedCorpusDir();
+// tests/data/<area> in the source tree.
+std::string TestDataDir(const std::string& area);
+// A file built into the build tree (e.g. "nivra", "tests/e2e_probe").
+std::string BuiltFile(const std::string& relative);
+
+}  // namespace nivra::test
+
+#define NIVRA_SKIP_WITHOUT_SHARED()                                              \
+    do {                                                                         \
+        if (::nivra::test::SharedCorpusDir().empty()) GTEST_SKIP() << "no shared corpus"; \
+    } while (0)
