@@ -34,13 +34,12 @@ namespace nivra {
 
 class TAreaTemplates;
 
-// Option bits given by the owner.
-enum : uint32_t {
-    stoCreateIndex = 0x01,   // CREATEINDEX (OS/2 build: keep an index file)
-    stoEraseList = 0x02,     // a temporary list: erase it once read (OS/2 build)
-    stoCheckCrc = 0x04,      // CHECKCRC: no effect
-    stoEraseIndex = 0x08,    // ERASEINDEX: erase the index at close, never write it
-};
+// Option bits given by the owner (plain constants: they mix with other
+// bit sets).
+inline constexpr uint32_t stoCreateIndex = 0x01;   // CREATEINDEX (OS/2 build: keep an index file)
+inline constexpr uint32_t stoEraseList = 0x02;     // a temporary list: erase it once read (OS/2 build)
+inline constexpr uint32_t stoCheckCrc = 0x04;      // CHECKCRC: no effect
+inline constexpr uint32_t stoEraseIndex = 0x08;    // ERASEINDEX: erase the index at close, never write it
 
 // Progress kinds: start, bytes scanned, lines built, lines read back.
 enum : int { pkStart = 1, pkScan = 2, pkBuild = 3, pkReadBack = 4 };
