@@ -1,0 +1,47 @@
+#include "app/AppSeams.h"
+
+#include "tui/core/Commands.h"
+#include "tui/views/View.h"
+#include "viewer/FileWindow.h"
+
+namespace nivra {
+
+namespace {
+
+ListWindowMaker& WindowMaker() {
+    static ListWindowMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void SetListWindowMaker(ListWindowMaker maker) { WindowMaker() = std::move(maker); }
+
+std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary) {
+    if (WindowMaker()) return WindowMaker()(fileName, temporary);
+    return std::make_unique<TFileWindow>(fileName, temporary);
+}
+
+// No archiver support yet: every file is a plain list.
+std::string ExtractIfPacked(const std::string& fileName, bool& packed) {
+    packed = false;
+    return fileName;
+}
+
+// No freq manager yet: nothing is pending.
+int PendingFreqCount(TView*) { return 0; }
+std::unique_ptr<TView> MakeFreqManager(int) { return nullptr; }
+
+// No help viewer yet: reading the help file fails, which the caller reports.
+bool RunHelpWindow(const std::string&, unsigned) { return false; }
+
+void ReadRequestLogSettings() {}
+void ReadFreqSettings() {}
+void ReadArchiveSettings() {}
+void ReadFileDialogSettings() {}
+
+void InitSubsystems() {}
+void ReleaseRequestLog() {}
+void CleanTemporaryFiles() {}
+
+}  // namespace nivra

@@ -1,0 +1,186 @@
+#include "app/NivraApp.h"
+
+#include <cstdio>
+
+#include "app/AboutBox.h"
+#include "app/AppMenu.h"
+#include "app/AppPalette.h"
+#include "app/AppSeams.h"
+#include "config/Commands.h"
+#include "config/Config.h"
+#include "config/Debug.h"
+#include "config/KeyTable.h"
+#include "config/Messages.h"
+#include "config/Strings.h"
+#include "gadgets/ClockView.h"
+#include "platform/Profile.h"
+#include "tui/core/Markers.h"
+#include "tui/stddlg/MsgBox.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/MenuBar.h"
+#include "tui/views/StatusLine.h"
+#include "viewer/KeyTranslate.h"
+#include "viewer/ListSettings.h"
+#include "viewer/StatusView.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr const char* kWhere = "Nivra/TNivraApp";
+
+void Trace(const char* method, const std::string& text) {
+    DebugTrace(std::string(kWhere) + "." + method, text);
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> TNivraApp::PreInit(const TerminalFactory& makeTerminal) {
+    std::puts("Initializing Turbo Vision library....");
+    std::fflush(stdout);
+    if (IsOs2Build()) ReadConfigFile();
+    std::unique_ptr<Terminal> terminal = makeTerminal();
+    SetTraceScreenActive(true);
+    return terminal;
+}
+
+TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit(makeTerminal)) {
+    // MOVEMOUSE is honoured by reading it: a terminal cannot place the
+    // pointer, so nothing moves.
+    if (IsOs2Build()) moveMouse_ = UpCaseCopy(ConfigString("[INTERFACE]", "MOVEMOUSE").value_or("")) == "YES";
+    ReserveBottomRow(true);
+    InitParts();
+    palette_ = std::make_unique<TPalette>(MakeAppPalette(appPalette));
+    MainKeys = std::make_unique<KeyTable>(CreateKeyTable(MainDefaultKeys()));
+    GlobalKeys = std::make_unique<KeyTable>(CreateKeyTable(GlobalDefaultKeys()));
+    InsertTopAndBottomViews();
+    ReadConfig();
+    InstallAreaTemplates();
+    Redraw();
+    SpecialChars[0] = 16;
+    SpecialChars[1] = 17;
+    SpecialChars[2] = '>';
+    SpecialChars[3] = '<';
+    Trace("Init", "Init Ok, RAM " + FreeRam());
+}
+
+TNivraApp::~TNivraApp() {
+    ReleaseRequestLog();
+    Trace("Done", "Shutdown, RAM " + FreeRam());
+}
+
+void TNivraApp::InsertTopAndBottomViews() {
+    const TRect extent = GetExtent();
+    TRect bottom = extent;
+    bottom.a.y = bottom.b.y - 1;
+    auto status = std::make_unique<TStatusView>(bottom);
+    Insert(std::move(status));
+    if (std::unique_ptr<TView> manager = MakeFreqManager(extent.b.x)) Insert(std::move(manager));
+    if (Profile().hasClockGadget) clock_ = Insert(std::make_unique<TClockView>(TClockView::PlaceFor(extent.b.x)));
+}
+
+void TNivraApp::OpenCommandLine(const std::vector<std::string>& args) {
+    bool opened = false;
+    for (const std::string& arg : args) {
+        if (arg.empty() || arg[0] == '/') continue;
+        std::string name = arg;
+        if (name.size() > 1 && name.back() == '\\') name.pop_back();
+        OpenFile(name);
+        opened = true;
+    }
+    if (!opened) DefaultDir = OpenFile(DefaultDir);
+    Redraw();
+}
+
+std::unique_ptr<TMenuBar> TNivraApp::InitMenuBar(const TRect& r) {
+    TRect bar = r;
+    bar.b.y = bar.a.y + 1;
+    return std::make_unique<TMenuBar>(bar, BuildAppMenu());
+}
+
+std::unique_ptr<TStatusLine> TNivraApp::InitStatusLine(const TRect&) { return nullptr; }
+
+const TPalette* TNivraApp::GetPalette() const { return palette_ ? palette_.get() : TApplication::GetPalette(); }
+
+void TNivraApp::OutOfMemory() { MessageBox(Message(1), mfError | mfOKButton); }
+
+void TNivraApp::GetEvent(TEvent& event) {
+    TApplication::GetEvent(event);
+    if (GlobalKeys) TranslateKey(event, *GlobalKeys);
+    if (event.what == evCommand && event.message.command == cmContextHelp && !helpInUse_) {
+        ContextHelp();
+        ClearEvent(event);
+    }
+}
+
+void TNivraApp::ContextHelp() {
+    helpInUse_ = true;
+    const std::string file = LocateFile(HelpFile);
+    if (!RunHelpWindow(file, GetHelpCtx())) MessageBox(Message(18), mfError | mfOKButton);
+    helpInUse_ = false;
+}
+
+void TNivraApp::ChangeDir() { RunChDirDialog(); }
+
+void TNivraApp::AboutBox() { ExecuteDialog(MakeAboutBox(deskTop ? deskTop->GetExtent() : GetExtent())); }
+
+void TNivraApp::HandleEvent(TEvent& event) {
+    if (MainKeys) TranslateKey(event, *MainKeys);
+    TApplication::HandleEvent(event);
+    if (event.what != evCommand) return;
+    switch (event.message.command) {
+        case cmTile: Tile(); break;
+        case cmCascade: Cascade(); break;
+        case cmFileOpen: DefaultDir = OpenFile(DefaultDir); break;
+        case cmChangeDir: ChangeDir(); break;
+        case cmAbout: AboutBox(); break;
+        case cmReadConfig:
+            ReadConfig();
+            Redraw();
+            break;
+        default: return;
+    }
+    ClearEvent(event);
+}
+
+void TNivraApp::Idle() {
+    EnableCommandsOnIdle();
+    TEvent idle = TEvent::Command(cmIdle);
+    HandleEvent(idle);
+    if (clock_) clock_->Update();
+    TApplication::Idle();
+}
+
+void TNivraApp::EnableCommandsOnIdle() {
+    TCommandSet freqCommands = TCommandSet::None();
+    for (uint16_t c : {cmFreqRemove, cmFreqEdit, cmFreqCreate, cmFreqDelete}) freqCommands += c;
+    TView* manager = message(this, evBroadcast, cmFindFreqManager);
+    if (manager && PendingFreqCount(manager) > 0) EnableCommands(freqCommands);
+    else DisableCommands(freqCommands);
+
+    if (message(deskTop, evBroadcast, cmFindFileViewer) == nullptr) {
+        TCommandSet viewerCommands = TCommandSet::None();
+        for (uint16_t c : {cmFindText, cmSearchAgain, cmSearchBack, cmSetFrom, cmSetCPS, cmFileInfo, cmSetTo,
+                           cmGoToLine, cmAreaList, cmPrevArea, cmNextArea, uint16_t(cmTile), uint16_t(cmCascade)})
+            viewerCommands += c;
+        DisableCommands(viewerCommands);
+    }
+}
+
+void TNivraApp::ReadConfig() {
+    ReadConfigFile();
+    if (palette_) ApplyInterfaceSettings(*palette_);
+    SelectSection(FindSection("[DIRECTORY]"));
+    if (std::optional<std::string> dir = GetString(FindKey("DEFAULTDIR"))) DefaultDir = CutStr(*dir);
+    if (std::optional<std::string> help = GetString(FindKey("HELPFILE"))) HelpFile = CutStr(*help);
+    ReadRequestLogSettings();
+    ReadFreqSettings();
+    ReadViewerSettings();
+    ReadArchiveSettings();
+    ReadFileDialogSettings();
+    ReadMessageSettings();
+    if (MainKeys) LoadKeys(*MainKeys, "MAIN");
+    if (GlobalKeys) LoadKeys(*GlobalKeys, "GLOBAL");
+}
+
+}  // namespace nivra

@@ -1,0 +1,77 @@
+#pragma once
+// TNivraApp: the one application object. It owns the desktop, the menu
+// bar, the MAIN and GLOBAL key tables, the palette copy, the help file name
+// and the directory last offered by the open dialog. It answers the
+// window-level commands (open, change directory, tile, cascade, about,
+// re-read configuration, context help) and leaves every filelist command to
+// the focused viewer.
+//
+// Key tables: GetEvent applies GLOBAL to every event it fetches (so those
+// bindings work inside modal dialogs too); HandleEvent applies MAIN before
+// the event travels to the focused window.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tui/views/Application.h"
+
+namespace nivra {
+
+class KeyTable;
+class TClockView;
+
+class TNivraApp : public TApplication {
+public:
+    using TerminalFactory = std::function<std::unique_ptr<Terminal>()>;
+
+    // Writes the start-up line (and, in the OS/2 build, reads the
+    // configuration for MOVEMOUSE) before the factory opens the screen,
+    // then builds the application: menu bar, desktop, palette copy, key
+    // tables, the bottom-row and top-row views, and reads the configuration.
+    explicit TNivraApp(const TerminalFactory& makeTerminal);
+    ~TNivraApp() override;
+
+    // The command line's lists (arguments not starting with "/"); with none
+    // the open dialog comes up on DefaultDir at once.
+    void OpenCommandLine(const std::vector<std::string>& args);
+
+    void GetEvent(TEvent& event) override;
+    void HandleEvent(TEvent& event) override;
+    void Idle() override;
+    const TPalette* GetPalette() const override;
+    std::unique_ptr<TMenuBar> InitMenuBar(const TRect& r) override;
+    std::unique_ptr<TStatusLine> InitStatusLine(const TRect& r) override;
+    void OutOfMemory() override;
+
+    // Reads the configuration file and hands every subsystem its settings,
+    // in a fixed order; MSGFILE comes last but one, the key tables last.
+    void ReadConfig();
+    // Opens one list, through the file dialog for a directory, a mask or a
+    // name ending in ":"; returns the directory and mask to offer next time.
+    std::string OpenFile(const std::string& name);
+    void AboutBox();
+
+    std::string HelpFile = "NIVRA.HLP";
+    std::unique_ptr<KeyTable> MainKeys;
+    std::unique_ptr<KeyTable> GlobalKeys;
+    std::string DefaultDir;
+
+    TClockView* Clock() const { return clock_; }
+    bool MoveMouseRequested() const { return moveMouse_; }
+
+private:
+    static std::unique_ptr<Terminal> PreInit(const TerminalFactory& makeTerminal);
+    void InsertTopAndBottomViews();
+    void ContextHelp();
+    void ChangeDir();
+    void EnableCommandsOnIdle();
+
+    std::unique_ptr<TPalette> palette_;
+    TClockView* clock_ = nullptr;
+    bool helpInUse_ = false;
+    bool moveMouse_ = false;
+};
+
+}  // namespace nivra

@@ -1,0 +1,78 @@
+// TNivraApp::OpenFile: a plain name opens at once; a directory, a mask or a
+// name ending in ":" goes through the file dialog, which comes back when a
+// packed list yields nothing.
+#include <sys/stat.h>
+
+#include "app/AppSeams.h"
+#include "app/NivraApp.h"
+#include "config/Strings.h"
+#include "tui/core/Commands.h"
+#include "tui/views/Window.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr std::size_t kMaxOpenName = 79;
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+std::string SlashPath(std::string s) {
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+// Removes one trailing separator; the root stays.
+void DropTrailingSeparator(std::string& name) {
+    if (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+}
+
+std::string DirPart(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NamePart(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string TNivraApp::OpenFile(const std::string& name) {
+    std::string work = SlashPath(CutStr(name, kMaxOpenName));
+    std::string result = work;
+    std::string mask = "*.*";
+    bool dialogNeeded = false;
+    uint16_t lastCommand = cmOK;
+    for (;;) {
+        DropTrailingSeparator(work);
+        const bool isDir = IsDirectory(work);
+        const bool useDialog = isDir || HasWildcard(work) || (!work.empty() && work.back() == ':') || dialogNeeded;
+        std::string chosen = work;
+        if (useDialog) {
+            if (!HasWildcard(work)) work += isDir ? "/*.*" : "*.*";
+            mask = NamePart(work);
+            chosen.clear();
+            lastCommand = RunOpenDialog(work, chosen);
+        }
+        dialogNeeded = true;
+        if (lastCommand == cmCancel) break;
+        result = DirPart(chosen) + mask;
+        bool packed = false;
+        chosen = ExtractIfPacked(chosen, packed);
+        if (!chosen.empty()) {
+            if (std::unique_ptr<TWindow> window = MakeListWindow(chosen, packed)) InsertWindow(std::move(window));
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace nivra
