@@ -10,9 +10,10 @@
 //
 // Event routing in HandleEvent:
 //   - focused events (keys, commands): first every subview with
-//     ofPreProcess, then the current (focused) subview, then every subview
-//     with ofPostProcess; `phase` tells a subview which pass it sees;
-//   - broadcasts: every subview, back to front, until one clears it;
+//     ofPreProcess (front to back), then the current (focused) subview,
+//     then every subview with ofPostProcess; `phase` tells a subview which
+//     pass it sees; routing stops as soon as one clears the event;
+//   - broadcasts: every subview, front to back, until one clears it;
 //   - mouse events: the frontmost visible subview under the mouse (a
 //     disabled one swallows nothing and gets nothing).
 // A subview only sees events that its eventMask admits. A modal view
@@ -34,10 +35,12 @@ public:
     explicit TGroup(const TRect& bounds);
     ~TGroup() override;
 
-    // Takes ownership; the view goes in front of all (or in front of
-    // `target`, which must be a subview). A view that is selectable and
-    // visible gets selected when the group has no current view yet.
-    // Returns the view, or nullptr when p is null.
+    // Takes ownership; the view goes in front of all (or directly in front
+    // of `target`, a subview). ofCenterX/ofCenterY centre it in the group.
+    // A selectable visible view becomes current when the group has none
+    // yet (so a dialog's first control has the focus) or when it has
+    // ofTopSelect (a new window comes up selected). Returns the view, or
+    // nullptr when p is null.
     TView* Insert(std::unique_ptr<TView> p);
     TView* InsertBefore(std::unique_ptr<TView> p, TView* target);
     template <class T>
@@ -46,6 +49,11 @@ public:
     std::unique_ptr<TView> Remove(TView* p);
     // Destroys the view (which must not be running its own handler).
     void Destroy(TView* p);
+    // Takes p out of its owner now and destroys it once the event being
+    // dispatched is done (the program collects it each turn): safe to call
+    // from p's own HandleEvent. Does nothing when p has no owner.
+    static void DestroyLater(TView* p);
+    static void CollectGarbage();
 
     TView* Current() const { return current_; }
     const std::vector<std::unique_ptr<TView>>& Subviews() const { return subviews_; }
@@ -59,7 +67,8 @@ public:
     TView* ViewAt(TPoint local) const;
     int IndexOf(const TView* p) const;
     void MoveToFront(TView* p);
-    void MoveBehind(TView* p, TView* target);
+    // Puts p directly in front of target (both subviews).
+    void MoveInFrontOf(TView* p, TView* target);
 
     // Selects the next (forwards) or previous selectable, visible, enabled
     // subview in Tab order; returns false when the current view refuses to
@@ -108,11 +117,13 @@ protected:
     void HandleBroadcast(TEvent& event);
     void HandleMouse(TEvent& event);
     void DoHandle(TView* p, TEvent& event);
+    void ForEachFrontToBack(TEvent& event);
+
+    uint16_t endState_ = 0;
 
 private:
     std::vector<std::unique_ptr<TView>> subviews_;
     TView* current_ = nullptr;
-    uint16_t endState_ = 0;
     int lockCount_ = 0;
 };
 

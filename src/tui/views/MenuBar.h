@@ -24,8 +24,9 @@ protected:
     bool IsBar() const override { return true; }
 
 private:
-    // Runs the bar from `start` (-1: as it is) and posts the chosen command.
-    void Run(int start, bool openAtOnce, TEvent* mouse);
+    // Re-queues the event that opened the bar and runs it; the chosen
+    // command is queued for the program.
+    void Open(TEvent& trigger);
     std::unique_ptr<TMenu> ownMenu_;
 };
 

@@ -10,13 +10,13 @@ namespace nivra {
 
 class TMenuBox : public TMenuView {
 public:
-    TMenuBox(const TRect& bounds, TMenu* aMenu, TMenuView* aParentMenu);
+    TMenuBox(const TRect& bounds, std::vector<TMenuItem>* aItems, TMenuView* aParentMenu);
 
     void Draw() override;
     TRect GetItemRect(int index) const override;
-    // The box's size for a menu: width = longest name + param + 8 (at least
-    // 10), height = items + 2.
-    static TPoint SizeFor(const TMenu& menu);
+    // The box's size for items: the widest name with its param text (or
+    // submenu arrow) plus margins and frame; one row per item plus frame.
+    static TPoint SizeFor(const std::vector<TMenuItem>& items);
 
 private:
     void DrawItem(TDrawBuffer& b, int i, uint16_t colors);
@@ -35,8 +35,8 @@ private:
     TMenu ownMenu_;
 };
 
-// Runs a popup with `items` at global point `where` on the program's
-// desktop and returns the chosen command (0 when cancelled).
+// Runs a popup with the menu at global point `where` over the program and
+// returns the chosen command (0 when cancelled); nothing is queued.
 uint16_t PopupMenuAt(TPoint where, TMenu menu);
 
 }  // namespace nivra

@@ -17,23 +17,23 @@ namespace nivra {
 
 class TMenuView : public TView {
 public:
-    TMenuView(const TRect& bounds, TMenu* aMenu, TMenuView* aParentMenu);
+    TMenuView(const TRect& bounds, std::vector<TMenuItem>* aItems, TMenuView* aParentMenu);
 
     uint16_t Execute() override;
     const TPalette* GetPalette() const override;
     uint16_t GetHelpCtx() const override;
     void HandleEvent(TEvent& event) override;
 
-    // The item whose hot letter is ch, or -1.
+    // The enabled item whose hot letter is ch (any case), or -1.
     int FindItem(char ch) const;
-    // The item whose keyCode is key, searched through submenus; nullptr
-    // when none.
+    // The enabled item whose keyCode is key, searched through submenus;
+    // nullptr when none.
     const TMenuItem* HotKey(uint16_t key) const;
     // Rectangle (local) of item i.
     virtual TRect GetItemRect(int index) const = 0;
     bool ItemEnabled(int index) const;
 
-    TMenu* menu;
+    std::vector<TMenuItem>* items;  // not owned: the bar's or popup's menu
     TMenuView* parentMenu;
     int current = -1;  // highlighted item, -1 none
 
@@ -43,12 +43,25 @@ protected:
     uint16_t RunSubMenu(TEvent& pending);
     int ItemAtGlobal(TPoint where) const;
     void Step(int delta);
-    int Count() const { return menu ? int(menu->items.size()) : 0; }
+    int Count() const { return items != nullptr ? int(items->size()) : 0; }
+    TMenuView* TopMenu();
+    // Runs the view as the front modal view of the program and returns
+    // the chosen command, or 0; a chosen enabled command is also put on the
+    // queue when post is true.
+    uint16_t RunModal(bool post);
 
 private:
-    enum class Action { None, Return, Leave, Open };
-    Action KeyAction(TEvent& e, uint16_t& result, bool& autoOpen);
-    Action MouseAction(TEvent& e, uint16_t& result, bool& autoOpen, bool& mouseActive);
+    enum class Action { Nothing, Return, Select };
+    struct Run;
+    void OnMouseDown(Run& run);
+    void OnMouseUp(Run& run);
+    void OnMouseMove(Run& run);
+    void OnKey(Run& run);
+    void OnHotLetter(Run& run);
+    void TrackMouse(Run& run);
+    bool MouseInOwner(TPoint where) const;
+    bool MouseInMenus(TPoint where) const;
+    void AfterAction(Run& run);
 };
 
 }  // namespace nivra

@@ -67,9 +67,9 @@ public:
     void HandleEvent(TEvent& event) override;
     virtual void Idle();
     virtual void OutOfMemory();
-    // p when it is usable; otherwise destroys it, calls OutOfMemory when it
-    // was null or refused cmValid, and returns nullptr.
-    TView* ValidView(std::unique_ptr<TView> p);
+    // p when it is usable; a null p calls OutOfMemory, a p that refuses
+    // cmValid is destroyed; both give nullptr.
+    std::unique_ptr<TView> ValidView(std::unique_ptr<TView> p);
     const TPalette* GetPalette() const override;
 
     // Inserts a window into the desktop when it is valid; returns it.
@@ -94,6 +94,8 @@ public:
     Terminal& Term() { return *terminal_; }
     TScreen& Screen() { return screen_; }
     void SetEndWhenInputEnds(bool on) { endWhenInputEnds_ = on; }
+    // A test script has run dry long enough that the loop stops for good.
+    bool InputExhausted() const;
 
     static TProgram* application;
     static TDesktop* deskTop;
@@ -103,6 +105,7 @@ public:
 protected:
     // Steps of the loop.
     bool GetInput(TEvent& event, int timeoutMs);
+    void Translate(const TermInput& in, TEvent& event);
     void HandleResize(int cols, int rows);
     void HandleInputEnd(TEvent& event);
     void PlaceCursor();
@@ -114,8 +117,10 @@ private:
     bool needRedraw_ = true;
     bool reserveBottomRow_ = false;
     bool endWhenInputEnds_ = false;
+    int inputEnds_ = 0;  // consecutive turns without input (test scripts)
+    TPoint lastMouse_;
+    uint8_t buttonsHeld_ = 0;
     bool partsBuilt_ = false;
-    TCommandSet lastBroadcastSet_;
 };
 
 }  // namespace nivra

@@ -31,11 +31,17 @@ public:
 
     static TScreen* Active();
     static void SetActive(TScreen* screen);
+    // Set by every view that asks for a repaint; the program paints and
+    // clears it once per turn.
+    static void Invalidate() { invalid_ = true; }
+    static bool IsInvalid() { return invalid_; }
+    static void Validate() { invalid_ = false; }
 
 private:
     int cols_;
     int rows_;
     std::vector<TScreenCell> cells_;
+    static inline bool invalid_ = true;
 };
 
 class ScopedScreen {

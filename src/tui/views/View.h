@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tui/core/CommandSet.h"
+#include "tui/core/Commands.h"
 #include "tui/core/DrawBuffer.h"
 #include "tui/core/Event.h"
 #include "tui/core/Geometry.h"

@@ -1,0 +1,116 @@
+#include "tui/views/Group.h"
+#include "tui/views/Screen.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr uint8_t kShadowAttr = 0x08;
+constexpr TPoint kShadowSize{2, 1};
+
+}  // namespace
+
+void TGroup::Draw() {
+    for (size_t i = 0; i < subviews_.size(); ++i)
+        DrawSubView(subviews_[i].get());
+}
+
+void TGroup::DrawSubView(TView* p) {
+    if (!(p->state & sfVisible))
+        return;
+    p->Draw();
+    if (!(p->state & sfShadow))
+        return;
+    TScreen* s = TScreen::Active();
+    if (s == nullptr || !Exposed())
+        return;
+    // The shadow darkens what lies to the right of and below the view,
+    // within this group.
+    TRect clip = GetClipRect();
+    TRect b = p->GetBounds();
+    TRect right(b.b.x, b.a.y + kShadowSize.y, b.b.x + kShadowSize.x, b.b.y + kShadowSize.y);
+    TRect below(b.a.x + kShadowSize.x, b.b.y, b.b.x, b.b.y + kShadowSize.y);
+    for (TRect r : {right, below}) {
+        r.Intersect(clip);
+        for (int y = r.a.y; y < r.b.y; ++y)
+            for (int x = r.a.x; x < r.b.x; ++x) {
+                TPoint g = MakeGlobal({x, y});
+                if (s->Extent().Contains(g))
+                    s->At(g.x, g.y).attr = kShadowAttr;
+            }
+    }
+}
+
+void TGroup::DoHandle(TView* p, TEvent& event) {
+    if (p == nullptr || event.what == evNothing)
+        return;
+    if ((p->state & sfDisabled) && (event.what & (positionalEvents | focusedEvents)))
+        return;
+    if (phase == phPreProcess && !(p->options & ofPreProcess))
+        return;
+    if (phase == phPostProcess && !(p->options & ofPostProcess))
+        return;
+    if (event.what & p->eventMask)
+        p->HandleEvent(event);
+}
+
+void TGroup::HandleFocused(TEvent& event) {
+    phase = phPreProcess;
+    ForEachFrontToBack(event);
+    phase = phFocused;
+    DoHandle(current_, event);
+    phase = phPostProcess;
+    ForEachFrontToBack(event);
+    phase = phFocused;
+}
+
+void TGroup::ForEachFrontToBack(TEvent& event) {
+    std::vector<TView*> views;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+        views.push_back(it->get());
+    for (TView* v : views) {
+        if (event.what == evNothing)
+            return;
+        if (IndexOf(v) >= 0)
+            DoHandle(v, event);
+    }
+}
+
+void TGroup::HandleBroadcast(TEvent& event) {
+    phase = phFocused;
+    ForEachFrontToBack(event);
+}
+
+void TGroup::HandleMouse(TEvent& event) {
+    phase = phFocused;
+    TView* p = ViewAt(MakeLocal(event.mouse.where));
+    DoHandle(p, event);
+}
+
+void TGroup::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    if (event.what & focusedEvents)
+        HandleFocused(event);
+    else if (event.what & positionalEvents)
+        HandleMouse(event);
+    else if (event.what != evNothing)
+        HandleBroadcast(event);
+}
+
+void TGroup::ChangeBounds(const TRect& bounds) {
+    TPoint d = (bounds.b - bounds.a) - size;
+    SetBounds(bounds);
+    if (d == TPoint{0, 0}) {
+        DrawView();
+        return;
+    }
+    Lock();
+    ForEach([d](TView* p) {
+        TRect r;
+        p->CalcBounds(r, d);
+        p->ChangeBounds(r);
+    });
+    Unlock();
+}
+
+}  // namespace nivra

@@ -1,0 +1,150 @@
+// The steps of the event loop that touch the terminal: reading and cooking
+// input, the end of a test script, painting and presenting the screen.
+
+#include "tui/core/Keys.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "tui/views/StatusLine.h"
+
+namespace nivra {
+
+namespace {
+
+// How long the loop waits for input before it runs Idle again.
+constexpr int kIdleWaitMs = 50;
+// After this many turns without input a test script's program stops even
+// when its views refuse to.
+constexpr int kInputEndLimit = 64;
+
+uint16_t MouseWhat(TermInput::MouseAction a) {
+    switch (a) {
+    case TermInput::MouseAction::Down: return evMouseDown;
+    case TermInput::MouseAction::Up: return evMouseUp;
+    case TermInput::MouseAction::Move: return evMouseMove;
+    case TermInput::MouseAction::Auto: return evMouseAuto;
+    default: return evMouseWheel;
+    }
+}
+
+}  // namespace
+
+void TProgram::Translate(const TermInput& in, TEvent& event) {
+    event = TEvent();
+    if (in.kind == TermInput::Kind::Key) {
+        event = TEvent::Key(in.keyCode, in.shiftState);
+        return;
+    }
+    event.what = MouseWhat(in.mouseAction);
+    event.mouse.where = {in.x, in.y};
+    event.mouse.buttons = in.buttons;
+    event.mouse.doubleClick = in.doubleClick;
+    event.mouse.shift = in.shiftState;
+    if (in.mouseAction == TermInput::MouseAction::WheelUp)
+        event.mouse.wheel = MouseWheel::Up;
+    else if (in.mouseAction == TermInput::MouseAction::WheelDown)
+        event.mouse.wheel = MouseWheel::Down;
+    lastMouse_ = event.mouse.where;
+    if (event.what != evMouseWheel)
+        buttonsHeld_ = in.buttons;
+}
+
+bool TProgram::GetInput(TEvent& event, int timeoutMs) {
+    TermInput in;
+    event.what = evNothing;
+    if (!terminal_->Read(in, timeoutMs))
+        return false;
+    inputEnds_ = 0;
+    if (in.kind == TermInput::Kind::Resize) {
+        HandleResize(in.x > 0 ? in.x : terminal_->Columns(), in.y > 0 ? in.y : terminal_->Rows());
+        return true;  // consumed; the event stays evNothing
+    }
+    if (in.kind == TermInput::Kind::None)
+        return false;
+    Translate(in, event);
+    return true;
+}
+
+void TProgram::HandleResize(int cols, int rows) {
+    screen_.Resize(cols, rows);
+    ChangeBounds(TRect(0, 0, cols, rows));
+    Redraw();
+}
+
+void TProgram::HandleInputEnd(TEvent& event) {
+    event.what = evNothing;
+    if (!endWhenInputEnds_)
+        return;
+    ++inputEnds_;
+    if (buttonsHeld_ != 0) {
+        event = TEvent::Mouse(evMouseUp, lastMouse_, 0);
+        buttonsHeld_ = 0;
+        return;
+    }
+    // The innermost modal view along the focus chain.
+    TView* modal = this;
+    for (TView* v = this; v != nullptr;) {
+        if (v->state & sfModal)
+            modal = v;
+        auto* g = dynamic_cast<TGroup*>(v);
+        v = g != nullptr ? g->Current() : nullptr;
+    }
+    if (inputEnds_ % 2 == 1 && modal != this)
+        event = TEvent::Key(kbEsc);  // menus and drags end on Esc
+    else
+        modal->EndModal(modal == this ? cmQuit : cmCancel);
+}
+
+void TProgram::GetEvent(TEvent& event) {
+    if (pending_) {
+        event = *pending_;
+        pending_.reset();
+    } else if (!GetInput(event, 0)) {
+        Idle();
+        if (pending_) {
+            event = *pending_;
+            pending_.reset();
+            return;
+        }
+        if (TScreen::IsInvalid())
+            Flush();
+        if (!GetInput(event, endWhenInputEnds_ ? 0 : kIdleWaitMs))
+            HandleInputEnd(event);
+    }
+    if (statusLine != nullptr &&
+        (event.what == evKeyDown ||
+         (event.what == evMouseDown && statusLine->MouseInView(event.mouse.where))))
+        statusLine->HandleEvent(event);
+}
+
+bool TProgram::InputExhausted() const { return endWhenInputEnds_ && inputEnds_ >= kInputEndLimit; }
+
+void TProgram::PutEvent(const TEvent& event) { pending_ = event; }
+
+void TProgram::PlaceCursor() {
+    screen_.cursorShape = CursorShape::Hidden;
+    TView* v = this;
+    for (auto* g = dynamic_cast<TGroup*>(v); g != nullptr && g->Current() != nullptr;
+         g = dynamic_cast<TGroup*>(v))
+        v = g->Current();
+    if (v == nullptr || !(v->state & sfCursorVis) || !(v->state & sfFocused) || !v->Exposed())
+        return;
+    if (!v->GetClipRect().Contains(v->cursor))
+        return;
+    screen_.cursorPos = v->MakeGlobal(v->cursor);
+    screen_.cursorShape = (v->state & sfCursorIns) ? CursorShape::Block : CursorShape::Underline;
+}
+
+void TProgram::Flush() {
+    ScopedScreen active(screen_);
+    TScreen::Validate();
+    screen_.Clear(0x07);
+    Draw();
+    PlaceCursor();
+    // Painting may ask for another repaint (a view adjusting itself); that
+    // one waits for the next turn.
+    TScreen::Validate();
+    terminal_->Present(screen_.Data(), screen_.Columns(), screen_.Rows(), screen_.cursorPos.x, screen_.cursorPos.y,
+                       screen_.cursorShape);
+}
+
+}  // namespace nivra

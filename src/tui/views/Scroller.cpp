@@ -1,0 +1,93 @@
+#include "tui/views/Scroller.h"
+
+#include <algorithm>
+
+#include "tui/views/ScrollBar.h"
+
+namespace nivra {
+
+TScroller::TScroller(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar)
+    : TView(bounds), hScrollBar(aHScrollBar), vScrollBar(aVScrollBar) {
+    options |= ofSelectable;
+    eventMask |= evBroadcast;
+}
+
+const TPalette* TScroller::GetPalette() const {
+    static const TPalette palette{6, 7};
+    return &palette;
+}
+
+void TScroller::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmScrollBarChanged &&
+        event.message.infoPtr != nullptr &&
+        (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar))
+        ScrollDraw();
+}
+
+void TScroller::ScrollDraw() {
+    TPoint d{hScrollBar != nullptr ? hScrollBar->value : 0, vScrollBar != nullptr ? vScrollBar->value : 0};
+    if (d == delta)
+        return;
+    cursor += delta - d;
+    delta = d;
+    if (drawLock_ != 0)
+        drawFlag_ = true;
+    else
+        DrawView();
+}
+
+void TScroller::CheckDraw() {
+    if (drawLock_ == 0 && drawFlag_) {
+        drawFlag_ = false;
+        DrawView();
+    }
+}
+
+void TScroller::ScrollTo(int x, int y) {
+    ++drawLock_;
+    if (hScrollBar != nullptr)
+        hScrollBar->SetValue(x);
+    if (vScrollBar != nullptr)
+        vScrollBar->SetValue(y);
+    --drawLock_;
+    CheckDraw();
+}
+
+void TScroller::SetLimit(int x, int y) {
+    limit = {x, y};
+    ++drawLock_;
+    if (hScrollBar != nullptr)
+        hScrollBar->SetParams(hScrollBar->value, 0, std::max(0, x - size.x), std::max(1, size.x - 1),
+                              hScrollBar->arStep);
+    if (vScrollBar != nullptr)
+        vScrollBar->SetParams(vScrollBar->value, 0, std::max(0, y - size.y), std::max(1, size.y - 1),
+                              vScrollBar->arStep);
+    --drawLock_;
+    CheckDraw();
+}
+
+void TScroller::ChangeBounds(const TRect& bounds) {
+    SetBounds(bounds);
+    ++drawLock_;
+    SetLimit(limit.x, limit.y);
+    --drawLock_;
+    drawFlag_ = false;
+    DrawView();
+}
+
+void TScroller::SetState(uint16_t aState, bool enable) {
+    TView::SetState(aState, enable);
+    if (!(aState & (sfActive | sfSelected)))
+        return;
+    bool show = GetState(sfActive | sfSelected);
+    for (TScrollBar* bar : {hScrollBar, vScrollBar})
+        if (bar != nullptr) {
+            if (show)
+                bar->Show();
+            else
+                bar->Hide();
+        }
+}
+
+}  // namespace nivra

@@ -1,0 +1,99 @@
+#include "tui/views/StatusLine.h"
+
+#include "tui/views/Program.h"
+
+namespace nivra {
+
+TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> aDefs) : TView(bounds), defs(std::move(aDefs)) {
+    options |= ofPreProcess;
+    eventMask |= evBroadcast;
+    growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
+    Update();
+}
+
+const TPalette* TStatusLine::GetPalette() const {
+    static const TPalette palette{2, 3, 4, 5, 6, 7};
+    return &palette;
+}
+
+std::string TStatusLine::Hint(uint16_t) { return {}; }
+
+void TStatusLine::Update() {
+    TView* top = TProgram::application != nullptr ? TProgram::application->TopView() : nullptr;
+    uint16_t ctx = top != nullptr ? top->GetHelpCtx() : uint16_t(hcNoContext);
+    if (ctx == lastCtx_ && items_ != nullptr)
+        return;
+    lastCtx_ = ctx;
+    items_ = nullptr;
+    for (const TStatusDef& d : defs)
+        if (ctx >= d.min && ctx <= d.max) {
+            items_ = &d.items;
+            break;
+        }
+    DrawView();
+}
+
+int TStatusLine::ItemAt(int x) const {
+    if (items_ == nullptr)
+        return -1;
+    int at = 0;
+    for (size_t i = 0; i < items_->size(); ++i) {
+        const std::string& t = (*items_)[i].text;
+        if (t.empty())
+            continue;
+        int w = CStrLen(t) + 2;
+        if (x >= at && x < at + w)
+            return int(i);
+        at += w;
+    }
+    return -1;
+}
+
+void TStatusLine::Draw() {
+    TDrawBuffer b(size.x > 0 ? size.x : 1);
+    uint16_t normal = GetColor(0x0301);
+    b.MoveChar(0, ' ', uint8_t(normal), size.x);
+    int at = 0;
+    if (items_ != nullptr)
+        for (const TStatusItem& item : *items_) {
+            if (item.text.empty())
+                continue;
+            uint16_t color = CommandEnabled(item.command) ? normal : GetColor(0x0202);
+            b.MoveCStr(at + 1, item.text, color);
+            at += CStrLen(item.text) + 2;
+        }
+    std::string hint = Hint(lastCtx_);
+    if (!hint.empty() && at + 2 < size.x) {
+        b.MoveChar(at, 0xB3, uint8_t(normal), 1);
+        b.MoveStr(at + 2, hint, uint8_t(normal));
+    }
+    WriteLine(0, 0, size.x, 1, b);
+}
+
+void TStatusLine::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmCommandSetChanged) {
+        DrawView();
+        return;
+    }
+    if (items_ == nullptr)
+        return;
+    if (event.what == evMouseDown) {
+        int i = ItemAt(MakeLocal(event.mouse.where).x);
+        while (MouseEvent(event, evMouseMove | evMouseAuto)) {
+        }
+        if (i >= 0 && i == ItemAt(MakeLocal(event.mouse.where).x) && MouseInView(event.mouse.where) &&
+            CommandEnabled((*items_)[size_t(i)].command))
+            PutEvent(TEvent::Command((*items_)[size_t(i)].command));
+        ClearEvent(event);
+    } else if (event.what == evKeyDown) {
+        for (const TStatusItem& item : *items_)
+            if (item.keyCode == event.keyDown.keyCode && CommandEnabled(item.command)) {
+                ClearEvent(event);
+                PutEvent(TEvent::Command(item.command));
+                return;
+            }
+    }
+}
+
+}  // namespace nivra
