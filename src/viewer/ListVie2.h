@@ -55,8 +55,8 @@ public:
     // listPath: as the operator or the archive step gave it (at most 79
     // characters). fromArchive: the list is an extracted temporary copy.
     // hScrollBar may be null (HSCROLLBAR set to something other than YES).
-    TFileListViewer(const TRect& bounds, const std::string& listPath, TScrollBar* hScrollBar,
-                    TScrollBar* vScrollBar, TAreaIndicator* indicator, bool fromArchive);
+    TFileListViewer(const TRect& bounds, const std::string& listPath, TScrollBar* aHScrollBar,
+                    TScrollBar* aVScrollBar, TAreaIndicator* indicator, bool fromArchive);
     ~TFileListViewer() override;
 
     void ChangeBounds(const TRect& bounds) override;
@@ -125,7 +125,7 @@ public:
     bool IdleSeen = false;                 // the first cmIdle was processed
 
     // Store options this list was opened with (global options, then [LIST]).
-    uint16_t StoreOptions = 0;
+    uint32_t StoreOptions = 0;
 
 private:
     void LoadList(const std::string& listPath, bool fromArchive);

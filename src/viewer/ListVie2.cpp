@@ -1,0 +1,182 @@
+#include "viewer/ListVie2.h"
+
+#include <algorithm>
+
+#include "config/Commands.h"
+#include "config/Debug.h"
+#include "config/KeyTable.h"
+#include "config/Messages.h"
+#include "filelist/EntryParser.h"
+#include "filelist/FileArea.h"
+#include "filelist/ListStore.h"
+#include "tui/core/Commands.h"
+#include "tui/core/FormatStr.h"
+#include "tui/stddlg/MsgBox.h"
+#include "tui/views/Program.h"
+#include "tui/views/ScrollBar.h"
+#include "viewer/AreaIndicator.h"
+#include "viewer/LoadingListStore.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr std::string_view kInit = "ListVie2/TFileListViewer.Init";
+constexpr std::string_view kDone = "ListVie2/TFileListViewer.Done";
+constexpr int msgErrorReading = 6;
+// Page step of the horizontal bar, and how far past the longest line the
+// view may scroll.
+constexpr int32_t kHPageStep = 8;
+constexpr int32_t kHOverscroll = 3;
+
+// The name the list is known by: its base name and extension without the
+// directory ("\" counts as a separator too, for DOS-style paths).
+std::string NameAndExtension(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+TFileListViewer::TFileListViewer(const TRect& bounds, const std::string& listPath, TScrollBar* aHScrollBar,
+                                 TScrollBar* aVScrollBar, TAreaIndicator* indicator, bool fromArchive)
+    : TListViewer(bounds, 1, aHScrollBar, aVScrollBar), Indicator(indicator) {
+    DebugTrace(kInit, "Starting filelist viewer, RAM " + FreeRam());
+    DebugTrace(kInit, "Inherited init passed, RAM " + FreeRam());
+    growMode = gfGrowHiX | gfGrowHiY;
+    SetRange(0);
+    Keys = std::make_unique<KeyTable>(CreateKeyTable(ViewerDefaultKeys()));
+    LoadKeys(*Keys, "VIEWER");
+    DebugTrace(kInit, "KeyTable loaded, RAM " + FreeRam());
+    LoadList(listPath, fromArchive);
+    DebugTrace(kInit, "Init Ok, RAM" + FreeRam());
+}
+
+void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
+    const TViewerGlobals& globals = ViewerGlobals();
+    const std::string nameExt = NameAndExtension(listPath);
+    StoreOptions = globals.StoreOptions;
+    Settings = globals.Defaults;
+    const int section = ApplyListSection(Settings, StoreOptions, nameExt);
+    if (section >= 0)
+        DebugTrace(kInit, "Special settings for filelist " + nameExt + " Section id=" + std::to_string(section));
+    SetParserSwitches({Settings.ShortAddress, Settings.LongNames, Settings.NamePos});
+    Loaded = true;
+    ListName = "(Untitled)";
+    EraseList = fromArchive && globals.EraseImm;
+    if (EraseList)
+        StoreOptions |= loEraseList;
+    else
+        StoreOptions &= ~uint32_t{loEraseList};
+    DebugTrace(kInit, "Initializing caching system, options=" + std::to_string(StoreOptions) + " RAM " + FreeRam());
+    List = TLoadingListStore::Open(listPath, StoreOptions);
+    if (List && List->IsLoaded()) {
+        AfterLoad(nameExt);
+        DebugTrace(kInit, "file loaded succesfuly, RAM" + FreeRam());
+        DebugTrace(kInit, "filelist view size " + std::to_string(List->MaxLineLen()) + "x" +
+                              std::to_string(List->LineCount()));
+        return;
+    }
+    MessageBox(FormatStr(Message(msgErrorReading), {listPath}), mfError | mfOKButton);
+    Loaded = false;
+    DebugTrace(kInit, "error loading filelist, RAM " + FreeRam());
+}
+
+void TFileListViewer::AfterLoad(const std::string& nameExt) {
+    if (Settings.To.Zone > 0) List->Addresses.AddAddress(Settings.To);
+    TaggedCount = 0;
+    TaggedBytes = 0;
+    SearchRec.reset();
+    DfsMode = List->Header().AreasWithAddresses == 1;
+    ListName = nameExt;
+    SetRange(List->LineCount());
+    SetHScrollRange();
+}
+
+TFileListViewer::~TFileListViewer() {
+    DebugTrace(kDone, "Shutting filelist down, RAM " + FreeRam());
+    List.reset();
+    Keys.reset();
+    // The status line forgets this viewer; during the program's own
+    // shutdown there may be nobody left to tell.
+    if (TProgram::application) message(TProgram::application, evBroadcast, cmViewerChanged, nullptr);
+    DebugTrace(kDone, "Shutdown Ok, RAM " + FreeRam());
+}
+
+bool TFileListViewer::Valid(uint16_t command) {
+    if (!TListViewer::Valid(command)) return false;
+    if (command == cmClose || command == cmQuit) return true;
+    return Loaded;
+}
+
+void TFileListViewer::FocusItem(int32_t item) {
+    // Any move hides the search's block cursor.
+    TView::SetState(sfCursorVis, false);
+    TListViewer::FocusItem(item);
+}
+
+void TFileListViewer::SetHScrollRange() {
+    if (!hScrollBar || !List) return;
+    const int32_t maxValue = std::max<int32_t>(0, int32_t{List->MaxLineLen()} - size.x + kHOverscroll);
+    hScrollBar->SetParams(std::min(hScrollBar->value, maxValue), 0, maxValue, kHPageStep, 1);
+}
+
+void TFileListViewer::ChangeBounds(const TRect& bounds) {
+    TListViewer::ChangeBounds(bounds);
+    SetHScrollRange();
+    if (vScrollBar) vScrollBar->SetStep(std::max(1, size.y - 1), 1);
+    UpdateIndicator();
+}
+
+const TPalette* TFileListViewer::GetPalette() const {
+    // Colours 1..20 onto the file window's entries 6..25 (the list colours).
+    static const TPalette palette{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+    return &palette;
+}
+
+void TFileListViewer::EnableAreaCommands() {
+    TCommandSet areaCommands = TCommandSet::None();
+    areaCommands += cmAreaList;
+    areaCommands += cmPrevArea;
+    areaCommands += cmNextArea;
+    if (List && List->Areas.Count() > 0)
+        EnableCommands(areaCommands);
+    else
+        DisableCommands(areaCommands);
+}
+
+void TFileListViewer::SetState(uint16_t aState, bool enable) {
+    const bool refresh = GetState(sfActive) && ((aState == sfActive && !enable) || (aState != sfActive && enable));
+    TListViewer::SetState(aState, enable);
+    if (refresh) {
+        EnableAreaCommands();
+        DrawView();
+        UpdateIndicator();
+    }
+    if ((aState & sfActive) && Indicator) {
+        if (enable)
+            Indicator->Show();
+        else
+            Indicator->Hide();
+    }
+}
+
+void TFileListViewer::UpdateIndicator() {
+    if (TProgram::application) message(TProgram::application, evBroadcast, cmViewerChanged, this);
+    CurArea = AreaOfLine(focused);
+    if (!Indicator) return;
+    const TAreaRec* area = nullptr;
+    if (List && CurArea >= 0 && CurArea < List->Areas.Count()) area = &List->Areas.At(CurArea);
+    Indicator->SetData(area);
+}
+
+bool TFileListViewer::HasLine(int32_t line) const {
+    return List && List->IsLoaded() && line >= 0 && line < range && line < List->LineCount();
+}
+
+void TFileListViewer::SetWindowTitle(const std::string& title) {
+    std::string text = title;
+    message(owner, evBroadcast, cmSetWindowTitle, &text);
+}
+
+}  // namespace nivra

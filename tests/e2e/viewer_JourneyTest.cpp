@@ -1,0 +1,97 @@
+// A list opened from the command line in a real terminal: the To dialog,
+// paging, the last line, a search, Cyrillic text and box-drawing area
+// frames from a code page 866 list, and quitting.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+#include "support/TmuxSession.h"
+
+namespace nivra::test {
+namespace {
+
+// cp866 bytes of the few non-ASCII characters the fixture uses.
+const std::string kTopLeft = "\xC9", kTopRight = "\xBB", kBottomLeft = "\xC8", kBottomRight = "\xBC";
+const std::string kHorizontal = "\xCD", kVertical = "\xBA";
+// "Утилиты" and "Игры" in code page 866.
+const std::string kUtilities = "\x93\xE2\xA8\xAB\xA8\xE2\xEB";
+const std::string kGames = "\x88\xA3\xE0\xEB";
+
+std::string Frame(const std::string& name) {
+    const std::string bar(30, kHorizontal[0]);
+    std::string middle = kVertical + " Area: " + name;
+    return kTopLeft + bar + kTopRight + "\n" + middle + "\n" + kBottomLeft + bar + kBottomRight + "\n";
+}
+
+std::string Files(const std::string& prefix, int count) {
+    std::string out;
+    for (int i = 1; i <= count; ++i)
+        out += prefix + std::to_string(i) + ".ZIP   " + std::to_string(1000 + i) + " 01-02-98 " + kUtilities + " " +
+               std::to_string(i) + "\n";
+    return out;
+}
+
+struct Fixture {
+    TempDir dir;
+    Fixture() {
+        dir.Write("areas.tpl", "[TEMPLATE box]\n" + kTopLeft + "~C\n" + kVertical + " Area: ~A:20~C\n" + kBottomLeft +
+                                   "~C\n[END]\n");
+        dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nCPS 2000\n");
+        dir.Write("LIST.TXT", "Welcome to the Test BBS, 2:5020/1234\n\n" + Frame("UTILS " + kUtilities) +
+                                  Files("UTIL", 40) + Frame("GAMES " + kGames) + Files("GAME", 40) +
+                                  "LAST.ZIP    999 12-12-99 The very last file\n");
+    }
+};
+
+TEST(ViewerJourney, OpenPageSearchAndQuit) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    Fixture f;
+    TmuxSession s(BuiltFile("nivra") + " LIST.TXT", {.workDir = f.dir.Path()});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("2:5020/1234")) << s.Screen();
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("LIST.TXT \u2550\u2550> 2:5020/1234")) << s.Screen();
+
+    // cp866 text and the board's box frames as UTF-8 glyphs.
+    EXPECT_TRUE(s.WaitForText("\u2554\u2550\u2550\u2550")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("\u2551 Area: UTILS \u0423\u0442\u0438\u043b\u0438\u0442\u044b")) << s.Screen();
+
+    s.SendKeys({"PageDown"});
+    EXPECT_TRUE(s.WaitForText("UTIL25.ZIP")) << s.Screen();
+    s.SendKeys({"C-PageDown"});
+    ASSERT_TRUE(s.WaitForText("LAST.ZIP    999")) << s.Screen();
+    // The OS/2 build counts the empty line after the final line feed.
+    EXPECT_TRUE(s.WaitForText("90/90")) << s.Screen();  // the status line's line counter
+
+    // Search from the top for a game: F7, type, Enter.
+    s.SendKeys({"C-PageUp", "F7"});
+    ASSERT_TRUE(s.WaitForText("Search")) << s.Screen();
+    s.SendKeys({"End"});
+    for (int i = 0; i < 20; ++i) s.SendKeys({"BSpace"});
+    s.SendLiteral("GAME17.");
+    s.SendKeys({"Enter"});
+    EXPECT_TRUE(s.WaitForTextGone("String")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("GAME17.ZIP")) << s.Screen();
+
+    s.SendKeys({"M-x"});
+    EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+TEST(ViewerJourney, ListThatCannotBeReadLeavesNoWindow) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    Fixture f;
+    TmuxSession s(BuiltFile("nivra") + " MISSING.TXT", {.workDir = f.dir.Path()});
+    ASSERT_TRUE(s.Started());
+    EXPECT_TRUE(s.WaitForText("MISSING.TXT")) << s.Screen();
+    s.SendKeys({"Enter"});
+    EXPECT_TRUE(s.WaitForTextGone("MISSING.TXT")) << s.Screen();
+    s.SendKeys({"M-x"});
+    EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+}  // namespace
+}  // namespace nivra::test

@@ -1,0 +1,94 @@
+// Area commands over three areas with two-line headers: next, previous,
+// the indicator's text, and AreaOfLine's edges.
+
+#include <gtest/gtest.h>
+
+#include "platform/Profile.h"
+#include "viewer/AreaIndicator.h"
+#include "viewer_Harness.h"
+
+namespace nivra::test {
+namespace {
+
+// Lines: 0 intro; areas at 1, 5 and 9, each two header lines and two files.
+std::string ThreeAreas() {
+    std::string list = "Intro text\n";
+    for (const char* name : {"One", "Two", "Three"}) {
+        list += std::string("Area: ") + name + "\n----\n";
+        list += "A.ZIP 100 01-01-98 first\nB.ZIP 200 01-01-98 second\n";
+    }
+    return list;
+}
+
+class ViewerAreas : public ::testing::Test {
+protected:
+    ScopedBuildProfile profile{BuildKind::Dos};
+    ViewerHarness h;
+    TFileListViewer* v = nullptr;
+
+    void SetUp() override {
+        h.Templates("[TEMPLATE area]\nArea: ~A\n----\n[END]\n");
+        TFileWindow* w = h.Open("AREAS.TXT", ThreeAreas());
+        ASSERT_NE(w, nullptr);
+        v = w->Viewer();
+        ASSERT_EQ(v->List->Areas.Count(), 3);
+    }
+};
+
+TEST_F(ViewerAreas, AreaOfLineIsTheLastAreaStartingAtOrBefore) {
+    const struct {
+        int32_t line;
+        int32_t area;
+    } cases[] = {{0, -1}, {1, 0}, {2, 0}, {4, 0}, {5, 1}, {8, 1}, {9, 2}, {12, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(v->AreaOfLine(c.line), c.area);
+    }
+}
+
+TEST_F(ViewerAreas, NextAndPreviousLandOnTheHeadersLastLine) {
+    const struct {
+        int32_t from;
+        uint16_t key;  // Right: next area, Left: previous (the VIEWER defaults)
+        int32_t to;
+    } cases[] = {
+        {0, kbRight, 2},   // before the first area: the first area
+        {2, kbRight, 6},
+        {6, kbRight, 10},
+        {10, kbRight, 10},  // no area after the last
+        {12, kbLeft, 10},   // a file line: its own area's header
+        {10, kbLeft, 6},    // the header's last line: the area before
+        {9, kbLeft, 6},     // the header's first line too
+        {2, kbLeft, 2},     // the first area has none before it
+        {0, kbLeft, 0},     // before any area: nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.key == kbRight ? " next" : " prev"));
+        v->FocusItemNum(c.from);
+        h.Key(c.key);
+        EXPECT_EQ(v->focused, c.to);
+    }
+}
+
+TEST_F(ViewerAreas, IndicatorNamesTheFocusedLinesArea) {
+    v->FocusItemNum(7);
+    v->UpdateIndicator();
+    EXPECT_EQ(v->Indicator->Text, "[Two]");
+    v->FocusItemNum(0);
+    v->UpdateIndicator();
+    EXPECT_EQ(v->Indicator->Text, "");
+    EXPECT_EQ(v->CurArea, -1);
+}
+
+TEST_F(ViewerAreas, AreaUpScrollsTheHeaderToTheTop) {
+    TViewerGlobals globals;
+    globals.AreaUp = true;
+    SetViewerGlobals(globals);
+    v->FocusItemNum(2);
+    h.Key(kbRight);
+    EXPECT_EQ(v->focused, 6);
+    EXPECT_EQ(v->topItem, 5);
+}
+
+}  // namespace
+}  // namespace nivra::test
