@@ -123,6 +123,13 @@ void TListStore::BuildTable() {
 
 // Replays the pass over a reused table: the records already hold what the
 // entry parser found, so only addresses and areas are collected again.
+//
+// Once a template has been chosen, the build's detection failed exactly at
+// the visited lines that are not area headers. A failed match of the chosen
+// template leaves nothing behind that a later area could see: the address
+// buffer is cleared after every failure, and a success captures the
+// template's name field afresh. So those lines are passed over without
+// matching, and the result is still the build's.
 void TListStore::ReadBack() {
     TAreaDetector detector(templates_, lineCount_, [this](int32_t m) { return LineText(m); });
     const bool areas = HaveTemplates(templates_);
@@ -130,21 +137,23 @@ void TListStore::ReadBack() {
     bool entrySeen = false;
     for (int32_t n = 0; n < lineCount_;) {
         if (n % kProgressLines == 0) Progress(pkReadBack, n);
-        if (!areas && (entrySeen || n >= kHeaderAddressLines)) {
-            ++n;
-            continue;
-        }
         const uint8_t* r = RecAt(n);
         const uint8_t type = r[0] & kLineTypeMask;
         // A header's first line keeps the fields of its parse: a size means
         // it was a file entry before it became a header.
         if (type == ltFileEntry || (type == ltAreaHeader && GetLe32(r + 12) != 0)) entrySeen = true;
-        const std::string_view text = LineText(n);
-        TLineRec unused;
-        if (!entrySeen && n < kHeaderAddressLines) ScanHeaderAddresses(text, scan, unused);
-        TAreaRec area;
-        const int k = areas ? detector.Detect(n, text, area) : 0;
-        if (k > 0) AddArea(area);
+        const bool header = !entrySeen && n < kHeaderAddressLines;
+        const bool detect = areas && (detector.ChosenTemplate() == 0 ? n < TAreaDetector::kSearchLines
+                                                                      : type == ltAreaHeader);
+        int k = 0;
+        if (header || detect) {
+            const std::string_view text = LineText(n);
+            TLineRec unused;
+            if (header) ScanHeaderAddresses(text, scan, unused);
+            TAreaRec area;
+            k = detect ? detector.Detect(n, text, area) : 0;
+            if (k > 0) AddArea(area);
+        }
         n += k > 0 ? k : 1;
     }
     maxLineLen_ = std::clamp(Header().MaxLineLen, 0, kMaxLineLen);

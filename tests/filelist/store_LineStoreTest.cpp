@@ -23,6 +23,20 @@ TEST(Crc32, MatchesTheIndexDefinition) {
     uint32_t whole = Crc32Update(0, text.data(), text.size());
     uint32_t parts = Crc32Update(Crc32Update(0, text.data(), 333), text.data() + 333, text.size() - 333);
     EXPECT_EQ(whole, parts);
+    // Every length and alignment against the table definition, byte by byte.
+    uint32_t table[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    for (std::size_t skip = 0; skip < 3; ++skip) {
+        for (std::size_t len = 0; len < 700; len += 1 + len / 16) {
+            uint32_t want = 0x1234u;
+            for (std::size_t i = 0; i < len; ++i) want = table[(want ^ static_cast<uint8_t>(text[skip + i])) & 255] ^ (want >> 8);
+            ASSERT_EQ(Crc32Update(0x1234u, text.data() + skip, len), want) << len << " at " << skip;
+        }
+    }
 }
 
 TEST(Crc32, CountsLineFeedsInEveryAlignment) {
