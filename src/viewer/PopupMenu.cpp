@@ -11,7 +11,7 @@ namespace nivra {
 uint16_t PopupMenu(const TMenu& menu, TPoint where) {
     TDesktop* desk = TProgram::deskTop;
     if (!desk || menu.items.empty()) return cmCancel;
-    const TPoint boxSize = TMenuBox::SizeFor(menu);
+    const TPoint boxSize = TMenuBox::SizeFor(menu.items);
     const TPoint at = PopupOrigin(boxSize, desk->MakeLocal(where), desk->GetExtent());
     TMenuPopup box(TRect(at, at + boxSize), menu);
     const uint16_t command = desk->ExecView(&box);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "config/Commands.h"
+#include "config/Config.h"
 #include "config/Debug.h"
 #include "config/KeyTable.h"
 #include "filelist/ListStore.h"
@@ -35,8 +36,10 @@ void TraceCommand(std::string_view name) { DebugTrace(kHandle, name); }
 }  // namespace
 
 void TFileListViewer::HandleEvent(TEvent& event) {
-    DebugTrace(kHandle, EventText(event));
-    if (Keys && TranslateKey(event, *Keys)) DebugTrace(kHandle, "Cmd converted to:" + EventText(event));
+    // Every event passes here: format the trace only when it is written.
+    const bool tracing = DebugMode();
+    if (tracing) DebugTrace(kHandle, EventText(event));
+    if (Keys && TranslateKey(event, *Keys) && tracing) DebugTrace(kHandle, "Cmd converted to:" + EventText(event));
     if (event.what == evCommand)
         HandleCommand(event);
     else if (event.what == evBroadcast)
