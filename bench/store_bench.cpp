@@ -1,0 +1,153 @@
+// The filelist model against the plain tools on one large generated list:
+// first open (building the table), reopen with a valid index, a whole-list
+// search without a hit, and `wc -l` / `grep -c -i` over the same file.
+// Prints each time (the median of a few runs), each ratio and the peak
+// resident memory, and whether the targets hold. Times depend on the
+// machine: compare the ratios of one run, not times across runs.
+//
+//   store_bench [--lines N] [--dir DIR] [--runs N] [--smoke]
+//
+// --smoke: a quick run that checks nothing (ctest label bench-smoke).
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ListGenerator.h"
+#include "filelist/AreaTemplate.h"
+#include "filelist/EntryParser.h"
+#include "filelist/ListStore.h"
+#include "filelist/Search.h"
+#include "filelist/StoreSearch.h"
+#include "platform/Profile.h"
+
+namespace {
+
+using namespace nivra;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+// `work` returns the milliseconds of the part it measures.
+double MedianMs(int runs, const std::function<double()>& work) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) t.push_back(work());
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+double TimedShell(const std::string& cmd) {
+    auto t0 = Clock::now();
+    if (std::system(cmd.c_str()) == -1) std::fprintf(stderr, "cannot run: %s\n", cmd.c_str());
+    return Ms(t0);
+}
+
+struct Options {
+    long long lines = 2000000;
+    std::string dir = "/tmp";
+    int runs = 3;
+    bool smoke = false;
+};
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--lines" && i + 1 < argc) o.lines = std::atoll(argv[++i]);
+        else if (a == "--dir" && i + 1 < argc) o.dir = argv[++i];
+        else if (a == "--runs" && i + 1 < argc) o.runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--smoke") o.smoke = true;
+    }
+    return o;
+}
+
+bool Check(const char* what, double value, double limit, const char* unit) {
+    bool ok = value <= limit;
+    std::printf("  %-28s %10.1f %-3s limit %10.1f  %s\n", what, value, unit, limit, ok ? "ok" : "MISSED");
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = Parse(argc, argv);
+    const std::string list = o.dir + "/nivra-bench-" + std::to_string(o.lines) + ".lst";
+    if (!bench::WriteGeneratedList(list, o.lines)) {
+        std::fprintf(stderr, "cannot write %s\n", list.c_str());
+        return 1;
+    }
+    SetBuildProfile(BuildKind::Os2);
+    SetParserSwitches(ParserSwitches{});
+    const TAreaTemplates templates = ParseTemplates(bench::kGeneratedTemplates);
+    const std::string q = "'" + list + "'";
+
+    TimedShell("cat " + q + " > /dev/null");   // a warm page cache for everyone
+    const double wc = MedianMs(o.runs, [&] { return TimedShell("wc -l " + q + " > /dev/null"); });
+    const double grep =
+        MedianMs(o.runs, [&] { return TimedShell("grep -c -i 'no such text anywhere' " + q + " > /dev/null"); });
+
+    int32_t lineCount = 0, areas = 0;
+    int64_t listSize = 0;
+    // Closing (which writes the index) is not part of an open.
+    const double first = MedianMs(o.runs, [&] {
+        ::unlink(IndexNameFor(list).c_str());
+        TListStore s;
+        s.SetTemplates(&templates);
+        auto t0 = Clock::now();
+        if (!s.Init(list, stoCreateIndex) || s.IndexReused()) std::fprintf(stderr, "first open failed\n");
+        const double ms = Ms(t0);
+        lineCount = s.LineCount();
+        areas = s.Areas.Count();
+        listSize = s.ListSize();
+        return ms;
+    });
+    bool reused = true;
+    const double reopen = MedianMs(o.runs, [&] {
+        TListStore s;
+        s.SetTemplates(&templates);
+        auto t0 = Clock::now();
+        reused = s.Init(list, stoCreateIndex) && s.IndexReused() && reused;
+        return Ms(t0);
+    });
+    TListStore store;
+    store.SetTemplates(&templates);
+    store.Init(list, stoCreateIndex);
+    TListStoreSource source(store);
+    TSearchPattern pattern("no such text anywhere", false);
+    bool hit = false;
+    const double search = MedianMs(o.runs, [&] {
+        auto t0 = Clock::now();
+        hit = FindFrom(pattern, TSearchRec::kNames | TSearchRec::kComments, source, 0, true, -1).Found() || hit;
+        return Ms(t0);
+    });
+    store.Done();
+
+    struct rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const double peakMiB = static_cast<double>(ru.ru_maxrss) / 1024.0;
+    const double budgetMiB = (static_cast<double>(listSize) + 16.0 * lineCount) / 1048576.0 + 16.0;
+
+    std::printf("list %s: %lld bytes, %d lines, %d areas (median of %d runs)\n", list.c_str(),
+                static_cast<long long>(listSize), lineCount, areas, o.runs);
+    std::printf("  wc -l        %8.1f ms\n  grep -c -i   %8.1f ms\n", wc, grep);
+    std::printf("  first open   %8.1f ms  = %5.2f x wc -l\n", first, first / wc);
+    std::printf("  reopen       %8.1f ms  = %5.2f x wc -l%s\n", reopen, reopen / wc, reused ? "" : "  (index NOT reused)");
+    std::printf("  search       %8.1f ms  = %5.2f x grep -c -i%s\n", search, search / grep, hit ? "  (unexpected hit)" : "");
+    std::printf("  peak RSS     %8.1f MiB (list + 16 B/line + 16 MiB = %.1f MiB)\n", peakMiB, budgetMiB);
+    bool ok = true;
+    ok = Check("first open / wc -l", first / wc, 10.0, "x") && ok;
+    ok = Check("reopen / wc -l", reopen / wc, 3.0, "x") && ok;
+    ok = Check("search / grep -c -i", search / grep, 1.0, "x") && ok;
+    ok = Check("peak RSS", peakMiB, budgetMiB, "MiB") && ok;
+    ok = ok && reused && !hit;
+    ::unlink(IndexNameFor(list).c_str());
+    ::unlink(list.c_str());
+    return o.smoke || ok ? 0 : 1;
+}
