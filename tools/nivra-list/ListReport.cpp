@@ -1,0 +1,48 @@
+#include "nivra-list/ListReport.h"
+
+#include <ostream>
+
+#include "filelist/Search.h"
+#include "filelist/StoreSearch.h"
+#include "ftn/FtnAddress.h"
+
+namespace nivra::listtool {
+
+void PrintSummary(std::ostream& out, const std::string& path, const TListStore& store) {
+    long entries = 0;
+    long long bytes = 0;
+    for (int32_t n = 0; n < store.LineCount(); ++n) {
+        if ((store.LineTypeFlags(n) & kLineTypeMask) != ltFileEntry) continue;
+        ++entries;
+        bytes += store.GetLineRec(n).Size;
+    }
+    out << "list=" << path << '\n'
+        << "lines=" << store.LineCount() << '\n'
+        << "entries=" << entries << '\n'
+        << "bytes=" << bytes << '\n'
+        << "maxlen=" << store.MaxLineLen() << '\n'
+        << "areas=" << store.Areas.Count() << '\n';
+    for (const TAreaRec& a : store.Areas)
+        out << "area=" << a.FirstLine << '\t' << a.Name << '\t' << FormatAddress(a.Address) << '\n';
+    out << "addresses=";
+    for (int i = 0; i < store.Addresses.Count(); ++i)
+        out << (i > 0 ? "," : "") << FormatAddress(store.Addresses.At(i));
+    out << '\n' << "dfs=" << (store.Header().AreasWithAddresses == 1 ? 1 : 0) << '\n';
+}
+
+long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
+                     bool caseSensitive, int where) {
+    const TSearchPattern pattern(text, caseSensitive);
+    const TListStoreSource source(store);
+    long hits = 0;
+    for (int32_t start = 0; start < store.LineCount();) {
+        TSearchHit hit = FindFrom(pattern, where, source, start, true, -1);
+        if (!hit.Found()) break;
+        out << hit.line + 1 << '\t' << hit.column << '\t' << store.LineText(hit.line) << '\n';
+        ++hits;
+        start = hit.line + 1;
+    }
+    return hits;
+}
+
+}  // namespace nivra::listtool

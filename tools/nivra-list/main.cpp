@@ -1,0 +1,127 @@
+// nivra-list: the filelist model as a command-line tool, for sysops'
+// scripts and for measuring the model as a whole process. Lists are opened
+// through TListStore with the configuration found and applied as the viewer
+// does it. Output formats are documented in the README ("nivra-list").
+
+#include <sys/stat.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "config/Config.h"
+#include "filelist/EntryParser.h"
+#include "filelist/ListStore.h"
+#include "filelist/Search.h"
+#include "nivra-list/ListReport.h"
+#include "platform/Profile.h"
+#include "viewer/ListSettings.h"
+
+namespace nivra::listtool {
+namespace {
+
+enum class Mode { Summary, Search, Index };
+
+struct Args {
+    Mode mode = Mode::Summary;
+    bool dos = false;
+    std::string searchText;
+    bool caseSensitive = false;
+    int where = TSearchRec::kNames | TSearchRec::kComments;
+    std::vector<std::string> lists;
+    std::vector<const char*> configArgv;   // argv[0] and the /C, /D switches
+};
+
+const char* const kUsage =
+    "usage: nivra-list [/C<config>] [/D] [--dos] LIST...\n"
+    "       nivra-list [/C<config>] [--dos] --search TEXT [--case] [--names|--comments] LIST\n"
+    "       nivra-list [/C<config>] [--dos] --index LIST...\n"
+    "Options end at \"--\"; later arguments are lists.\n";
+
+bool IsConfigSwitch(const std::string& a) {
+    return a.size() >= 2 && a[0] == '/' && (a[1] == 'C' || a[1] == 'c' || ((a[1] == 'D' || a[1] == 'd') && a.size() == 2));
+}
+
+bool ParseArgs(int argc, char** argv, Args& args) {
+    args.configArgv.push_back(argv[0]);
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (!options) args.lists.push_back(a);
+        else if (a == "--") options = false;
+        else if (a == "--dos") args.dos = true;
+        else if (a == "--index") args.mode = Mode::Index;
+        else if (a == "--case") args.caseSensitive = true;
+        else if (a == "--names") args.where = TSearchRec::kNames;
+        else if (a == "--comments") args.where = TSearchRec::kComments;
+        else if (a == "--search" && i + 1 < argc) {
+            args.mode = Mode::Search;
+            args.searchText = argv[++i];
+        } else if (IsConfigSwitch(a)) args.configArgv.push_back(argv[i]);
+        else if (a.rfind("--", 0) == 0) return false;
+        else args.lists.push_back(a);
+    }
+    if (args.lists.empty()) return false;
+    return args.mode != Mode::Search || args.lists.size() == 1;
+}
+
+std::string BaseAndExtension(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The store options and parser switches the viewer would give this list.
+uint32_t PrepareList(const std::string& path, Mode mode) {
+    TListSettings settings = ViewerGlobals().Defaults;
+    uint32_t options = ViewerGlobals().StoreOptions & ~static_cast<uint32_t>(stoEraseList);
+    ApplyListSection(settings, options, BaseAndExtension(path));
+    SetParserSwitches(ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos});
+    if (mode == Mode::Index) options = (options | stoCreateIndex) & ~static_cast<uint32_t>(stoEraseIndex);
+    return options;
+}
+
+bool RunOne(const Args& args, const std::string& path) {
+    const uint32_t options = PrepareList(path, args.mode);
+    std::string indexName;
+    {
+        TListStore store;
+        if (!store.Init(path, options)) {
+            std::cerr << "nivra-list: " << path << ": " << store.LoadErrorText() << '\n';
+            return false;
+        }
+        indexName = store.IndexName();
+        if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store);
+        if (args.mode == Mode::Search)
+            PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where);
+    }
+    if (args.mode != Mode::Index) return true;
+    struct stat st{};
+    if (::stat(indexName.c_str(), &st) != 0) {
+        std::cerr << "nivra-list: " << path << ": cannot write the index file " << indexName << '\n';
+        return false;
+    }
+    std::cout << "index=" << indexName << '\n';
+    return true;
+}
+
+}  // namespace
+}  // namespace nivra::listtool
+
+int main(int argc, char** argv) {
+    using namespace nivra;
+    using namespace nivra::listtool;
+    Args args;
+    if (!ParseArgs(argc, argv, args)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    SetBuildProfile(args.dos ? BuildKind::Dos : BuildKind::Os2);
+    InitConfig(static_cast<int>(args.configArgv.size()), args.configArgv.data());
+    ReadConfigFile();
+    ReadViewerSettings();
+    InstallAreaTemplates();
+    bool all = true;
+    for (const std::string& path : args.lists) all = RunOne(args, path) && all;
+    std::cout.flush();
+    return all ? 0 : 1;
+}
