@@ -1,0 +1,55 @@
+#include "tui/controls/HistoryViewer.h"
+
+#include <algorithm>
+
+#include "tui/controls/HistoryList.h"
+#include "tui/core/Commands.h"
+#include "tui/core/Keys.h"
+#include "tui/views/ScrollBar.h"
+
+namespace nivra {
+
+THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                               uint8_t aHistoryId)
+    : TListViewer(bounds, 1, aHScrollBar, aVScrollBar), historyId(aHistoryId) {
+    Reload(HistoryCount(historyId));
+}
+
+void THistoryViewer::Reload(int32_t count) {
+    SetRange(count);
+    if (count > 1) FocusItem(1);
+    if (hScrollBar != nullptr) hScrollBar->SetRange(1, std::max(1, HistoryWidth() - size.x + 3));
+    DrawView();
+}
+
+const TPalette* THistoryViewer::GetPalette() const {
+    static const TPalette palette{6, 6, 7, 6, 6};
+    return &palette;
+}
+
+std::string THistoryViewer::GetText(int32_t item, int maxLen) const {
+    std::string s = HistoryStr(historyId, item);
+    if (maxLen >= 0 && static_cast<int>(s.size()) > maxLen) s.resize(static_cast<std::size_t>(maxLen));
+    return s;
+}
+
+int THistoryViewer::HistoryWidth() const {
+    int width = 0;
+    for (int i = 0; i < HistoryCount(historyId); ++i) {
+        width = std::max(width, static_cast<int>(HistoryStr(historyId, i).size()));
+    }
+    return width;
+}
+
+void THistoryViewer::SelectItem(int32_t) { EndModal(cmOK); }
+
+void THistoryViewer::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown && (event.keyDown.keyCode == kbEnter || event.keyDown.keyCode == kbEsc)) {
+        EndModal(event.keyDown.keyCode == kbEnter ? cmOK : cmCancel);
+        ClearEvent(event);
+        return;
+    }
+    TListViewer::HandleEvent(event);
+}
+
+}  // namespace nivra

@@ -1,0 +1,81 @@
+#include "tui/controls/SortedListBox.h"
+
+#include "tui/core/Keys.h"
+
+namespace nivra {
+
+uint8_t Cp866Upper(uint8_t c) {
+    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 0x20);
+    if (c >= 0xA0 && c <= 0xAF) return static_cast<uint8_t>(c - 0x20);  // а..п
+    if (c >= 0xE0 && c <= 0xEF) return static_cast<uint8_t>(c - 0x50);  // р..я
+    if (c == 0xF1) return 0xF0;                                         // ё
+    return c;
+}
+
+namespace {
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (prefix.size() > s.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (Cp866Upper(static_cast<uint8_t>(s[i])) != Cp866Upper(static_cast<uint8_t>(prefix[i]))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TSortedListBox::TSortedListBox(const TRect& bounds, int aNumCols, TScrollBar* aVScrollBar)
+    : TListBox(bounds, aNumCols, aVScrollBar) {}
+
+std::string TSortedListBox::GetKey(int32_t item) const { return GetText(item, 255); }
+
+int32_t TSortedListBox::FindPrefix(std::string_view prefix) const {
+    for (int32_t i = 0; i < range; ++i) {
+        if (StartsWithNoCase(GetKey(i), prefix)) return i;
+    }
+    return -1;
+}
+
+bool TSortedListBox::Extend(std::string candidate) {
+    const int32_t item = FindPrefix(candidate);
+    if (item < 0) return false;
+    prefix_ = std::move(candidate);
+    if (item != focused) FocusItemNum(item);
+    return true;
+}
+
+bool TSortedListBox::HandleSearchKey(TEvent& event) {
+    const KeyDownEvent& k = event.keyDown;
+    if (k.keyCode == kbBack) {
+        if (prefix_.empty()) return false;
+        prefix_.pop_back();
+        // The focused item stays when it still matches the shorter prefix.
+        if (!prefix_.empty() && !StartsWithNoCase(GetKey(focused), prefix_)) Extend(prefix_);
+        return true;
+    }
+    if (k.charCode < ' ' || k.charCode == 0x7F || (k.shift & kbAltShift)) return false;
+    if (k.charCode == ' ' && prefix_.empty()) return false;
+    if (k.charCode == '.' && range > 0) {
+        const std::string key = GetKey(focused);
+        const std::size_t dot = key.find('.');
+        if (dot != std::string::npos && prefix_.size() <= dot && StartsWithNoCase(key, prefix_)) {
+            prefix_ = key.substr(0, dot + 1);
+            return true;
+        }
+    }
+    Extend(prefix_ + static_cast<char>(k.charCode));
+    return true;
+}
+
+void TSortedListBox::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown && GetState(sfSelected) && HandleSearchKey(event)) {
+        DrawView();
+        ClearEvent(event);
+        return;
+    }
+    const int32_t before = focused;
+    TListBox::HandleEvent(event);
+    if (focused != before) ResetSearch();
+}
+
+}  // namespace nivra

@@ -1,0 +1,44 @@
+#pragma once
+// TSortedListBox: a list box whose items stand in sorted order, searched as
+// the operator types: each character extends a prefix and the first item
+// whose key begins with it (ignoring case) is focused; a character that
+// matches nothing is ignored. Backspace shortens the prefix (the focus
+// stays while the focused item still matches), "." jumps to
+// the extension part of the focused item's key (the prefix becomes its
+// name and dot). Any other move of the focus starts a new prefix.
+//
+// Derived lists of records override GetKey (the text searched, by default
+// GetText) and, when their order is not the order of the keys, FindPrefix.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tui/controls/ListBox.h"
+
+namespace nivra {
+
+class TSortedListBox : public TListBox {
+public:
+    TSortedListBox(const TRect& bounds, int aNumCols, TScrollBar* aVScrollBar);
+
+    void HandleEvent(TEvent& event) override;
+
+    virtual std::string GetKey(int32_t item) const;
+    // The first item whose key starts with `prefix`, ignoring case; -1 none.
+    virtual int32_t FindPrefix(std::string_view prefix) const;
+
+    const std::string& SearchPrefix() const { return prefix_; }
+    void ResetSearch() { prefix_.clear(); }
+
+private:
+    bool HandleSearchKey(TEvent& event);
+    bool Extend(std::string candidate);
+
+    std::string prefix_;
+};
+
+// Code page 866 upper case of one character (Latin and Cyrillic letters).
+uint8_t Cp866Upper(uint8_t c);
+
+}  // namespace nivra

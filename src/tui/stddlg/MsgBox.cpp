@@ -1,0 +1,78 @@
+#include "tui/stddlg/MsgBox.h"
+
+#include <any>
+
+#include "tui/controls/Button.h"
+#include "tui/controls/StaticText.h"
+#include "tui/core/Commands.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr const char* kTitles[] = {"Warning", "Error", "Information", "Confirm"};
+
+struct ButtonKind {
+    uint16_t flag;
+    const char* title;
+    uint16_t command;
+};
+
+constexpr ButtonKind kButtons[] = {
+    {mfYesButton, "~Y~es", cmYes},
+    {mfNoButton, "~N~o", cmNo},
+    {mfOKButton, "O~K~", cmOK},
+    {mfCancelButton, "Cancel", cmCancel},
+};
+
+constexpr int kButtonWidth = 10;
+constexpr int kButtonGap = 2;
+
+uint16_t RunOnDesktop(std::unique_ptr<TDialog> d) {
+    if (d == nullptr || TProgram::deskTop == nullptr) return cmCancel;
+    return TProgram::deskTop->ExecView(d.get());
+}
+
+TRect DesktopCentred(int width, int height) {
+    const TRect desk = TProgram::deskTop != nullptr ? TProgram::deskTop->GetExtent() : TRect(0, 0, 80, 23);
+    return CentredRect(desk, width, height);
+}
+
+}  // namespace
+
+std::unique_ptr<TDialog> MakeMessageBox(const TRect& bounds, std::string_view msg, uint16_t options) {
+    auto d = std::make_unique<TDialog>(bounds, kTitles[options & 0x3]);
+    const TPoint sz = d->size;
+    d->Insert(std::make_unique<TStaticText>(TRect(3, 2, sz.x - 2, sz.y - 3), std::string(msg)));
+    std::vector<const ButtonKind*> chosen;
+    for (const ButtonKind& b : kButtons) {
+        if (options & b.flag) chosen.push_back(&b);
+    }
+    const int n = static_cast<int>(chosen.size());
+    const int total = n * kButtonWidth + (n > 0 ? (n - 1) * kButtonGap : 0);
+    int x = (sz.x - total) / 2;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t flags = i == 0 ? bfDefault : bfNormal;
+        d->Insert(std::make_unique<TButton>(TRect(x, sz.y - 3, x + kButtonWidth, sz.y - 1), chosen[i]->title,
+                                            chosen[i]->command, flags));
+        x += kButtonWidth + kButtonGap;
+    }
+    return d;
+}
+
+uint16_t MessageBoxRect(const TRect& bounds, std::string_view msg, uint16_t options) {
+    return RunOnDesktop(MakeMessageBox(bounds, msg, options));
+}
+
+uint16_t MessageBox(std::string_view msg, uint16_t options) {
+    return MessageBoxRect(DesktopCentred(kMessageBoxWidth, kMessageBoxHeight), msg, options);
+}
+
+uint16_t MessageBox(std::string_view format, const std::vector<TFormatArg>& params, uint16_t options) {
+    return MessageBox(FormatStr(format, params), options);
+}
+
+}  // namespace nivra

@@ -1,0 +1,222 @@
+// A dialog with a mix of controls: Tab order, hot keys, clusters, the
+// default button and the data record.
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "controls_fixture.h"
+#include "tui/controls/Button.h"
+#include "tui/controls/CheckBoxes.h"
+#include "tui/controls/History.h"
+#include "tui/controls/HistoryList.h"
+#include "tui/controls/InputLine.h"
+#include "tui/controls/Label.h"
+#include "tui/controls/RadioButtons.h"
+#include "tui/core/Commands.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/views/Desktop.h"
+
+namespace nivra {
+namespace {
+
+using test::ProgramFixture;
+using test::SendKey;
+
+// The search dialog's arrangement: text, two radio clusters, two check box
+// clusters and two buttons.
+struct SearchDialog {
+    TDialog* dialog;
+    TInputLine* text;
+    TLabel* label;
+    TRadioButtons* direction;
+    TRadioButtons* scope;
+    TCheckBoxes* where;
+    TCheckBoxes* options;
+    TButton* ok;
+    TButton* cancel;
+};
+
+std::unique_ptr<TDialog> BuildSearchDialog(SearchDialog& s) {
+    auto d = std::make_unique<TDialog>(TRect(15, 4, 65, 19), "Search");
+    s.dialog = d.get();
+    s.text = d->Insert(std::make_unique<TInputLine>(TRect(12, 2, 42, 3), 80));
+    s.label = d->Insert(std::make_unique<TLabel>(TRect(3, 2, 11, 3), "~S~tring", s.text));
+    d->Insert(std::make_unique<THistory>(TRect(42, 2, 45, 3), s.text, 101));
+    s.direction = d->Insert(std::make_unique<TRadioButtons>(TRect(4, 5, 23, 7),
+                                                            std::vector<std::string>{"~B~ackward", "Forwar~d~"}));
+    s.scope = d->Insert(std::make_unique<TRadioButtons>(
+        TRect(26, 5, 45, 7), std::vector<std::string>{"Entire s~c~ope", "~F~rom cursor"}));
+    s.where = d->Insert(
+        std::make_unique<TCheckBoxes>(TRect(4, 8, 23, 10), std::vector<std::string>{"F~i~les", "Co~m~ment"}));
+    s.options = d->Insert(std::make_unique<TCheckBoxes>(
+        TRect(26, 8, 45, 9), std::vector<std::string>{"C~a~se sensitive", "All fileareas"}));
+    s.ok = d->Insert(std::make_unique<TButton>(TRect(4, 11, 25, 13), "~O~k", cmOK, bfDefault));
+    s.cancel = d->Insert(std::make_unique<TButton>(TRect(26, 11, 45, 13), "Cancel", cmCancel, bfNormal));
+    return d;
+}
+
+class DialogTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ClearHistory();
+        owned = BuildSearchDialog(s);
+    }
+    void TearDown() override {
+        owned.reset();
+        ClearHistory();
+        ProgramFixture::TearDown();
+    }
+    // Puts the dialog on the desktop without running it.
+    void Show() { TProgram::deskTop->Insert(std::move(owned)); }
+    uint16_t Run() { return TProgram::deskTop->ExecView(s.dialog); }
+
+    SearchDialog s{};
+    std::unique_ptr<TDialog> owned;
+};
+
+TEST_F(DialogTest, TabVisitsSelectableControlsInInsertionOrder) {
+    Show();
+    const std::vector<TView*> order = {s.text, s.direction, s.scope, s.where, s.options, s.ok, s.cancel, s.text};
+    EXPECT_EQ(s.dialog->Current(), s.text);
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        SendKey(*s.dialog, kbTab);
+        EXPECT_EQ(s.dialog->Current(), order[i]) << "after Tab " << i;
+    }
+    for (std::size_t i = order.size() - 1; i-- > 0;) {
+        SendKey(*s.dialog, kbShiftTab);
+        EXPECT_EQ(s.dialog->Current(), order[i]) << "Shift+Tab back to " << i;
+    }
+    EXPECT_TRUE(s.text->GetState(sfFocused));
+}
+
+TEST_F(DialogTest, HotKeysFocusAndPressControls) {
+    Show();
+    // Alt+letter works from an input line; the plain letter is typed there.
+    SendKey(*s.dialog, 'd');
+    EXPECT_EQ(s.text->Text(), "d");
+    SendKey(*s.dialog, kbAltD);
+    EXPECT_EQ(s.dialog->Current(), s.direction);
+    EXPECT_EQ(s.direction->value, 1u);
+    // From a cluster the plain letter of another cluster's item works.
+    SendKey(*s.dialog, 'f');
+    EXPECT_EQ(s.dialog->Current(), s.scope);
+    EXPECT_EQ(s.scope->value, 1u);
+    SendKey(*s.dialog, 'i');
+    EXPECT_EQ(s.dialog->Current(), s.where);
+    EXPECT_EQ(s.where->value, 1u);
+    SendKey(*s.dialog, 'i');
+    EXPECT_EQ(s.where->value, 0u);
+    // The label's letter focuses its input line and highlights the label.
+    SendKey(*s.dialog, kbAltS);
+    EXPECT_EQ(s.dialog->Current(), s.text);
+    EXPECT_TRUE(s.label->light);
+    SendKey(*s.dialog, kbTab);
+    EXPECT_FALSE(s.label->light);
+}
+
+TEST_F(DialogTest, ClusterArrowsSpaceAndDisabledItems) {
+    Show();
+    s.direction->Focus();
+    SendKey(*s.dialog, kbDown);
+    EXPECT_EQ(s.direction->value, 1u);  // radio buttons follow the cursor
+    SendKey(*s.dialog, kbDown);
+    EXPECT_EQ(s.direction->value, 0u);  // and wrap
+    s.where->Focus();
+    SendKey(*s.dialog, kbDown);
+    EXPECT_EQ(s.where->value, 0u);  // check boxes do not
+    SendKey(*s.dialog, ' ');
+    EXPECT_EQ(s.where->value, 2u);
+    s.where->SetButtonState(0x1, false);
+    SendKey(*s.dialog, kbUp);
+    EXPECT_EQ(s.where->sel, 1);  // the disabled first item is skipped
+    SendKey(*s.dialog, kbAltI);
+    EXPECT_EQ(s.where->value, 2u);  // and its hot key does nothing
+}
+
+TEST_F(DialogTest, DataRecordInControlOrder) {
+    // What the viewer keeps: 16-bit numbers in the DOS build, 32-bit in the
+    // other; both load.
+    TDataRecord in{std::string("OS/2 - Rulez"), uint16_t(1), int32_t(1), uint16_t(3), uint32_t(0)};
+    s.dialog->SetDataRecord(in);
+    EXPECT_EQ(s.text->Text(), "OS/2 - Rulez");
+    EXPECT_EQ(s.direction->sel, 1);
+    EXPECT_EQ(s.where->value, 3u);
+    s.where->Press(0);
+    const TDataRecord out = s.dialog->DataRecord();
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(std::any_cast<std::string>(out[0]), "OS/2 - Rulez");
+    EXPECT_EQ(std::any_cast<uint32_t>(out[1]), 1u);
+    EXPECT_EQ(std::any_cast<uint32_t>(out[3]), 2u);
+    EXPECT_EQ(std::any_cast<uint32_t>(out[4]), 0u);
+}
+
+TEST_F(DialogTest, EnterPressesTheDefaultOrTheFocusedButton) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> keys;
+        uint16_t result;
+    };
+    const Case cases[] = {
+        {"Enter in the input line", {kbEnter}, cmOK},
+        {"Enter on a cluster", {kbTab, kbEnter}, cmOK},
+        {"Esc", {kbEsc}, cmCancel},
+        {"a focused button takes Enter", {kbShiftTab, kbEnter}, cmCancel},
+        {"default returns when the focus leaves", {kbShiftTab, kbTab, kbEnter}, cmOK},
+        {"space on the focused button", {kbShiftTab, kbShiftTab, ' '}, cmOK},
+        {"the button's hot key", {kbAltO}, cmOK},
+        {"Esc ends even after typing", {'a', 'b', kbEsc}, cmCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchDialog fresh{};
+        std::unique_ptr<TDialog> d = BuildSearchDialog(fresh);
+        Keys(c.keys);
+        term->PushKey(kbEsc);  // ends the run should the keys not
+        EXPECT_EQ(TProgram::deskTop->ExecView(d.get()), c.result);
+        while (term->Pending() > 0) {
+            TermInput drop;
+            term->Read(drop, 0);
+        }
+    }
+}
+
+TEST_F(DialogTest, DefaultButtonLookFollowsTheFocus) {
+    Show();
+    EXPECT_TRUE(s.ok->IsDefaultNow());
+    s.cancel->Focus();
+    EXPECT_FALSE(s.ok->IsDefaultNow());
+    EXPECT_TRUE(s.cancel->IsDefaultNow());
+    s.text->Focus();
+    EXPECT_TRUE(s.ok->IsDefaultNow());
+    EXPECT_FALSE(s.cancel->IsDefaultNow());
+}
+
+TEST_F(DialogTest, HistoryRecordsOnLeavingAndRecallsThroughTheWindow) {
+    // First text, left by Tab: recorded. Second text typed; Down opens the
+    // window with the second (newest) on top and the first focused; Enter
+    // takes it; Enter again closes the dialog with it.
+    Type("first");
+    Keys({kbTab, kbShiftTab});
+    Type("second");
+    Keys({kbDown, kbEnter, kbEnter});
+    EXPECT_EQ(Run(), cmOK);
+    EXPECT_EQ(s.text->Text(), "first");
+    ASSERT_EQ(HistoryCount(101), 2);
+    EXPECT_EQ(HistoryStr(101, 0), "first");  // recorded again when OK closed
+    EXPECT_EQ(HistoryStr(101, 1), "second");
+}
+
+TEST_F(DialogTest, HistoryWindowEscKeepsTheText) {
+    HistoryAdd(101, "older");
+    Type("mine");
+    Keys({kbDown, kbEsc, kbEnter});
+    EXPECT_EQ(Run(), cmOK);
+    EXPECT_EQ(s.text->Text(), "mine");
+}
+
+}  // namespace
+}  // namespace nivra

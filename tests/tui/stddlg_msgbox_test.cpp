@@ -1,0 +1,165 @@
+// Message box and input box: layout on screen, buttons by flags, results.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls_fixture.h"
+#include "support/GoldenScreen.h"
+#include "tui/controls/Button.h"
+#include "tui/controls/History.h"
+#include "tui/controls/HistoryList.h"
+#include "tui/core/Commands.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/stddlg/MsgBox.h"
+#include "tui/views/Desktop.h"
+
+namespace nivra {
+namespace {
+
+using test::ProgramFixture;
+
+class MessageBoxTest : public ProgramFixture {};
+
+TEST_F(MessageBoxTest, ErrorBoxWithOkGoldenScreen) {
+    // Desktop rows 1-24 of an 80 x 25 screen: the 40 x 9 box stands at
+    // columns 20-59, rows 8-16.
+    bool checked = false;
+    term->SetEmptyQueueHook([&] {
+        if (checked) return;
+        checked = true;
+        EXPECT_TRUE(test::ScreenMatches(*term,
+                                        {
+                                            "╔═[■]═══════════ Error ════════════════╗",
+                                            "║                                      ║",
+                                            "║            File not found            ║",
+                                            "║                                      ║",
+                                            "║                                      ║",
+                                            "║                                      ║",
+                                            "║                 OK    ▄              ║",
+                                            "║               ▀▀▀▀▀▀▀▀▀              ║",
+                                            "╚══════════════════════════════════════╝",
+                                        },
+                                        20, 8))
+            << test::ScreenDump(*term);
+        // The focused button face, its hot letter, its shadow.
+        EXPECT_TRUE(test::AttrsMatch(*term, 14, 35, {0x2F, 0x2F, 0x2F, 0x2F, 0x2E, 0x2F, 0x2F, 0x2F, 0x2F, 0x70}));
+        EXPECT_EQ(term->Attr(36, 15), 0x70);
+        EXPECT_EQ(term->Attr(33, 10), 0x70);  // the text
+        EXPECT_EQ(term->Attr(20, 8), 0x7F);   // the active frame
+    });
+    EXPECT_EQ(MessageBox("\x03" "File not found", mfError | mfOKButton), cmCancel);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(MessageBoxTest, ButtonsByFlagsCentredInOrder) {
+    struct Case {
+        uint16_t flags;
+        std::vector<std::string> titles;
+        std::vector<int> xs;
+        const char* title;
+    };
+    const Case cases[] = {
+        {mfWarning | mfOKButton, {"O~K~"}, {15}, "Warning"},
+        {mfInformation | mfOKCancel, {"O~K~", "Cancel"}, {9, 21}, "Information"},
+        {mfConfirmation | mfYesNoCancel, {"~Y~es", "~N~o", "Cancel"}, {3, 15, 27}, "Confirm"},
+        {mfError | mfYesButton | mfNoButton, {"~Y~es", "~N~o"}, {9, 21}, "Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::unique_ptr<TDialog> d = MakeMessageBox(TRect(0, 0, 40, 9), "text", c.flags);
+        EXPECT_EQ(d->title, c.title);
+        std::vector<TButton*> buttons;
+        d->ForEach([&](TView* v) {
+            if (auto* b = dynamic_cast<TButton*>(v)) buttons.push_back(b);
+        });
+        ASSERT_EQ(buttons.size(), c.titles.size());
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->title, c.titles[i]);
+            EXPECT_EQ(buttons[i]->GetBounds(), TRect(c.xs[i], 6, c.xs[i] + 10, 8));
+            EXPECT_EQ((buttons[i]->flags & bfDefault) != 0, i == 0);
+        }
+    }
+}
+
+TEST_F(MessageBoxTest, AnswersByKey) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> keys;
+        uint16_t result;
+    };
+    const Case cases[] = {
+        {"Enter takes the first button", {kbEnter}, cmYes},
+        {"plain hot letter", {'n'}, cmNo},
+        {"Alt hot letter", {kbAltY}, cmYes},
+        {"Tab then Enter", {kbTab, kbEnter}, cmNo},
+        {"Esc", {kbEsc}, cmCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keys(c.keys);
+        EXPECT_EQ(MessageBox("Create freq anyway ?", mfConfirmation | mfYesNoCancel), c.result);
+    }
+}
+
+TEST_F(MessageBoxTest, FormattedMessage) {
+    bool seen = false;
+    term->SetEmptyQueueHook([&] { seen = seen || term->Contains("Error reading file LIST.TXT"); });
+    MessageBox("\x03" "Error reading file %s", {std::string("LIST.TXT")}, mfError | mfOKButton);
+    EXPECT_TRUE(seen);
+}
+
+class InputBoxTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ClearHistory();
+    }
+    void TearDown() override {
+        ClearHistory();
+        ProgramFixture::TearDown();
+    }
+};
+
+TEST_F(InputBoxTest, EditedTextUnlessCancelled) {
+    Type("new.lst");
+    term->PushKey(kbEnter);
+    TInputBoxResult r = InputBox("Open", "~N~ame", "old.lst", 20, 100);
+    EXPECT_EQ(r.command, cmOK);
+    EXPECT_EQ(r.text, "new.lst");
+    EXPECT_EQ(HistoryStr(100, 0), "new.lst");
+
+    Type("other");
+    term->PushKey(kbEsc);
+    r = InputBox("Open", "~N~ame", "old.lst", 20, 100);
+    EXPECT_EQ(r.command, cmCancel);
+    EXPECT_EQ(r.text, "old.lst");
+}
+
+TEST_F(InputBoxTest, LayoutWithAndWithoutHistory) {
+    bool checked = false;
+    term->SetEmptyQueueHook([&] {
+        if (checked) return;
+        checked = true;
+        // 60 x 7 centred on the desktop: columns 10-69, rows 9-15.
+        EXPECT_TRUE(test::ScreenMatches(*term,
+                                        {
+                                            "║  Name  old.lst                                      ▐↓▌  ║",
+                                        },
+                                        10, 11))
+            << test::ScreenDump(*term);
+        EXPECT_TRUE(term->Contains(" OK "));
+        EXPECT_TRUE(term->Contains("Cancel"));
+    });
+    InputBox("Open", "~N~ame", "old.lst", 20, 100);
+    EXPECT_TRUE(checked);
+
+    std::unique_ptr<TDialog> plain = MakeInputBox(TRect(0, 0, 60, 7), "T", "~N~ame", "", 20, 0);
+    int histories = 0;
+    plain->ForEach([&](TView* v) { histories += dynamic_cast<THistory*>(v) != nullptr; });
+    EXPECT_EQ(histories, 0);
+}
+
+}  // namespace
+}  // namespace nivra
