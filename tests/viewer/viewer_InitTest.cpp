@@ -1,0 +1,132 @@
+// Building a viewer: [LIST] overrides by mask, the configured To address in
+// the list's address list, DFS mode, the first idle cycle, and long lists.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "config/Config.h"
+#include "platform/Profile.h"
+#include "viewer_Harness.h"
+
+namespace nivra::test {
+namespace {
+
+class ViewerInit : public ::testing::Test {
+protected:
+    ScopedBuildProfile profile{BuildKind::Dos};
+    ViewerHarness h;
+
+    void TearDown() override { LoadConfigText(""); }
+
+    // Reads the configuration text and the viewer's globals from it.
+    void Configure(const std::string& text) {
+        LoadConfigText(text);
+        ReadViewerSettings();
+    }
+};
+
+const char* const kPlain = "Just a list\nFILE.ZIP 1234 01-01-98 a file\n";
+
+TEST_F(ViewerInit, FirstMatchingListSectionOverridesTheDefaults) {
+    // A 200-character mask that matches nothing here.
+    const std::string longMask = std::string(199, 'X') + "*";
+    Configure("[FREQ]\nCPS 2000\n"
+              "[LIST]\nNAME " + longMask + "\nCPS 11\n"
+              "[LIST]\nNAME OTHER.*\nCPS 22\n"
+              "[LIST]\nNAME BBS*.TXT\nCPS 3300\nTO 2:5020/77\n"
+              "[LIST]\nNAME BBS*\nCPS 44\n");
+    TFileWindow* w = h.Open("BBSFILES.TXT", kPlain);
+    ASSERT_NE(w, nullptr);
+    TFileListViewer* v = w->Viewer();
+    EXPECT_EQ(v->Settings.CPS, 3300);
+    EXPECT_EQ(v->ListName, "BBSFILES.TXT");
+    // The configured board address joins the list's own addresses.
+    ASSERT_EQ(v->List->Addresses.Count(), 1);
+    EXPECT_EQ(v->List->Addresses.At(0).Node, 77);
+
+    // No section matches: the global defaults.
+    TFileWindow* other = h.Open("PLAIN.TXT", kPlain);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->Viewer()->Settings.CPS, 2000);
+    EXPECT_TRUE(other->Viewer()->List->Addresses.Empty());
+}
+
+TEST_F(ViewerInit, FirstIdleWithoutAreasWarnsAndAsksForTheAddress) {
+    TFileWindow* w = h.Open("PLAIN.TXT", kPlain);
+    ASSERT_NE(w, nullptr);
+    std::vector<std::string> seen;
+    h.term->SetEmptyQueueHook([&] {
+        for (const char* text : {"No fileareas found!", "Set address To:", "Entering DFS mode!"})
+            if (h.term->Contains(text) && std::find(seen.begin(), seen.end(), text) == seen.end())
+                seen.push_back(text);
+    });
+    h.Idle();
+    EXPECT_TRUE(w->Viewer()->IdleSeen);
+    EXPECT_EQ(seen, (std::vector<std::string>{"No fileareas found!", "Set address To:"}));
+    EXPECT_EQ(w->title.rfind("PLAIN.TXT", 0), 0u) << w->title;
+    EXPECT_TRUE(TView::CommandEnabled(cmFindText));
+    EXPECT_FALSE(TView::CommandEnabled(cmAreaList));
+    // Later idle cycles do not start again.
+    seen.clear();
+    h.Idle();
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(ViewerInit, AreasWithTheirOwnAddressesMeanDfsMode) {
+    h.Templates("[TEMPLATE dfs]\nArea ~A:8~Q\n[END]\n");
+    TFileWindow* w = h.Open("DFS.TXT",
+                            "Area Utils    2:5020/1\nA.ZIP 100 01-01-98 a\n"
+                            "Area Games    2:5020/2\nB.ZIP 200 01-01-98 b\n");
+    ASSERT_NE(w, nullptr);
+    TFileListViewer* v = w->Viewer();
+    ASSERT_EQ(v->List->Areas.Count(), 2);
+    EXPECT_TRUE(v->DfsMode);
+    std::vector<std::string> seen;
+    h.term->SetEmptyQueueHook([&] {
+        for (const char* text : {"No fileareas found!", "Set address To:", "Entering DFS mode!"})
+            if (h.term->Contains(text) && std::find(seen.begin(), seen.end(), text) == seen.end())
+                seen.push_back(text);
+    });
+    h.Idle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Entering DFS mode!"}));
+    EXPECT_EQ(w->title, "DFS.TXT - DFS mode");
+    EXPECT_TRUE(TView::CommandEnabled(cmAreaList));
+}
+
+TEST_F(ViewerInit, LongListsUseTheWholeLineRange) {
+    std::string list;
+    const int lines = 70000;
+    list.reserve(static_cast<std::size_t>(lines) * 24);
+    for (int i = 0; i < lines; ++i) list += "F" + std::to_string(i) + ".ZIP 10 01-01-98 x\n";
+    TFileWindow* w = h.Open("LONG.TXT", list);
+    ASSERT_NE(w, nullptr);
+    TFileListViewer* v = w->Viewer();
+    EXPECT_EQ(v->range, lines);
+    h.Key(kbCtrlPgDn);
+    EXPECT_EQ(v->focused, lines - 1);
+    v->UpdateIndicator();
+    EXPECT_EQ(h.status->Info.Line, lines);
+    EXPECT_EQ(h.status->Info.Lines, lines);
+    h.Key(kbPgUp);
+    EXPECT_EQ(v->focused, lines - 1 - v->size.y);
+    h.Show();
+    EXPECT_TRUE(h.term->Contains("F" + std::to_string(lines - 1) + ".ZIP"));
+}
+
+TEST_F(ViewerInit, WindowSizeLimitsFollowTheTitle) {
+    TFileWindow* w = h.Open("PLAIN.TXT", kPlain);
+    ASSERT_NE(w, nullptr);
+    TPoint min, max;
+    w->SizeLimits(min, max);
+    EXPECT_EQ(min.x, 20);
+    EXPECT_EQ(min.y, 15);
+    std::string title(40, 'T');
+    message(w, evBroadcast, cmSetWindowTitle, &title);
+    EXPECT_EQ(w->title, title);
+    w->SizeLimits(min, max);
+    EXPECT_EQ(min.x, 55);
+}
+
+}  // namespace
+}  // namespace nivra::test
