@@ -98,17 +98,23 @@ void TProgram::GetEvent(TEvent& event) {
     if (pending_) {
         event = *pending_;
         pending_.reset();
-    } else if (!GetInput(event, 0)) {
-        Idle();
-        if (pending_) {
-            event = *pending_;
-            pending_.reset();
-            return;
-        }
+    } else {
+        // Presented before each read, so at most once per turn and only
+        // when something asked for a repaint.
         if (TScreen::IsInvalid())
             Flush();
-        if (!GetInput(event, endWhenInputEnds_ ? 0 : kIdleWaitMs))
-            HandleInputEnd(event);
+        if (!GetInput(event, 0)) {
+            Idle();
+            if (pending_) {
+                event = *pending_;
+                pending_.reset();
+                return;
+            }
+            if (TScreen::IsInvalid())
+                Flush();
+            if (!GetInput(event, endWhenInputEnds_ ? 0 : kIdleWaitMs))
+                HandleInputEnd(event);
+        }
     }
     if (statusLine != nullptr &&
         (event.what == evKeyDown ||
