@@ -6,9 +6,14 @@
 #include "config/Config.h"
 #include "config/Strings.h"
 #include "filelist/AreaTemplate.h"
+#include "filelist/ListStore.h"
 #include "filelist/MatchMask.h"
 
 namespace nivra {
+
+// The viewer hands its options word to the store unchanged.
+static_assert(loCreateIndex == stoCreateIndex && loEraseList == stoEraseList &&
+              loCheckCrc == stoCheckCrc && loEraseIndex == stoEraseIndex);
 
 namespace {
 

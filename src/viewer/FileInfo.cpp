@@ -1,0 +1,105 @@
+#include "viewer/FileInfo.h"
+
+#include "filelist/ListStore.h"
+#include "ftn/AddressList.h"
+#include "tui/core/Commands.h"
+#include "tui/controls/Button.h"
+#include "tui/controls/Label.h"
+#include "tui/core/FormatStr.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "viewer/ListVie2.h"
+#include "viewer/ViewerSettings.h"
+
+namespace nivra {
+
+namespace {
+
+// An AKA line is closed once it is longer than this.
+constexpr std::size_t kAkaLineWidth = 40;
+const std::string kAkaStart = "        AKA: ";
+
+std::string Format(std::string_view format, const std::vector<TFormatArg>& args) {
+    return FormatStr(format, args);
+}
+
+// Kilobytes as the dialog shows them: a signed 32-bit count.
+int32_t Kilobytes(int64_t bytes) { return static_cast<int32_t>(bytes / 1024); }
+
+// AKA lines from row 10 on; returns the next free row.
+int AddAkaLines(const TFileInfoData& d, std::vector<TFileInfoLine>& lines) {
+    int row = 10;
+    const TAddressList& list = *d.Addresses;
+    const int skip = list.FindAddress(d.To);
+    std::string text = kAkaStart;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (i != skip) text += " ~" + FormatAddress(list.At(i)) + "~";
+        const bool last = i + 1 == list.Count();
+        if ((text.size() > kAkaLineWidth || last) && text.size() > kAkaStart.size()) {
+            lines.push_back({row++, text});
+            text = kAkaStart;
+        }
+    }
+    return row;
+}
+
+}  // namespace
+
+void TotalFileEntries(const TListStore& store, int64_t& bytes, int32_t& files) {
+    bytes = 0;
+    files = 0;
+    for (int32_t n = 0; n < store.LineCount(); ++n) {
+        if ((store.LineTypeFlags(n) & kLineTypeMask) != ltFileEntry) continue;
+        bytes += store.GetLineRec(n).Size;
+        ++files;
+    }
+}
+
+std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d) {
+    std::vector<TFileInfoLine> lines;
+    lines.push_back({2, "File name: ~" + d.ListName});
+    lines.push_back({3, Format("Size: ~%d~ KBytes, Lines: ~%d~", {Kilobytes(d.ListSize), d.Range})});
+    lines.push_back({5, Format("Total ~%d~ KBytes in ~%d~ files", {Kilobytes(d.TotalBytes), d.TotalFiles})});
+    lines.push_back({6, Format("Selected ~%d~ KBytes in ~%d~ files", {Kilobytes(d.TaggedBytes), d.TaggedCount})});
+    lines.push_back({7, Format("Found ~%d~ fileareas", {d.AreaCount})});
+    const bool haveAddresses = d.Addresses && !d.Addresses->Empty();
+    int row = 10;
+    if (haveAddresses) {
+        lines.push_back({9, "BBS address:  ~" + FormatAddress(d.To) + "~"});
+        row = AddAkaLines(d, lines);
+    } else {
+        lines.push_back({9, "BBS address not found! Use address ~" + FormatAddress(d.To) + "~"});
+    }
+    lines.push_back({row, "From address: ~" + FormatAddress(d.From) + "~"});
+    return lines;
+}
+
+std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 60, 20), "Filelist info");
+    d->options |= ofCentered;
+    for (const TFileInfoLine& line : FileInfoLines(data))
+        d->Insert(std::make_unique<TLabel>(TRect(4, line.Row, 56, line.Row + 1), line.Text, nullptr));
+    d->Insert(std::make_unique<TButton>(TRect(20, 17, 40, 19), "Close", cmCancel, bfDefault));
+    return d;
+}
+
+void TFileListViewer::FileInfo() {
+    TFileInfoData data;
+    data.ListName = ListName;
+    data.Range = range;
+    data.TaggedBytes = TaggedBytes;
+    data.TaggedCount = TaggedCount;
+    data.To = Settings.To;
+    data.From = Settings.From;
+    if (List) {
+        data.ListSize = List->ListSize();
+        data.AreaCount = List->Areas.Count();
+        data.Addresses = &List->Addresses;
+        TotalFileEntries(*List, data.TotalBytes, data.TotalFiles);
+    }
+    auto dialog = CreateFileInfoDialog(data);
+    ExecInDesktop(dialog.get());
+}
+
+}  // namespace nivra

@@ -1,0 +1,47 @@
+#pragma once
+// The "Filelist info" dialog: what the list holds, what is tagged, and the
+// board's address with its AKAs. Every line is a label without a linked
+// control, so the "~" runs show in the highlight colour.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ftn/FtnAddress.h"
+
+namespace nivra {
+
+class TAddressList;
+class TDialog;
+class TListStore;
+
+struct TFileInfoData {
+    std::string ListName;
+    int32_t ListSize = 0;      // bytes
+    int32_t Range = 0;         // lines
+    int64_t TotalBytes = 0;    // sizes of every file entry
+    int32_t TotalFiles = 0;
+    int32_t TaggedBytes = 0;
+    int32_t TaggedCount = 0;
+    int32_t AreaCount = 0;
+    const TAddressList* Addresses = nullptr;   // not owned; may be null
+    FtnAddress To;
+    FtnAddress From;
+};
+
+struct TFileInfoLine {
+    int Row = 0;
+    std::string Text;
+};
+
+// Reads every line's record once and totals the file entries.
+void TotalFileEntries(const TListStore& store, int64_t& bytes, int32_t& files);
+
+// The dialog's lines with their rows, "~" marks included.
+std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& data);
+
+// The dialog, 60 x 20, centred, closed by its "Close" button.
+std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data);
+
+}  // namespace nivra

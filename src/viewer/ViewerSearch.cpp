@@ -1,0 +1,144 @@
+// The viewer's search: the "Search" dialog, repeating the last search, and
+// showing a hit with the block cursor. The line walk itself is the search
+// model's (filelist/Search.h); this file only feeds it the store's lines.
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+
+#include "config/Messages.h"
+#include "config/Strings.h"
+#include "filelist/ListStore.h"
+#include "filelist/Search.h"
+#include "filelist/StoreSearch.h"
+#include "tui/core/Commands.h"
+#include "tui/controls/Button.h"
+#include "tui/controls/CheckBoxes.h"
+#include "tui/controls/History.h"
+#include "tui/controls/InputLine.h"
+#include "tui/controls/Label.h"
+#include "tui/controls/RadioButtons.h"
+#include "tui/core/Markers.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/stddlg/MsgBox.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "tui/views/ScrollBar.h"
+#include "viewer/ListVie2.h"
+#include "viewer/MessageWindow.h"
+#include "viewer/ViewerSearch.h"
+#include "viewer/ViewerSettings.h"
+
+namespace nivra {
+
+void TSearchRecDeleter::operator()(TSearchRec* rec) const { delete rec; }
+
+namespace {
+
+constexpr uint8_t kSearchHistory = 101;
+constexpr int kMaxSearchText = 80;
+constexpr int kMsgLineNotFound = 14;
+
+int RandomDraw() {
+    static std::mt19937 generator(
+        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    return std::uniform_int_distribution<int>(0, 999)(generator);
+}
+
+// 0-based screen column of the 1-based raw position `pos` once tabs are
+// expanded the way the viewer draws them.
+int ExpandedColumn(std::string_view text, int pos) {
+    int col = 0;
+    for (int i = 0; i + 1 < pos && i < static_cast<int>(text.size()); ++i)
+        col = text[static_cast<size_t>(i)] == '\t' ? (col / 8 + 1) * 8 : col + 1;
+    return col;
+}
+
+
+}  // namespace
+
+TSearchRec NewSearchRec(int draw) {
+    TSearchRec rec;
+    rec.text = InitialSearchText(draw);
+    return rec;
+}
+
+std::unique_ptr<TDialog> CreateSearchDialog() {
+    auto d = std::make_unique<TDialog>(TRect(15, 4, 65, 19), "Search");
+    auto* input = d->Insert(std::make_unique<TInputLine>(TRect(12, 2, 42, 3), kMaxSearchText));
+    d->Insert(std::make_unique<TLabel>(TRect(4, 2, 11, 3), "String", input));
+    d->Insert(std::make_unique<THistory>(TRect(42, 2, 45, 3), input, kSearchHistory));
+    d->Insert(std::make_unique<TRadioButtons>(TRect(4, 5, 23, 7),
+                                              std::vector<std::string>{"~B~ackward", "Forwar~d~"}));
+    d->Insert(std::make_unique<TRadioButtons>(
+        TRect(26, 5, 45, 7), std::vector<std::string>{"Entire ~s~cope", "~F~rom cursor"}));
+    d->Insert(std::make_unique<TCheckBoxes>(TRect(4, 8, 23, 10),
+                                            std::vector<std::string>{"F~i~les", "~C~omment"}));
+    d->Insert(std::make_unique<TCheckBoxes>(
+        TRect(26, 8, 45, 9), std::vector<std::string>{"~C~ase sensitive", "All fileareas"}));
+    d->Insert(std::make_unique<TButton>(TRect(4, 11, 25, 13), "~O~k", cmOK, bfDefault));
+    d->Insert(std::make_unique<TButton>(TRect(26, 11, 45, 13), "Cancel", cmCancel, bfNormal));
+    input->Select();
+    return d;
+}
+
+TDataRecord SearchRecToData(const TSearchRec& rec) {
+    return {rec.text, static_cast<uint32_t>(rec.direction), static_cast<uint32_t>(rec.scope),
+            static_cast<uint32_t>(rec.where), static_cast<uint32_t>(rec.options)};
+}
+
+void SearchRecFromData(const TDataRecord& data, TSearchRec& rec) {
+    if (data.size() < 5) return;
+    if (auto* text = std::any_cast<std::string>(&data[0])) rec.text = CutStr(*text, kMaxSearchText);
+    int* fields[] = {&rec.direction, &rec.scope, &rec.where, &rec.options};
+    for (size_t i = 0; i < 4; ++i)
+        if (auto* v = std::any_cast<uint32_t>(&data[i + 1])) *fields[i] = static_cast<int>(*v);
+}
+
+void TFileListViewer::SearchDialog() {
+    if (!SearchRec) SearchRec.reset(new TSearchRec(NewSearchRec(RandomDraw())));
+    auto dialog = CreateSearchDialog();
+    dialog->SetDataRecord(SearchRecToData(*SearchRec));
+    if (ExecInDesktop(dialog.get()) == cmCancel) return;
+    SearchRecFromData(dialog->DataRecord(), *SearchRec);
+    dialog.reset();
+    ShowSearchHit(FindLine());
+}
+
+void TFileListViewer::SearchNext(bool forward) {
+    if (!SearchRec || Trim(SearchRec->text).empty()) {
+        SearchDialog();
+        return;
+    }
+    SearchRec->direction = forward ? TSearchRec::kForward : TSearchRec::kBackward;
+    ShowSearchHit(FindLine());
+}
+
+TSearchHit TFileListViewer::FindLine() {
+    if (!SearchRec || !List) return {};
+    // Shown while the walk runs; the walk does not service events.
+    TMessageWindow* note = TMessageWindow::ShowOnDesktop(std::make_unique<TMessageWindow>(
+        TRect(20, 5, 60, 10), "\r\x03Searching for \"%s\"", std::vector<TFormatArg>{SearchRec->text}));
+    TSearchHit hit = nivra::FindLine(*SearchRec, TListStoreSource(*List), focused);
+    TMessageWindow::RemoveFromDesktop(note);
+    return hit;
+}
+
+void TFileListViewer::ShowSearchHit(const TSearchHit& hit) {
+    if (!hit.Found() || !HasLine(hit.line)) {
+        MessageBox(Message(kMsgLineNotFound), mfInformation | mfOKButton);
+        return;
+    }
+    FocusItem(hit.line);
+    if (ViewerGlobals().SearchUp) ScrollTo(std::max(hit.line - 1, 0));
+    const int h = hScrollBar ? hScrollBar->value : 0;
+    const int lead = ShowMarkers ? 1 : 0;
+    const int x = ExpandedColumn(List->LineText(hit.line), hit.column) + lead - h;
+    SetCursor(std::clamp(x, lead, std::max(size.x - 1, 0)), hit.line - topItem);
+    BlockCursor();
+    ShowCursor();
+    DrawView();
+}
+
+}  // namespace nivra

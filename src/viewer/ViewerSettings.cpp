@@ -1,0 +1,152 @@
+// The viewer's request-settings commands: the To and From addresses, the
+// transfer speed and "Go to line".
+
+#include "viewer/ViewerSettings.h"
+
+#include <algorithm>
+
+#include "filelist/ListStore.h"
+#include "ftn/AddressList.h"
+#include "tui/core/Commands.h"
+#include "tui/controls/Button.h"
+#include "tui/controls/History.h"
+#include "tui/controls/InputLine.h"
+#include "tui/controls/Label.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "viewer/AddressHistory.h"
+#include "viewer/NumInputLine.h"
+
+namespace nivra {
+
+namespace {
+
+// Window title after cmSetTo: the list name, an arrow, the board address.
+const char* const kTitleArrow = " \xCD\xCD> ";
+
+
+// The working record a To dialog opens with (step 2 of the address dialog).
+FtnAddress StartRecord(const FtnAddress& target, TAddressKind kind, TAddressList* addresses,
+                       int32_t& addrIndex) {
+    if (kind != TAddressKind::To || !addresses || addresses->Empty()) return target;
+    int found = addresses->FindAddress(target);
+    if (found >= 0) {
+        addrIndex = found;
+        return target;
+    }
+    if (addrIndex < 0 || addrIndex >= addresses->Count()) addrIndex = 0;
+    FtnAddress work = addresses->At(addrIndex);
+    if (work.Name.empty()) work.Name = target.Name;
+    return work;
+}
+
+// Reads the typed text into `work` and records the address in the list.
+void TakeTypedAddress(const std::string& text, FtnAddress& work, TAddressList* addresses,
+                      int32_t& addrIndex) {
+    int pos = 1;
+    FtnAddress scanned = work;
+    // On no address the scanner's partial result is ignored: the record
+    // stays as it was shown.
+    if (ScanAddress(text, pos, scanned) == akNone) return;
+    work = scanned;
+    if (!addresses) return;
+    int found = addresses->FindAddress(work);
+    if (found < 0) {
+        addresses->AddAddress(work);
+        found = addresses->FindAddress(work);
+    }
+    addrIndex = found;
+}
+
+}  // namespace
+
+uint16_t ExecInDesktop(TView* dialog) {
+    TGroup* desk = TProgram::deskTop;
+    return desk ? desk->ExecView(dialog) : static_cast<uint16_t>(cmCancel);
+}
+
+std::unique_ptr<TDialog> CreateAddressDialog(const std::string& title, const std::string& label,
+                                             TAddressKind kind, TAddressList* addresses) {
+    auto d = std::make_unique<TDialog>(TRect(0, 2, 40, 11), title);
+    d->options |= ofCenterX;
+    auto* input = d->Insert(std::make_unique<TInputLine>(TRect(10, 2, 30, 3), static_cast<int>(kMaxAddressName)));
+    d->Insert(std::make_unique<TLabel>(TRect(4, 2, 8, 3), label, input));
+    const TRect pick(31, 2, 34, 3);
+    if (kind == TAddressKind::To && addresses && !addresses->Empty())
+        d->Insert(std::make_unique<TAddressHistory>(pick, input, addresses));
+    else if (kind == TAddressKind::From)
+        d->Insert(std::make_unique<THistory>(pick, input, kFromHistory));
+    d->Insert(std::make_unique<TButton>(TRect(5, 5, 17, 7), "~O~k", cmOK, bfDefault));
+    d->Insert(std::make_unique<TButton>(TRect(23, 5, 35, 7), "Cancel", cmCancel, bfNormal));
+    input->Select();
+    return d;
+}
+
+bool RunAddressDialog(const std::string& title, const std::string& label, FtnAddress& target,
+                      TAddressKind kind, TAddressList* addresses, int32_t& addrIndex) {
+    FtnAddress work = StartRecord(target, kind, addresses, addrIndex);
+    auto dialog = CreateAddressDialog(title, label, kind, addresses);
+    dialog->SetDataRecord({FormatAddress(work)});
+    if (ExecInDesktop(dialog.get()) == cmCancel) return false;
+    TDataRecord data = dialog->DataRecord();
+    const auto* text = data.empty() ? nullptr : std::any_cast<std::string>(&data[0]);
+    TakeTypedAddress(text ? *text : std::string(), work, addresses, addrIndex);
+    target = work;
+    return true;
+}
+
+std::unique_ptr<TDialog> CreateNumberDialog(const std::string& title, const std::string& label,
+                                            const TRect& labelBounds) {
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 38, 9), title);
+    d->options |= ofCentered;
+    // Eleven characters hold every int32_t, "-2147483648" included.
+    auto* input = d->Insert(std::make_unique<TNumInputLine>(TRect(9, 2, 33, 3), 11, niInteger));
+    d->Insert(std::make_unique<TLabel>(labelBounds, label, input));
+    d->Insert(std::make_unique<TButton>(TRect(5, 5, 15, 7), "Ok", cmOK, bfDefault));
+    d->Insert(std::make_unique<TButton>(TRect(20, 5, 30, 7), "Cancel", cmCancel, bfNormal));
+    input->Select();
+    return d;
+}
+
+bool RunNumberDialog(const std::string& title, const std::string& label, const TRect& labelBounds,
+                     int32_t& value) {
+    auto dialog = CreateNumberDialog(title, label, labelBounds);
+    dialog->SetDataRecord({value});
+    if (ExecInDesktop(dialog.get()) == cmCancel) return false;
+    TDataRecord data = dialog->DataRecord();
+    if (const auto* v = data.empty() ? nullptr : std::any_cast<int32_t>(&data[0])) value = *v;
+    return true;
+}
+
+void TFileListViewer::AddressDialog(const std::string& title, const std::string& label,
+                                    FtnAddress& target, TAddressKind kind) {
+    TAddressList* addresses = List ? &List->Addresses : nullptr;
+    if (!RunAddressDialog(title, label, target, kind, addresses, AddrIndex)) return;
+    if (kind != TAddressKind::To || !DfsMode || !List || List->Areas.Count() == 0) return;
+    const int32_t area = std::clamp(AreaOfLine(focused), int32_t{0}, List->Areas.Count() - 1);
+    List->Areas.At(area).Address = target;
+}
+
+void TFileListViewer::SetTo() {
+    AddressDialog("Set address To:", "~T~o:", Settings.To, TAddressKind::To);
+    SetWindowTitle(ListName + kTitleArrow + FormatAddress(Settings.To));
+}
+
+void TFileListViewer::SetFrom() {
+    AddressDialog("Set address From:", "~F~rom:", Settings.From, TAddressKind::From);
+}
+
+void TFileListViewer::SetCPS() {
+    RunNumberDialog("Set average CPS", "~C~PS", TRect(4, 2, 9, 3), Settings.CPS);
+    UpdateIndicator();
+}
+
+void TFileListViewer::GoToLine() {
+    int32_t line = focused + 1;
+    if (!RunNumberDialog("Go to line", "~L~ine #", TRect(2, 2, 9, 3), line) || range <= 0) return;
+    FocusItem(std::clamp(line, int32_t{1}, range) - 1);
+    DrawView();
+}
+
+}  // namespace nivra

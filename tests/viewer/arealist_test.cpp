@@ -1,0 +1,107 @@
+// The "Fileareas" dialog: its height rule, its layout, and picking an area
+// by keys starting from the preselected one.
+
+#include <gtest/gtest.h>
+
+#include "dialogs_harness.h"
+#include "filelist/AreaCollection.h"
+#include "tui/core/Commands.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/ScrollBar.h"
+#include "viewer/AreaList.h"
+
+namespace nivra {
+namespace {
+
+TAreaCollection Areas(int count) {
+    TAreaCollection areas;
+    for (int i = 0; i < count; ++i) {
+        TAreaRec a;
+        a.Name = "Area " + std::to_string(i + 1);
+        a.FirstLine = 10 * i;
+        areas.Insert(a);
+    }
+    return areas;
+}
+
+TEST(AreaListTest, HeightRule) {
+    const struct {
+        int areas;
+        int desktop;
+        int height;
+    } cases[] = {
+        {0, 23, 14},  {7, 23, 14},  {8, 23, 14},   // up to 14 rows: the fixed size
+        {9, 23, 15},  {16, 23, 22},                // grown to hold every area
+        {17, 23, 21}, {500, 23, 21},               // capped at the desktop less two
+        {9, 48, 15},  {41, 48, 47},  {42, 48, 46},
+        {3, 4, 5},                                 // a tiny desktop still shows a row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.areas) + " areas, desktop " + std::to_string(c.desktop));
+        EXPECT_EQ(AreaListDialogHeight(c.areas, c.desktop), c.height);
+    }
+}
+
+TEST(AreaListTest, ViewerTextsAndData) {
+    TAreaCollection areas = Areas(3);
+    TAreaListViewer viewer(TRect(0, 0, 46, 5), 1, nullptr, &areas);
+    EXPECT_EQ(viewer.range, 3);
+    EXPECT_EQ(viewer.GetText(1, 40), "Area 2");
+    EXPECT_EQ(viewer.GetText(1, 3), "Are");
+    EXPECT_EQ(viewer.GetText(3, 40), "");
+    const struct {
+        int32_t in;
+        int32_t out;
+    } cases[] = {{2, 2}, {0, 0}, {7, 2}, {-4, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        size_t pos = 0;
+        viewer.SetData(TDataRecord{c.in}, pos);
+        EXPECT_EQ(pos, 1u);
+        TDataRecord rec;
+        viewer.GetData(rec);
+        ASSERT_EQ(rec.size(), 1u);
+        EXPECT_EQ(std::any_cast<int32_t>(rec[0]), c.out);
+    }
+}
+
+TEST(AreaListTest, DialogLayoutFollowsTheAreaCount) {
+    test::DialogHarness h;  // desktop rows 1..23
+    TAreaCollection areas = Areas(12);
+    auto dialog = CreateAreaListDialog(areas);
+    EXPECT_EQ(dialog->size, TPoint(70, 18));
+    ASSERT_EQ(dialog->Subviews().size() >= 4, true);
+    auto* viewer = dynamic_cast<TAreaListViewer*>(dialog->Current());
+    ASSERT_NE(viewer, nullptr);  // the list has the focus first
+    EXPECT_EQ(viewer->GetBounds(), TRect(4, 2, 50, 16));
+    ASSERT_NE(viewer->vScrollBar, nullptr);
+    EXPECT_EQ(viewer->vScrollBar->GetBounds(), TRect(50, 2, 51, 16));
+}
+
+TEST(AreaListTest, PicksAnAreaByKeysFromThePreselectedOne) {
+    test::DialogHarness h;
+    TAreaCollection areas = Areas(3);
+    auto dialog = CreateAreaListDialog(areas);
+    dialog->SetDataRecord({int32_t{1}});
+    h.AtIdle([&] {
+        EXPECT_TRUE(h.Term().Contains("Fileareas"));
+        EXPECT_TRUE(h.Term().Contains("Area 3"));
+        h.Keys({kbDown, kbEnter});
+    });
+    EXPECT_EQ(TProgram::deskTop->ExecView(dialog.get()), cmOK);
+    TDataRecord rec = dialog->DataRecord();
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(std::any_cast<int32_t>(rec[0]), 2);
+}
+
+TEST(AreaListTest, EscapeCancels) {
+    test::DialogHarness h;
+    TAreaCollection areas = Areas(3);
+    auto dialog = CreateAreaListDialog(areas);
+    h.Keys({kbDown, kbEsc});
+    EXPECT_EQ(TProgram::deskTop->ExecView(dialog.get()), cmCancel);
+}
+
+}  // namespace
+}  // namespace nivra

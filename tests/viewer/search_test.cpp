@@ -1,0 +1,207 @@
+// Searching a shown list: direction, scope, where, case and Cyrillic, the
+// first-occurrence rule, repeats, the block cursor on the hit, SEARCHUP,
+// "Line not found" and the dialog itself.
+
+#include <gtest/gtest.h>
+
+#include "config/Strings.h"
+#include "dialogs_harness.h"
+#include "filelist/Search.h"
+#include "support/TempDir.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/views/Desktop.h"
+#include "viewer/ListVie2.h"
+#include "viewer/ListSettings.h"
+#include "viewer/ViewerSearch.h"
+
+namespace nivra {
+namespace {
+
+// Line 4 holds cp866 Cyrillic: "Программа для чтения" in lower case after
+// the capital.
+const char kList[] =
+    "Files of the best board 2:5020/1\n"
+    "\n"
+    "README.TXT   1234 01-01-99 About readme files\n"
+    "FOO.ZIP      2000 01-01-99 Foo utilities, readme inside\n"
+    "BAR.ZIP      3000 01-01-99 \x8F\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xA0 \xA4\xAB\xEF \xE7\xE2\xA5\xAD\xA8\xEF\n"
+    "README.ZIP   4000 01-01-99 Another archive\n"
+    "Closing words: readme\n";
+
+class SearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = ViewerGlobals();
+        ASSERT_TRUE(dir_.Write("s.lst", kList));
+        viewer_ = std::make_unique<TFileListViewer>(TRect(0, 0, 60, 4), dir_.File("s.lst"), nullptr, nullptr,
+                                                    nullptr, false);
+        ASSERT_TRUE(viewer_->Loaded);
+        ASSERT_EQ(viewer_->range, 8);  // the final line feed starts an empty line
+    }
+    void TearDown() override {
+        viewer_.reset();
+        SetViewerGlobals(saved_);
+    }
+
+    TSearchRec& Rec(const std::string& text, int direction, int scope, int where, int options = 0) {
+        viewer_->SearchRec.reset(new TSearchRec);
+        TSearchRec& r = *viewer_->SearchRec;
+        r.text = text;
+        r.direction = direction;
+        r.scope = scope;
+        r.where = where;
+        r.options = options;
+        return r;
+    }
+
+    void SetSearchUp(bool on) {
+        TViewerGlobals g = ViewerGlobals();
+        g.SearchUp = on;
+        SetViewerGlobals(g);
+    }
+
+    test::DialogHarness h_;
+    test::TempDir dir_;
+    TViewerGlobals saved_;
+    std::unique_ptr<TFileListViewer> viewer_;
+};
+
+constexpr int kFwd = TSearchRec::kForward, kBack = TSearchRec::kBackward;
+constexpr int kCursor = TSearchRec::kFromCursor, kAll = TSearchRec::kEntireScope;
+constexpr int kNames = TSearchRec::kNames, kComments = TSearchRec::kComments, kBoth = kNames | kComments;
+
+TEST_F(SearchTest, FindLineTable) {
+    const struct {
+        const char* name;
+        std::string text;
+        int direction, scope, where, options;
+        int32_t focused;
+        int32_t line;
+        int column;
+    } cases[] = {
+        {"forward from the cursor", "readme", kFwd, kCursor, kBoth, 0, 0, 2, 1},
+        {"the focused line's own hit is passed over", "readme", kFwd, kCursor, kBoth, 2, 2, 3, 43},
+        {"names only skips comments and other lines", "readme", kFwd, kCursor, kNames, 2, 2, 5, 1},
+        {"first occurrence in the name: no comment hit", "readme", kFwd, kCursor, kComments, 0, 0, 3, 43},
+        {"backward over the entire scope starts at the end", "readme", kBack, kAll, kBoth, 0, 0, 6, 16},
+        {"backward from the cursor", "readme", kBack, kCursor, kBoth, 5, 5, 3, 43},
+        {"case sensitive", "readme", kFwd, kCursor, kBoth, TSearchRec::kCaseSensitive, 0, 2, 34},
+        {"Cyrillic folded by the cp866 table", "\x97\x92\x85\x8D\x88\x9F", kFwd, kAll, kBoth, 0, 0, 4, 42},
+        {"only the focused line matches", "Another", kFwd, kCursor, kBoth, 0, 5, -1, -1},
+        {"empty text", "", kFwd, kAll, kBoth, 0, 0, -1, -1},
+        {"blanks are not trimmed", " readme ", kFwd, kAll, kBoth, 0, 0, 2, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rec(c.text, c.direction, c.scope, c.where, c.options);
+        viewer_->FocusItem(c.focused);
+        TSearchHit hit = viewer_->FindLine();
+        EXPECT_EQ(hit.line, c.line);
+        EXPECT_EQ(hit.column, c.column);
+    }
+}
+
+TEST_F(SearchTest, RepeatOverTheEntireScopeAlternatesBetweenHits) {
+    Rec("README", kFwd, kAll, kNames);
+    std::vector<int32_t> visited;
+    for (int i = 0; i < 4; ++i) {
+        viewer_->SearchNext(true);
+        visited.push_back(viewer_->focused);
+    }
+    EXPECT_EQ(visited, (std::vector<int32_t>{2, 5, 2, 5}));
+    viewer_->SearchNext(false);  // backward from the last line
+    EXPECT_EQ(viewer_->focused, 2);
+    EXPECT_EQ(viewer_->SearchRec->direction, kBack);
+}
+
+TEST_F(SearchTest, HitGetsTheBlockCursor) {
+    const struct {
+        bool searchUp;
+        int32_t line;
+        int32_t top;
+        int32_t cursorRow;
+    } cases[] = {
+        {false, 5, 2, 3},  // scrolled just enough to show the line
+        {true, 5, 4, 1},   // on the view's second row
+        {true, 0, 0, 0},   // never above the first line
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetSearchUp(c.searchUp);
+        viewer_->FocusItem(c.line == 0 ? 6 : 0);
+        viewer_->ShowSearchHit({3, c.line});
+        EXPECT_EQ(viewer_->focused, c.line);
+        EXPECT_EQ(viewer_->topItem, c.top);
+        EXPECT_EQ(viewer_->cursor, TPoint(2, c.cursorRow));  // on the hit's third character
+        EXPECT_TRUE(viewer_->GetState(sfCursorVis));
+        EXPECT_TRUE(viewer_->GetState(sfCursorIns));
+        viewer_->FocusItem(1);
+        EXPECT_FALSE(viewer_->GetState(sfCursorVis));  // any move hides it
+    }
+}
+
+TEST_F(SearchTest, NothingFoundSaysSoAndLeavesTheFocus) {
+    Rec("no such text", kFwd, kAll, kBoth);
+    viewer_->FocusItem(3);
+    bool shown = false;
+    h_.AtIdle([&] {
+        shown = h_.Term().Contains("Line not found");
+        h_.Key(kbEnter);
+    });
+    viewer_->SearchNext(true);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(viewer_->focused, 3);
+    EXPECT_FALSE(viewer_->GetState(sfCursorVis));
+}
+
+TEST_F(SearchTest, FirstDialogShowsTheInitialRecord) {
+    ASSERT_EQ(viewer_->SearchRec, nullptr);
+    bool seen = false;
+    h_.AtIdle([&] {
+        seen = h_.Term().Contains("OS/2 - Rulez") || h_.Term().Contains("Windows - SUXX");
+        h_.Key(kbEsc);
+    });
+    viewer_->SearchDialog();
+    EXPECT_TRUE(seen);
+    ASSERT_NE(viewer_->SearchRec, nullptr);  // kept from now on, unchanged
+    const TSearchRec& r = *viewer_->SearchRec;
+    EXPECT_TRUE(r.text == "OS/2 - Rulez" || r.text == "Windows - SUXX");
+    EXPECT_EQ(r.direction, kFwd);
+    EXPECT_EQ(r.scope, kCursor);
+    EXPECT_EQ(r.where, kBoth);
+    EXPECT_EQ(r.options, 0);
+}
+
+TEST_F(SearchTest, DialogByKeysSearchesAndKeepsItsSettings) {
+    h_.Type("archive");
+    h_.Keys({kbTab, kbUp});             // direction: Backward
+    h_.Keys({kbTab, kbUp});             // scope: Entire scope
+    h_.Key(kbEnter);
+    viewer_->SearchDialog();
+    EXPECT_EQ(viewer_->focused, 5);
+    const TSearchRec& r = *viewer_->SearchRec;
+    EXPECT_EQ(r.text, "archive");
+    EXPECT_EQ(r.direction, kBack);
+    EXPECT_EQ(r.scope, kAll);
+}
+
+TEST(SearchRecDataTest, RoundTripInControlOrder) {
+    TSearchRec in = NewSearchRec(500);
+    EXPECT_EQ(in.text, "OS/2 - Rulez");
+    EXPECT_EQ(NewSearchRec(499).text, "Windows - SUXX");
+    in.text = std::string(100, 'x');
+    in.direction = 0;
+    in.scope = 0;
+    in.where = 2;
+    in.options = 1;
+    TSearchRec out;
+    SearchRecFromData(SearchRecToData(in), out);
+    EXPECT_EQ(out.text, std::string(80, 'x'));
+    EXPECT_EQ(out.direction, 0);
+    EXPECT_EQ(out.scope, 0);
+    EXPECT_EQ(out.where, 2);
+    EXPECT_EQ(out.options, 1);
+}
+
+}  // namespace
+}  // namespace nivra
