@@ -37,7 +37,7 @@ std::string Files(const std::string& prefix, int count) {
 struct Fixture {
     TempDir dir;
     Fixture() {
-        dir.Write("areas.tpl", "[TEMPLATE box]\n" + kTopLeft + "~C\n" + kVertical + " Area: ~A:20~C\n" + kBottomLeft +
+        dir.Write("areas.tpl", "[TEMPLATE box]\n" + kTopLeft + "~C\n" + kVertical + " Area: ~A:20~i\n" + kBottomLeft +
                                    "~C\n[END]\n");
         dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nCPS 2000\n");
         dir.Write("LIST.TXT", "Welcome to the Test BBS, 2:5020/1234\n\n" + Frame("UTILS " + kUtilities) +
@@ -61,7 +61,9 @@ TEST(ViewerJourney, OpenPageSearchAndQuit) {
     EXPECT_TRUE(s.WaitForText("\u2551 Area: UTILS \u0423\u0442\u0438\u043b\u0438\u0442\u044b")) << s.Screen();
 
     s.SendKeys({"PageDown"});
-    EXPECT_TRUE(s.WaitForText("UTIL25.ZIP")) << s.Screen();
+    // A page is the 21 rows of the window: the focus moves from line 1 to 22.
+    EXPECT_TRUE(s.WaitForText("Line    22/90")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("UTIL17.ZIP   1017 Bytes")) << s.Screen();
     s.SendKeys({"C-PageDown"});
     ASSERT_TRUE(s.WaitForText("LAST.ZIP    999")) << s.Screen();
     // The OS/2 build counts the empty line after the final line feed.
