@@ -7,7 +7,10 @@ Measures, in tmux at 80x25 with the page cache warm:
   - the same two for `less` (start, then G);
   - "Filelist info" until its totals show, against `wc -l` over the file.
 
-usage: viewer_speed.py --nivra PATH/nivra --list BIG.TXT [--runs 3]
+usage: viewer_speed.py --nivra BUILD/nivra --list BIG.TXT
+                       [--templates BUILD/bench/viewer_templates] [--runs 3]
+
+Make the list with BUILD/bench/gen_list BIG.TXT 2000000.
 
 The list is the 2,000,000-line list of the filelist generator (any list
 works; its first and last lines must start with a few ASCII characters).
@@ -135,6 +138,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--nivra", required=True)
     ap.add_argument("--list", required=True)
+    ap.add_argument("--templates", help="viewer_templates tool: areas are recognised")
     ap.add_argument("--runs", type=int, default=3)
     args = ap.parse_args()
     if not shutil.which("tmux"):
@@ -143,8 +147,12 @@ def main():
     work = tempfile.mkdtemp(prefix="nivra-bench-")
     listfile = os.path.join(work, os.path.basename(args.list))
     shutil.copyfile(args.list, listfile)
+    config = "[FREQ]\nCREATEINDEX YES\n"
+    if args.templates:
+        subprocess.run([os.path.abspath(args.templates), os.path.join(work, "areas.tpl")], check=True)
+        config += "[DIRECTORY]\nAREATPL areas.tpl\n"
     with open(os.path.join(work, "nivra.cfg"), "w") as cfg:
-        cfg.write("[FREQ]\nCREATEINDEX YES\n")
+        cfg.write(config)
     index = os.path.splitext(listfile)[0] + ".VDX"
     first, last = first_and_last(listfile)
     subprocess.run(["cat", listfile], stdout=subprocess.DEVNULL, check=True)  # warm the cache
