@@ -1,0 +1,46 @@
+#pragma once
+// TChDirDialog: the standard change-directory dialog, 48 x 18, "Change
+// Directory": the directory name line with history, the directory tree,
+// "O~K~" (default), "~C~hdir" (cmChangeDir: shows the chosen tree entry,
+// or the typed directory), "~R~evert" (cmRevert: back to where the dialog
+// started) and, with cdHelpButton, "Help". OK makes the named directory
+// the current directory; a name that is no directory gives "Invalid
+// directory" in an error box and the dialog stays open.
+
+#include <cstdint>
+#include <string>
+
+#include "tui/core/Commands.h"
+#include "tui/stddlg/Dialog.h"
+
+namespace nivra {
+
+class TInputLine;
+class TDirListBox;
+
+enum : uint16_t {
+    cdNormal = 0x0000,
+    cdNoLoadDir = 0x0001,
+    cdHelpButton = 0x0002,
+};
+
+class TChDirDialog : public TDialog {
+public:
+    TChDirDialog(uint16_t aOptions, uint8_t histId, uint16_t helpCommand = cmHelp);
+
+    void HandleEvent(TEvent& event) override;
+    bool Valid(uint16_t command) override;
+
+    // Shows `dir` in the name line and the tree.
+    void SetUpDialog(const std::string& dir);
+    virtual void ShowInvalidDirectory(const std::string& dir);
+
+    TInputLine* dirInput = nullptr;
+    TDirListBox* dirList = nullptr;
+    std::string startDir;
+
+private:
+    void ChangeDir();
+};
+
+}  // namespace nivra

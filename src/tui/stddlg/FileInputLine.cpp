@@ -1,0 +1,26 @@
+#include "tui/stddlg/FileInputLine.h"
+
+#include "tui/core/Commands.h"
+#include "tui/stddlg/FileDialog.h"
+#include "tui/stddlg/FileNames.h"
+
+namespace nivra {
+
+TFileInputLine::TFileInputLine(const TRect& bounds, int aMaxLen) : TInputLine(bounds, aMaxLen) {
+    eventMask |= evBroadcast;
+}
+
+void TFileInputLine::HandleEvent(TEvent& event) {
+    TInputLine::HandleEvent(event);
+    if (event.what != evBroadcast || event.message.command != cmFileFocused || GetState(sfSelected)) return;
+    const auto* r = static_cast<const TSearchRec*>(event.message.infoPtr);
+    if (r == nullptr) return;
+    const auto* dialog = dynamic_cast<const TFileDialog*>(owner);
+    if (r->IsDirectory()) {
+        SetText(r->name + "/" + (dialog != nullptr ? dialog->wildCard : std::string("*")));
+    } else {
+        SetText(r->name);
+    }
+}
+
+}  // namespace nivra

@@ -1,0 +1,17 @@
+#pragma once
+// TFileInputLine: the name line of a file dialog. While it does not have
+// the focus it follows the file list: a focused directory shows as its
+// name, "/" and the dialog's mask, a file as its name.
+
+#include "tui/controls/InputLine.h"
+
+namespace nivra {
+
+class TFileInputLine : public TInputLine {
+public:
+    TFileInputLine(const TRect& bounds, int aMaxLen);
+
+    void HandleEvent(TEvent& event) override;
+};
+
+}  // namespace nivra

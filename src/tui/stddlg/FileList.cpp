@@ -1,0 +1,85 @@
+#include "tui/stddlg/FileList.h"
+
+#include <algorithm>
+
+#include "tui/core/Commands.h"
+#include "tui/views/Group.h"
+
+namespace nivra {
+
+namespace {
+
+int Rank(const TSearchRec& r) {
+    if (r.name == "..") return 0;
+    return r.IsDirectory() ? 1 : 2;
+}
+
+int CompareNoCase(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint8_t x = Cp866Upper(static_cast<uint8_t>(a[i]));
+        const uint8_t y = Cp866Upper(static_cast<uint8_t>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
+TFileList::TFileList(const TRect& bounds, TScrollBar* aVScrollBar) : TSortedListBox(bounds, 2, aVScrollBar) {}
+
+const TSearchRec* TFileList::Entry(int32_t item) const {
+    if (item < 0 || item >= static_cast<int32_t>(entries.size())) return nullptr;
+    return &entries[static_cast<std::size_t>(item)];
+}
+
+std::string TFileList::GetText(int32_t item, int maxLen) const {
+    const TSearchRec* r = Entry(item);
+    if (r == nullptr) return {};
+    std::string s = r->IsDirectory() && r->name != ".." ? r->name + "/" : r->name;
+    if (maxLen >= 0 && static_cast<int>(s.size()) > maxLen) s.resize(static_cast<std::size_t>(maxLen));
+    return s;
+}
+
+std::string TFileList::GetKey(int32_t item) const {
+    const TSearchRec* r = Entry(item);
+    return r != nullptr ? r->name : std::string();
+}
+
+bool TFileList::Less(const TSearchRec& a, const TSearchRec& b) const {
+    if (Rank(a) != Rank(b)) return Rank(a) < Rank(b);
+    const int c = CompareNoCase(a.name, b.name);
+    return c != 0 ? c < 0 : a.name < b.name;
+}
+
+void TFileList::NewEntries(std::vector<TSearchRec> aEntries) {
+    std::stable_sort(aEntries.begin(), aEntries.end(),
+                     [this](const TSearchRec& a, const TSearchRec& b) { return Less(a, b); });
+    auto same = [this](const TSearchRec& a, const TSearchRec& b) { return !Less(a, b) && !Less(b, a); };
+    aEntries.erase(std::unique(aEntries.begin(), aEntries.end(), same), aEntries.end());
+    entries = std::move(aEntries);
+    ResetSearch();
+    SetRange(static_cast<int32_t>(entries.size()));
+    if (range > 0) FocusItem(0);
+    DrawView();
+}
+
+bool TFileList::ReadDirectory(const std::string& dir, const std::string& mask) {
+    std::vector<TSearchRec> found;
+    const bool ok = nivra::ReadDirectory(dir, mask, found);
+    NewEntries(std::move(found));
+    return ok;
+}
+
+void TFileList::FocusItem(int32_t item) {
+    TSortedListBox::FocusItem(item);
+    const TSearchRec* r = Entry(item);
+    if (r != nullptr) message(owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(r));
+}
+
+void TFileList::SelectItem(int32_t item) {
+    const TSearchRec* r = Entry(item);
+    if (r != nullptr) message(owner, evBroadcast, cmFileDoubleClicked, const_cast<TSearchRec*>(r));
+}
+
+}  // namespace nivra

@@ -1,0 +1,46 @@
+#pragma once
+// TFileList: the sorted two-column list of a file dialog over search
+// records: ".." first, then directories, then files, each group by name
+// ignoring case. Focusing an entry broadcasts cmFileFocused to the owner
+// (info: the record); choosing one (double click, space) broadcasts
+// cmFileDoubleClicked. Typing searches the names incrementally. It holds
+// no dialog data.
+//
+// Hooks for the program's own list: ReadDirectory (what is listed), Less
+// (the order), GetText (how an entry reads; Draw may be overridden too).
+
+#include <string>
+#include <vector>
+
+#include "tui/controls/SortedListBox.h"
+#include "tui/stddlg/FileNames.h"
+
+namespace nivra {
+
+class TFileList : public TSortedListBox {
+public:
+    TFileList(const TRect& bounds, TScrollBar* aVScrollBar);
+
+    std::string GetText(int32_t item, int maxLen) const override;
+    std::string GetKey(int32_t item) const override;
+    void FocusItem(int32_t item) override;
+    void SelectItem(int32_t item) override;
+    size_t DataSize() const override { return 0; }
+    void GetData(TDataRecord&) const override {}
+    void SetData(const TDataRecord&, size_t&) override {}
+
+    // Lists `dir` (absolute, no trailing "/") through `mask`; false when the
+    // directory cannot be read (the list is then empty).
+    virtual bool ReadDirectory(const std::string& dir, const std::string& mask);
+    virtual bool Less(const TSearchRec& a, const TSearchRec& b) const;
+    // Sorts, drops entries equal to their predecessor, shows the result.
+    void NewEntries(std::vector<TSearchRec> aEntries);
+
+    const std::vector<TSearchRec>& Entries() const { return entries; }
+    const TSearchRec* Entry(int32_t item) const;
+
+protected:
+    std::vector<TSearchRec> entries;
+};
+
+}  // namespace nivra

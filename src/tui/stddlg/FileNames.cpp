@@ -1,0 +1,140 @@
+#include "tui/stddlg/FileNames.h"
+
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace nivra {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameCharNoCase(char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+}
+
+bool Match(std::string_view name, std::string_view mask) {
+    std::size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || SameCharNoCase(mask[m], name[n]))) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starM = m++;
+            starN = n;
+        } else if (starM != std::string_view::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}
+
+int64_t UnixTimeOf(const fs::directory_entry& e) {
+    std::error_code ec;
+    const auto ft = e.last_write_time(ec);
+    if (ec) return 0;
+    const auto sys = std::chrono::file_clock::to_sys(ft);
+    return std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
+}
+
+TSearchRec RecordOf(const fs::directory_entry& e, bool isDir) {
+    TSearchRec r;
+    r.name = e.path().filename().string();
+    r.attr = isDir ? faDirectory : faArchive;
+    r.time = PackDosTime(UnixTimeOf(e));
+    if (!isDir) {
+        std::error_code ec;
+        const auto size = e.file_size(ec);
+        r.size = ec ? 0 : static_cast<int64_t>(size);
+    }
+    return r;
+}
+
+}  // namespace
+
+bool HasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+bool MatchWildcard(std::string_view name, std::string_view mask) {
+    if (mask == "*" || mask == "*.*") return true;
+    return Match(name, mask);
+}
+
+std::string ExpandPath(std::string_view name, std::string_view dir) {
+    fs::path p(name);
+    if (p.is_relative()) {
+        std::error_code ec;
+        p = (dir.empty() ? fs::current_path(ec) : fs::path(std::string(dir))) / p;
+    }
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+std::string DirOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string NameOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool IsDirectory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool ValidFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of(";,=+<>|\"[]") == std::string_view::npos;
+}
+
+uint32_t PackDosTime(int64_t unixTime) {
+    const std::time_t t = static_cast<std::time_t>(unixTime);
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr || tm.tm_year < 80) return (1u << 21) | (1u << 16);
+    return static_cast<uint32_t>(tm.tm_year - 80) << 25 | static_cast<uint32_t>(tm.tm_mon + 1) << 21 |
+           static_cast<uint32_t>(tm.tm_mday) << 16 | static_cast<uint32_t>(tm.tm_hour) << 11 |
+           static_cast<uint32_t>(tm.tm_min) << 5 | static_cast<uint32_t>(tm.tm_sec / 2);
+}
+
+bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TSearchRec>& out) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return false;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const fs::directory_entry& e = *it;
+        const std::string name = e.path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code dirEc;
+        const bool isDir = e.is_directory(dirEc);
+        if (isDir) {
+            out.push_back(RecordOf(e, true));
+        } else if (e.is_regular_file(dirEc) && MatchWildcard(name, mask)) {
+            out.push_back(RecordOf(e, false));
+        }
+    }
+    if (fs::path(dir).lexically_normal() != fs::path("/")) {
+        TSearchRec up;
+        up.name = "..";
+        up.attr = faDirectory;
+        up.time = PackDosTime(0);
+        out.push_back(up);
+    }
+    return true;
+}
+
+}  // namespace nivra

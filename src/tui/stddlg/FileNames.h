@@ -1,0 +1,58 @@
+#pragma once
+// File-system helpers of the standard file dialogs: wildcard matching,
+// path splitting and expansion, directory reading into search records.
+// POSIX paths with "/"; masks in the DOS manner ("*.*" matches names
+// without a dot too), compared without regard to case.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nivra {
+
+// File attributes of a search record.
+enum : uint16_t {
+    faReadOnly = 0x01,
+    faHidden = 0x02,
+    faSysFile = 0x04,
+    faDirectory = 0x10,
+    faArchive = 0x20,
+};
+
+// One entry of a file list: what a directory search reports.
+struct TSearchRec {
+    uint16_t attr = 0;
+    uint32_t time = 0;  // packed DOS date and time of the last change
+    int64_t size = 0;
+    std::string name;
+
+    bool IsDirectory() const { return (attr & faDirectory) != 0; }
+};
+
+bool HasWildcards(std::string_view s);
+// '*' any run, '?' one character; "*.*" and "*" match every name.
+bool MatchWildcard(std::string_view name, std::string_view mask);
+
+// `name` made absolute against `dir` and normalised ("a/../b" -> "b"); a
+// trailing "/" is kept off except for the root.
+std::string ExpandPath(std::string_view name, std::string_view dir);
+// Directory part with its trailing "/", and the rest.
+std::string DirOf(std::string_view path);
+std::string NameOf(std::string_view path);
+
+bool IsDirectory(const std::string& path);
+bool IsRegularFile(const std::string& path);
+// A name part free of characters no list file name should hold.
+bool ValidFileName(std::string_view name);
+
+// Seconds since the epoch, local time, as a packed DOS date and time
+// (years before 1980 give 1980).
+uint32_t PackDosTime(int64_t unixTime);
+
+// The subdirectories (without "." and hidden ones), with ".." unless `dir`
+// is the root, and the files matching `mask` (hidden files left out), in
+// directory order. False when the directory cannot be read.
+bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TSearchRec>& out);
+
+}  // namespace nivra

@@ -1,0 +1,222 @@
+// The standard file-open and change-directory dialogs over a temporary
+// directory.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "controls_fixture.h"
+#include "support/TempDir.h"
+#include "tui/controls/Button.h"
+#include "tui/controls/HistoryList.h"
+#include "tui/stddlg/ChDirDialog.h"
+#include "tui/stddlg/DirListBox.h"
+#include "tui/stddlg/FileDialog.h"
+#include "tui/stddlg/FileInfoPane.h"
+#include "tui/stddlg/FileInputLine.h"
+#include "tui/stddlg/FileList.h"
+#include "tui/views/Desktop.h"
+
+namespace nivra {
+namespace {
+
+using test::ProgramFixture;
+
+class FileDialogTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ClearHistory();
+        ASSERT_FALSE(tmp.Path().empty());
+        for (const char* f : {"list.txt", "b.lst", "Zeta.TXT", ".hidden", "docs/inner.txt"}) {
+            ASSERT_TRUE(tmp.Write(f, "data\n"));
+        }
+        ASSERT_TRUE(tmp.Write("empty.lst", ""));
+        std::filesystem::create_directory(tmp.File("Alpha"));
+        std::filesystem::create_directory(tmp.File(".git"));
+        dir = std::filesystem::path(tmp.Path()).lexically_normal().string();
+    }
+    void TearDown() override {
+        ClearHistory();
+        ProgramFixture::TearDown();
+    }
+
+    std::unique_ptr<TFileDialog> Make(const std::string& start, uint16_t opts = fdOpenButton) {
+        return std::make_unique<TFileDialog>(start, "Open a File", "~N~ame", opts, 100);
+    }
+    static std::vector<std::string> Names(const TFileList& list) {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < list.range; ++i) names.push_back(list.GetText(i, 255));
+        return names;
+    }
+
+    test::TempDir tmp;
+    std::string dir;
+};
+
+TEST_F(FileDialogTest, ListsUpDirectoriesThenFilesSortedWithoutHidden) {
+    auto d = Make(dir + "/*");
+    EXPECT_EQ(d->directory, dir);
+    EXPECT_EQ(d->wildCard, "*");
+    EXPECT_EQ(Names(*d->fileList),
+              (std::vector<std::string>{"..", "Alpha/", "docs/", "b.lst", "empty.lst", "list.txt", "Zeta.TXT"}));
+    EXPECT_EQ(d->fileList->numCols, 2);
+
+    auto masked = Make(dir + "/*.txt");
+    EXPECT_EQ(Names(*masked->fileList), (std::vector<std::string>{"..", "Alpha/", "docs/", "list.txt", "Zeta.TXT"}));
+    EXPECT_EQ(masked->fileName->Text(), "*.txt");
+}
+
+TEST_F(FileDialogTest, StartingNameFormsAndLayout) {
+    auto fromDir = Make(dir);
+    EXPECT_EQ(fromDir->directory, dir);
+    EXPECT_EQ(fromDir->fileName->Text(), "*");
+    auto fromFile = Make(dir + "/list.txt");
+    EXPECT_EQ(fromFile->fileName->Text(), "list.txt");
+    EXPECT_EQ(fromFile->GetFileName(), dir + "/list.txt");
+
+    auto all = Make(dir, fdOKButton | fdOpenButton | fdReplaceButton | fdClearButton | fdHelpButton);
+    std::vector<std::pair<std::string, TRect>> buttons;
+    all->ForEach([&](TView* v) {
+        if (auto* b = dynamic_cast<TButton*>(v)) buttons.emplace_back(b->title, b->GetBounds());
+    });
+    const std::vector<std::pair<std::string, TRect>> expected = {
+        {"~O~pen", TRect(35, 3, 46, 5)},    {"O~K~", TRect(35, 6, 46, 8)},     {"~R~eplace", TRect(35, 9, 46, 11)},
+        {"~C~lear", TRect(35, 12, 46, 14)}, {"Cancel", TRect(35, 15, 46, 17)}, {"Help", TRect(35, 18, 46, 20)},
+    };
+    EXPECT_EQ(buttons, expected);
+    EXPECT_EQ(all->fileList->GetBounds(), TRect(3, 6, 34, 16));
+    EXPECT_EQ(all->infoPane->GetBounds(), TRect(1, 17, 48, 18));
+}
+
+TEST_F(FileDialogTest, FocusedEntryFeedsTheNameLineAndTheInfoPane) {
+    auto owned = Make(dir + "/*");
+    TFileDialog* d = TProgram::deskTop->Insert(std::move(owned));
+    d->fileList->Select();
+    d->fileList->FocusItem(2);  // docs
+    EXPECT_EQ(d->fileName->Text(), "docs/*");
+    EXPECT_TRUE(d->infoPane->hasEntry);
+    EXPECT_EQ(d->infoPane->fileBlock.name, "docs");
+    d->fileList->FocusItem(5);  // list.txt
+    EXPECT_EQ(d->fileName->Text(), "list.txt");
+    const std::string line = TFileInfoPane::Describe(d->infoPane->fileBlock);
+    EXPECT_EQ(line.substr(0, 32), "list.txt                      5 ");
+    EXPECT_NE(TFileInfoPane::Describe(d->fileList->Entries()[2]).find("Directory"), std::string::npos);
+}
+
+TEST_F(FileDialogTest, ValidationEntersDirectoriesAndRefusesBadNames) {
+    auto d = Make(dir + "/*");
+    std::string shown;
+    term->SetEmptyQueueHook([&] {
+        if (shown.empty()) {
+            for (const char* t : {"File not found", "Invalid directory", "Invalid filename"}) {
+                if (term->Contains(t)) shown = t;
+            }
+        }
+    });
+    struct Case {
+        const char* input;
+        bool valid;
+        const char* message;  // the error box shown, "" for none
+        const char* directoryAfter;
+        const char* maskAfter;
+    };
+    const Case cases[] = {
+        {"missing.txt", false, "File not found", "", "*"},
+        {"docs", false, "", "/docs", "*"},           // enters the directory
+        {"../*.lst", false, "", "", "*.lst"},        // a mask changes directory and mask
+        {"nowhere/*.txt", false, "Invalid directory", "", "*.lst"},
+        {"bad|name.txt", false, "Invalid filename", "", "*.lst"},
+        {"list.txt", true, "", "", "*.lst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        shown.clear();
+        d->fileName->SetText(c.input);
+        EXPECT_EQ(d->Valid(cmFileOpen), c.valid);
+        EXPECT_EQ(shown, c.message);
+        EXPECT_EQ(d->directory, dir + c.directoryAfter);
+        EXPECT_EQ(d->wildCard, c.maskAfter);
+    }
+    EXPECT_EQ(d->GetFileName(), dir + "/list.txt");
+    EXPECT_TRUE(d->Valid(cmCancel));
+}
+
+TEST_F(FileDialogTest, MissingFileKeepsTheDialogOpenUntilAGoodName) {
+    auto d = Make(dir + "/*");
+    Type("missing.txt");
+    Keys({kbEnter, kbEnter, kbCtrlY});  // the error box, closed by its OK
+    Type("list.txt");
+    term->PushKey(kbEnter);
+    EXPECT_EQ(TProgram::deskTop->ExecView(d.get()), cmFileOpen);
+    EXPECT_EQ(d->GetFileName(), dir + "/list.txt");
+}
+
+TEST_F(FileDialogTest, DoubleClickOnAFileActsAsOk) {
+    auto d = Make(dir + "/*");
+    d->fileList->Select();
+    d->fileList->FocusItem(5);
+    ASSERT_EQ(d->fileName->Text(), "list.txt");
+    program->PutEvent(TEvent::Broadcast(cmFileDoubleClicked, const_cast<TSearchRec*>(d->fileList->Entry(5))));
+    EXPECT_EQ(TProgram::deskTop->ExecView(d.get()), cmOK);
+    EXPECT_EQ(d->GetFileName(), dir + "/list.txt");
+}
+
+class ChDirDialogTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_FALSE(tmp.Path().empty());
+        std::filesystem::create_directories(tmp.File("one/two"));
+        std::filesystem::create_directories(tmp.File("three"));
+        dir = std::filesystem::path(tmp.Path()).lexically_normal().string();
+        saved = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(saved);
+        ProgramFixture::TearDown();
+    }
+    test::TempDir tmp;
+    std::string dir;
+    std::filesystem::path saved;
+};
+
+TEST_F(ChDirDialogTest, TreeChdirRevertAndOk) {
+    TChDirDialog d(cdNormal, 0);
+    EXPECT_EQ(d.title, "Change Directory");
+    EXPECT_EQ(d.size, (TPoint{48, 18}));
+    EXPECT_EQ(d.dirInput->Text(), dir);
+    const int32_t cur = d.dirList->cur;
+    EXPECT_EQ(d.dirList->PathOf(cur), dir);
+    EXPECT_EQ(d.dirList->PathOf(cur + 1), dir + "/one");
+    EXPECT_EQ(d.dirList->PathOf(cur + 2), dir + "/three");
+    EXPECT_EQ(d.dirList->range, cur + 3);
+    EXPECT_EQ(d.dirList->PathOf(0), "/");
+
+    d.dirInput->SetText("one");
+    TEvent chdir = TEvent::Command(cmChangeDir);
+    d.HandleEvent(chdir);
+    EXPECT_EQ(chdir.what, evNothing);
+    EXPECT_EQ(d.dirInput->Text(), dir + "/one");
+    EXPECT_EQ(d.dirList->PathOf(d.dirList->range - 1), dir + "/one/two");
+
+    TEvent revert = TEvent::Command(cmRevert);
+    d.HandleEvent(revert);
+    EXPECT_EQ(d.dirInput->Text(), dir);
+
+    d.dirInput->SetText("three");
+    EXPECT_TRUE(d.Valid(cmOK));
+    EXPECT_EQ(std::filesystem::current_path().string(), dir + "/three");
+
+    bool complained = false;
+    term->SetEmptyQueueHook([&] { complained = complained || term->Contains("Invalid directory"); });
+    d.dirInput->SetText(dir + "/nothing");
+    EXPECT_FALSE(d.Valid(cmOK));
+    EXPECT_TRUE(complained);
+}
+
+}  // namespace
+}  // namespace nivra
