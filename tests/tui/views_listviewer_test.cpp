@@ -1,0 +1,176 @@
+// The 32-bit list viewer: keys over a list far longer than 32767 items,
+// the scaled scroll bar in both directions, mouse presses, drags,
+// auto-repeat past the edges, double clicks and the wheel.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "views_fixture.h"
+#include "tui/core/Markers.h"
+#include "tui/views/ListViewer.h"
+#include "tui/views/ScrollBar.h"
+#include "tui/views/Window.h"
+
+namespace nivra {
+namespace {
+
+using test::AppFixture;
+using Action = TermInput::MouseAction;
+
+class NumberList : public TListViewer {
+public:
+    NumberList(const TRect& r, TScrollBar* bar) : TListViewer(r, 1, nullptr, bar) {}
+    std::string GetText(int32_t item, int) const override { return std::to_string(item); }
+    void SelectItem(int32_t item) override { selected.push_back(item); }
+    std::vector<int32_t> selected;
+};
+
+class ListViewerTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        // A window at (0,1) on screen: the list fills the inside, 10 rows
+        // (screen rows 3..12), the bar on the right edge.
+        auto w = std::make_unique<TWindow>(TRect(0, 0, 40, 12), "List", 1);
+        bar = w->StandardScrollBar(sbVertical);
+        list = w->Insert(std::make_unique<NumberList>(TRect(1, 1, 39, 11), bar));
+        list->SetRange(100000);
+        win = app->InsertWindow(std::move(w));
+        ASSERT_NE(win, nullptr);
+        ASSERT_TRUE(list->GetState(sfFocused));
+    }
+    void Key(uint16_t key) {
+        TEvent e = TEvent::Key(key);
+        app->HandleEvent(e);
+    }
+    // Screen row of list row r.
+    static int Row(int r) { return 2 + r; }
+
+    TWindow* win = nullptr;
+    TScrollBar* bar = nullptr;
+    NumberList* list = nullptr;
+};
+
+TEST_F(ListViewerTest, KeysMoveOverThirtyTwoBitRange) {
+    struct Step {
+        uint16_t key;
+        int32_t focused;
+        int32_t top;
+    };
+    const Step steps[] = {
+        {kbCtrlPgDn, 99999, 99990},  // last line of the list
+        {kbUp, 99998, 99990},
+        {kbHome, 99990, 99990},      // first line on the page
+        {kbPgUp, 99980, 99980},
+        {kbEnd, 99989, 99980},       // last line on the page
+        {kbPgDn, 99999, 99990},
+        {kbPgDn, 99999, 99990},      // clamped at the end
+        {kbDown, 99999, 99990},
+        {kbCtrlPgUp, 0, 0},
+        {kbUp, 0, 0},                // clamped at the start
+        {kbPgDn, 10, 1},
+        {kbEnd, 10, 1},
+        {kbHome, 1, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.key);
+        Key(s.key);
+        EXPECT_EQ(list->focused, s.focused);
+        EXPECT_EQ(list->topItem, s.top);
+    }
+    // Left and Right are not the list's with one column.
+    TEvent left = TEvent::Key(kbLeft);
+    list->HandleEvent(left);
+    EXPECT_EQ(left.what, evKeyDown);
+}
+
+TEST_F(ListViewerTest, ScrollBarIsScaledToSixteenBitsBothWays) {
+    EXPECT_EQ(bar->maxVal, TListViewer::kMaxBarValue);
+    Key(kbCtrlPgDn);
+    EXPECT_EQ(bar->value, TListViewer::kMaxBarValue);
+    list->FocusItemNum(50000);
+    EXPECT_EQ(bar->value, 16383);
+    // Moving the bar focuses the item it points at.
+    bar->SetValue(TListViewer::kMaxBarValue / 4);
+    EXPECT_NEAR(list->focused, 25000, 5);
+    bar->SetValue(0);
+    EXPECT_EQ(list->focused, 0);
+    // A short list is not scaled.
+    list->SetRange(500);
+    list->FocusItemNum(499);
+    EXPECT_EQ(bar->maxVal, 499);
+    EXPECT_EQ(bar->value, 499);
+    bar->SetValue(123);
+    EXPECT_EQ(list->focused, 123);
+}
+
+TEST_F(ListViewerTest, EmptyListIgnoresKeysAndSaysSo) {
+    list->SetRange(0);
+    for (uint16_t k : {kbDown, kbCtrlPgDn, kbEnd, kbPgUp}) {
+        Key(k);
+        EXPECT_EQ(list->focused, 0);
+    }
+    TEvent space = TEvent::Key(kbSpace);
+    list->HandleEvent(space);
+    EXPECT_TRUE(list->selected.empty());
+    app->Flush();
+    EXPECT_TRUE(term->Contains("<empty>"));
+}
+
+TEST_F(ListViewerTest, PressDragAndAutoRepeatFollowTheMouse) {
+    list->FocusItemNum(500);  // top 491
+    int32_t top = list->topItem;
+    Mouse(Action::Down, 5, Row(2));
+    Mouse(Action::Move, 5, Row(6));
+    Mouse(Action::Up, 5, Row(6));
+    RunScript();
+    EXPECT_EQ(list->focused, top + 6);
+    EXPECT_TRUE(list->selected.empty());
+
+    // Held below the view: each auto-repeat moves one line on.
+    Mouse(Action::Down, 5, Row(9));
+    Mouse(Action::Move, 5, Row(12));
+    Mouse(Action::Auto, 5, Row(12));
+    Mouse(Action::Auto, 5, Row(12));
+    Mouse(Action::Auto, 5, Row(12));
+    Mouse(Action::Up, 5, Row(12));
+    RunScript();
+    EXPECT_EQ(list->focused, top + 9 + 3);
+    EXPECT_EQ(list->topItem, top + 3);
+}
+
+TEST_F(ListViewerTest, DoubleClickSelectsAndWheelMoves) {
+    Mouse(Action::Down, 5, Row(4));
+    Mouse(Action::Up, 5, Row(4));
+    Mouse(Action::Down, 5, Row(4), mbLeftButton, true);
+    Mouse(Action::Up, 5, Row(4));
+    Mouse(Action::WheelDown, 5, Row(4), 0);
+    Mouse(Action::WheelDown, 5, Row(4), 0);
+    Mouse(Action::WheelUp, 5, Row(4), 0);
+    RunScript();
+    EXPECT_EQ(list->selected, (std::vector<int32_t>{4}));
+    EXPECT_EQ(list->focused, 4 + 3);
+}
+
+TEST_F(ListViewerTest, DrawsFocusedRowAndMarkers) {
+    list->FocusItemNum(2);
+    app->Flush();
+    EXPECT_EQ(term->Text(1, Row(2), 4), " 2  ");
+    uint8_t focusedAttr = list->MapColor(3);
+    uint8_t normalAttr = list->MapColor(1);
+    EXPECT_EQ(term->Attr(1, Row(2)), focusedAttr);
+    EXPECT_EQ(term->Attr(1, Row(3)), normalAttr);
+
+    ShowMarkers = true;
+    app->Redraw();
+    app->Flush();
+    ShowMarkers = false;
+    EXPECT_EQ(term->Cell(1, Row(2)).ch, SpecialChars[0]);
+    EXPECT_EQ(term->Cell(38, Row(2)).ch, SpecialChars[1]);
+    EXPECT_EQ(term->Cell(1, Row(3)).ch, SpecialChars[4]);
+}
+
+}  // namespace
+}  // namespace nivra
