@@ -1,0 +1,129 @@
+// nivra-list as its users run it: a configuration found through /C, an
+// AREATPL template file, a [LIST] override, both builds' rules, the output
+// formats and the exit codes. Fixtures are copied to a scratch directory,
+// because the DOS build's rules write an index beside every list.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NivraListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("nivra-list-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path data = fs::path(NIVRA_SOURCE_DIR) / "tests/data/filelist/store_tool";
+        for (const char* f : {"store_tool.lst", "store_tool.cfg", "store_tool.tpl"}) fs::copy_file(data / f, dir_ / f);
+        fs::copy_file(data / "store_tool.lst", dir_ / "long.lst");
+        fs::copy_file(data / "store_tool.lst", dir_ / "empty.lst");
+        fs::resize_file(dir_ / "empty.lst", 0);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the tool in the scratch directory; stdout in `out`, stderr in `err`.
+    int Run(const std::string& args, std::string& out, std::string& err) {
+        const std::string errFile = (dir_ / "stderr.txt").string();
+        const std::string cmd = "cd '" + dir_.string() + "' && '" NIVRA_LIST_BIN "' " + args + " 2>'" + errFile + "'";
+        out.clear();
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (p == nullptr) return -1;
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        const int status = ::pclose(p);
+        err.clear();
+        if (FILE* e = std::fopen(errFile.c_str(), "r")) {
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, e)) > 0;) err.append(buf, n);
+            std::fclose(e);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(NivraListTest, SummaryOfAListWithAreasAndAddresses) {
+    std::string out, err;
+    ASSERT_EQ(Run("/Cstore_tool.cfg store_tool.lst", out, err), 0) << err;
+    EXPECT_EQ(out,
+              "list=store_tool.lst\n"
+              "lines=14\n"
+              "entries=3\n"
+              "bytes=1584338\n"
+              "maxlen=46\n"
+              "areas=2\n"
+              "area=1\tFirst\t2:5020/20\n"
+              "area=8\tSecond\t0:0/0\n"
+              "addresses=2:5020/10,2:5020/11.1,2:5020/20\n"
+              "dfs=1\n");
+    EXPECT_FALSE(fs::exists(dir_ / "store_tool.VDX"));  // no CREATEINDEX
+}
+
+// The DOS build: no empty line after the final line break, short names
+// unless the [LIST] section for long* lifts the limit, an index always.
+TEST_F(NivraListTest, DosRulesAndListSectionOverrides) {
+    std::string out, err;
+    ASSERT_EQ(Run("--dos /Cstore_tool.cfg store_tool.lst long.lst", out, err), 0) << err;
+    const std::size_t second = out.find("list=long.lst\n");
+    ASSERT_NE(second, std::string::npos) << out;
+    const std::string first = out.substr(0, second), other = out.substr(second);
+    EXPECT_NE(first.find("lines=13\nentries=2\nbytes=1574098\n"), std::string::npos) << first;
+    EXPECT_NE(other.find("lines=13\nentries=3\nbytes=1584338\n"), std::string::npos) << other;
+    EXPECT_EQ(fs::file_size(dir_ / "store_tool.VDX"), 512u + 16u * 13u);
+}
+
+TEST_F(NivraListTest, SearchPrintsEveryForwardHit) {
+    struct Case {
+        const char* args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"--search first store_tool.lst",
+         "3\t8\t Area: First\n"
+         "6\t26\tFILE1.ZIP 1,234 01-01-98 first file\n"
+         "13\t36\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n"},
+        {"--search FIRST --case store_tool.lst", "13\t36\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n"},
+        {"--search file --names store_tool.lst",
+         "6\t1\tFILE1.ZIP 1,234 01-01-98 first file\n"
+         "8\t5\tLONGFILENAME.ZIP 10K 01-01-98 long name\n"},
+        // The first occurrence is in the name, so the comment is never looked at.
+        {"--search file --comments store_tool.lst", ""},
+        {"--search nowhere store_tool.lst", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out, err;
+        ASSERT_EQ(Run(std::string("/Cstore_tool.cfg ") + c.args, out, err), 0) << err;
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+TEST_F(NivraListTest, IndexModeWritesTheIndex) {
+    std::string out, err;
+    ASSERT_EQ(Run("/Cstore_tool.cfg --index store_tool.lst", out, err), 0) << err;
+    EXPECT_EQ(out, "index=store_tool.VDX\n");
+    EXPECT_EQ(fs::file_size(dir_ / "store_tool.VDX"), 512u + 16u * 14u);
+}
+
+TEST_F(NivraListTest, FailuresGiveExitCodeOneAndAReason) {
+    std::string out, err;
+    EXPECT_EQ(Run("/Cstore_tool.cfg store_tool.lst missing.lst empty.lst", out, err), 1);
+    EXPECT_NE(out.find("list=store_tool.lst\n"), std::string::npos);
+    EXPECT_EQ(out.find("missing.lst"), std::string::npos);
+    EXPECT_NE(err.find("missing.lst: cannot open the file"), std::string::npos) << err;
+    EXPECT_NE(err.find("empty.lst: the file is empty"), std::string::npos) << err;
+    EXPECT_EQ(Run("--bogus store_tool.lst", out, err), 2);
+    EXPECT_NE(err.find("usage:"), std::string::npos);
+}
+
+}  // namespace
