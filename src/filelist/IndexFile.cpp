@@ -45,7 +45,7 @@ std::string IndexNameFor(const std::string& listName) {
     return listName.substr(0, baseEnd) + ".VDX";
 }
 
-int32_t PackDosTime(std::time_t t) {
+int32_t PackDosDateTime(std::time_t t) {
     std::tm tm{};
     if (localtime_r(&t, &tm) == nullptr || tm.tm_year < 80) return (1 << 5 | 1) << 16;
     if (tm.tm_year > 80 + 127) {

@@ -43,7 +43,7 @@ std::string IndexNameFor(const std::string& listName);
 // Local time in the packed DOS form (date high 16 bits: day, month,
 // year - 1980; time low 16 bits: seconds / 2, minutes, hours). Times before
 // 1980 give 1980-01-01 00:00:00; after 2107 the last representable day.
-int32_t PackDosTime(std::time_t t);
+int32_t PackDosDateTime(std::time_t t);
 
 // Writes `size` bytes to a temporary name in the directory of `path` and
 // renames it over `path`, so a crash or a full disk leaves the old file or

@@ -59,7 +59,7 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     if (st.st_size == 0) return Fail(TLoadError::Empty);
     if (st.st_size > std::numeric_limits<int32_t>::max()) return Fail(TLoadError::TooLarge);
     listSize_ = static_cast<int32_t>(st.st_size);
-    listTime_ = PackDosTime(st.st_mtime);
+    listTime_ = PackDosDateTime(st.st_mtime);
     Progress(pkStart, 1);
     if (!list_.Open(list.fd, static_cast<std::size_t>(listSize_))) return Fail(TLoadError::NoMemory);
     ScanList();
