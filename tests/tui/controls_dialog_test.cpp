@@ -45,8 +45,8 @@ std::unique_ptr<TDialog> BuildSearchDialog(SearchDialog& s) {
     s.text = d->Insert(std::make_unique<TInputLine>(TRect(12, 2, 42, 3), 80));
     s.label = d->Insert(std::make_unique<TLabel>(TRect(3, 2, 11, 3), "~S~tring", s.text));
     d->Insert(std::make_unique<THistory>(TRect(42, 2, 45, 3), s.text, 101));
-    s.direction = d->Insert(std::make_unique<TRadioButtons>(TRect(4, 5, 23, 7),
-                                                            std::vector<std::string>{"~B~ackward", "Forwar~d~"}));
+    s.direction = d->Insert(std::make_unique<TRadioButtons>(
+        TRect(4, 5, 23, 7), std::vector<std::string>{"~B~ackward", "Forwar~d~"}));
     s.scope = d->Insert(std::make_unique<TRadioButtons>(
         TRect(26, 5, 45, 7), std::vector<std::string>{"Entire s~c~ope", "~F~rom cursor"}));
     s.where = d->Insert(
@@ -80,7 +80,8 @@ protected:
 
 TEST_F(DialogTest, TabVisitsSelectableControlsInInsertionOrder) {
     Show();
-    const std::vector<TView*> order = {s.text, s.direction, s.scope, s.where, s.options, s.ok, s.cancel, s.text};
+    const std::vector<TView*> order = {s.text,    s.direction, s.scope,  s.where,
+                                       s.options, s.ok,        s.cancel, s.text};
     EXPECT_EQ(s.dialog->Current(), s.text);
     for (std::size_t i = 1; i < order.size(); ++i) {
         SendKey(*s.dialog, kbTab);

@@ -60,6 +60,7 @@ TEST_F(InputLineTest, EditingKeys) {
         int selStart;
         int selEnd;
     };
+    // clang-format off
     const Case cases[] = {
         // Focus selects everything, so the first key typed replaces it.
         {"typing replaces the selection", "hello", 20, Chars("xy"), "xy", 2, 2, 2},
@@ -74,8 +75,8 @@ TEST_F(InputLineTest, EditingKeys) {
         {"overwrite replaces", "hello", 20, Seq({{kbIns}, {kbHome}}, "XY"), "XYllo", 2, 2, 2},
         {"overwrite appends at the end", "ab", 20, Seq({{kbIns}, {kbEnd}}, "cd"), "abcd", 4, 4, 4},
         {"Shift+Left selects", "hello", 20, {{kbEnd}, {kbLeft, kShift}, {kbLeft, kShift}}, "hello", 3, 3, 5},
-        {"typing over a Shift selection", "hello", 20, Seq({{kbEnd}, {kbLeft, kShift}, {kbLeft, kShift}}, "Z"),
-         "helZ", 4, 4, 4},
+        {"typing over a Shift selection", "hello", 20,
+            Seq({{kbEnd}, {kbLeft, kShift}, {kbLeft, kShift}}, "Z"), "helZ", 4, 4, 4},
         {"Shift+Home selects to the start", "hello", 20, {{kbEnd}, {kbLeft}, {kbHome, kShift}}, "hello", 0, 0, 4},
         {"plain arrow drops the selection", "hello", 20, {{kbLeft}}, "hello", 4, 4, 4},
         {"Ctrl+Left by words", "one two three", 20, {{kbEnd}, {kbCtrlLeft}}, "one two three", 8, 8, 8},
@@ -85,6 +86,7 @@ TEST_F(InputLineTest, EditingKeys) {
         {"Ctrl+Y clears", "hello", 20, {{kbEnd}, {kbCtrlY}}, "", 0, 0, 0},
         {"Ctrl+End deletes to the end", "hello", 20, {{kbHome}, {kbRight}, {kbCtrlEnd}}, "h", 1, 1, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TInputLine* line = MakeLine(c.initial, c.maxLen);

@@ -28,8 +28,8 @@ protected:
         ProgramFixture::SetUp();
         dialog = std::make_unique<TDialog>(TRect(10, 3, 50, 15), "Mouse");
         line = dialog->Insert(std::make_unique<TInputLine>(TRect(2, 2, 22, 3), 40));
-        radio = dialog->Insert(std::make_unique<TRadioButtons>(TRect(2, 4, 20, 6),
-                                                               std::vector<std::string>{"~O~ne", "~T~wo"}));
+        radio = dialog->Insert(
+            std::make_unique<TRadioButtons>(TRect(2, 4, 20, 6), std::vector<std::string>{"~O~ne", "~T~wo"}));
         checks = dialog->Insert(std::make_unique<TCheckBoxes>(TRect(22, 4, 38, 6),
                                                               std::vector<std::string>{"~A~lpha", "~B~eta"}));
         button = dialog->Insert(std::make_unique<TButton>(TRect(2, 8, 14, 10), "~G~o", cmYes, bfNormal));
@@ -72,7 +72,9 @@ TEST_F(MouseTest, PressedButtonLooksPressed) {
     int step = 0;
     std::vector<std::string> up, held;
     const TPoint face = At(2, 8);
-    auto rows = [&] { return std::vector<std::string>{term->Text(face.x, face.y, 12), term->Text(face.x, face.y + 1, 12)}; };
+    auto rows = [&] {
+        return std::vector<std::string>{term->Text(face.x, face.y, 12), term->Text(face.x, face.y + 1, 12)};
+    };
     term->SetEmptyQueueHook([&] {
         if (step == 0) {
             up = rows();
@@ -84,7 +86,8 @@ TEST_F(MouseTest, PressedButtonLooksPressed) {
         ++step;
     });
     EXPECT_EQ(TProgram::deskTop->ExecView(dialog.get()), cmYes);
-    EXPECT_EQ(up, (std::vector<std::string>{"    Go     \xDC", " \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"}));
+    EXPECT_EQ(up,
+              (std::vector<std::string>{"    Go     \xDC", " \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"}));
     EXPECT_EQ(held, (std::vector<std::string>{"     Go     ", "            "}));
 }
 

@@ -28,21 +28,15 @@ TEST_F(SortedListBoxTest, IncrementalSearch) {
         const char* prefix;
     };
     const Step steps[] = {
-        {'b', 1, "b"},       // the first B
-        {'i', 3, "bi"},      // BINK
-        {kbBack, 3, "b"},    // shortening keeps an item that still matches
-        {kbBack, 3, ""},
-        {'b', 1, "b"},
-        {'.', 1, "BBS."},    // jumps to the extension part of BBS.LST
-        {'z', 2, "BBS.z"},   // BBS.ZIP
-        {'q', 2, "BBS.z"},   // nothing starts BBS.ZQ: ignored
-        {kbDown, 3, ""},     // any other move starts afresh
-        {'L', 4, "L"},       // case does not matter
-        {'i', 4, "Li"},
-        {'s', 4, "Lis"},
-        {'t', 4, "List"},
-        {'s', 5, "Lists"},
-        {kbBack, 5, "List"},
+        {'b', 1, "b"},                                         // the first B
+        {'i', 3, "bi"},                                        // BINK
+        {kbBack, 3, "b"},                                      // shortening keeps an item that still matches
+        {kbBack, 3, ""},   {'b', 1, "b"},   {'.', 1, "BBS."},  // jumps to the extension part of BBS.LST
+        {'z', 2, "BBS.z"},                                     // BBS.ZIP
+        {'q', 2, "BBS.z"},                                     // nothing starts BBS.ZQ: ignored
+        {kbDown, 3, ""},                                       // any other move starts afresh
+        {'L', 4, "L"},                                         // case does not matter
+        {'i', 4, "Li"},    {'s', 4, "Lis"}, {'t', 4, "List"}, {'s', 5, "Lists"}, {kbBack, 5, "List"},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(std::string("key ") + std::to_string(st.key));

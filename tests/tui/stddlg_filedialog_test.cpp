@@ -60,12 +60,13 @@ TEST_F(FileDialogTest, ListsUpDirectoriesThenFilesSortedWithoutHidden) {
     auto d = Make(dir + "/*");
     EXPECT_EQ(d->directory, dir);
     EXPECT_EQ(d->wildCard, "*");
-    EXPECT_EQ(Names(*d->fileList),
-              (std::vector<std::string>{"..", "Alpha/", "docs/", "b.lst", "empty.lst", "list.txt", "Zeta.TXT"}));
+    EXPECT_EQ(Names(*d->fileList), (std::vector<std::string>{"..", "Alpha/", "docs/", "b.lst", "empty.lst",
+                                                             "list.txt", "Zeta.TXT"}));
     EXPECT_EQ(d->fileList->numCols, 2);
 
     auto masked = Make(dir + "/*.txt");
-    EXPECT_EQ(Names(*masked->fileList), (std::vector<std::string>{"..", "Alpha/", "docs/", "list.txt", "Zeta.TXT"}));
+    EXPECT_EQ(Names(*masked->fileList),
+              (std::vector<std::string>{"..", "Alpha/", "docs/", "list.txt", "Zeta.TXT"}));
     EXPECT_EQ(masked->fileName->Text(), "*.txt");
 }
 
@@ -83,8 +84,9 @@ TEST_F(FileDialogTest, StartingNameFormsAndLayout) {
         if (auto* b = dynamic_cast<TButton*>(v)) buttons.emplace_back(b->title, b->GetBounds());
     });
     const std::vector<std::pair<std::string, TRect>> expected = {
-        {"~O~pen", TRect(35, 3, 46, 5)},    {"O~K~", TRect(35, 6, 46, 8)},     {"~R~eplace", TRect(35, 9, 46, 11)},
-        {"~C~lear", TRect(35, 12, 46, 14)}, {"Cancel", TRect(35, 15, 46, 17)}, {"Help", TRect(35, 18, 46, 20)},
+        {"~O~pen", TRect(35, 3, 46, 5)},     {"O~K~", TRect(35, 6, 46, 8)},
+        {"~R~eplace", TRect(35, 9, 46, 11)}, {"~C~lear", TRect(35, 12, 46, 14)},
+        {"Cancel", TRect(35, 15, 46, 17)},   {"Help", TRect(35, 18, 46, 20)},
     };
     EXPECT_EQ(buttons, expected);
     EXPECT_EQ(all->fileList->GetBounds(), TRect(3, 6, 34, 16));
@@ -125,8 +127,8 @@ TEST_F(FileDialogTest, ValidationEntersDirectoriesAndRefusesBadNames) {
     };
     const Case cases[] = {
         {"missing.txt", false, "File not found", "", "*"},
-        {"docs", false, "", "/docs", "*"},           // enters the directory
-        {"../*.lst", false, "", "", "*.lst"},        // a mask changes directory and mask
+        {"docs", false, "", "/docs", "*"},     // enters the directory
+        {"../*.lst", false, "", "", "*.lst"},  // a mask changes directory and mask
         {"nowhere/*.txt", false, "Invalid directory", "", "*.lst"},
         {"bad|name.txt", false, "Invalid filename", "", "*.lst"},
         {"list.txt", true, "", "", "*.lst"},

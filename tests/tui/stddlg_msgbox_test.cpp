@@ -44,12 +44,16 @@ TEST_F(MessageBoxTest, ErrorBoxWithOkGoldenScreen) {
                                         20, 8))
             << test::ScreenDump(*term);
         // The focused button face, its hot letter, its shadow.
-        EXPECT_TRUE(test::AttrsMatch(*term, 14, 35, {0x2F, 0x2F, 0x2F, 0x2F, 0x2E, 0x2F, 0x2F, 0x2F, 0x2F, 0x70}));
+        EXPECT_TRUE(
+            test::AttrsMatch(*term, 14, 35, {0x2F, 0x2F, 0x2F, 0x2F, 0x2E, 0x2F, 0x2F, 0x2F, 0x2F, 0x70}));
         EXPECT_EQ(term->Attr(36, 15), 0x70);
         EXPECT_EQ(term->Attr(33, 10), 0x70);  // the text
         EXPECT_EQ(term->Attr(20, 8), 0x7F);   // the active frame
     });
-    EXPECT_EQ(MessageBox("\x03" "File not found", mfError | mfOKButton), cmCancel);
+    EXPECT_EQ(MessageBox("\x03"
+                         "File not found",
+                         mfError | mfOKButton),
+              cmCancel);
     EXPECT_TRUE(checked);
 }
 
@@ -106,7 +110,10 @@ TEST_F(MessageBoxTest, AnswersByKey) {
 TEST_F(MessageBoxTest, FormattedMessage) {
     bool seen = false;
     term->SetEmptyQueueHook([&] { seen = seen || term->Contains("Error reading file LIST.TXT"); });
-    MessageBox("\x03" "Error reading file %s", {std::string("LIST.TXT")}, mfError | mfOKButton);
+    MessageBox(
+        "\x03"
+        "Error reading file %s",
+        {std::string("LIST.TXT")}, mfError | mfOKButton);
     EXPECT_TRUE(seen);
 }
 

@@ -11,7 +11,10 @@
 namespace nivra {
 
 TButton::TButton(const TRect& bounds, std::string aTitle, uint16_t aCommand, uint8_t aFlags)
-    : TView(bounds), title(std::move(aTitle)), command(aCommand), flags(aFlags),
+    : TView(bounds),
+      title(std::move(aTitle)),
+      command(aCommand),
+      flags(aFlags),
       amDefault((aFlags & bfDefault) != 0) {
     options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
     eventMask |= evBroadcast;
@@ -142,7 +145,8 @@ void TButton::HandleBroadcast(TEvent& event) {
             }
             break;
         case cmCommandSetChanged:
-            if (GetState(sfDisabled) == CommandEnabled(command)) SetState(sfDisabled, !CommandEnabled(command));
+            if (GetState(sfDisabled) == CommandEnabled(command))
+                SetState(sfDisabled, !CommandEnabled(command));
             break;
         default:
             break;

@@ -162,6 +162,23 @@ int TCluster::HotKeyItem(const TEvent& event) const {
     return -1;
 }
 
+int TCluster::ArrowTarget(uint16_t keyCode) const {
+    const int rows = std::max(1, size.y);
+    const bool oneColumn = Count() <= rows;
+    switch (keyCode) {
+        case kbUp:
+            return NextEnabled(-1);
+        case kbDown:
+            return NextEnabled(+1);
+        case kbLeft:
+            return oneColumn ? NextEnabled(-1) : (sel - rows >= 0 ? sel - rows : sel);
+        case kbRight:
+            return oneColumn ? NextEnabled(+1) : (sel + rows < Count() ? sel + rows : sel);
+        default:
+            return -1;
+    }
+}
+
 void TCluster::HandleKey(TEvent& event) {
     const int hot = HotKeyItem(event);
     if (hot >= 0) {
@@ -173,24 +190,15 @@ void TCluster::HandleKey(TEvent& event) {
         return;
     }
     if (!GetState(sfFocused) || owner == nullptr || owner->phase != TGroup::phFocused) return;
-    const int rows = std::max(1, size.y);
-    const bool oneColumn = Count() <= rows;
-    int target = -1;
-    switch (event.keyDown.keyCode) {
-        case kbUp: target = NextEnabled(-1); break;
-        case kbDown: target = NextEnabled(+1); break;
-        case kbLeft: target = oneColumn ? NextEnabled(-1) : (sel - rows >= 0 ? sel - rows : sel); break;
-        case kbRight: target = oneColumn ? NextEnabled(+1) : (sel + rows < Count() ? sel + rows : sel); break;
-        default:
-            if (event.keyDown.charCode == ' ') {
-                Press(sel);
-                DrawView();
-                ClearEvent(event);
-            }
-            return;
+    const int target = ArrowTarget(event.keyDown.keyCode);
+    if (target >= 0) {
+        MoveSel(target);
+        ClearEvent(event);
+    } else if (event.keyDown.charCode == ' ') {
+        Press(sel);
+        DrawView();
+        ClearEvent(event);
     }
-    MoveSel(target);
-    ClearEvent(event);
 }
 
 void TCluster::HandleMouseDown(TEvent& event) {

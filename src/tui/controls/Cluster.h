@@ -67,6 +67,8 @@ private:
     void HandleMouseDown(TEvent& event);
     int HotKeyItem(const TEvent& event) const;
     int NextEnabled(int step) const;
+    // The item an arrow key moves to; -1 for other keys.
+    int ArrowTarget(uint16_t keyCode) const;
     void UpdateCursor();
 };
 

@@ -22,8 +22,8 @@ THistoryWindow::THistoryWindow(const TRect& bounds, const ViewerFactory& makeVie
 }
 
 const TPalette* THistoryWindow::GetPalette() const {
-    static const TPalette kPalette{dcInputNormal,    dcInputNormal,        dcInputArrows, dcHistoryBarPage,
-                                  dcHistoryBarControls, dcInputNormal, dcInputSelected, dcReserved};
+    static const TPalette kPalette{dcInputNormal,        dcInputNormal, dcInputArrows,   dcHistoryBarPage,
+                                   dcHistoryBarControls, dcInputNormal, dcInputSelected, dcReserved};
     return &kPalette;
 }
 

@@ -10,9 +10,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-int TInputEdit::Clamp(int pos) const {
-    return std::clamp(pos, 0, static_cast<int>(text_.size()));
-}
+int TInputEdit::Clamp(int pos) const { return std::clamp(pos, 0, static_cast<int>(text_.size())); }
 
 void TInputEdit::SetText(std::string_view text) {
     text_.assign(text.substr(0, static_cast<std::size_t>(maxLen_)));

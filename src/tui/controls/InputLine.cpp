@@ -25,19 +25,20 @@ struct ChangeKey {
 };
 
 constexpr MotionKey kMotionKeys[] = {
-    {kbLeft, Motion::Left},         {kbRight, Motion::Right},         {kbHome, Motion::Home},
-    {kbEnd, Motion::End},           {kbCtrlLeft, Motion::WordLeft},   {kbCtrlRight, Motion::WordRight},
+    {kbLeft, Motion::Left}, {kbRight, Motion::Right},       {kbHome, Motion::Home},
+    {kbEnd, Motion::End},   {kbCtrlLeft, Motion::WordLeft}, {kbCtrlRight, Motion::WordRight},
 };
 
 constexpr ChangeKey kChangeKeys[] = {
-    {kbBack, Change::Backspace},     {kbDel, Change::Delete},  {kbCtrlEnd, Change::DeleteToEnd},
-    {kbCtrlY, Change::Clear},        {kbIns, Change::ToggleInsert},
+    {kbBack, Change::Backspace}, {kbDel, Change::Delete},       {kbCtrlEnd, Change::DeleteToEnd},
+    {kbCtrlY, Change::Clear},    {kbIns, Change::ToggleInsert},
 };
 
 std::string AnyToString(const std::any& a) {
     if (const auto* s = std::any_cast<std::string>(&a)) return *s;
     if (const auto* v = std::any_cast<std::string_view>(&a)) return std::string(*v);
-    if (const auto* c = std::any_cast<const char*>(&a)) return *c != nullptr ? std::string(*c) : std::string();
+    if (const auto* c = std::any_cast<const char*>(&a))
+        return *c != nullptr ? std::string(*c) : std::string();
     return {};
 }
 
@@ -61,8 +62,10 @@ void TInputLine::Draw() {
     b.MoveChar(0, ' ', color, size.x);
     const std::string& text = edit.Text();
     if (firstPos < static_cast<int>(text.size()) && width > 0) {
-        b.MoveStr(1, std::string_view(text).substr(static_cast<std::size_t>(firstPos),
-                                                    static_cast<std::size_t>(width)), color);
+        b.MoveStr(1,
+                  std::string_view(text).substr(static_cast<std::size_t>(firstPos),
+                                                static_cast<std::size_t>(width)),
+                  color);
     }
     if (firstPos > 0) b.MoveChar(0, kLeftArrow, MapColor(4), 1);
     if (static_cast<int>(text.size()) - firstPos > width) b.MoveChar(size.x - 1, kRightArrow, MapColor(4), 1);
@@ -125,12 +128,24 @@ bool TInputLine::Move(uint16_t keyCode, bool extend) {
     const int cur = edit.CurPos();
     int target = cur;
     switch (it->motion) {
-        case Motion::Left: target = cur - 1; break;
-        case Motion::Right: target = cur + 1; break;
-        case Motion::Home: target = 0; break;
-        case Motion::End: target = static_cast<int>(edit.Text().size()); break;
-        case Motion::WordLeft: target = edit.WordLeft(cur); break;
-        case Motion::WordRight: target = edit.WordRight(cur); break;
+        case Motion::Left:
+            target = cur - 1;
+            break;
+        case Motion::Right:
+            target = cur + 1;
+            break;
+        case Motion::Home:
+            target = 0;
+            break;
+        case Motion::End:
+            target = static_cast<int>(edit.Text().size());
+            break;
+        case Motion::WordLeft:
+            target = edit.WordLeft(cur);
+            break;
+        case Motion::WordRight:
+            target = edit.WordRight(cur);
+            break;
     }
     edit.MoveTo(target, extend);
     return true;
@@ -141,11 +156,21 @@ bool TInputLine::Edit(uint16_t keyCode) {
                                   [keyCode](const ChangeKey& k) { return k.key == keyCode; });
     if (it == std::end(kChangeKeys)) return false;
     switch (it->change) {
-        case Change::Backspace: edit.Backspace(); break;
-        case Change::Delete: edit.Delete(); break;
-        case Change::DeleteToEnd: edit.DeleteToEnd(); break;
-        case Change::Clear: edit.Clear(); break;
-        case Change::ToggleInsert: SetState(sfCursorIns, !GetState(sfCursorIns)); break;
+        case Change::Backspace:
+            edit.Backspace();
+            break;
+        case Change::Delete:
+            edit.Delete();
+            break;
+        case Change::DeleteToEnd:
+            edit.DeleteToEnd();
+            break;
+        case Change::Clear:
+            edit.Clear();
+            break;
+        case Change::ToggleInsert:
+            SetState(sfCursorIns, !GetState(sfCursorIns));
+            break;
     }
     return true;
 }
@@ -166,7 +191,8 @@ void TInputLine::HandleMouseDown(TEvent& event) {
     if (event.mouse.doubleClick) {
         edit.SelectAll();
     } else {
-        edit.MoveTo(PosAt(MakeLocal(event.mouse.where).x), (event.mouse.shift & (kbLeftShift | kbRightShift)) != 0);
+        edit.MoveTo(PosAt(MakeLocal(event.mouse.where).x),
+                    (event.mouse.shift & (kbLeftShift | kbRightShift)) != 0);
         while (MouseEvent(event, evMouseMove | evMouseAuto)) {
             const int x = MakeLocal(event.mouse.where).x;
             int pos = PosAt(x);

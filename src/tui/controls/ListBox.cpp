@@ -24,7 +24,8 @@ TListBox::TListBox(const TRect& bounds, int aNumCols, TScrollBar* aVScrollBar)
 std::string TListBox::GetText(int32_t item, int maxLen) const {
     if (item < 0 || item >= static_cast<int32_t>(items.size())) return {};
     const std::string& s = items[static_cast<std::size_t>(item)];
-    return maxLen >= 0 && static_cast<int>(s.size()) > maxLen ? s.substr(0, static_cast<std::size_t>(maxLen)) : s;
+    return maxLen >= 0 && static_cast<int>(s.size()) > maxLen ? s.substr(0, static_cast<std::size_t>(maxLen))
+                                                              : s;
 }
 
 const TPalette* TListBox::GetPalette() const {

@@ -17,7 +17,8 @@ namespace {
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (prefix.size() > s.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Cp866Upper(static_cast<uint8_t>(s[i])) != Cp866Upper(static_cast<uint8_t>(prefix[i]))) return false;
+        if (Cp866Upper(static_cast<uint8_t>(s[i])) != Cp866Upper(static_cast<uint8_t>(prefix[i])))
+            return false;
     }
     return true;
 }

@@ -48,9 +48,11 @@ TChDirDialog::TChDirDialog(uint16_t aOptions, uint8_t histId, uint16_t helpComma
     dirList = Insert(std::make_unique<TDirListBox>(TRect(3, 6, 32, 16), bar));
     Insert(std::make_unique<TLabel>(TRect(2, 5, 17, 6), "Directory ~t~ree", dirList));
     for (const Control& c : kButtons) {
-        Insert(std::make_unique<TButton>(c.bounds, c.text, c.command, c.command == cmOK ? bfDefault : bfNormal));
+        Insert(
+            std::make_unique<TButton>(c.bounds, c.text, c.command, c.command == cmOK ? bfDefault : bfNormal));
     }
-    if (aOptions & cdHelpButton) Insert(std::make_unique<TButton>(kHelpButton, "Help", helpCommand, bfNormal));
+    if (aOptions & cdHelpButton)
+        Insert(std::make_unique<TButton>(kHelpButton, "Help", helpCommand, bfNormal));
     if (!(aOptions & cdNoLoadDir)) SetUpDialog(startDir);
     dirInput->Select();
 }

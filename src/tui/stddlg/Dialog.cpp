@@ -28,9 +28,12 @@ const TPalette* TDialog::GetPalette() const {
     static const TPalette cyan = DialogPalette(kCyanDialogBase);
     static const TPalette blue = DialogPalette(kBlueDialogBase);
     switch (palette) {
-        case dpBlueDialog: return &blue;
-        case dpCyanDialog: return &cyan;
-        default: return &gray;
+        case dpBlueDialog:
+            return &blue;
+        case dpCyanDialog:
+            return &cyan;
+        default:
+            return &gray;
     }
 }
 

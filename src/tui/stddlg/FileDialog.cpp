@@ -45,7 +45,8 @@ std::string CurrentDir() {
 
 TFileDialog::TFileDialog(const std::string& aWildCard, std::string aTitle, const std::string& inputName,
                          uint16_t aOptions, uint8_t histId, TFileDialogSetup setup)
-    : TDialog(TRect(0, 0, kDialogWidth, setup.height), std::move(aTitle)), directory(CurrentDir()),
+    : TDialog(TRect(0, 0, kDialogWidth, setup.height), std::move(aTitle)),
+      directory(CurrentDir()),
       wildCard("*") {
     options |= ofCentered;
     const int h = size.y;
@@ -132,8 +133,12 @@ bool TFileDialog::CheckFile(const std::string& path) {
 
 void TFileDialog::ShowError(TFileError error, const std::string& name) {
     switch (error) {
-        case TFileError::InvalidDirectory: MessageBox("Invalid directory", mfError | mfOKButton); break;
-        case TFileError::InvalidFileName: MessageBox("Invalid filename", mfError | mfOKButton); break;
+        case TFileError::InvalidDirectory:
+            MessageBox("Invalid directory", mfError | mfOKButton);
+            break;
+        case TFileError::InvalidFileName:
+            MessageBox("Invalid filename", mfError | mfOKButton);
+            break;
         case TFileError::FileNotFound:
             MessageBox("File not found: %s", {TFormatArg(name)}, mfError | mfOKButton);
             break;

@@ -52,8 +52,8 @@ class TFileDialog : public TDialog {
 public:
     // `aWildCard` is the starting name: a mask ("*.lst", "/lists/*.*"), a
     // directory or a file name, relative to the current directory.
-    TFileDialog(const std::string& aWildCard, std::string aTitle, const std::string& inputName, uint16_t aOptions,
-                uint8_t histId, TFileDialogSetup setup = {});
+    TFileDialog(const std::string& aWildCard, std::string aTitle, const std::string& inputName,
+                uint16_t aOptions, uint8_t histId, TFileDialogSetup setup = {});
     ~TFileDialog() override;
 
     void HandleEvent(TEvent& event) override;

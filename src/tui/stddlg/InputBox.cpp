@@ -21,9 +21,11 @@ std::unique_ptr<TDialog> MakeInputBox(const TRect& bounds, std::string_view titl
     const int lineEnd = sz.x - 3 - (historyId != 0 ? 3 : 0);
     auto* line = d->Insert(std::make_unique<TInputLine>(TRect(4 + labelLen, 2, lineEnd, 3), limit));
     line->SetText(text);
-    if (historyId != 0) d->Insert(std::make_unique<THistory>(TRect(lineEnd, 2, lineEnd + 3, 3), line, historyId));
+    if (historyId != 0)
+        d->Insert(std::make_unique<THistory>(TRect(lineEnd, 2, lineEnd + 3, 3), line, historyId));
     d->Insert(std::make_unique<TLabel>(TRect(2, 2, 3 + labelLen, 3), std::string(label), line));
-    d->Insert(std::make_unique<TButton>(TRect(sz.x - 24, sz.y - 3, sz.x - 14, sz.y - 1), "O~K~", cmOK, bfDefault));
+    d->Insert(
+        std::make_unique<TButton>(TRect(sz.x - 24, sz.y - 3, sz.x - 14, sz.y - 1), "O~K~", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(sz.x - 12, sz.y - 3, sz.x - 2, sz.y - 1), "Cancel", cmCancel,
                                         bfNormal));
     line->Select();
