@@ -236,6 +236,51 @@ TEST_F(IndexTest, IndexThatCannotBeWrittenLeavesTheListOpen) {
         EXPECT_EQ(e.path().filename().string().find("bbs.VDX."), std::string::npos) << "left a temporary file";
 }
 
+// Headers that a run-by-run re-creation would get wrong: a name captured by
+// a template that failed on its third line and then used by the template
+// that matched (it has no name field), and headers back to back.
+TEST_F(IndexTest, ReadBackGivesTheBuildsAreasForTrickyHeaders) {
+    const TAreaTemplates two = ParseTemplates(
+        "[TEMPLATE Three]\n=====~i\nArea: ~A\nZone: ~Q\n[END]\n"
+        "[TEMPLATE Two]\n=====~i\nArea~i\n[END]\n");
+    WriteBytes(list_,
+               "Board 2:5020/1\n=====\nArea: Lost name\nno zone here\nFILE.ZIP 10 01-01-98 x\n"
+               "=====\nArea: Next\n=====\nArea: Adjacent\nFILE2.ZIP 10 01-01-98 x\n");
+    for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
+        SCOPED_TRACE(kind == BuildKind::Dos ? "DOS" : "OS/2");
+        ScopedBuildProfile profile(kind);
+        std::filesystem::remove(index_);
+        std::vector<std::string> built;
+        {
+            RecordingStore s;
+            s.SetTemplates(&two);
+            ASSERT_TRUE(s.Init(list_, stoCreateIndex));
+            built = Summary(s);
+        }
+        EXPECT_EQ(built, (std::vector<std::string>{"area 1 Lost name 0:0/0", "area 5 Lost name 0:0/0",
+                                                   "area 7 Lost name 0:0/0", "addr 2:5020/1", "maxlen 23"}));
+        RecordingStore again;
+        again.SetTemplates(&two);
+        ASSERT_TRUE(again.Init(list_, stoCreateIndex));
+        ASSERT_TRUE(again.IndexReused());
+        EXPECT_EQ(Summary(again), built);
+        // The index body is checked with the same block scan as the list.
+        EXPECT_GT(again.Values(pkScan).size(), 1u);
+    }
+}
+
+TEST_F(IndexTest, TemporaryListIsErasedOnceReadInTheOS2BuildOnly) {
+    for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
+        SCOPED_TRACE(kind == BuildKind::Dos ? "DOS" : "OS/2");
+        ScopedBuildProfile profile(kind);
+        WriteBytes(list_, SampleList(3));
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, stoEraseList | stoEraseIndex));
+        EXPECT_EQ(Exists(list_), kind == BuildKind::Dos);
+        EXPECT_EQ(s.GetLineText(0), "Files of Station BBS 2:5020/100");  // still readable
+    }
+}
+
 TEST(IndexFile, HeaderRoundTripAndNames) {
     TIndexHeader h{123, 0x12345678, 0xDEADBEEF, 0xCAFEBABE, 1000, 1, 251};
     uint8_t bytes[kIndexHeaderSize];
