@@ -1,0 +1,228 @@
+// Windows on the desktop: tile and cascade geometry, moving and resizing by
+// keyboard and mouse, zoom, close, window numbers, cycling, the frame's
+// look, and the desktop following a terminal resize.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/GoldenScreen.h"
+#include "views_fixture.h"
+#include "tui/views/Window.h"
+
+namespace nivra {
+namespace {
+
+using test::AppFixture;
+using Action = TermInput::MouseAction;
+
+TEST(TileGeometryTest, TilesPartitionTheExtent) {
+    const TRect r(0, 0, 80, 23);
+    struct Case {
+        int n;
+        std::vector<TRect> want;
+    };
+    const Case cases[] = {
+        {1, {TRect(0, 0, 80, 23)}},
+        {2, {TRect(0, 0, 40, 23), TRect(40, 0, 80, 23)}},
+        {3, {TRect(0, 0, 40, 23), TRect(40, 0, 80, 11), TRect(40, 11, 80, 23)}},
+        {4, {TRect(0, 0, 40, 11), TRect(0, 11, 40, 23), TRect(40, 0, 80, 11), TRect(40, 11, 80, 23)}},
+        {5, {TRect(0, 0, 26, 23), TRect(26, 0, 53, 11), TRect(26, 11, 53, 23), TRect(53, 0, 80, 11),
+             TRect(53, 11, 80, 23)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        for (int i = 0; i < c.n; ++i)
+            EXPECT_EQ(TileRect(r, c.n, i), c.want[size_t(i)]) << "window " << i;
+    }
+    // Any count: no overlap, no gap.
+    for (int n = 1; n <= 16; ++n) {
+        SCOPED_TRACE(n);
+        int area = 0;
+        for (int i = 0; i < n; ++i) {
+            TRect a = TileRect(r, n, i);
+            area += a.Width() * a.Height();
+            for (int j = i + 1; j < n; ++j)
+                EXPECT_TRUE(TRect(a).Intersect(TileRect(r, n, j)).Empty()) << i << " and " << j;
+        }
+        EXPECT_EQ(area, r.Width() * r.Height());
+    }
+}
+
+class WindowTest : public AppFixture {
+protected:
+    TWindow* Add(TRect r, int16_t number, bool tileable = true) {
+        auto w = std::make_unique<TWindow>(r, "Win", number);
+        if (tileable)
+            w->options |= ofTileable;
+        return app->InsertWindow(std::move(w));
+    }
+    void Command(uint16_t cmd) {
+        TEvent e = TEvent::Command(cmd);
+        app->HandleEvent(e);
+    }
+};
+
+TEST_F(WindowTest, TileAndCascadeArrangeTileableWindowsOnly) {
+    TWindow* fixed = Add(TRect(5, 5, 25, 12), 4, false);
+    TWindow* a = Add(TRect(0, 0, 20, 8), 1);
+    TWindow* b = Add(TRect(2, 2, 22, 10), 2);
+    TWindow* c = Add(TRect(4, 4, 24, 12), 3);  // in front
+    const TRect desk = TProgram::deskTop->GetExtent();
+    Command(cmTile);
+    EXPECT_EQ(c->GetBounds(), TileRect(desk, 3, 0));
+    EXPECT_EQ(b->GetBounds(), TileRect(desk, 3, 1));
+    EXPECT_EQ(a->GetBounds(), TileRect(desk, 3, 2));
+    EXPECT_EQ(fixed->GetBounds(), TRect(5, 5, 25, 12));
+
+    Command(cmCascade);
+    EXPECT_EQ(a->GetBounds(), TRect(0, 0, desk.b.x, desk.b.y));  // backmost at the corner
+    EXPECT_EQ(b->GetBounds(), TRect(1, 1, desk.b.x, desk.b.y));
+    EXPECT_EQ(c->GetBounds(), TRect(2, 2, desk.b.x, desk.b.y));
+    EXPECT_EQ(fixed->GetBounds(), TRect(5, 5, 25, 12));
+}
+
+TEST_F(WindowTest, TileWithoutTileableWindowsDoesNothing) {
+    TWindow* fixed = Add(TRect(5, 5, 25, 12), 1, false);
+    Command(cmTile);
+    Command(cmCascade);
+    EXPECT_EQ(fixed->GetBounds(), TRect(5, 5, 25, 12));
+}
+
+TEST_F(WindowTest, CascadeOfManyWindowsKeepsTheMinimumSize) {
+    std::vector<TWindow*> ws;
+    for (int i = 0; i < 40; ++i)
+        ws.push_back(Add(TRect(0, 0, 20, 8), 0));
+    Command(cmCascade);
+    for (TWindow* w : ws) {
+        EXPECT_GE(w->size.x, TWindow::minWinSize.x);
+        EXPECT_GE(w->size.y, TWindow::minWinSize.y);
+        EXPECT_TRUE(TRect(TProgram::deskTop->GetExtent()).Contains(w->origin));
+    }
+}
+
+TEST_F(WindowTest, MoveAndResizeByKeyboard) {
+    TWindow* w = Add(TRect(10, 5, 40, 15), 1);
+    struct Case {
+        const char* what;
+        std::vector<TermInput> keys;
+        TRect want;
+    };
+    auto key = [](uint16_t k, uint8_t shift = 0) {
+        TermInput in;
+        in.kind = TermInput::Kind::Key;
+        in.keyCode = k;
+        in.shiftState = shift;
+        return in;
+    };
+    const Case cases[] = {
+        {"arrows move, Enter keeps", {key(kbRight), key(kbRight), key(kbDown), key(kbEnter)}, TRect(12, 6, 42, 16)},
+        {"Shift+arrows resize", {key(kbLeft, kbLeftShift), key(kbUp, kbLeftShift), key(kbEnter)},
+         TRect(12, 6, 41, 15)},
+        {"Esc puts it back", {key(kbLeft), key(kbLeft), key(kbEsc)}, TRect(12, 6, 41, 15)},
+        {"never smaller than the minimum",
+         {key(kbLeft, kbLeftShift), key(kbLeft, kbLeftShift), key(kbLeft, kbLeftShift), key(kbCtrlLeft, kbLeftShift),
+          key(kbCtrlLeft, kbLeftShift), key(kbCtrlLeft, kbLeftShift), key(kbEnter)},
+         TRect(12, 6, 12 + TWindow::minWinSize.x, 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->PutEvent(TEvent::Command(cmResize));
+        for (const TermInput& in : c.keys)
+            term->Push(in);
+        RunScript();
+        EXPECT_EQ(w->GetBounds(), c.want);
+        EXPECT_FALSE(w->GetState(sfDragging));
+    }
+}
+
+TEST_F(WindowTest, DragTitleMovesAndCornerResizes) {
+    TWindow* w = Add(TRect(10, 5, 40, 15), 1);  // screen rows 6..15
+    Mouse(Action::Down, 20, 6);
+    Mouse(Action::Move, 25, 9);
+    Mouse(Action::Up, 25, 9);
+    RunScript();
+    EXPECT_EQ(w->GetBounds(), TRect(15, 8, 45, 18));
+    // The bottom-right corner is at screen (44, 18).
+    Mouse(Action::Down, 44, 18);
+    Mouse(Action::Move, 50, 20);
+    Mouse(Action::Up, 50, 20);
+    RunScript();
+    EXPECT_EQ(w->GetBounds(), TRect(15, 8, 51, 20));
+}
+
+TEST_F(WindowTest, ZoomTogglesAndCloseDestroysAfterTheEvent) {
+    TWindow* w = Add(TRect(10, 5, 40, 15), 1);
+    Command(cmZoom);
+    EXPECT_EQ(w->GetBounds(), TProgram::deskTop->GetExtent());
+    Command(cmZoom);
+    EXPECT_EQ(w->GetBounds(), TRect(10, 5, 40, 15));
+
+    // A click on the close icon [■] at columns 12-14 of the top row.
+    size_t before = TProgram::deskTop->Subviews().size();
+    Mouse(Action::Down, 13, 6);
+    Mouse(Action::Up, 13, 6);
+    RunScript();
+    EXPECT_EQ(TProgram::deskTop->Subviews().size(), before - 1);
+    EXPECT_EQ(TProgram::deskTop->Current(), nullptr);
+    EXPECT_FALSE(TView::CommandEnabled(cmClose));
+}
+
+TEST_F(WindowTest, AltDigitSelectsAndNextCyclesThroughAll) {
+    TWindow* a = Add(TRect(0, 0, 20, 8), 1);
+    TWindow* b = Add(TRect(2, 2, 22, 10), 2);
+    TWindow* c = Add(TRect(4, 4, 24, 12), 3);
+    EXPECT_EQ(TProgram::deskTop->Current(), c);
+    Keys({kbAlt1});
+    RunScript();
+    EXPECT_EQ(TProgram::deskTop->Current(), a);
+    EXPECT_EQ(TProgram::deskTop->First(), a);
+    EXPECT_TRUE(a->GetState(sfActive));
+    EXPECT_FALSE(c->GetState(sfActive));
+    // Order now a, c, b (front to back): cmNext brings the back one forward.
+    const TWindow* order[] = {b, c, a, b};
+    for (const TWindow* want : order) {
+        Command(cmNext);
+        EXPECT_EQ(TProgram::deskTop->Current(), want);
+    }
+    Command(cmPrev);  // b goes to the back
+    EXPECT_EQ(TProgram::deskTop->Current(), a);
+}
+
+TEST_F(WindowTest, FrameShowsTitleNumberAndIcons) {
+    app->InsertWindow(std::make_unique<TWindow>(TRect(30, 0, 50, 4), "Back", 3));
+    Add(TRect(0, 0, 24, 5), 2);  // selected: active
+    app->Flush();
+    EXPECT_TRUE(test::ScreenMatches(*term,
+                                    {
+                                        "╔═[■]════ Win ═══2═[↑]═╗",
+                                        "║                      ║",
+                                    },
+                                    0, 1)) << test::ScreenDump(*term);
+    EXPECT_TRUE(test::ScreenMatches(*term, {"┌────── Back ────3─┐", "│                  │"}, 30, 1));
+    const TPalette& pal = DefaultAppPalette(AppPaletteKind::Color);
+    EXPECT_TRUE(test::AttrsMatch(*term, 1, 0, {pal[9], pal[9], pal[10], pal[10], pal[10]}));
+    EXPECT_EQ(term->Attr(30, 1), pal[8]);
+}
+
+TEST_F(WindowTest, TerminalResizeRelaysTheDesktop) {
+    TWindow* w = Add(TRect(0, 0, 80, 24), 1);
+    term->PushResize(100, 30);
+    RunScript();
+    EXPECT_EQ(TProgram::deskTop->GetBounds(), TRect(0, 1, 100, 30));
+    EXPECT_EQ(TProgram::menuBar->size.x, 100);
+    // The window grows with the desktop (relative grow mode).
+    EXPECT_EQ(w->size.x, 100);
+    EXPECT_EQ(term->RowText(29).size(), 100u);
+}
+
+TEST(ProgramLayoutTest, BottomRowCanBeLeftToTheProgram) {
+    auto t = std::make_unique<HeadlessTerminal>(80, 25);
+    TApplication plain(std::move(t));
+    plain.ReserveBottomRow(true);
+    plain.InitParts();
+    EXPECT_EQ(TProgram::deskTop->GetBounds(), TRect(0, 1, 80, 24));
+}
+
+}  // namespace
+}  // namespace nivra
