@@ -116,6 +116,8 @@ private:
     void ReadBack();
     void ScanNextLine();
     void EnsureScanned(int32_t m);
+    bool ClassifyEntry(std::string_view text, TLineRec& rec);
+    void MarkHeaderLines(int32_t n, int k);
     void ScanHeaderAddresses(std::string_view text, FtnAddress& scan, TLineRec& rec);
     void AddArea(const TAreaRec& area);
     void WriteHeader(const TIndexHeader& h);

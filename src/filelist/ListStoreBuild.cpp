@@ -73,6 +73,28 @@ void TListStore::AddArea(const TAreaRec& area) {
     Areas.Insert(area);
 }
 
+// Step 5 of the pass: a non-empty line that parses as a file entry.
+bool TListStore::ClassifyEntry(std::string_view text, TLineRec& rec) {
+    if (text.empty()) return false;
+    const EntryParse p = ParseEntryLine(text);
+    if (!p.isEntry) return false;
+    rec.TypeFlags = ltFileEntry;
+    rec.ScanStart = p.nameCol;
+    rec.SizeCol = p.sizeCol;
+    rec.DateCol = p.dateCol;
+    rec.DescCol = p.descCol;
+    rec.Size = p.size;
+    return true;
+}
+
+// Lines n+1 .. n+k-1 of a recognised header (line n is stored by the pass).
+void TListStore::MarkHeaderLines(int32_t n, int k) {
+    for (int32_t j = n + 1; j < n + k && j < lineCount_; ++j) {
+        uint8_t* r = MutableRecAt(j);
+        r[0] = static_cast<uint8_t>((r[0] & ~kLineTypeMask) | ltAreaHeader);
+    }
+}
+
 void TListStore::BuildTable() {
     WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_, 0, 0});
     TAreaDetector detector(templates_, lineCount_, [this](int32_t m) {
@@ -90,27 +112,13 @@ void TListStore::BuildTable() {
         const std::string_view text = LineText(n);
         maxLen = std::max(maxLen, static_cast<int>(text.size()));
         rec.TypeFlags = ltOther;
-        if (!text.empty()) {
-            EntryParse p = ParseEntryLine(text);
-            if (p.isEntry) {
-                rec.TypeFlags = ltFileEntry;
-                rec.ScanStart = p.nameCol;
-                rec.SizeCol = p.sizeCol;
-                rec.DateCol = p.dateCol;
-                rec.DescCol = p.descCol;
-                rec.Size = p.size;
-                entrySeen = true;
-            }
-        }
+        if (ClassifyEntry(text, rec)) entrySeen = true;
         if (!entrySeen && n < kHeaderAddressLines) ScanHeaderAddresses(text, scan, rec);
         TAreaRec area;
         const int k = areas ? detector.Detect(n, text, area) : 0;
         if (k > 0) {
             rec.TypeFlags = static_cast<uint8_t>((rec.TypeFlags & ~kLineTypeMask) | ltAreaHeader);
-            for (int32_t j = n + 1; j < n + k && j < lineCount_; ++j) {
-                uint8_t* r = MutableRecAt(j);
-                r[0] = static_cast<uint8_t>((r[0] & ~kLineTypeMask) | ltAreaHeader);
-            }
+            MarkHeaderLines(n, k);
             AddArea(area);
         }
         EncodeLineRec(rec, MutableRecAt(n));

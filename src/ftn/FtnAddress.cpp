@@ -76,6 +76,31 @@ std::string FormatAddress(const FtnAddress& a) {
     return s;
 }
 
+namespace {
+
+// Step 6: what follows the node. Returns the kind, or akNone when the
+// candidate is dropped; `resume` is where the search goes on either way
+// (just after the address when it stands).
+int ReadPoint(std::string_view t, std::size_t nodeEnd, int16_t& point, std::size_t& resume) {
+    point = 0;
+    resume = nodeEnd;
+    if (nodeEnd >= t.size()) return akNode;
+    if (t[nodeEnd] == '/') return akNone;
+    if (t[nodeEnd] != '.') return akNode;
+    std::size_t p = nodeEnd + 1;
+    while (p < t.size() && IsDigit(t[p])) ++p;
+    if (p == nodeEnd + 1) {
+        resume = nodeEnd + 1;
+        return akNone;
+    }
+    resume = p;
+    if (p < t.size() && t[p] == '/') return akNone;
+    point = RunToField(t.substr(nodeEnd + 1, p - nodeEnd - 1));
+    return akPoint;
+}
+
+}  // namespace
+
 int ScanAddress(std::string_view t, int& pos, FtnAddress& addr) {
     std::size_t at = pos <= 0 ? 0 : static_cast<std::size_t>(pos - 1);
     for (;;) {
@@ -84,7 +109,7 @@ int ScanAddress(std::string_view t, int& pos, FtnAddress& addr) {
             pos = static_cast<int>(t.size()) + 1;
             return akNone;
         }
-        Candidate c = ReadAround(t, slash);
+        const Candidate c = ReadAround(t, slash);
         if (c.nodeEnd == slash + 1) {
             pos = static_cast<int>(slash) + 2;
             return akNone;
@@ -100,27 +125,14 @@ int ScanAddress(std::string_view t, int& pos, FtnAddress& addr) {
             continue;
         }
         cand.Node = c.node;
-        std::size_t e = c.nodeEnd;
-        int kind = akNode;
-        cand.Point = 0;
-        if (e < t.size() && t[e] == '.') {
-            std::size_t p = e + 1;
-            while (p < t.size() && IsDigit(t[p])) ++p;
-            if (p == e + 1) { at = e + 1; continue; }
-            if (p < t.size() && t[p] == '/') { at = p; continue; }
-            cand.Point = RunToField(t.substr(e + 1, p - e - 1));
-            kind = akPoint;
-            e = p;
-        } else if (e < t.size() && t[e] == '/') {
-            at = e;
-            continue;
-        }
-        at = e;
-        pos = static_cast<int>(e) + 1;
+        const int kind = ReadPoint(t, c.nodeEnd, cand.Point, at);
+        if (kind == akNone) continue;
+        pos = static_cast<int>(at) + 1;
         addr.Zone = cand.Zone;
         addr.Net = cand.Net;
         addr.Node = cand.Node;
         addr.Point = cand.Point;
+        // An address in zone 0 is not returned; it becomes the defaults.
         if (addr.Zone != 0) return kind;
     }
 }
