@@ -196,6 +196,28 @@ TEST_F(DialogTest, DefaultButtonLookFollowsTheFocus) {
     EXPECT_FALSE(s.cancel->IsDefaultNow());
 }
 
+TEST_F(DialogTest, BroadcastButtonTellsItsOwnerInsteadOfEndingTheDialog) {
+    auto* tell =
+        s.dialog->Insert(std::make_unique<TButton>(TRect(4, 13, 14, 15), "~T~ell", 700, bfBroadcast));
+    // A view of the dialog that answers the broadcast; the dialog goes on.
+    bool heard = false;
+    struct Listener : TView {
+        bool* heard;
+        explicit Listener(bool* h) : TView(TRect(0, 0, 0, 0)), heard(h) { eventMask |= evBroadcast; }
+        void HandleEvent(TEvent& e) override {
+            if (e.what == evBroadcast && e.message.command == 700 && e.message.infoPtr != nullptr) {
+                *heard = true;
+                ClearEvent(e);
+            }
+        }
+    };
+    s.dialog->Insert(std::make_unique<Listener>(&heard));
+    Keys({kbAltT, kbEsc});
+    EXPECT_EQ(Run(), cmCancel);
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(tell->command, 700);
+}
+
 TEST_F(DialogTest, HistoryRecordsOnLeavingAndRecallsThroughTheWindow) {
     // First text, left by Tab: recorded. Second text typed; Down opens the
     // window with the second (newest) on top and the first focused; Enter

@@ -166,6 +166,45 @@ TEST_F(FileDialogTest, DoubleClickOnAFileActsAsOk) {
     EXPECT_EQ(d->GetFileName(), dir + "/list.txt");
 }
 
+// A program's own list and name line, as the setup passes them in.
+class FilesFirstList : public TFileList {
+public:
+    FilesFirstList() : TFileList(TRect(0, 0, 1, 1), nullptr) {}
+    bool Less(const TSearchRec& a, const TSearchRec& b) const override {
+        if (a.IsDirectory() != b.IsDirectory()) return !a.IsDirectory();
+        return a.name < b.name;
+    }
+    bool ReadDirectory(const std::string& d, const std::string& mask) override {
+        std::vector<TSearchRec> found;
+        nivra::ReadDirectory(d, mask, found);
+        found.push_back(TSearchRec{0x210, 0, 0, "LISTS", 5});
+        NewEntries(std::move(found));
+        return true;
+    }
+};
+
+class UpperNameLine : public TFileInputLine {
+public:
+    UpperNameLine() : TFileInputLine(TRect(0, 0, 1, 1), 255) {}
+    std::string TextFor(const TSearchRec& e, const std::string&) const override { return "[" + e.name + "]"; }
+};
+
+TEST_F(FileDialogTest, SetupReplacesListAndNameLine) {
+    TFileDialogSetup setup;
+    setup.height = 21;
+    setup.fileList = std::make_unique<FilesFirstList>();
+    setup.nameLine = std::make_unique<UpperNameLine>();
+    TFileDialog d(dir + "/*.lst", "Open", "~N~ame", fdOpenButton, 100, std::move(setup));
+    EXPECT_EQ(d.size.y, 21);
+    EXPECT_EQ(d.fileList->GetBounds(), TRect(3, 6, 34, 18));
+    EXPECT_EQ(Names(*d.fileList),
+              (std::vector<std::string>{"b.lst", "empty.lst", "..", "Alpha/", "LISTS/", "docs/"}));
+    d.fileList->Select();
+    d.fileList->FocusItem(4);
+    EXPECT_EQ(d.fileName->Text(), "[LISTS]");
+    EXPECT_EQ(d.fileList->Entry(4)->color, 5);
+}
+
 class ChDirDialogTest : public ProgramFixture {
 protected:
     void SetUp() override {

@@ -50,7 +50,10 @@ TFileDialog::TFileDialog(const std::string& aWildCard, std::string aTitle, const
       wildCard("*") {
     options |= ofCentered;
     const int h = size.y;
-    fileName = Insert(std::make_unique<TFileInputLine>(TRect(3, 3, 31, 4), 255));
+    std::unique_ptr<TFileInputLine> line = std::move(setup.nameLine);
+    if (line == nullptr) line = std::make_unique<TFileInputLine>(TRect(3, 3, 31, 4), 255);
+    line->Locate(TRect(3, 3, 31, 4));
+    fileName = Insert(std::move(line));
     Insert(std::make_unique<TLabel>(TRect(2, 2, 3 + CStrLen(inputName), 3), inputName, fileName));
     Insert(std::make_unique<THistory>(TRect(31, 3, 34, 4), fileName, histId));
     auto* bar = Insert(std::make_unique<TScrollBar>(TRect(34, 6, 35, h - 3)));

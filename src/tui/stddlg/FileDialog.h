@@ -13,7 +13,8 @@
 // click on an entry acts as OK.
 //
 // Hooks for the program's own dialog: the file list (passed in through
-// the setup: its reading, order and drawing), CheckFile (more conditions on
+// the setup: its reading, order and drawing), the name line (what it
+// takes from a focused entry), CheckFile (more conditions on
 // the chosen file), ShowError (where the complaints go, with which text).
 
 #include <cstdint>
@@ -43,9 +44,10 @@ enum : uint16_t {
 enum class TFileError { InvalidDirectory, InvalidFileName, FileNotFound };
 
 struct TFileDialogSetup {
-    int height = 19;                      // rows of the dialog
-    uint16_t helpCommand = cmHelp;        // what the Help button sends
-    std::unique_ptr<TFileList> fileList;  // null: the standard list
+    int height = 19;                           // rows of the dialog
+    uint16_t helpCommand = cmHelp;             // what the Help button sends
+    std::unique_ptr<TFileList> fileList;       // null: the standard list
+    std::unique_ptr<TFileInputLine> nameLine;  // null: the standard name line
 };
 
 class TFileDialog : public TDialog {

@@ -16,11 +16,11 @@ void TFileInputLine::HandleEvent(TEvent& event) {
     const auto* r = static_cast<const TSearchRec*>(event.message.infoPtr);
     if (r == nullptr) return;
     const auto* dialog = dynamic_cast<const TFileDialog*>(owner);
-    if (r->IsDirectory()) {
-        SetText(r->name + "/" + (dialog != nullptr ? dialog->wildCard : std::string("*")));
-    } else {
-        SetText(r->name);
-    }
+    SetText(TextFor(*r, dialog != nullptr ? dialog->wildCard : std::string("*")));
+}
+
+std::string TFileInputLine::TextFor(const TSearchRec& entry, const std::string& mask) const {
+    return entry.IsDirectory() ? entry.name + "/" + mask : entry.name;
 }
 
 }  // namespace nivra

@@ -3,7 +3,10 @@
 // the focus it follows the file list: a focused directory shows as its
 // name, "/" and the dialog's mask, a file as its name.
 
+#include <string>
+
 #include "tui/controls/InputLine.h"
+#include "tui/stddlg/FileNames.h"
 
 namespace nivra {
 
@@ -12,6 +15,8 @@ public:
     TFileInputLine(const TRect& bounds, int aMaxLen);
 
     void HandleEvent(TEvent& event) override;
+    // What the line shows for a focused entry, given the dialog's mask.
+    virtual std::string TextFor(const TSearchRec& entry, const std::string& mask) const;
 };
 
 }  // namespace nivra

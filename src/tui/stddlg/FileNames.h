@@ -26,6 +26,7 @@ struct TSearchRec {
     uint32_t time = 0;  // packed DOS date and time of the last change
     int64_t size = 0;
     std::string name;
+    uint8_t color = 0;  // foreground for lists that colour entries; 0: the list's own
 
     bool IsDirectory() const { return (attr & faDirectory) != 0; }
 };
