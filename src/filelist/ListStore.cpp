@@ -58,12 +58,17 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     if (list.fd < 0 || ::fstat(list.fd, &st) != 0 || !S_ISREG(st.st_mode)) return Fail(TLoadError::CannotOpen);
     if (st.st_size == 0) return Fail(TLoadError::Empty);
     if (st.st_size > std::numeric_limits<int32_t>::max()) return Fail(TLoadError::TooLarge);
+    // A list whose own name is its index name (X.VDX opened as a list) must
+    // never be replaced or erased as its index.
+    struct stat ist{};
+    noIndex_ = indexName_ == fileName_ ||
+               (::stat(indexName_.c_str(), &ist) == 0 && ist.st_dev == st.st_dev && ist.st_ino == st.st_ino);
     listSize_ = static_cast<int32_t>(st.st_size);
     listTime_ = PackDosDateTime(st.st_mtime);
     Progress(pkStart, 1);
     if (!list_.Open(list.fd, static_cast<std::size_t>(listSize_))) return Fail(TLoadError::NoMemory);
     ScanList();
-    if (TryReuseIndex()) {
+    if (!noIndex_ && TryReuseIndex()) {
         reused_ = true;
         ReadBack();
     } else {
@@ -191,7 +196,9 @@ void TListStore::WriteIndexBack() {
     h.BodyCRC = Crc32Update(0, table_.Data() + kIndexHeaderSize, table_.Size() - kIndexHeaderSize);
     WriteHeader(h);
     const bool keep = IsDosBuild() || (options_ & stoCreateIndex);
-    if (options_ & stoEraseIndex) {
+    if (noIndex_) {
+        return;
+    } else if (options_ & stoEraseIndex) {
         ::unlink(indexName_.c_str());
     } else if (keep && dirty_) {
         // A directory we cannot write just means no index next time.

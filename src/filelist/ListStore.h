@@ -137,6 +137,7 @@ private:
     bool loaded_ = false;
     bool reused_ = false;
     bool dirty_ = false;   // the table differs from the index file on disk
+    bool noIndex_ = false; // the index name is the list itself
     uint32_t indexBodyCrc_ = 0;
     TLoadError error_ = TLoadError::None;
     const TAreaTemplates* templates_ = nullptr;

@@ -53,6 +53,10 @@ protected:
         s.SetTemplates(&templates_);
         return s.Init(list_, options);
     }
+    bool Open(RecordingStore& s, uint32_t options, const std::string& path) {
+        s.SetTemplates(&templates_);
+        return s.Init(path, options);
+    }
 
     ScratchDir dir_;
     TAreaTemplates templates_;
@@ -278,6 +282,20 @@ TEST_F(IndexTest, TemporaryListIsErasedOnceReadInTheOS2BuildOnly) {
         ASSERT_TRUE(Open(s, stoEraseList | stoEraseIndex));
         EXPECT_EQ(Exists(list_), kind == BuildKind::Dos);
         EXPECT_EQ(s.GetLineText(0), "Files of Station BBS 2:5020/100");  // still readable
+    }
+}
+
+// Opening an index file as a list must not overwrite or erase it.
+TEST_F(IndexTest, ListNamedLikeItsIndexIsLeftAlone) {
+    for (uint32_t options : {0u, stoEraseIndex}) {
+        ScopedBuildProfile profile(BuildKind::Dos);
+        WriteBytes(index_, "not really an index\n");
+        {
+            RecordingStore s;
+            ASSERT_TRUE(Open(s, options, index_));
+            s.SetLineFlags(0, ltOther | lfTagged);
+        }
+        EXPECT_EQ(ReadBytes(index_), "not really an index\n");
     }
 }
 
