@@ -79,9 +79,8 @@ TmuxSession::TmuxSession(const std::string& command, const TmuxOptions& o) {
         std::ofstream conf(configFile_);
         conf << "set -g remain-on-exit on\n"
              << "set -g status off\n"
-             << "set -g escape-time 0\n"
-             << "set -g default-terminal \"" << o.term << "\"\n"
-             << "set -g window-size manual\n";
+             << "set -s escape-time 0\n"
+             << "set -g default-terminal \"" << o.term << "\"\n";
     }
     std::vector<std::string> args = {"new-session", "-d", "-s", "t", "-x", std::to_string(o.cols),
                                       "-y", std::to_string(o.rows)};
@@ -122,6 +121,16 @@ std::string TmuxSession::Screen() const {
     return out;
 }
 
+std::string TmuxSession::ScreenWithAttributes() const {
+    std::string out;
+    Tmux({"capture-pane", "-p", "-e", "-t", "t"}, &out);
+    return out;
+}
+
+void TmuxSession::Resize(int cols, int rows) {
+    Tmux({"resize-window", "-t", "t", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
 std::vector<std::string> TmuxSession::ScreenRows() const {
     std::vector<std::string> rows;
     std::istringstream in(Screen());
@@ -129,18 +138,42 @@ std::vector<std::string> TmuxSession::ScreenRows() const {
     return rows;
 }
 
-std::string TmuxSession::Cursor() const {
+bool TmuxSession::Find(const std::string& text, int& x, int& y) const {
+    const auto rows = ScreenRows();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const size_t at = rows[r].find(text);
+        if (at == std::string::npos) continue;
+        int col = 0;
+        for (size_t i = 0; i < at; ++i)
+            if ((static_cast<unsigned char>(rows[r][i]) & 0xC0) != 0x80) ++col;
+        x = col;
+        y = static_cast<int>(r);
+        return true;
+    }
+    return false;
+}
+
+std::string TmuxSession::Query(const std::string& format) const {
     std::string out;
-    Tmux({"display-message", "-p", "-t", "t", "#{cursor_x},#{cursor_y}"}, &out);
+    if (!Tmux({"display-message", "-p", "-t", "t", format}, &out)) return {};
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
 }
 
+std::string TmuxSession::Cursor() const { return Query("#{cursor_x},#{cursor_y}"); }
+
 int TmuxSession::ExitStatus() const {
-    std::string out;
-    if (!Tmux({"display-message", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status}"}, &out)) return -1;
-    if (out.rfind("1 ", 0) != 0) return -1;
-    return std::atoi(out.c_str() + 2);
+    // The pane can be dead before tmux has collected the status (a core
+    // dump takes a while): then neither field is set yet.
+    const std::string out = Query("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
+    const size_t a = out.find(':');
+    const size_t b = out.find(':', a + 1);
+    if (out.substr(0, a) != "1" || b == std::string::npos) return -1;
+    const std::string status = out.substr(a + 1, b - a - 1);
+    const std::string sig = out.substr(b + 1);
+    if (!sig.empty() && sig != "0") return 128 + std::atoi(sig.c_str());
+    if (status.empty()) return -1;
+    return std::atoi(status.c_str());
 }
 
 bool TmuxSession::WaitForText(const std::string& text, int timeoutMs) {

@@ -52,10 +52,20 @@ public:
     // The visible screen, rows joined with '\n' (UTF-8).
     std::string Screen() const;
     std::vector<std::string> ScreenRows() const;
+    // The screen with SGR colour sequences (capture-pane -e).
+    std::string ScreenWithAttributes() const;
+    void Resize(int cols, int rows);
+    // Where `text` first appears: cell column and row (UTF-8 counted by
+    // characters), or false.
+    bool Find(const std::string& text, int& x, int& y) const;
     // "x,y" of the cursor.
     std::string Cursor() const;
-    // The exit status of the program once it has ended, else -1.
+    // The exit status of the program once it has ended, else -1. A program
+    // killed by a signal reports 128 + the signal number.
     int ExitStatus() const;
+    // A tmux format expanded for the pane, e.g. "#{pane_pid}" or
+    // "#{mouse_sgr_flag}" (the terminal modes the program has set).
+    std::string Query(const std::string& format) const;
 
 private:
     bool Tmux(const std::vector<std::string>& args, std::string* out = nullptr) const;

@@ -47,6 +47,11 @@ std::array<AttrEntry, 256> gAttrTable;
 
 }  // namespace
 
+// ncurses keeps a terminfo cache (tsearch nodes) for the life of the process
+// and has no call that frees it short of exiting through it; sanitizer builds
+// would otherwise end every program with a leak report and status 1.
+extern "C" const char* __lsan_default_suppressions() { return "leak:tsearch\nleak:libtinfo\nleak:libncursesw\n"; }
+
 std::unique_ptr<CursesTerminal> CursesTerminal::Open(const CursesOptions& options) {
     std::unique_ptr<CursesTerminal> t(new CursesTerminal());
     if (!t->Start(options)) return nullptr;

@@ -33,7 +33,11 @@ void RestoreNow() {
         ssize_t ignored = write(gFd, gLeave, gLeaveLen);
         (void)ignored;
     }
-    tcsetattr(gFd, TCSAFLUSH, &gSaved);
+    // TCSANOW, not TCSAFLUSH: waiting for output to drain could hang on a
+    // terminal that has gone away. Unread input is dropped so that it does
+    // not reach the shell.
+    tcsetattr(gFd, TCSANOW, &gSaved);
+    tcflush(gFd, TCIFLUSH);
 }
 
 void OnQuitOrFatal(int sig) {
