@@ -1,0 +1,152 @@
+// The program around the views: idle broadcasts of command-set changes,
+// the single pending event, dialogs run with data in and out, the status
+// line, the scroller, and suspending around a child program.
+
+#include <gtest/gtest.h>
+
+#include <any>
+
+#include "views_fixture.h"
+#include "tui/views/Scroller.h"
+#include "tui/views/ScrollBar.h"
+#include "tui/views/StatusLine.h"
+#include "tui/views/Window.h"
+
+namespace nivra {
+namespace {
+
+using test::AppFixture;
+
+class Listener : public TView {
+public:
+    Listener() : TView(TRect(0, 0, 1, 1)) { eventMask |= evBroadcast; }
+    void HandleEvent(TEvent& event) override {
+        if (event.what == evBroadcast && event.message.command == cmCommandSetChanged)
+            ++changes;
+    }
+    int changes = 0;
+};
+
+TEST_F(AppFixture, IdleBroadcastsOnlyWhenTheCommandSetChanged) {
+    auto* l = static_cast<Listener*>(TProgram::deskTop->Insert(std::make_unique<Listener>()));
+    app->Idle();
+    int base = l->changes;
+    app->Idle();
+    EXPECT_EQ(l->changes, base);
+    TView::DisableCommand(test::cmTestGrey);
+    TView::DisableCommand(test::cmTestGrey);
+    app->Idle();
+    EXPECT_EQ(l->changes, base + 1);
+    app->Idle();
+    EXPECT_EQ(l->changes, base + 1);
+    TView::EnableCommand(test::cmTestGrey);
+    app->Idle();
+    EXPECT_EQ(l->changes, base + 2);
+}
+
+TEST_F(AppFixture, PendingEventComesBeforeInputAndOnlyOneIsKept) {
+    Keys({'k'});
+    app->PutEvent(TEvent::Command(301));
+    app->PutEvent(TEvent::Command(302));  // replaces the first
+    TEvent e;
+    app->GetEvent(e);
+    EXPECT_EQ(e.what, evCommand);
+    EXPECT_EQ(e.message.command, 302);
+    app->GetEvent(e);
+    EXPECT_EQ(e.what, evKeyDown);
+    EXPECT_EQ(e.keyDown.charCode, 'k');
+}
+
+// A dialog-like window with one value; Enter ends it with cmOK.
+class ValueBox : public TWindow {
+public:
+    ValueBox() : TWindow(TRect(0, 0, 30, 8), "Value", wnNoNumber) {}
+    size_t DataSize() const override { return 1; }
+    void GetData(TDataRecord& rec) const override { rec.emplace_back(value); }
+    void SetData(const TDataRecord& rec, size_t& pos) override { value = std::any_cast<int>(rec.at(pos++)); }
+    void HandleEvent(TEvent& event) override {
+        TWindow::HandleEvent(event);
+        if (event.what == evKeyDown && event.keyDown.keyCode == kbEnter) {
+            EndModal(cmOK);
+            ClearEvent(event);
+        } else if (event.what == evKeyDown && event.keyDown.charCode == '+') {
+            ++value;
+            ClearEvent(event);
+        }
+    }
+    int value = 0;
+};
+
+TEST_F(AppFixture, ExecuteDialogMovesDataInAndOut) {
+    TDataRecord rec{41};
+    Keys({'+', kbEnter});
+    EXPECT_EQ(app->ExecuteDialog(std::make_unique<ValueBox>(), &rec), cmOK);
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(std::any_cast<int>(rec[0]), 42);
+    // Cancelled (the script ends): the record is left alone.
+    Keys({'+'});
+    EXPECT_EQ(app->ExecuteDialog(std::make_unique<ValueBox>(), &rec), cmCancel);
+    EXPECT_EQ(std::any_cast<int>(rec[0]), 42);
+    EXPECT_EQ(app->ExecuteDialog(nullptr, &rec), cmCancel);
+}
+
+class StatusApp : public TApplication {
+public:
+    explicit StatusApp(std::unique_ptr<Terminal> t) : TApplication(std::move(t)) { InitParts(); }
+    std::unique_ptr<TStatusLine> InitStatusLine(const TRect& r) override {
+        return std::make_unique<TStatusLine>(
+            r, std::vector<TStatusDef>{{0, 0xFFFF, {{"~Alt+X~ Exit", kbAltX, cmQuit}, {"~F2~ Save", kbF2, 301}}}});
+    }
+    void HandleEvent(TEvent& event) override {
+        TApplication::HandleEvent(event);
+        if (event.what == evCommand) {
+            commands.push_back(event.message.command);
+            ClearEvent(event);
+        }
+    }
+    std::vector<uint16_t> commands;
+};
+
+TEST(StatusLineTest, KeysAndClicksSendCommandsAndDesktopLeavesTheRow) {
+    auto t = std::make_unique<HeadlessTerminal>(40, 10);
+    HeadlessTerminal* term = t.get();
+    StatusApp app(std::move(t));
+    app.SetEndWhenInputEnds(true);
+    EXPECT_EQ(TProgram::deskTop->GetBounds(), TRect(0, 1, 40, 9));
+    term->PushKey(kbF2);
+    term->PushClick(3, 9);  // on "Alt+X Exit"
+    app.Run();
+    EXPECT_EQ(app.commands, (std::vector<uint16_t>{301}));  // cmQuit ended the loop
+    app.Flush();
+    EXPECT_EQ(term->Text(0, 9, 22), " Alt+X Exit  F2 Save  ");
+}
+
+TEST(ScrollerTest, FollowsItsBarsAndLimits) {
+    TGroup g(TRect(0, 0, 30, 12));
+    auto* h = g.Insert(std::make_unique<TScrollBar>(TRect(0, 11, 29, 12)));
+    auto* v = g.Insert(std::make_unique<TScrollBar>(TRect(29, 0, 30, 11)));
+    auto* s = g.Insert(std::make_unique<TScroller>(TRect(0, 0, 29, 11), h, v));
+    s->SetLimit(100, 50);
+    EXPECT_EQ(h->maxVal, 100 - 29);
+    EXPECT_EQ(v->maxVal, 50 - 11);
+    EXPECT_EQ(v->pgStep, 10);
+    s->ScrollTo(5, 7);
+    EXPECT_EQ(s->delta, (TPoint{5, 7}));
+    v->SetValue(1000);  // clamped by the bar
+    EXPECT_EQ(s->delta, (TPoint{5, 39}));
+}
+
+TEST_F(AppFixture, SuspendAndResumeRepaintEverything) {
+    app->Flush();
+    int presents = term->PresentCount();
+    app->Suspend();
+    EXPECT_TRUE(term->Suspended());
+    app->Resume();
+    EXPECT_FALSE(term->Suspended());
+    EXPECT_EQ(term->SuspendCount(), 1);
+    EXPECT_GT(term->PresentCount(), presents);
+    EXPECT_TRUE(term->Contains("File"));
+}
+
+}  // namespace
+}  // namespace nivra
