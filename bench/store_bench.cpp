@@ -108,6 +108,18 @@ int main(int argc, char** argv) {
         listSize = s.ListSize();
         return ms;
     });
+    ScopedBuildProfile dosRules(BuildKind::Dos);
+    const double firstDos = MedianMs(o.runs, [&] {
+        ::unlink(IndexNameFor(list).c_str());
+        TListStore s;
+        s.SetTemplates(&templates);
+        auto t0 = Clock::now();
+        if (!s.Init(list, stoCreateIndex)) std::fprintf(stderr, "first open (DOS) failed\n");
+        return Ms(t0);
+    });
+    SetBuildProfile(BuildKind::Os2);
+    ::unlink(IndexNameFor(list).c_str());
+    { TListStore s; s.SetTemplates(&templates); s.Init(list, stoCreateIndex); }
     bool reused = true;
     const double reopen = MedianMs(o.runs, [&] {
         TListStore s;
@@ -138,11 +150,13 @@ int main(int argc, char** argv) {
                 static_cast<long long>(listSize), lineCount, areas, o.runs);
     std::printf("  wc -l        %8.1f ms\n  grep -c -i   %8.1f ms\n", wc, grep);
     std::printf("  first open   %8.1f ms  = %5.2f x wc -l\n", first, first / wc);
+    std::printf("  first (DOS)  %8.1f ms  = %5.2f x wc -l\n", firstDos, firstDos / wc);
     std::printf("  reopen       %8.1f ms  = %5.2f x wc -l%s\n", reopen, reopen / wc, reused ? "" : "  (index NOT reused)");
     std::printf("  search       %8.1f ms  = %5.2f x grep -c -i%s\n", search, search / grep, hit ? "  (unexpected hit)" : "");
     std::printf("  peak RSS     %8.1f MiB (list + 16 B/line + 16 MiB = %.1f MiB)\n", peakMiB, budgetMiB);
     bool ok = true;
     ok = Check("first open / wc -l", first / wc, 10.0, "x") && ok;
+    ok = Check("first open (DOS) / wc -l", firstDos / wc, 10.0, "x") && ok;
     ok = Check("reopen / wc -l", reopen / wc, 3.0, "x") && ok;
     ok = Check("search / grep -c -i", search / grep, 1.0, "x") && ok;
     ok = Check("peak RSS", peakMiB, budgetMiB, "MiB") && ok;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -142,6 +143,26 @@ TEST(ListStoreBadInput, ListTruncatedWhileOpenDoesNotKill) {
     TLineInfo info;
     s.GetLine(2999, info);
     EXPECT_EQ(info.Text, std::string(info.Text.size(), '\0'));
+}
+
+// More open lists than the guard has slots: the rest are read into memory
+// and behave the same.
+TEST(ListStoreBadInput, ManyOpenListsStillLoad) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    ScratchDir dir;
+    WriteBytes(dir.File("l.txt"), "2:5020/1\nFILE.ZIP 10 01-01-98 x\nlast\n");
+    { TListStore s; ASSERT_TRUE(s.Init(dir.File("l.txt"), 0)); }
+    std::vector<std::unique_ptr<TListStore>> stores;
+    for (int i = 0; i < 80; ++i) {
+        stores.push_back(std::make_unique<TListStore>());
+        ASSERT_TRUE(stores.back()->Init(dir.File("l.txt"), 0)) << i;
+        ASSERT_TRUE(stores.back()->IndexReused()) << i;
+        stores.back()->SetLineFlags(1, ltFileEntry | lfTagged);
+    }
+    for (const auto& s : stores) {
+        EXPECT_EQ(AllLines(*s), (std::vector<std::string>{"2:5020/1", "FILE.ZIP 10 01-01-98 x", "last"}));
+        EXPECT_EQ(s->Addresses.Count(), 1);
+    }
 }
 
 TEST(MappedFile, ReadsWhatTheFileHolds) {
