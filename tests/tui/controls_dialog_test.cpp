@@ -233,12 +233,22 @@ TEST_F(DialogTest, HistoryRecordsOnLeavingAndRecallsThroughTheWindow) {
     EXPECT_EQ(HistoryStr(101, 1), "second");
 }
 
-TEST_F(DialogTest, HistoryWindowEscKeepsTheText) {
+TEST_F(DialogTest, HistoryWindowShowsTheListAndEscKeepsTheText) {
     HistoryAdd(101, "older");
     Type("mine");
-    Keys({kbDown, kbEsc, kbEnter});
+    term->PushKey(kbDown);
+    std::vector<std::string> shown;
+    term->SetEmptyQueueHook([&] {
+        if (!shown.empty()) return;
+        // The window opens over the line: dialog (15, 4) on desktop row 1,
+        // the line at (12, 2); the window starts one column left of it and
+        // the list one column inside the window.
+        shown = {term->Text(27, 7, 8), term->Text(27, 8, 8)};
+        Keys({kbEsc, kbEnter});
+    });
     EXPECT_EQ(Run(), cmOK);
     EXPECT_EQ(s.text->Text(), "mine");
+    EXPECT_EQ(shown, (std::vector<std::string>{" mine   ", " older  "}));
 }
 
 }  // namespace

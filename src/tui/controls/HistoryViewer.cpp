@@ -18,7 +18,9 @@ THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* aHScrollBar, TSc
 void THistoryViewer::Reload(int32_t count) {
     SetRange(count);
     if (count > 1) FocusItem(1);
-    if (hScrollBar != nullptr) hScrollBar->SetRange(1, std::max(1, HistoryWidth() - size.x + 3));
+    // The bar's value is the number of columns scrolled off on the left.
+    if (hScrollBar != nullptr)
+        hScrollBar->SetParams(0, 0, std::max(0, HistoryWidth() - size.x + 2), size.x - 1, 1);
     DrawView();
 }
 
