@@ -23,13 +23,13 @@ protected:
 
     // The probe with stdout in probe.log: the screen must still reach the
     // terminal.
-    std::unique_ptr<TmuxSession> Start(int cols = 80, int rows = 25) {
+    std::unique_ptr<TmuxSession> Start(int cols = 80, int rows = 25, const std::string& envPrefix = "") {
         TmuxOptions o;
         o.cols = cols;
         o.rows = rows;
         o.workDir = dir_.Path();
         o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-        auto s = std::make_unique<TmuxSession>(std::string("exec '") + NIVRA_TERM_PROBE + "' > probe.log", o);
+        auto s = std::make_unique<TmuxSession>("exec " + envPrefix + " '" + NIVRA_TERM_PROBE + "' > probe.log", o);
         if (!s->Started() || !s->WaitForText("READY")) {
             ADD_FAILURE() << "probe did not start\n" << s->Screen();
             return nullptr;
@@ -124,6 +124,38 @@ TEST_F(TerminalE2E, GlyphsColoursAndModes) {
     ASSERT_TRUE(s->WaitForExit());
     EXPECT_EQ(s->ExitStatus(), 0);
     EXPECT_EQ(s->Query("#{mouse_sgr_flag}#{mouse_button_flag}#{keypad_flag}#{alternate_on}"), "0000");
+}
+
+TEST_F(TerminalE2E, FallsBackOnPoorerTerminals) {
+    const struct {
+        const char* env;
+        const char* wantSgr;   // in the coloured capture of row 0
+        const char* wantText;  // on the plain screen
+        const char* notText;
+    } cases[] = {
+        // 8 colours: bright yellow on blue becomes bold yellow on blue.
+        {"env TERM=xterm", "\x1b[1m\x1b[33m\x1b[44mREADY", "Привет", ""},
+        // COLORTERM promises more than TERM=xterm says.
+        {"env TERM=xterm COLORTERM=truecolor", "\x1b[93m\x1b[44mREADY", "Привет", ""},
+        // No colour at all: bold stays, colours go.
+        {"env TERM=vt100", "\x1b[1mREADY", "Привет", "\x1b[44m"},
+        // A locale without UTF-8: line characters and ASCII letters.
+        {"env LANG=C LC_ALL=C", "READY", "Privet", "Привет"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        auto s = Start(80, 25, c.env);
+        ASSERT_TRUE(s);
+        const std::string sgr = s->ScreenWithAttributes();
+        const std::string text = s->Screen();
+        EXPECT_NE(sgr.find(c.wantSgr), std::string::npos) << testing::PrintToString(sgr.substr(0, 120));
+        EXPECT_NE(text.find(c.wantText), std::string::npos) << text;
+        if (*c.notText) {
+            EXPECT_EQ(sgr.find(c.notText), std::string::npos) << testing::PrintToString(sgr.substr(0, 120));
+        }
+        s->SendKeys({"q"});
+        EXPECT_TRUE(s->WaitForExit());
+    }
 }
 
 TEST_F(TerminalE2E, TerminalIsGivenBackOnSignals) {
