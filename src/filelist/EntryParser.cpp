@@ -1,5 +1,7 @@
 #include "filelist/EntryParser.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 #include "ftn/FtnAddress.h"
@@ -25,35 +27,49 @@ unsigned char At(std::string_view text, int pos1)   // 1-based
     return static_cast<unsigned char>(text[static_cast<std::size_t>(pos1 - 1)]);
 }
 
-bool IsLeadingBlank(unsigned char c) { return c == 8 || c == 9 || c == 32; }
-bool IsColumnBlank(unsigned char c) { return c == 9 || c == 32; }
+// Character classes as bits of one table, so each step of a skip is a
+// single lookup: the parse runs for every line of lists of millions.
+enum : std::uint8_t {
+    kLeadingBlank = 1,   // 8, 9, 32
+    kColumnBlank = 2,    // 9, 32
+    kNameStop = 4,       // <= 32, >= 160, and " * + , / : ; < = > ? [ \ ]
+    kSizeChar = 8,       // , . 0-9 B K M b k m
+    kAbove32 = 16,
+    kSpace = 32,
+};
 
-bool IsNameStop(unsigned char c)
+constexpr std::array<std::uint8_t, 256> MakeClasses()
 {
-    if (c <= 32 || c >= 160) {
-        return true;
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        std::uint8_t bits = 0;
+        bits |= (c == 8 || c == 9 || c == 32) ? kLeadingBlank : 0;
+        bits |= (c == 9 || c == 32) ? kColumnBlank : 0;
+        bits |= (c <= 32 || c >= 160) ? kNameStop : 0;
+        bits |= c > 32 ? kAbove32 : 0;
+        bits |= c == 32 ? kSpace : 0;
+        const bool size = (c >= '0' && c <= '9') || c == ',' || c == '.' || c == 'B' || c == 'K' ||
+                          c == 'M' || c == 'b' || c == 'k' || c == 'm';
+        bits |= size ? kSizeChar : 0;
+        t[static_cast<std::size_t>(c)] = bits;
     }
-    switch (c) {
-    case '"': case '*': case '+': case ',': case '/': case ':': case ';':
-    case '<': case '=': case '>': case '?': case '[': case '\\': case ']':
-        return true;
-    default:
-        return false;
+    for (const char c : {'"', '*', '+', ',', '/', ':', ';', '<', '=', '>', '?', '[', '\\', ']'}) {
+        t[static_cast<unsigned char>(c)] |= kNameStop;
     }
+    return t;
 }
 
-bool IsSizeChar(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == 'B' || c == 'K' || c == 'M' ||
-           c == 'b' || c == 'k' || c == 'm';
-}
+constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
-// Advances i (1-based) while i < L and the character qualifies.
-template <typename Pred>
-int SkipWhile(std::string_view text, int i, Pred pred)
+bool Is(unsigned char c, std::uint8_t cls) { return (kClasses[c] & cls) != 0; }
+
+// Advances i (1-based) while i < L and the character is of the class (or,
+// with `negate`, is not).
+int Skip(std::string_view text, int i, std::uint8_t cls, bool negate = false)
 {
     const int len = static_cast<int>(text.size());
-    while (i < len && pred(At(text, i))) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    while (i < len && Is(p[i - 1], cls) != negate) {
         ++i;
     }
     return i;
@@ -65,18 +81,73 @@ bool CheckedSkipOk(int from, int to, int len) { return to > from && to < len - 1
 // Step 2 of the column search; -1 when a short name has a dot too late.
 int SkipName(std::string_view text, int i)
 {
-    const int len = static_cast<int>(text.size());
     if (gSwitches.longNames) {
-        return SkipWhile(text, i, [](unsigned char c) { return !IsNameStop(c); });
+        return Skip(text, i, kNameStop, true);
     }
     const int start = i;
-    while (i < len && i < start + 13 && !IsNameStop(At(text, i))) {
-        if (At(text, i) == '.' && i - start > 8) {
+    const int limit = std::min(static_cast<int>(text.size()), start + 13);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (; i < limit && !Is(p[i - 1], kNameStop); ++i) {
+        if (p[i - 1] == '.' && i - start > 8) {
             return -1;
         }
-        ++i;
     }
     return i;
+}
+
+// The column search; `nameEnd` receives the column after the name. `text`
+// is already cut.
+EntryColumns FindColumnsAt(std::string_view text, int& nameEnd)
+{
+    const int len = static_cast<int>(text.size());
+    if (len == 0) {
+        return {};
+    }
+    int i = Skip(text, 1, kLeadingBlank);
+    i = SkipName(text, i);
+    if (i < 0) {
+        return {};
+    }
+    nameEnd = i;
+    int next = Skip(text, i, kColumnBlank);
+    if (!CheckedSkipOk(i, next, len)) {
+        return {};
+    }
+    EntryColumns cols;
+    cols.sizeCol = i = next;
+    next = Skip(text, i, kSizeChar);
+    if (!CheckedSkipOk(i, next, len)) {
+        return {};
+    }
+    i = Skip(text, next, kColumnBlank, true);
+    next = Skip(text, i, kColumnBlank);
+    if (!CheckedSkipOk(i, next, len)) {
+        return {};
+    }
+    cols.dateCol = i = next;
+    i = Skip(text, i, kAbove32);
+    if (i > cols.dateCol) {
+        cols.descCol = i + 1;
+    }
+    if (cols.sizeCol > 1 && cols.dateCol > cols.sizeCol && cols.descCol > cols.dateCol) {
+        return cols;
+    }
+    return {};
+}
+
+// The size token from column i: size characters up to and including
+// column L; an empty token is invalid.
+SizeToken TokenAt(std::string_view text, int i)
+{
+    const int len = static_cast<int>(text.size());
+    int end = i;
+    while (end <= len && Is(At(text, end), kSizeChar)) {
+        ++end;
+    }
+    SizeToken result;
+    result.token = text.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(end - i));
+    result.value = result.token.empty() ? -1 : ParseSize(result.token);
+    return result;
 }
 
 }  // namespace
@@ -94,40 +165,8 @@ const ParserSwitches& GetParserSwitches()
 
 EntryColumns FindColumns(std::string_view text)
 {
-    text = Cut(text);
-    const int len = static_cast<int>(text.size());
-    if (len == 0) {
-        return {};
-    }
-    int i = SkipWhile(text, 1, IsLeadingBlank);
-    i = SkipName(text, i);
-    if (i < 0) {
-        return {};
-    }
-    int next = SkipWhile(text, i, IsColumnBlank);
-    if (!CheckedSkipOk(i, next, len)) {
-        return {};
-    }
-    EntryColumns cols;
-    cols.sizeCol = i = next;
-    next = SkipWhile(text, i, IsSizeChar);
-    if (!CheckedSkipOk(i, next, len)) {
-        return {};
-    }
-    i = SkipWhile(text, next, [](unsigned char c) { return !IsColumnBlank(c); });
-    next = SkipWhile(text, i, IsColumnBlank);
-    if (!CheckedSkipOk(i, next, len)) {
-        return {};
-    }
-    cols.dateCol = i = next;
-    i = SkipWhile(text, i, [](unsigned char c) { return c > 32; });
-    if (i > cols.dateCol) {
-        cols.descCol = i + 1;
-    }
-    if (cols.sizeCol > 1 && cols.dateCol > cols.sizeCol && cols.descCol > cols.dateCol) {
-        return cols;
-    }
-    return {};
+    int nameEnd = 0;
+    return FindColumnsAt(Cut(text), nameEnd);
 }
 
 SizeToken ReadSizeToken(std::string_view text)
@@ -137,20 +176,12 @@ SizeToken ReadSizeToken(std::string_view text)
     if (len == 0) {
         return {};
     }
-    int i = SkipWhile(text, 1, IsLeadingBlank);
-    i = SkipWhile(text, i, [](unsigned char c) { return c > 32; });
+    int i = Skip(text, 1, kLeadingBlank);
+    i = Skip(text, i, kAbove32);
     if (i <= 1) {
         return {};
     }
-    i = SkipWhile(text, i, [](unsigned char c) { return c == 32; });
-    int end = i;   // the token may run up to and include column L
-    while (end <= len && IsSizeChar(At(text, end))) {
-        ++end;
-    }
-    SizeToken result;
-    result.token = text.substr(static_cast<std::size_t>(i - 1), static_cast<std::size_t>(end - i));
-    result.value = result.token.empty() ? -1 : ParseSize(result.token);
-    return result;
+    return TokenAt(text, Skip(text, i, kSpace));
 }
 
 std::int32_t ParseSize(std::string_view token)
@@ -196,11 +227,17 @@ std::int32_t ParseSize(std::string_view token)
 EntryParse ParseEntryDos(std::string_view text)
 {
     EntryParse result;
-    const EntryColumns cols = FindColumns(text);
+    text = Cut(text);
+    int nameEnd = 0;
+    const EntryColumns cols = FindColumnsAt(text, nameEnd);
     if (cols.sizeCol == 0) {
         return result;
     }
-    const SizeToken size = ReadSizeToken(text);
+    // Where the columns were found, the size token's first word is exactly
+    // the name (it ends at a column blank), so ReadSizeToken's token starts
+    // after the spaces that follow it; reading it from there spares a
+    // second pass over the name.
+    const SizeToken size = TokenAt(text, Skip(text, nameEnd, kSpace));
     if (size.value <= 0) {
         return result;
     }

@@ -55,7 +55,7 @@ std::int32_t ParseSize(std::string_view token);
 // DOS build: nameCol 0 (the scan start of a file entry) and the 1-based
 // columns of FindColumns. OS/2 build: the four 0-based columns of its single
 // routine, stored as they are (name, size, date, description).
-// When `isEntry` is false the other fields carry no meaning.
+// When `isEntry` is false the other fields are 0.
 struct EntryParse {
     bool isEntry = false;
     std::uint8_t nameCol = 0;

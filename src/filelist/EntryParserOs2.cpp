@@ -91,18 +91,26 @@ EntryParse ParseEntryOs2(std::string_view text)
     if (nameCol >= text.size()) {
         return result;
     }
+    // Indented continuation lines fail the name position at once; no need
+    // to read further on lines that cannot be entries.
+    const int namePos = GetParserSwitches().namePos;
+    if (namePos >= 0 && static_cast<std::size_t>(namePos) != nameCol) {
+        return result;
+    }
     const std::size_t sizeCol = SkipSpaces(text, SkipWord(text, nameCol));
     std::size_t end = sizeCol;
     const std::int32_t size = ReadOs2Size(text, sizeCol, end);
+    if (size <= 0) {
+        return result;
+    }
     const std::size_t dateCol = SkipSpaces(text, end);
     const std::size_t descCol = SkipSpaces(text, SkipWord(text, dateCol));
-    const int namePos = GetParserSwitches().namePos;
+    result.isEntry = true;
     result.nameCol = static_cast<std::uint8_t>(nameCol);
     result.sizeCol = static_cast<std::uint8_t>(sizeCol);
     result.dateCol = static_cast<std::uint8_t>(dateCol);
     result.descCol = static_cast<std::uint8_t>(descCol);
     result.size = size;
-    result.isEntry = size > 0 && (namePos < 0 || static_cast<std::size_t>(namePos) == nameCol);
     return result;
 }
 

@@ -136,7 +136,7 @@ TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
 {
     const Os2Case cases[] = {
         {"FILE.ZIP 1234 01-01-98 text", 0, true, 0, 9, 14, 23, 1234},
-        {"   FILE.ZIP 1234 01-01-98 text", 0, false, 3, 12, 17, 26, 1234},
+        {"   FILE.ZIP 1234 01-01-98 text", 0, false, 0, 0, 0, 0, 0},
         {"   FILE.ZIP 1234 01-01-98 text", -1, true, 3, 12, 17, 26, 1234},
         {"   FILE.ZIP 1234 01-01-98 text", 3, true, 3, 12, 17, 26, 1234},
         {"FILE.ZIP 1234", 0, true, 0, 9, 13, 13, 1234},   // no date needed
@@ -160,7 +160,7 @@ TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
         Use(false, c.namePos);
         const EntryParse r = ParseEntryOs2(c.line);
         ASSERT_EQ(r.isEntry, c.entry);
-        if (c.entry || c.size > 0) {
+        if (c.entry) {
             EXPECT_EQ(r.nameCol, c.nameCol);
             EXPECT_EQ(r.sizeCol, c.sizeCol);
             EXPECT_EQ(r.dateCol, c.dateCol);
