@@ -67,7 +67,6 @@ TEST_F(AppFixture, FirstSelectableGetsFocusAndTabSkipsWhatCannotTakeIt) {
     auto* d = w->Insert(std::make_unique<Probe>(TRect(1, 4, 5, 5), "d", nullptr));
     auto* e = w->Insert(std::make_unique<Probe>(TRect(1, 5, 5, 6), "e", nullptr));
     (void)a;
-    (void)b;
     d->SetState(sfDisabled, true);
     e->Hide();
     TWindow* win = app->InsertWindow(std::move(w));
@@ -84,6 +83,13 @@ TEST_F(AppFixture, FirstSelectableGetsFocusAndTabSkipsWhatCannotTakeIt) {
         EXPECT_EQ(Focused(*win), s.focus);
     }
     EXPECT_TRUE(c->GetState(sfSelected));
+    // Hiding or disabling the focused view hands the focus on.
+    c->Hide();
+    EXPECT_EQ(Focused(*win), "b");
+    b->SetState(sfDisabled, true);
+    EXPECT_EQ(win->Current(), nullptr);
+    c->Show();
+    EXPECT_EQ(Focused(*win), "c");
 }
 
 TEST(GroupRoutingTest, PreProcessFocusedPostProcessInOrder) {

@@ -154,6 +154,27 @@ TEST_F(ListViewerTest, DoubleClickSelectsAndWheelMoves) {
     EXPECT_EQ(list->focused, 4 + 3);
 }
 
+TEST_F(ListViewerTest, HorizontalBarTakesTheKeysTheListLeaves) {
+    TScrollBar* hbar = win->StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+    hbar->SetParams(0, 0, 40, 8, 1);
+    const struct {
+        uint16_t key;
+        int32_t value;
+    } steps[] = {{kbRight, 1}, {kbRight, 2}, {kbCtrlRight, 10}, {kbLeft, 9}, {kbCtrlLeft, 1}, {kbCtrlLeft, 0}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.key);
+        TEvent e = TEvent::Key(s.key);
+        app->HandleEvent(e);
+        EXPECT_EQ(e.what, evNothing);
+        EXPECT_EQ(hbar->value, s.value);
+    }
+    // Keys the list answers (Down, End) never reach the bar.
+    Key(kbDown);
+    Key(kbEnd);
+    EXPECT_EQ(list->focused, 9);
+    EXPECT_EQ(hbar->value, 0);
+}
+
 TEST_F(ListViewerTest, DrawsFocusedRowAndMarkers) {
     list->FocusItemNum(2);
     app->Flush();

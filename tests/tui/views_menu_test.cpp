@@ -8,6 +8,7 @@
 
 #include "support/GoldenScreen.h"
 #include "views_fixture.h"
+#include "tui/views/MenuBox.h"
 
 namespace nivra {
 namespace {
@@ -147,6 +148,60 @@ TEST_F(AppFixture, OpenMenuGoldenScreen) {
     RunScript();
     EXPECT_TRUE(checked);
     TView::EnableCommand(cmTestGrey);
+}
+
+}  // namespace
+}  // namespace nivra
+
+namespace nivra {
+namespace {
+
+TMenu LocalMenu() {
+    TMenu m;
+    m.items = {MenuItem("~M~ove", 400), MenuItem("~C~opy", 401), MenuLine(), MenuItem("~R~emove", 402)};
+    return m;
+}
+
+TEST_F(AppFixture, PopupMenuReturnsTheChoiceAndQueuesNothing) {
+    struct Case {
+        const char* what;
+        std::vector<TermInput> script;
+        uint16_t want;
+    };
+    auto key = [](uint16_t k) {
+        TermInput in;
+        in.kind = TermInput::Kind::Key;
+        in.keyCode = k;
+        return in;
+    };
+    auto mouse = [](Action a, int x, int y, uint8_t b) {
+        TermInput in;
+        in.kind = TermInput::Kind::Mouse;
+        in.mouseAction = a;
+        in.x = x;
+        in.y = y;
+        in.buttons = b;
+        return in;
+    };
+    // Opened at (30, 10): items on rows 11, 12, (13), 14 from column 32.
+    const Case cases[] = {
+        {"arrows skip the separator", {key(kbDown), key(kbDown), key(kbEnter)}, 402},
+        {"hot letter", {key('c')}, 401},
+        {"the release of the opening click keeps it open",
+         {mouse(Action::Up, 30, 10, 0), mouse(Action::Down, 34, 12, mbLeftButton), mouse(Action::Up, 34, 12, 0)},
+         401},
+        {"a click outside cancels", {mouse(Action::Down, 5, 5, mbLeftButton), mouse(Action::Up, 5, 5, 0)}, 0},
+        {"Esc cancels", {key(kbEsc)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const TermInput& in : c.script)
+            term->Push(in);
+        EXPECT_EQ(PopupMenuAt({30, 10}, LocalMenu()), c.want);
+        TEvent e;
+        app->GetEvent(e);
+        EXPECT_NE(e.what, evCommand);
+    }
 }
 
 }  // namespace

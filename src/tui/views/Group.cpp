@@ -60,18 +60,24 @@ std::unique_ptr<TView> TGroup::Remove(TView* p) {
     owned->owner = nullptr;
     if (owned->state & sfActive)
         owned->SetState(sfActive, false);
-    if (wasCurrent) {
-        // The frontmost selectable view takes over.
-        for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
-            TView* v = it->get();
-            if ((v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled)) {
-                SetCurrent(v, normalSelect);
-                break;
-            }
-        }
-    }
+    if (wasCurrent)
+        ResetCurrent();
     TScreen::Invalidate();
     return owned;
+}
+
+void TGroup::ResetCurrent() {
+    auto usable = [](const TView* v) {
+        return (v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled);
+    };
+    if (current_ != nullptr && usable(current_))
+        return;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+        if (usable(it->get())) {
+            SetCurrent(it->get(), normalSelect);
+            return;
+        }
+    SetCurrent(nullptr, normalSelect);
 }
 
 void TGroup::Destroy(TView* p) { Remove(p).reset(); }

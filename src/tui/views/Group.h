@@ -76,6 +76,9 @@ public:
     bool FocusNext(bool forwards);
     void SelectNext(bool forwards);
     void SetCurrent(TView* p, SelectMode mode);
+    // When the current view can no longer take the focus (hidden,
+    // disabled), the frontmost view that can becomes current.
+    void ResetCurrent();
     bool FocusView(TView* p);
 
     // Runs p modally and returns the command that ended it (cmCancel when

@@ -67,6 +67,10 @@ void TView::SetState(uint16_t aState, bool enable) {
         return;
     if ((aState & sfFocused) && owner != nullptr)
         message(owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
+    // A hidden or disabled current view hands the focus on; a selectable
+    // view coming back takes it when the owner has none.
+    if ((aState & (sfVisible | sfDisabled)) && owner != nullptr && (options & ofSelectable))
+        owner->ResetCurrent();
     TScreen::Invalidate();
 }
 
