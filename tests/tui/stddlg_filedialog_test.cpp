@@ -70,6 +70,23 @@ TEST_F(FileDialogTest, ListsUpDirectoriesThenFilesSortedWithoutHidden) {
     EXPECT_EQ(masked->fileName->Text(), "*.txt");
 }
 
+TEST_F(FileDialogTest, ListDrawnDownTheFirstColumnWithTheInfoPane) {
+    auto d = Make(dir + "/*");
+    std::vector<std::string> rows;
+    std::string pane;
+    term->SetEmptyQueueHook([&] {
+        if (!rows.empty()) return;
+        // 49 x 19 centred on the 80 x 24 desktop: screen (15, 3); the list
+        // at (3, 6) of the dialog, its text one column in.
+        for (int y = 0; y < 8; ++y) rows.push_back(term->Text(19, 9 + y, 10));
+        pane = term->Text(17, 20, 40);
+    });
+    TProgram::deskTop->ExecView(d.get());
+    EXPECT_EQ(rows, (std::vector<std::string>{"..        ", "Alpha/    ", "docs/     ", "b.lst     ",
+                                              "empty.lst ", "list.txt  ", "Zeta.TXT  ", "          "}));
+    EXPECT_EQ(pane.substr(0, 31), "..                    Directory");
+}
+
 TEST_F(FileDialogTest, StartingNameFormsAndLayout) {
     auto fromDir = Make(dir);
     EXPECT_EQ(fromDir->directory, dir);

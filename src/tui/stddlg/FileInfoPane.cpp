@@ -40,7 +40,8 @@ void TFileInfoPane::Draw() {
     for (int y = 0; y < size.y; ++y) {
         b.MoveChar(0, ' ', color, size.x);
         if (y == size.y - 1) {
-            b.MoveStr(1, hasEntry ? Describe(fileBlock) : std::string("! ERROR !"), color);
+            if (hasEntry || noRecord)
+                b.MoveStr(1, hasEntry ? Describe(fileBlock) : std::string("! ERROR !"), color);
         } else if (y == 0) {
             const auto* dialog = dynamic_cast<const TFileDialog*>(owner);
             if (dialog != nullptr) b.MoveStr(1, dialog->ListedPath(), color);
@@ -54,6 +55,7 @@ void TFileInfoPane::HandleEvent(TEvent& event) {
     if (event.what == evBroadcast && event.message.command == cmFileFocused) {
         const auto* r = static_cast<const TSearchRec*>(event.message.infoPtr);
         hasEntry = r != nullptr;
+        noRecord = r == nullptr;
         if (r != nullptr) fileBlock = *r;
         DrawView();
     }

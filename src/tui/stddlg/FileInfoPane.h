@@ -26,6 +26,7 @@ public:
 
     TSearchRec fileBlock;
     bool hasEntry = false;
+    bool noRecord = false;  // the last focus broadcast came without a record
 };
 
 }  // namespace nivra
