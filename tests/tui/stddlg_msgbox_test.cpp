@@ -13,6 +13,7 @@
 #include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/stddlg/MsgBox.h"
+#include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Desktop.h"
 
 namespace nivra {
@@ -166,6 +167,29 @@ TEST_F(InputBoxTest, LayoutWithAndWithoutHistory) {
     int histories = 0;
     plain->ForEach([&](TView* v) { histories += dynamic_cast<THistory*>(v) != nullptr; });
     EXPECT_EQ(histories, 0);
+}
+
+// Screens smaller than the boxes: everything is clipped, nothing is drawn
+// outside the screen, and the boxes still answer Esc.
+TEST(StandardBoxesOnSmallScreens, ClipAndStillRun) {
+    const TPoint sizes[] = {{80, 25}, {40, 10}, {24, 6}, {8, 3}, {1, 1}};
+    for (const TPoint& sz : sizes) {
+        SCOPED_TRACE(std::to_string(sz.x) + "x" + std::to_string(sz.y));
+        auto t = std::make_unique<HeadlessTerminal>(sz.x, sz.y);
+        HeadlessTerminal* term = t.get();
+        TProgram program(std::move(t));
+        program.InitParts();
+        program.SetEndWhenInputEnds(true);
+        term->PushKey(kbEsc);
+        EXPECT_EQ(MessageBox("\x03"
+                             "A rather long message that has to wrap over rows",
+                             mfError | mfOKButton),
+                  cmCancel);
+        term->PushKey(kbEsc);
+        EXPECT_EQ(InputBox("Title", "~L~abel", "text", 40, 7).command, cmCancel);
+        EXPECT_GT(term->PresentCount(), 0);
+    }
+    ClearHistory();
 }
 
 }  // namespace
