@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
+#include "support/GoldenScreen.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/CheckBoxes.h"
 #include "tui/controls/History.h"
@@ -136,6 +137,23 @@ TEST_F(DialogTest, ClusterArrowsSpaceAndDisabledItems) {
     EXPECT_EQ(s.where->sel, 1);  // the disabled first item is skipped
     SendKey(*s.dialog, kbAltI);
     EXPECT_EQ(s.where->value, 2u);  // and its hot key does nothing
+}
+
+TEST_F(DialogTest, ColoursFollowTheFocus) {
+    // Dialog at (15, 4) of the desktop, screen (15, 5).
+    Show();
+    program->Flush();
+    // Label " ~S~tring" at (3, 2): highlighted while its line is focused.
+    EXPECT_TRUE(test::AttrsMatch(*term, 7, 18, {0x7F, 0x7E, 0x7F}));
+    // Default button "~O~k" at (4, 11), not focused: default colour.
+    EXPECT_EQ(term->Attr(19, 16), 0x2B);
+    SendKey(*s.dialog, kbTab);
+    program->Flush();
+    EXPECT_TRUE(test::AttrsMatch(*term, 7, 18, {0x70, 0x7E, 0x70}));
+    // The focused cluster item " ( ) ~B~ackward" at (4, 5), then the other.
+    EXPECT_TRUE(test::AttrsMatch(*term, 10, 19, {0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3E, 0x3F}));
+    EXPECT_EQ(term->Attr(19, 11), 0x30);
+    EXPECT_EQ(term->Text(19, 10, 13), " (\x07) Backward");
 }
 
 TEST_F(DialogTest, DataRecordInControlOrder) {
