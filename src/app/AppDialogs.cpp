@@ -1,10 +1,23 @@
-// The layer's standard file dialogs as the application runs them.
+// The standard file dialogs as the application runs them. The program's
+// own versions (quick directories, colours by mask, their own checks)
+// replace the layer's here when they exist.
+#include <memory>
+
 #include "app/AppSeams.h"
 #include "tui/core/Commands.h"
+#include "tui/stddlg/ChDirDialog.h"
+#include "tui/stddlg/FileDialog.h"
+#include "tui/stddlg/FileInfoPane.h"
+#include "tui/stddlg/FileInputLine.h"
+#include "tui/stddlg/FileList.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
 
 namespace nivra {
 
 namespace {
+
+constexpr uint8_t kOpenHistory = 100;
 
 OpenDialogRunner& DialogRunner() {
     static OpenDialogRunner runner;
@@ -17,9 +30,17 @@ void SetOpenDialogRunner(OpenDialogRunner runner) { DialogRunner() = std::move(r
 
 uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName) {
     if (DialogRunner()) return DialogRunner()(wildcard, fileName);
-    return cmCancel;
+    TDesktop* desktop = TProgram::deskTop;
+    if (desktop == nullptr) return cmCancel;
+    TFileDialog dialog(wildcard, "Open a File", "~N~ame", fdOpenButton, kOpenHistory);
+    // ExecView inserts the unowned dialog for the run and takes it out again.
+    const uint16_t command = desktop->ExecView(&dialog);
+    if (command != cmCancel) fileName = dialog.GetFileName();
+    return command;
 }
 
-void RunChDirDialog() {}
+void RunChDirDialog() {
+    if (TProgram* app = TProgram::application) app->ExecuteDialog(std::make_unique<TChDirDialog>(cdNormal, 0));
+}
 
 }  // namespace nivra

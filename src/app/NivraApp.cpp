@@ -36,9 +36,11 @@ void Trace(const char* method, const std::string& text) {
 }  // namespace
 
 std::unique_ptr<Terminal> TNivraApp::PreInit(const TerminalFactory& makeTerminal) {
+    // The OS/2 build reads the configuration once more here, before the
+    // start-up line and before the screen opens.
+    if (IsOs2Build()) ReadConfigFile();
     std::puts("Initializing Turbo Vision library....");
     std::fflush(stdout);
-    if (IsOs2Build()) ReadConfigFile();
     std::unique_ptr<Terminal> terminal = makeTerminal();
     SetTraceScreenActive(true);
     return terminal;

@@ -1,0 +1,88 @@
+#pragma once
+// A TNivraApp on a headless 80 x 25 screen with a configuration file of the
+// test's own, and hooks that record what the application asks of the open
+// dialog and the list windows instead of showing them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppSeams.h"
+#include "app/NivraApp.h"
+#include "config/Config.h"
+#include "config/Messages.h"
+#include "config/Strings.h"
+#include "support/TempDir.h"
+#include "tui/core/Commands.h"
+#include "tui/core/Markers.h"
+#include "tui/term/HeadlessTerminal.h"
+#include "tui/views/Window.h"
+
+namespace nivra::apptest {
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitStrings();
+        const char* argv[] = {"nivra"};
+        InitConfig(1, argv);
+        ResetMessages();
+        SetConfigFileName(dir_.File("nivra.cfg"));
+        SetOpenDialogRunner([this](const std::string& wildcard, std::string& file) {
+            dialogs_.push_back(wildcard);
+            if (dialogAnswers_.empty()) return uint16_t(cmCancel);
+            file = dialogAnswers_.front();
+            dialogAnswers_.erase(dialogAnswers_.begin());
+            return uint16_t(cmOK);
+        });
+        SetListWindowMaker([this](const std::string& name, bool) {
+            windows_.push_back(name);
+            return std::unique_ptr<TWindow>();
+        });
+    }
+    void TearDown() override {
+        app_.reset();
+        SetOpenDialogRunner({});
+        SetListWindowMaker({});
+        LoadConfigText("");
+        ResetMessages();
+        ShowMarkers = false;
+        InitStrings();
+    }
+
+    void WriteConfig(const std::string& text) { ASSERT_TRUE(dir_.Write("nivra.cfg", text)); }
+
+    TNivraApp& Start(int cols = 80, int rows = 25, ColorSupport colors = ColorSupport::Colors16) {
+        app_ = std::make_unique<TNivraApp>([&] {
+            auto t = std::make_unique<HeadlessTerminal>(cols, rows, colors);
+            term_ = t.get();
+            return t;
+        });
+        app_->SetEndWhenInputEnds(true);
+        return *app_;
+    }
+
+    // Runs `cmd` through the application and keeps the screen as it was
+    // the first time the program waited for input.
+    std::vector<std::string> ScreenDuring(uint16_t cmd) {
+        std::vector<std::string> shot;
+        term_->SetEmptyQueueHook([&] {
+            if (shot.empty()) shot = term_->ScreenUtf8();
+        });
+        TEvent e = TEvent::Command(cmd);
+        app_->HandleEvent(e);
+        term_->SetEmptyQueueHook({});
+        return shot;
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<TNivraApp> app_;
+    HeadlessTerminal* term_ = nullptr;
+    std::vector<std::string> dialogs_;        // wildcards the open dialog was run on
+    std::vector<std::string> dialogAnswers_;  // files it answers, cmCancel once empty
+    std::vector<std::string> windows_;        // lists a window was asked for
+};
+
+}  // namespace nivra::apptest

@@ -1,0 +1,186 @@
+#include "app/NivraApp.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "AppFixture.h"
+#include "app/AppPalette.h"
+#include "config/Commands.h"
+#include "config/KeyTable.h"
+#include "platform/Profile.h"
+#include "support/GoldenScreen.h"
+#include "tui/core/Keys.h"
+#include "tui/views/View.h"
+
+namespace nivra::apptest {
+namespace {
+
+TEST_F(AppFixture, IdleDisablesWhatNeedsAViewerOrAFreq) {
+    TNivraApp& app = Start();
+    app.Idle();
+    for (uint16_t cmd : {cmFindText, cmSearchAgain, cmSearchBack, cmSetFrom, cmSetCPS, cmFileInfo, cmSetTo,
+                         cmGoToLine, cmAreaList, cmPrevArea, cmNextArea, uint16_t(cmTile), uint16_t(cmCascade),
+                         cmFreqRemove, cmFreqEdit, cmFreqCreate, cmFreqDelete}) {
+        EXPECT_FALSE(TView::CommandEnabled(cmd)) << cmd;
+    }
+    for (uint16_t cmd : {uint16_t(cmQuit), uint16_t(cmFileOpen), cmFreqList, cmFreqManual, cmAbout, cmReadConfig})
+        EXPECT_TRUE(TView::CommandEnabled(cmd)) << cmd;
+}
+
+TEST_F(AppFixture, StartsWithDefaultsWithoutConfiguration) {
+    TNivraApp& app = Start();
+    EXPECT_EQ(app.HelpFile, "NIVRA.HLP");
+    EXPECT_EQ(app.DefaultDir, "");
+    ASSERT_TRUE(app.MainKeys && app.GlobalKeys);
+    EXPECT_EQ(app.MainKeys->Count(), 10u);
+    EXPECT_EQ(app.GlobalKeys->Count(), 5u);
+    EXPECT_EQ(app.GetPalette()->Data(), MakeAppPalette(AppPaletteKind::Color).Data());
+    EXPECT_EQ(SpecialChars[0], 16);
+    EXPECT_EQ(SpecialChars[1], 17);
+    EXPECT_EQ(SpecialChars[2], '>');
+    EXPECT_EQ(SpecialChars[3], '<');
+}
+
+TEST_F(AppFixture, BadConfigurationFilesStartWithDefaults) {
+    std::mt19937 rng(7);
+    std::string garbage;
+    for (int i = 0; i < 50000; ++i) garbage.push_back(static_cast<char>(rng() & 0xFF));
+    std::string many;
+    for (int i = 0; i < 10000; ++i) many += "[S" + std::to_string(i) + "]\nKEY MAIN F2 ABOUT\n";
+    many += "[KEYS]\nKEY MAIN F2 ABOUT\n";  // beyond the section limit: not read
+    const std::string cases[] = {
+        garbage,
+        many,
+        "[KEYS]\nKEY MAIN \"F2 ABOUT\n[DIRECTORY]\nDEFAULTDIR \"unbalanced\n{ [INTERFACE]\nMENUCOLORS 1\n",
+        std::string(100000, '['),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 20));
+        WriteConfig(text);
+        TNivraApp& app = Start();
+        EXPECT_EQ(app.MainKeys->Count(), 10u);
+        EXPECT_EQ(app.GlobalKeys->Count(), 5u);
+        app_.reset();
+    }
+}
+
+TEST_F(AppFixture, ReadConfigOrderAndRereading) {
+    ASSERT_TRUE(dir_.Write("my.msg", std::string(19, '\n') + "\"~S~mile\"\n"));  // line 20
+    WriteConfig(
+        "[DIRECTORY]\nDEFAULTDIR /lists/*.txt\nHELPFILE other.hlp\nMSGFILE " + dir_.File("my.msg") +
+        "\n[INTERFACE]\nWINCOLORS $1F\n[KEYS]\nKEY MAIN F2 ABOUT\nKEY MAIN F3 EXIT\nKEY GLOBAL F4 READCONFIG\n");
+    TNivraApp& app = Start();
+    EXPECT_EQ(app.DefaultDir, "/lists/*.txt");
+    EXPECT_EQ(app.HelpFile, "other.hlp");
+    EXPECT_EQ(Message(20), "~S~mile");  // MSGFILE was read...
+    // ...after the menu bar was built from the start-up texts.
+    app.Flush();
+    EXPECT_NE(term_->RowText(0).find(":))"), std::string::npos);
+    EXPECT_EQ(app.MainKeys->Lookup(kbF2), cmAbout);
+    EXPECT_EQ(app.MainKeys->Lookup(kbF3), cmFileOpen);  // the default came first
+    EXPECT_EQ(app.GlobalKeys->Lookup(kbF4), cmReadConfig);
+    EXPECT_EQ((*app.GetPalette())[8], 0x1F);
+
+    // Re-reading adds new bindings, keeps the first ones, keeps colours
+    // whose key is gone, and keeps DefaultDir when the key is gone.
+    WriteConfig("[KEYS]\nKEY MAIN F2 EXIT\nKEY MAIN F8 FREQLIST\n");
+    TEvent e = TEvent::Command(cmReadConfig);
+    app.HandleEvent(e);
+    EXPECT_EQ(e.what, evNothing);
+    EXPECT_EQ(app.MainKeys->Lookup(kbF2), cmAbout);
+    EXPECT_EQ(app.MainKeys->Lookup(kbF8), cmFreqList);
+    EXPECT_EQ((*app.GetPalette())[8], 0x1F);
+    EXPECT_EQ(app.DefaultDir, "/lists/*.txt");
+    EXPECT_EQ(Message(20), "~S~mile");
+}
+
+TEST_F(AppFixture, OpenFileNames) {
+    ASSERT_TRUE(dir_.Write("lists/BBS.TXT", "x"));
+    const std::string lists = dir_.File("lists");
+    TNivraApp& app = Start();
+
+    // A plain name opens without a dialog.
+    EXPECT_EQ(app.OpenFile("BBS.TXT"), "*.*");
+    EXPECT_TRUE(dialogs_.empty());
+    ASSERT_EQ(windows_.size(), 1u);
+    EXPECT_EQ(windows_[0], "BBS.TXT");
+
+    // A directory, with or without its trailing separator, opens the dialog
+    // on DIR/*.*; cancelling keeps the name as given.
+    struct Case {
+        std::string name;
+        std::string wildcard;
+    };
+    const Case cases[] = {
+        {lists + "\\", lists + "/*.*"},
+        {lists, lists + "/*.*"},
+        {lists + "/*.lst", lists + "/*.lst"},
+        {"", "*.*"},
+        {"C:", "C:*.*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs_.clear();
+        app.OpenFile(c.name);
+        ASSERT_FALSE(dialogs_.empty());
+        EXPECT_EQ(dialogs_.back(), c.wildcard);
+    }
+
+    // A file chosen in the dialog opens; the result is its directory and
+    // the mask the dialog was run on.
+    windows_.clear();
+    dialogAnswers_ = {lists + "/BBS.TXT"};
+    EXPECT_EQ(app.OpenFile(lists + "/*.txt"), lists + "/*.txt");
+    ASSERT_EQ(windows_.size(), 1u);
+    EXPECT_EQ(windows_[0], lists + "/BBS.TXT");
+}
+
+TEST_F(AppFixture, CommandLineLists) {
+    TNivraApp& app = Start();
+    app.OpenCommandLine({"/D", "ONE.TXT", "/Cx.cfg", "TWO.TXT"});
+    EXPECT_EQ(windows_, (std::vector<std::string>{"ONE.TXT", "TWO.TXT"}));
+    EXPECT_TRUE(dialogs_.empty());
+
+    // No list named: the dialog on DefaultDir at once.
+    app.DefaultDir = dir_.Path();
+    app.OpenCommandLine({"/D"});
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_EQ(dialogs_[0], dir_.Path() + "/*.*");
+    EXPECT_EQ(app.DefaultDir, dir_.Path());  // cancelled: as it was
+}
+
+TEST_F(AppFixture, KeyTablesApplyWhereTheySay) {
+    WriteConfig("[KEYS]\nKEY GLOBAL F2 ABOUT\n");
+    TNivraApp& app = Start();
+    // GLOBAL in GetEvent.
+    term_->PushKey(kbF2);
+    TEvent e;
+    app.GetEvent(e);
+    EXPECT_EQ(e.what, evCommand);
+    EXPECT_EQ(e.message.command, cmAbout);
+    // MAIN in HandleEvent: F3 becomes the open command, which the
+    // application answers (the dialog is asked for).
+    TEvent key = TEvent::Key(kbF3);
+    app.HandleEvent(key);
+    EXPECT_EQ(key.what, evNothing);
+    EXPECT_EQ(dialogs_.size(), 1u);
+}
+
+TEST_F(AppFixture, ContextHelpWithoutHelpFileShowsTheError) {
+    TNivraApp& app = Start();
+    std::vector<std::string> shot;
+    term_->SetEmptyQueueHook([&] {
+        if (shot.empty()) shot = term_->ScreenUtf8();
+    });
+    term_->PushKey(kbF1);
+    TEvent e;
+    app.GetEvent(e);
+    EXPECT_EQ(e.what, evNothing);
+    std::string all;
+    for (const std::string& row : shot) all += row + "\n";
+    EXPECT_NE(all.find("Error reading help file"), std::string::npos) << all;
+}
+
+}  // namespace
+}  // namespace nivra::apptest

@@ -1,0 +1,112 @@
+// Both programs through a real terminal: start-up lines and the debug dump
+// on redirected standard output, the menu bar, the about box, Alt+X, and
+// the DOS build's banner and clock.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+#include "support/TmuxSession.h"
+
+namespace nivra::test {
+namespace {
+
+class AppE2E : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+        ASSERT_FALSE(dir_.Path().empty());
+        ASSERT_TRUE(dir_.Write("test.cfg",
+                               "[FREQ]\nMODE = BINK ; remark\n[INTERFACE]\nMENUCOLORS $70\n"
+                               "[KEYS]\nKEY GLOBAL F2 ABOUT\n"));
+        ASSERT_TRUE(dir_.Write("LIST.TXT", "Area: TEST\nFILE.ZIP   10K 01-01-97  A file\n"));
+    }
+
+    // `args` after the switches; with no list named the open dialog comes
+    // up first and is cancelled.
+    std::unique_ptr<TmuxSession> Start(const std::string& program, const std::string& args = "LIST.TXT") {
+        TmuxOptions o;
+        o.workDir = dir_.Path();
+        o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+        auto s = std::make_unique<TmuxSession>("exec '" + BuiltFile(program) + "' /D /Ctest.cfg " + args + " > out.txt", o);
+        EXPECT_TRUE(s->Started());
+        EXPECT_TRUE(s->WaitForText(":))")) << s->Screen();
+        // With no list named the open dialog comes up at once.
+        if (args.empty() && s->WaitForText("Open a File")) {
+            s->SendKeys({"Escape"});
+            EXPECT_TRUE(s->WaitForTextGone("Open a File")) << s->Screen();
+        }
+        // A list without area templates says so once, and one without an
+        // address asks for the board's.
+        if (!args.empty() && s->WaitForText("No fileareas found!")) {
+            s->SendKeys({"Enter"});
+            EXPECT_TRUE(s->WaitForTextGone("No fileareas found!")) << s->Screen();
+        }
+        if (!args.empty() && s->WaitForText("Set address To:", 2000)) {
+            s->SendKeys({"Escape"});
+            EXPECT_TRUE(s->WaitForTextGone("Set address To:")) << s->Screen();
+        }
+        return s;
+    }
+
+    void MenuAboutAndQuit(TmuxSession& s) {
+        s.SendKeys({"F10", "Down"});
+        ASSERT_TRUE(s.WaitForText("About")) << s.Screen();
+        EXPECT_TRUE(s.WaitForText("Filelist info")) << s.Screen();
+        s.SendKeys({"Enter"});
+        ASSERT_TRUE(s.WaitForText("A program for generation freqs")) << s.Screen();
+        EXPECT_TRUE(s.WaitForText("Nivra/2 v 1.20.6 Alpha.")) << s.Screen();
+        s.SendKeys({"Enter"});
+        ASSERT_TRUE(s.WaitForTextGone("A program for generation freqs")) << s.Screen();
+        // F2 bound by the configuration (GLOBAL) opens it too.
+        s.SendKeys({"F2"});
+        ASSERT_TRUE(s.WaitForText("A program for generation freqs")) << s.Screen();
+        s.SendKeys({"Escape"});
+        ASSERT_TRUE(s.WaitForTextGone("A program for generation freqs")) << s.Screen();
+        s.SendKeys({"M-x"});
+        ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+        EXPECT_EQ(s.ExitStatus(), 0);
+    }
+
+    static int Count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+        return n;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(AppE2E, Os2BuildDumpsTheConfigurationAndQuits) {
+    auto s = Start("nivra");
+    MenuAboutAndQuit(*s);
+    const std::string out = dir_.Read("out.txt");
+    EXPECT_NE(out.find("\nInitializing Turbo Vision library....\n"), std::string::npos) << out;
+    EXPECT_EQ(out.rfind("\nSECTION [FREQ] =", 0), 0u) << out;  // the dump comes first
+    EXPECT_EQ(out.find("Nivra 1.20.6 Alpha for DOS"), std::string::npos);
+    // This build reads the configuration once before the screen opens and
+    // once in its reading sequence.
+    EXPECT_EQ(Count(out, "SECTION [FREQ] =\n               MODE = \"BINK\"\n"), 2) << out;
+    EXPECT_EQ(Count(out, "               MENUCOLORS = 112\n"), 2) << out;
+}
+
+TEST_F(AppE2E, DosBuildShowsItsBannerAndClock) {
+    auto s = Start("nivrados");
+    const std::vector<std::string> rows = s->ScreenRows();
+    ASSERT_FALSE(rows.empty());
+    // Columns 53 to 66, the time centred in them.
+    const std::regex clock("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]");
+    ASSERT_GE(rows[0].size(), 64u) << rows[0];
+    EXPECT_EQ(rows[0].substr(53, 3), "   ") << rows[0];
+    EXPECT_TRUE(std::regex_match(rows[0].substr(56, 8), clock)) << rows[0];
+    MenuAboutAndQuit(*s);
+    const std::string out = dir_.Read("out.txt");
+    EXPECT_EQ(out.rfind("Nivra 1.20.6 Alpha for DOS\nInitializing Turbo Vision library....\n", 0), 0u) << out;
+    EXPECT_EQ(Count(out, "SECTION [FREQ] =\n"), 1) << out;
+}
+
+}  // namespace
+}  // namespace nivra::test
