@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/Config.h"
 #include "dialogs_harness.h"
 #include "filelist/AreaCollection.h"
 #include "tui/core/Commands.h"
@@ -63,6 +64,32 @@ TEST(AreaListTest, ViewerTextsAndData) {
         viewer.GetData(rec);
         ASSERT_EQ(rec.size(), 1u);
         EXPECT_EQ(std::any_cast<int32_t>(rec[0]), c.out);
+    }
+}
+
+TEST(AreaListTest, TracesInDebugMode) {
+    TAreaCollection areas = Areas(2);
+    SetDebugMode(true);
+    ::testing::internal::CaptureStdout();
+    {
+        TAreaListViewer viewer(TRect(0, 0, 46, 5), 1, nullptr, &areas);
+        viewer.GetText(1, 44);
+        size_t pos = 0;
+        viewer.SetData(TDataRecord{int32_t{1}}, pos);
+        TDataRecord rec;
+        viewer.GetData(rec);
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    SetDebugMode(false);
+    for (const char* line : {
+             "FileArea/TAreaListViewer.Init : AreaList=",
+             "FileArea/TAreaListViewer.Init :         ^.Count=2\n",
+             "FileArea/TAreaListViewer.GetText : Item=1 MaxLen=44\n",
+             "FileArea/TAreaListViewer.GetText : Got \"Area 2\"\n",
+             "FileArea/TAreaListViewer.SetData : Request to focus 1\n",
+             "FileArea/TAreaListViewer.GetData : Got 1\n",
+         }) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     }
 }
 

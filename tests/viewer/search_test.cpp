@@ -12,6 +12,7 @@
 #include "tui/views/Desktop.h"
 #include "viewer/ListVie2.h"
 #include "viewer/ListSettings.h"
+#include "viewer/MessageWindow.h"
 #include "viewer/ViewerSearch.h"
 
 namespace nivra {
@@ -99,6 +100,14 @@ TEST_F(SearchTest, FindLineTable) {
         EXPECT_EQ(hit.line, c.line);
         EXPECT_EQ(hit.column, c.column);
     }
+}
+
+TEST_F(SearchTest, SaysWhatItLooksForWhileItSearches) {
+    Rec("readme", kFwd, kAll, kBoth);
+    viewer_->FindLine();
+    // The box is painted before the walk and taken away after it.
+    EXPECT_TRUE(h_.Term().Contains("Searching for \"readme\""));
+    for (const auto& v : TProgram::deskTop->Subviews()) EXPECT_EQ(dynamic_cast<TMessageWindow*>(v.get()), nullptr);
 }
 
 TEST_F(SearchTest, RepeatOverTheEntireScopeAlternatesBetweenHits) {
