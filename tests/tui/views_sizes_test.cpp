@@ -102,3 +102,55 @@ TEST(TinyScreenTest, EverythingRunsOnTinyScreens) {
 
 }  // namespace
 }  // namespace nivra
+
+namespace nivra {
+namespace {
+
+// A fixed-seed storm of keys, clicks, drags and resizes over windows,
+// lists and menus: whatever the order, no write goes astray and nothing is
+// used after it was destroyed.
+TEST(TinyScreenTest, EventStormDoesNotFault) {
+    auto t = std::make_unique<HeadlessTerminal>(40, 12);
+    HeadlessTerminal* term = t.get();
+    test::MenuApp app(std::move(t));
+    app.SetEndWhenInputEnds(true);
+    for (int i = 0; i < 4; ++i) {
+        auto w = std::make_unique<TWindow>(TRect(i * 3, i, i * 3 + 25, i + 9), "Storm", int16_t(i + 1));
+        w->options |= ofTileable;
+        TScrollBar* bar = w->StandardScrollBar(sbVertical | sbHandleKeyboard);
+        auto* list = w->Insert(std::make_unique<NumberList>(TRect(1, 1, 24, 8), bar));
+        list->SetRange(i == 0 ? 0 : 40000 * i);
+        app.InsertWindow(std::move(w));
+    }
+    const uint16_t keys[] = {kbUp,   kbDown, kbPgUp, kbPgDn, kbTab, kbShiftTab, kbAltF, kbAltW, kbEsc,
+                             kbEnter, kbLeft, kbRight, kbAlt2, kbAlt3, kbF3, 'o', 't', 'c'};
+    const uint16_t commands[] = {cmTile, cmCascade, cmZoom, cmNext, cmPrev, cmResize, cmClose, cmMenu};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 60; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            switch (next(5)) {
+            case 0: term->PushKey(keys[next(std::size(keys))]); break;
+            case 1: term->PushClick(int(next(44)) - 2, int(next(16)) - 2); break;
+            case 2:
+                term->PushMouse(Action::Down, int(next(40)), int(next(12)), mbLeftButton);
+                term->PushMouse(Action::Move, int(next(60)) - 10, int(next(20)) - 4, mbLeftButton);
+                term->PushMouse(Action::Auto, int(next(60)) - 10, int(next(20)) - 4, mbLeftButton);
+                term->PushMouse(Action::Up, int(next(40)), int(next(12)), 0);
+                break;
+            case 3: term->PushResize(int(next(60)) + 1, int(next(20)) + 1); break;
+            default: term->PushMouse(next(2) ? Action::WheelUp : Action::WheelDown, int(next(40)), int(next(12)), 0);
+            }
+        }
+        app.PutEvent(TEvent::Command(commands[next(std::size(commands))]));
+        app.Run();
+    }
+    app.Flush();
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace nivra

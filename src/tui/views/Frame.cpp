@@ -114,10 +114,6 @@ void TFrame::HandleEvent(TEvent& event) {
         HandleMouseDown(event);
 }
 
-}  // namespace nivra
-
-namespace nivra {
-
 namespace {
 
 // Tracks the button until release; true when it is released over the

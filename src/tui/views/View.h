@@ -110,6 +110,9 @@ public:
     uint16_t GetColor(uint16_t color) const;
     uint8_t MapColor(uint8_t color) const;
 
+    // WriteBuf takes w x h cells of buf row by row, WriteLine repeats the
+    // first w cells on h rows; both take attributes as they stand.
+    // WriteChar and WriteStr take a colour number of this view.
     void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf);
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);
     void WriteChar(int x, int y, uint8_t ch, uint8_t color, int count);
