@@ -124,5 +124,26 @@ TEST_F(MouseTest, InputLineDragSelectsAndDoubleClickSelectsAll) {
     EXPECT_GE(step, 2);
 }
 
+TEST_F(MouseTest, HoldingTheButtonOnAnArrowScrolls) {
+    // 18 cells of text in a 20-cell line; 30 characters.
+    line->SetText("abcdefghijklmnopqrstuvwxyz0123");
+    const TPoint right = At(2 + 19, 2);
+    term->PushKey(kbHome);
+    term->PushMouse(Action::Down, At(5, 2).x, At(5, 2).y, mbLeftButton);
+    term->PushMouse(Action::Move, right.x, right.y, mbLeftButton);
+    for (int i = 0; i < 20; ++i) term->PushMouse(Action::Auto, right.x, right.y, mbLeftButton);
+    term->PushMouse(Action::Up, right.x, right.y, 0);
+    int step = 0;
+    term->SetEmptyQueueHook([&] {
+        if (step++ == 0) {
+            EXPECT_EQ(line->CurPos(), 30);
+            EXPECT_EQ(line->FirstPos(), 12);
+            EXPECT_EQ(line->SelStart(), 2);
+        }
+    });
+    TProgram::deskTop->ExecView(dialog.get());
+    EXPECT_GE(step, 1);
+}
+
 }  // namespace
 }  // namespace nivra

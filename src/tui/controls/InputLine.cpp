@@ -121,6 +121,14 @@ void TInputLine::AdjustView() {
 
 int TInputLine::PosAt(int localX) const { return std::max(0, firstPos + localX - 1); }
 
+int TInputLine::DragPos(int localX) const {
+    // On or past an arrow the text scrolls one cell per mouse event, so a
+    // held button keeps scrolling through the auto-repeat.
+    if (localX < 1) return std::max(firstPos - 1, 0);
+    if (localX >= size.x - 1) return firstPos + size.x - 1;
+    return PosAt(localX);
+}
+
 bool TInputLine::Move(uint16_t keyCode, bool extend) {
     const auto* it = std::find_if(std::begin(kMotionKeys), std::end(kMotionKeys),
                                   [keyCode](const MotionKey& k) { return k.key == keyCode; });
@@ -194,10 +202,7 @@ void TInputLine::HandleMouseDown(TEvent& event) {
         edit.MoveTo(PosAt(MakeLocal(event.mouse.where).x),
                     (event.mouse.shift & (kbLeftShift | kbRightShift)) != 0);
         while (MouseEvent(event, evMouseMove | evMouseAuto)) {
-            const int x = MakeLocal(event.mouse.where).x;
-            int pos = PosAt(x);
-            if (x < 1 && event.what == evMouseAuto) pos = std::max(firstPos - 1, 0);
-            edit.MoveTo(pos, true);
+            edit.MoveTo(DragPos(MakeLocal(event.mouse.where).x), true);
             AdjustView();
             DrawView();
         }

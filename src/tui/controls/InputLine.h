@@ -56,6 +56,8 @@ protected:
     // Scrolls so that the cursor is inside the view; places the cursor.
     void AdjustView();
     int PosAt(int localX) const;
+    // Where a drag to localX puts the cursor.
+    int DragPos(int localX) const;
 
     TInputEdit edit;
     int firstPos = 0;
