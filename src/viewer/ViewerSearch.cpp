@@ -3,9 +3,8 @@
 // model's (filelist/Search.h); this file only feeds it the store's lines.
 
 #include <algorithm>
-#include <chrono>
+#include <cstdlib>
 #include <memory>
-#include <random>
 
 #include "config/Messages.h"
 #include "config/Strings.h"
@@ -40,11 +39,8 @@ constexpr uint8_t kSearchHistory = 101;
 constexpr int kMaxSearchText = 80;
 constexpr int kMsgLineNotFound = 14;
 
-int RandomDraw() {
-    static std::mt19937 generator(
-        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return std::uniform_int_distribution<int>(0, 999)(generator);
-}
+// The program's generator, seeded from the clock at start-up.
+int RandomDraw() { return std::rand() % 1000; }
 
 // 0-based screen column of the 1-based raw position `pos` once tabs are
 // expanded the way the viewer draws them.
@@ -54,7 +50,6 @@ int ExpandedColumn(std::string_view text, int pos) {
         col = text[static_cast<size_t>(i)] == '\t' ? (col / 8 + 1) * 8 : col + 1;
     return col;
 }
-
 
 }  // namespace
 

@@ -27,7 +27,8 @@ const char kList[] =
     "FOO.ZIP      2000 01-01-99 Foo utilities, readme inside\n"
     "BAR.ZIP      3000 01-01-99 \x8F\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xA0 \xA4\xAB\xEF \xE7\xE2\xA5\xAD\xA8\xEF\n"
     "README.ZIP   4000 01-01-99 Another archive\n"
-    "Closing words: readme\n";
+    "Closing words: readme\n"
+    "Notes\tabout readme\n";
 
 class SearchTest : public ::testing::Test {
 protected:
@@ -37,7 +38,7 @@ protected:
         viewer_ = std::make_unique<TFileListViewer>(TRect(0, 0, 60, 4), dir_.File("s.lst"), nullptr, nullptr,
                                                     nullptr, false);
         ASSERT_TRUE(viewer_->Loaded);
-        ASSERT_EQ(viewer_->range, 8);  // the final line feed starts an empty line
+        ASSERT_EQ(viewer_->range, 9);  // the final line feed starts an empty line
     }
     void TearDown() override {
         viewer_.reset();
@@ -84,7 +85,7 @@ TEST_F(SearchTest, FindLineTable) {
         {"the focused line's own hit is passed over", "readme", kFwd, kCursor, kBoth, 2, 2, 3, 43},
         {"names only skips comments and other lines", "readme", kFwd, kCursor, kNames, 2, 2, 5, 1},
         {"first occurrence in the name: no comment hit", "readme", kFwd, kCursor, kComments, 0, 0, 3, 43},
-        {"backward over the entire scope starts at the end", "readme", kBack, kAll, kBoth, 0, 0, 6, 16},
+        {"backward over the entire scope starts at the end", "readme", kBack, kAll, kBoth, 0, 0, 7, 13},
         {"backward from the cursor", "readme", kBack, kCursor, kBoth, 5, 5, 3, 43},
         {"case sensitive", "readme", kFwd, kCursor, kBoth, TSearchRec::kCaseSensitive, 0, 2, 34},
         {"Cyrillic folded by the cp866 table", "\x97\x92\x85\x8D\x88\x9F", kFwd, kAll, kBoth, 0, 0, 4, 42},
@@ -126,22 +127,23 @@ TEST_F(SearchTest, RepeatOverTheEntireScopeAlternatesBetweenHits) {
 TEST_F(SearchTest, HitGetsTheBlockCursor) {
     const struct {
         bool searchUp;
-        int32_t line;
+        TSearchHit hit;
         int32_t top;
-        int32_t cursorRow;
+        TPoint cursor;
     } cases[] = {
-        {false, 5, 2, 3},  // scrolled just enough to show the line
-        {true, 5, 4, 1},   // on the view's second row
-        {true, 0, 0, 0},   // never above the first line
+        {false, {3, 5}, 2, {2, 3}},    // scrolled just enough to show the line
+        {true, {3, 5}, 4, {2, 1}},     // on the view's second row
+        {true, {3, 0}, 0, {2, 0}},     // never above the first line
+        {false, {13, 7}, 4, {14, 3}},  // past a tab, where the text is drawn
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.hit.line);
         SetSearchUp(c.searchUp);
-        viewer_->FocusItem(c.line == 0 ? 6 : 0);
-        viewer_->ShowSearchHit({3, c.line});
-        EXPECT_EQ(viewer_->focused, c.line);
+        viewer_->FocusItem(c.hit.line == 0 ? 6 : 0);
+        viewer_->ShowSearchHit(c.hit);
+        EXPECT_EQ(viewer_->focused, c.hit.line);
         EXPECT_EQ(viewer_->topItem, c.top);
-        EXPECT_EQ(viewer_->cursor, TPoint(2, c.cursorRow));  // on the hit's third character
+        EXPECT_EQ(viewer_->cursor, c.cursor);
         EXPECT_TRUE(viewer_->GetState(sfCursorVis));
         EXPECT_TRUE(viewer_->GetState(sfCursorIns));
         viewer_->FocusItem(1);
