@@ -236,6 +236,21 @@ TEST_F(DialogTest, BroadcastButtonTellsItsOwnerInsteadOfEndingTheDialog) {
     EXPECT_EQ(tell->command, 700);
 }
 
+TEST_F(DialogTest, DisabledCommandDisablesItsButton) {
+    constexpr uint16_t kCommand = 240;  // one of the codes that can be disabled
+    auto* go = s.dialog->Insert(std::make_unique<TButton>(TRect(4, 13, 14, 15), "~G~o", kCommand, bfNormal));
+    Show();
+    TView::DisableCommand(kCommand);
+    message(s.dialog, evBroadcast, cmCommandSetChanged);
+    EXPECT_TRUE(go->GetState(sfDisabled));
+    TEvent e = TEvent::Key(kbAltG);
+    s.dialog->HandleEvent(e);
+    EXPECT_EQ(e.what, evKeyDown);  // a disabled button gets no keys
+    TView::EnableCommand(kCommand);
+    message(s.dialog, evBroadcast, cmCommandSetChanged);
+    EXPECT_FALSE(go->GetState(sfDisabled));
+}
+
 TEST_F(DialogTest, HistoryRecordsOnLeavingAndRecallsThroughTheWindow) {
     // First text, left by Tab: recorded. Second text typed; Down opens the
     // window with the second (newest) on top and the first focused; Enter

@@ -46,6 +46,12 @@ TEST_F(SortedListBoxTest, IncrementalSearch) {
         EXPECT_EQ(list->focused, st.focused);
         EXPECT_EQ(list->SearchPrefix(), st.prefix);
     }
+    // The cursor follows the prefix inside the focused row.
+    program->Flush();
+    const TPoint row = list->MakeGlobal({0, list->focused - list->topItem});
+    EXPECT_TRUE(list->GetState(sfCursorVis));
+    EXPECT_EQ(term->CursorX(), row.x + 1 + 4);
+    EXPECT_EQ(term->CursorY(), row.y);
 }
 
 TEST_F(SortedListBoxTest, DataIsTheFocusedItem) {

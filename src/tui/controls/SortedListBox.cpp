@@ -68,8 +68,23 @@ bool TSortedListBox::HandleSearchKey(TEvent& event) {
     return true;
 }
 
+void TSortedListBox::ResetSearch() {
+    prefix_.clear();
+    HideCursor();
+}
+
+void TSortedListBox::Draw() {
+    TListBox::Draw();
+    if (!prefix_.empty()) SetCursor(cursor.x + static_cast<int>(prefix_.size()), cursor.y);
+}
+
 void TSortedListBox::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown && GetState(sfSelected) && HandleSearchKey(event)) {
+        if (prefix_.empty()) {
+            HideCursor();
+        } else {
+            ShowCursor();
+        }
         DrawView();
         ClearEvent(event);
         return;

@@ -23,13 +23,15 @@ public:
     TSortedListBox(const TRect& bounds, int aNumCols, TScrollBar* aVScrollBar);
 
     void HandleEvent(TEvent& event) override;
+    // The cursor stands after the typed prefix in the focused item.
+    void Draw() override;
 
     virtual std::string GetKey(int32_t item) const;
     // The first item whose key starts with `prefix`, ignoring case; -1 none.
     virtual int32_t FindPrefix(std::string_view prefix) const;
 
     const std::string& SearchPrefix() const { return prefix_; }
-    void ResetSearch() { prefix_.clear(); }
+    void ResetSearch();
 
 private:
     bool HandleSearchKey(TEvent& event);
