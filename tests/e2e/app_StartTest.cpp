@@ -27,11 +27,16 @@ protected:
 
     // `args` after the switches; with no list named the open dialog comes
     // up first and is cancelled.
-    std::unique_ptr<TmuxSession> Start(const std::string& program, const std::string& args = "LIST.TXT") {
+    // `shell` is the command line after the program and its switches.
+    std::unique_ptr<TmuxSession> Start(const std::string& program, const std::string& args = "LIST.TXT",
+                                       const std::string& shell = "> out.txt",
+                                       std::vector<std::pair<std::string, std::string>> env = {}) {
         TmuxOptions o;
         o.workDir = dir_.Path();
         o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-        auto s = std::make_unique<TmuxSession>("exec '" + BuiltFile(program) + "' /D /Ctest.cfg " + args + " > out.txt", o);
+        o.env.insert(o.env.end(), env.begin(), env.end());
+        const std::string prefix = shell.rfind(">", 0) == 0 ? "exec '" : "'";
+        auto s = std::make_unique<TmuxSession>(prefix + BuiltFile(program) + "' /D /Ctest.cfg " + args + " " + shell, o);
         EXPECT_TRUE(s->Started());
         EXPECT_TRUE(s->WaitForText(":))")) << s->Screen();
         // With no list named the open dialog comes up at once.
@@ -50,6 +55,11 @@ protected:
             EXPECT_TRUE(s->WaitForTextGone("Set address To:")) << s->Screen();
         }
         return s;
+    }
+
+    void Quit(TmuxSession& s) {
+        s.SendKeys({"M-x"});
+        ASSERT_TRUE(s.WaitForTextGone(":))")) << s.Screen();
     }
 
     void MenuAboutAndQuit(TmuxSession& s) {
@@ -106,6 +116,29 @@ TEST_F(AppE2E, DosBuildShowsItsBannerAndClock) {
     const std::string out = dir_.Read("out.txt");
     EXPECT_EQ(out.rfind("Nivra 1.20.6 Alpha for DOS\nInitializing Turbo Vision library....\n", 0), 0u) << out;
     EXPECT_EQ(Count(out, "SECTION [FREQ] =\n"), 1) << out;
+}
+
+TEST_F(AppE2E, TracesWaitWhileTheScreenIsOnTheSameTerminal) {
+    auto s = Start("nivrados", "LIST.TXT", "; echo EXITED; sleep 30");
+    EXPECT_EQ(s->Screen().find("SECTION [FREQ]"), std::string::npos) << s->Screen();
+    Quit(*s);
+    ASSERT_TRUE(s->WaitForText("EXITED")) << s->Screen();
+    // The held lines come out once the screen has gone (the last of them
+    // are still on the terminal's screen).
+    const std::string screen = s->Screen();
+    const std::size_t done = screen.find("Nivra/TNivraApp.Done : Shutdown, RAM ");
+    ASSERT_NE(done, std::string::npos) << screen;
+    EXPECT_LT(done, screen.find("EXITED"));
+}
+
+TEST_F(AppE2E, TraceFileFromTheEnvironment) {
+    auto s = Start("nivrados", "LIST.TXT", "; echo EXITED; sleep 30", {{"NIVRA_TRACE", "trace.txt"}});
+    Quit(*s);
+    ASSERT_TRUE(s->WaitForText("EXITED")) << s->Screen();
+    const std::string trace = dir_.Read("trace.txt");
+    EXPECT_NE(trace.find("\nSECTION [FREQ] =\n               MODE = \"BINK\"\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("Nivra/TNivraApp.Init : Init Ok, RAM "), std::string::npos) << trace;
+    EXPECT_EQ(s->Screen().find("SECTION [FREQ]"), std::string::npos) << s->Screen();
 }
 
 }  // namespace
