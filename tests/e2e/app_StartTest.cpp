@@ -112,6 +112,8 @@ TEST_F(AppE2E, DosBuildShowsItsBannerAndClock) {
     ASSERT_GE(rows[0].size(), 64u) << rows[0];
     EXPECT_EQ(rows[0].substr(53, 3), "   ") << rows[0];
     EXPECT_TRUE(std::regex_match(rows[0].substr(56, 8), clock)) << rows[0];
+    // It ticks while the program waits for keys.
+    EXPECT_TRUE(s->WaitForTextGone(rows[0].substr(56, 8), 3000)) << s->Screen();
     MenuAboutAndQuit(*s);
     const std::string out = dir_.Read("out.txt");
     EXPECT_EQ(out.rfind("Nivra 1.20.6 Alpha for DOS\nInitializing Turbo Vision library....\n", 0), 0u) << out;
