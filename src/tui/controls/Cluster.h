@@ -6,11 +6,12 @@
 // for radio buttons, a bit set for check boxes) and is the cluster's one
 // data value, a uint32_t (SetData also takes the other integer types).
 //
-// Keys while focused: Up/Down to the previous/next enabled item, Left/Right
-// by a column, space presses the item under the cursor. An item's `~x~`
-// letter presses it from anywhere in the dialog with Alt+x, and as a plain
-// x while the cluster is focused or when the focused control left the key
-// alone. A click released on the item it pressed presses it.
+// Keys while focused: Up/Down to the previous/next enabled item (they
+// wrap), Left/Right by a column (in a single column as Up/Down), space
+// presses the item under the cursor. An item's `~x~` letter presses it from
+// anywhere in the dialog with Alt+x, and as a plain x while the cluster is
+// focused or when the focused control left the key alone. A click released
+// on the item it pressed presses it.
 //
 // Colours: 1 normal, 2 focused item, 3 shortcut, 4 focused shortcut,
 // 5 disabled item.

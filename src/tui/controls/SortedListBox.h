@@ -3,12 +3,12 @@
 // the operator types: each character extends a prefix and the first item
 // whose key begins with it (ignoring case) is focused; a character that
 // matches nothing is ignored. Backspace shortens the prefix (the focus
-// stays while the focused item still matches), "." jumps to
-// the extension part of the focused item's key (the prefix becomes its
-// name and dot). Any other move of the focus starts a new prefix.
-//
-// Derived lists of records override GetKey (the text searched, by default
-// GetText) and, when their order is not the order of the keys, FindPrefix.
+// stays while the focused item still matches); "." jumps to the extension
+// part of the focused item's key (the prefix becomes its name and dot).
+// Any other move of the focus starts a new prefix. The search takes the
+// first match in list order, so any order of the items works; a derived
+// list of records overrides GetKey (the text searched, by default GetText)
+// and may override FindPrefix with a faster search over its own order.
 
 #include <cstdint>
 #include <string>
