@@ -165,6 +165,8 @@ public:
         }
     }
     bool Valid(uint16_t command) override {
+        if (stubborn)
+            return false;
         if (command == cmOK && refuse > 0) {
             --refuse;
             ++refused;
@@ -174,6 +176,7 @@ public:
     }
     int refuse;
     int refused = 0;
+    bool stubborn = false;
 };
 
 TEST_F(AppFixture, ExecViewRunsUntilValidAcceptsAndRestoresTheGroup) {
@@ -196,6 +199,9 @@ TEST_F(AppFixture, ExecViewEndsWithCancelWhenTheScriptRunsDry) {
     ModalBox box(0);
     EXPECT_EQ(TProgram::deskTop->ExecView(&box), cmCancel);
     EXPECT_EQ(TProgram::deskTop->ExecView(nullptr), cmCancel);
+    // Even a view that never lets go cannot hang a script.
+    box.stubborn = true;
+    EXPECT_EQ(TProgram::deskTop->ExecView(&box), cmCancel);
 }
 
 TEST(GroupDataTest, RecordFollowsInsertionOrder) {

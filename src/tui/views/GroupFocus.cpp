@@ -1,4 +1,5 @@
 #include "tui/views/Group.h"
+#include "tui/views/Program.h"
 #include "tui/views/Screen.h"
 
 namespace nivra {
@@ -92,6 +93,8 @@ uint16_t TGroup::GetHelpCtx() const {
 uint16_t TGroup::ExecView(TView* p) {
     if (p == nullptr)
         return cmCancel;
+    if (p->owner != nullptr && p->owner != this)
+        return p->owner->ExecView(p);  // only the owner can make it current
     const uint16_t saveOptions = p->options;
     TGroup* const saveOwner = p->owner;
     TView* const saveCurrent = current_;
@@ -121,7 +124,8 @@ uint16_t TGroup::Execute() {
             GetEvent(e);
             HandleEvent(e);
         } while (endState_ == 0);
-    } while (!Valid(endState_));
+        // A test script that ran dry ends even a view that refuses to close.
+    } while (!Valid(endState_) && !(TProgram::application != nullptr && TProgram::application->InputExhausted()));
     return endState_;
 }
 

@@ -32,7 +32,7 @@ int TScrollBar::ThumbPos() const {
     int len = Length();
     if (r <= 0 || len <= 1)
         return 1;
-    return int((int64_t(value - minVal) * (len - 1) + r / 2) / r) + 1;
+    return int(((int64_t(value) - minVal) * (len - 1) + r / 2) / r) + 1;
 }
 
 void TScrollBar::Draw() {
