@@ -62,18 +62,14 @@ constexpr KeyName kCommandNames[] = {
 // UI): 1 cmQuit, 3 cmMenu, 4 cmClose, 5 cmZoom, 6 cmResize, 7 cmNext,
 // 25 cmTile, 26 cmCascade, 800 cmFileOpen, 804 cmChangeDir.
 
+// The generated families (letters, function keys, Alt digits) and the
+// fixed names, with stable storage for the names KeyName points at.
 struct KeyNameTable {
     std::vector<std::string> storage;
+    std::vector<uint16_t> codes;
     std::vector<KeyName> names;
 
-    void Add(std::string name, uint16_t code) {
-        storage.push_back(std::move(name));
-        codes.push_back(code);
-    }
-    std::vector<uint16_t> codes;
-
     KeyNameTable() {
-        storage.reserve(200);
         for (std::size_t i = 0; i < 26; ++i) {
             const std::string letter(1, static_cast<char>('A' + i));
             Add("CTRL-" + letter, static_cast<uint16_t>(kLetterScan[i] * 256 + i + 1));
@@ -86,7 +82,13 @@ struct KeyNameTable {
                 Add(std::string(prefixes[p]) + "F" + std::to_string(f), static_cast<uint16_t>(bases[p] + (f - 1) * 0x100));
         for (int d = 1; d <= 9; ++d) Add("ALT-" + std::to_string(d), static_cast<uint16_t>(0x7800 + (d - 1) * 0x100));
         for (const KeyName& k : kFixedKeys) Add(k.name, k.code);
+        // Pointers are taken only once storage no longer grows.
         for (std::size_t i = 0; i < storage.size(); ++i) names.push_back({storage[i].c_str(), codes[i]});
+    }
+
+    void Add(std::string name, uint16_t code) {
+        storage.push_back(std::move(name));
+        codes.push_back(code);
     }
 };
 
