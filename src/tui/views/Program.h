@@ -13,16 +13,19 @@
 //   Route     - HandleEvent of the modal view (the program when none);
 //   Idle      - when the queue is empty: command-set broadcast, status
 //               line update;
-//   Redraw    - before waiting for input, the tree is painted into the back
-//               buffer and presented once (Flush).
+//   Redraw    - before each read of the terminal, when something asked
+//               for a repaint, the tree is painted into the back buffer
+//               and presented in one piece (Flush): at most once a turn.
 // A resize from the terminal resizes the screen and re-lays the program
 // (ChangeBounds over the new extent: desktop and bars follow their grow
 // modes) and repaints.
 //
-// Tests: with SetEndWhenInputEnds(true) an empty input queue ends the
-// innermost modal view with cmCancel (the main loop with cmQuit) and ends
-// mouse tracking as if the button were released, so a short script never
-// hangs.
+// Tests: with SetEndWhenInputEnds(true) a dry input queue winds the run
+// down instead of waiting: a held button is released (mouse tracking
+// ends), then the innermost modal view gets Esc (menus, drags) and, on the
+// next dry turn, EndModal(cmCancel); the program itself gets cmQuit. After
+// a long run of dry turns even views that refuse to close are ended
+// (InputExhausted), so a short script never hangs.
 
 #include <memory>
 #include <optional>
