@@ -220,6 +220,18 @@ TEST_F(FileDialogTest, SetupReplacesListAndNameLine) {
     d.fileList->FocusItem(4);
     EXPECT_EQ(d.fileName->Text(), "[LISTS]");
     EXPECT_EQ(d.fileList->Entry(4)->color, 5);
+
+    // Drawn: 21 rows centred on the desktop put the list's text at screen
+    // (19, 8); the coloured entry keeps the row's background.
+    d.fileName->Select();
+    uint8_t plain = 0, coloured = 0;
+    term->SetEmptyQueueHook([&] {
+        plain = term->Attr(19, 11);
+        coloured = term->Attr(19, 12);
+    });
+    TProgram::deskTop->ExecView(&d);
+    EXPECT_EQ(plain, 0x30);
+    EXPECT_EQ(coloured, 0x35);
 }
 
 class ChDirDialogTest : public ProgramFixture {

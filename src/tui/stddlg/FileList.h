@@ -6,6 +6,9 @@
 // cmFileDoubleClicked. Typing searches the names incrementally. It holds
 // no dialog data.
 //
+// An entry whose `color` is not 0 has its text drawn in that foreground on
+// the row's own background.
+//
 // Hooks for the program's own list: ReadDirectory (what is listed), Less
 // (the order), GetText (how an entry reads; Draw may be overridden too).
 
@@ -23,6 +26,7 @@ public:
 
     std::string GetText(int32_t item, int maxLen) const override;
     std::string GetKey(int32_t item) const override;
+    void Draw() override;
     void FocusItem(int32_t item) override;
     void SelectItem(int32_t item) override;
     size_t DataSize() const override { return 0; }
