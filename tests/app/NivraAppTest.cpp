@@ -182,5 +182,16 @@ TEST_F(AppFixture, ContextHelpWithoutHelpFileShowsTheError) {
     EXPECT_NE(all.find("Error reading help file"), std::string::npos) << all;
 }
 
+TEST_F(AppFixture, GlobalKeysWorkInsideDialogsMainKeysDoNot) {
+    Start();
+    term_->PushKey(kbF3);  // MAIN: open a list - not inside the about box
+    term_->PushKey(kbF1);  // GLOBAL: context help - also inside it
+    std::string all;
+    for (const std::string& row : ScreenDuring(cmAbout)) all += row + "\n";
+    EXPECT_NE(all.find("Error reading help file"), std::string::npos) << all;
+    EXPECT_NE(all.find(" About "), std::string::npos) << all;  // the box underneath
+    EXPECT_TRUE(dialogs_.empty());
+}
+
 }  // namespace
 }  // namespace nivra::apptest
