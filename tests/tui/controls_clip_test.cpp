@@ -14,9 +14,9 @@
 namespace nivra {
 namespace {
 
-class ClipTest : public test::ProgramFixture {};
+class ControlsSizesTest : public test::ProgramFixture {};
 
-TEST_F(ClipTest, TinyControlsDrawAndTakeKeys) {
+TEST_F(ControlsSizesTest, TinyControlsDrawAndTakeKeys) {
     const std::vector<uint16_t> keys = {'a', kbLeft, kbRight, kbDown, kbUp, ' ', kbBack, kbEnd, kbTab};
     for (int w = 0; w <= 4; ++w) {
         for (int h = 0; h <= 2; ++h) {

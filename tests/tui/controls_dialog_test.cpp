@@ -59,7 +59,7 @@ std::unique_ptr<TDialog> BuildSearchDialog(SearchDialog& s) {
     return d;
 }
 
-class DialogTest : public ProgramFixture {
+class ControlsDialogTest : public ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
@@ -79,7 +79,7 @@ protected:
     std::unique_ptr<TDialog> owned;
 };
 
-TEST_F(DialogTest, TabVisitsSelectableControlsInInsertionOrder) {
+TEST_F(ControlsDialogTest, TabVisitsSelectableControlsInInsertionOrder) {
     Show();
     const std::vector<TView*> order = {s.text,    s.direction, s.scope,  s.where,
                                        s.options, s.ok,        s.cancel, s.text};
@@ -95,7 +95,7 @@ TEST_F(DialogTest, TabVisitsSelectableControlsInInsertionOrder) {
     EXPECT_TRUE(s.text->GetState(sfFocused));
 }
 
-TEST_F(DialogTest, HotKeysFocusAndPressControls) {
+TEST_F(ControlsDialogTest, HotKeysFocusAndPressControls) {
     Show();
     // Alt+letter works from an input line; the plain letter is typed there.
     SendKey(*s.dialog, 'd');
@@ -120,7 +120,7 @@ TEST_F(DialogTest, HotKeysFocusAndPressControls) {
     EXPECT_FALSE(s.label->light);
 }
 
-TEST_F(DialogTest, ClusterArrowsSpaceAndDisabledItems) {
+TEST_F(ControlsDialogTest, ClusterArrowsSpaceAndDisabledItems) {
     Show();
     s.direction->Focus();
     SendKey(*s.dialog, kbDown);
@@ -139,7 +139,7 @@ TEST_F(DialogTest, ClusterArrowsSpaceAndDisabledItems) {
     EXPECT_EQ(s.where->value, 2u);  // and its hot key does nothing
 }
 
-TEST_F(DialogTest, ColoursFollowTheFocus) {
+TEST_F(ControlsDialogTest, ColoursFollowTheFocus) {
     // Dialog at (15, 4) of the desktop, screen (15, 5).
     Show();
     program->Flush();
@@ -156,7 +156,7 @@ TEST_F(DialogTest, ColoursFollowTheFocus) {
     EXPECT_EQ(term->Text(19, 10, 13), " (\x07) Backward");
 }
 
-TEST_F(DialogTest, DataRecordInControlOrder) {
+TEST_F(ControlsDialogTest, DataRecordInControlOrder) {
     // What the viewer keeps: 16-bit numbers in the DOS build, 32-bit in the
     // other; both load.
     TDataRecord in{std::string("OS/2 - Rulez"), uint16_t(1), int32_t(1), uint16_t(3), uint32_t(0)};
@@ -173,7 +173,7 @@ TEST_F(DialogTest, DataRecordInControlOrder) {
     EXPECT_EQ(std::any_cast<uint32_t>(out[4]), 0u);
 }
 
-TEST_F(DialogTest, EnterPressesTheDefaultOrTheFocusedButton) {
+TEST_F(ControlsDialogTest, EnterPressesTheDefaultOrTheFocusedButton) {
     struct Case {
         const char* name;
         std::vector<uint16_t> keys;
@@ -203,7 +203,7 @@ TEST_F(DialogTest, EnterPressesTheDefaultOrTheFocusedButton) {
     }
 }
 
-TEST_F(DialogTest, DefaultButtonLookFollowsTheFocus) {
+TEST_F(ControlsDialogTest, DefaultButtonLookFollowsTheFocus) {
     Show();
     EXPECT_TRUE(s.ok->IsDefaultNow());
     s.cancel->Focus();
@@ -214,7 +214,7 @@ TEST_F(DialogTest, DefaultButtonLookFollowsTheFocus) {
     EXPECT_FALSE(s.cancel->IsDefaultNow());
 }
 
-TEST_F(DialogTest, BroadcastButtonTellsItsOwnerInsteadOfEndingTheDialog) {
+TEST_F(ControlsDialogTest, BroadcastButtonTellsItsOwnerInsteadOfEndingTheDialog) {
     auto* tell =
         s.dialog->Insert(std::make_unique<TButton>(TRect(4, 13, 14, 15), "~T~ell", 700, bfBroadcast));
     // A view of the dialog that answers the broadcast; the dialog goes on.
@@ -236,7 +236,7 @@ TEST_F(DialogTest, BroadcastButtonTellsItsOwnerInsteadOfEndingTheDialog) {
     EXPECT_EQ(tell->command, 700);
 }
 
-TEST_F(DialogTest, DisabledCommandDisablesItsButton) {
+TEST_F(ControlsDialogTest, DisabledCommandDisablesItsButton) {
     constexpr uint16_t kCommand = 240;  // one of the codes that can be disabled
     auto* go = s.dialog->Insert(std::make_unique<TButton>(TRect(4, 13, 14, 15), "~G~o", kCommand, bfNormal));
     Show();
@@ -251,7 +251,7 @@ TEST_F(DialogTest, DisabledCommandDisablesItsButton) {
     EXPECT_FALSE(go->GetState(sfDisabled));
 }
 
-TEST_F(DialogTest, HistoryRecordsOnLeavingAndRecallsThroughTheWindow) {
+TEST_F(ControlsDialogTest, HistoryRecordsOnLeavingAndRecallsThroughTheWindow) {
     // First text, left by Tab: recorded. Second text typed; Down opens the
     // window with the second (newest) on top and the first focused; Enter
     // takes it; Enter again closes the dialog with it.
@@ -266,7 +266,7 @@ TEST_F(DialogTest, HistoryRecordsOnLeavingAndRecallsThroughTheWindow) {
     EXPECT_EQ(HistoryStr(101, 1), "second");
 }
 
-TEST_F(DialogTest, HistoryWindowShowsTheListAndEscKeepsTheText) {
+TEST_F(ControlsDialogTest, HistoryWindowShowsTheListAndEscKeepsTheText) {
     HistoryAdd(101, "older");
     Type("mine");
     term->PushKey(kbDown);

@@ -22,7 +22,7 @@ using Action = TermInput::MouseAction;
 
 // Dialog at desktop (10, 3), that is screen (10, 4): a line, radio buttons,
 // check boxes and a button.
-class MouseTest : public test::ProgramFixture {
+class ControlsMouseTest : public test::ProgramFixture {
 protected:
     void SetUp() override {
         ProgramFixture::SetUp();
@@ -53,20 +53,20 @@ protected:
     TButton* button = nullptr;
 };
 
-TEST_F(MouseTest, ClickOnButtonPressesItButNotOnItsShadow) {
+TEST_F(ControlsMouseTest, ClickOnButtonPressesItButNotOnItsShadow) {
     Click(At(13, 8));  // the shadow column
     Click(At(3, 8));
     EXPECT_EQ(Run(), cmYes);
 }
 
-TEST_F(MouseTest, ReleaseOutsideTheButtonDoesNotPress) {
+TEST_F(ControlsMouseTest, ReleaseOutsideTheButtonDoesNotPress) {
     term->PushMouse(Action::Down, At(3, 8).x, At(3, 8).y, mbLeftButton);
     term->PushMouse(Action::Move, At(30, 8).x, At(30, 8).y, mbLeftButton);
     term->PushMouse(Action::Up, At(30, 8).x, At(30, 8).y, 0);
     EXPECT_EQ(Run(), cmCancel);
 }
 
-TEST_F(MouseTest, PressedButtonLooksPressed) {
+TEST_F(ControlsMouseTest, PressedButtonLooksPressed) {
     // Each time the input runs dry the screen is checked and the next step
     // of the click is pushed.
     int step = 0;
@@ -91,7 +91,7 @@ TEST_F(MouseTest, PressedButtonLooksPressed) {
     EXPECT_EQ(held, (std::vector<std::string>{"     Go     ", "            "}));
 }
 
-TEST_F(MouseTest, ClustersTakeClicksOnTheirItems) {
+TEST_F(ControlsMouseTest, ClustersTakeClicksOnTheirItems) {
     Click(At(4, 5));   // radio "Two"
     Click(At(25, 5));  // check "Beta"
     Click(At(25, 4));  // check "Alpha"
@@ -102,7 +102,7 @@ TEST_F(MouseTest, ClustersTakeClicksOnTheirItems) {
     EXPECT_EQ(dialog->Current(), checks);
 }
 
-TEST_F(MouseTest, InputLineDragSelectsAndDoubleClickSelectsAll) {
+TEST_F(ControlsMouseTest, InputLineDragSelectsAndDoubleClickSelectsAll) {
     // The text starts in column 3 of the dialog (the line's column 1).
     term->PushMouse(Action::Down, At(3, 2).x, At(3, 2).y, mbLeftButton);
     term->PushMouse(Action::Move, At(8, 2).x, At(8, 2).y, mbLeftButton);
@@ -124,7 +124,7 @@ TEST_F(MouseTest, InputLineDragSelectsAndDoubleClickSelectsAll) {
     EXPECT_GE(step, 2);
 }
 
-TEST_F(MouseTest, HoldingTheButtonOnAnArrowScrolls) {
+TEST_F(ControlsMouseTest, HoldingTheButtonOnAnArrowScrolls) {
     // 18 cells of text in a 20-cell line; 30 characters.
     line->SetText("abcdefghijklmnopqrstuvwxyz0123");
     const TPoint right = At(2 + 19, 2);
