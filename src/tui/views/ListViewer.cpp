@@ -27,56 +27,56 @@ int TListViewer::ColWidth() const { return size.x / numCols + 1; }
 
 std::string TListViewer::GetText(int32_t, int) const { return {}; }
 
-bool TListViewer::IsSelected(int32_t item) const { return item == focused; }
+bool TListViewer::IsSelected(int32_t item) const { return item == Focused; }
 
 void TListViewer::SelectItem(int32_t) { message(owner, evBroadcast, cmListItemSelected, this); }
 
 int32_t TListViewer::ItemToBar(int32_t item) const {
-    if (range - 1 <= kMaxBarValue)
+    if (Range - 1 <= kMaxBarValue)
         return item;
-    return int32_t(int64_t(std::max(item, 0)) * kMaxBarValue / (int64_t(range) - 1));
+    return int32_t(int64_t(std::max(item, 0)) * kMaxBarValue / (int64_t(Range) - 1));
 }
 
 int32_t TListViewer::BarToItem(int32_t barValue) const {
-    if (range - 1 <= kMaxBarValue)
+    if (Range - 1 <= kMaxBarValue)
         return barValue;
-    return int32_t((int64_t(barValue) * (int64_t(range) - 1) + kMaxBarValue / 2) / kMaxBarValue);
+    return int32_t((int64_t(barValue) * (int64_t(Range) - 1) + kMaxBarValue / 2) / kMaxBarValue);
 }
 
 void TListViewer::UpdateBar() {
     if (vScrollBar == nullptr)
         return;
     int32_t page = std::max(size.y * numCols - 1, 1);
-    int32_t maxBar = range > 0 ? ItemToBar(range - 1) : 0;
-    if (range - 1 > kMaxBarValue)
-        page = std::max<int32_t>(1, int32_t(int64_t(page) * kMaxBarValue / (int64_t(range) - 1)));
-    vScrollBar->SetParams(ItemToBar(focused), 0, maxBar, page, 1);
+    int32_t maxBar = Range > 0 ? ItemToBar(Range - 1) : 0;
+    if (Range - 1 > kMaxBarValue)
+        page = std::max<int32_t>(1, int32_t(int64_t(page) * kMaxBarValue / (int64_t(Range) - 1)));
+    vScrollBar->SetParams(ItemToBar(Focused), 0, maxBar, page, 1);
 }
 
 void TListViewer::SetRange(int32_t aRange) {
-    range = std::max(aRange, 0);
-    focused = std::clamp(focused, 0, std::max(range - 1, 0));
-    topItem = std::clamp(topItem, 0, std::max(range - 1, 0));
+    Range = std::max(aRange, 0);
+    Focused = std::clamp(Focused, 0, std::max(Range - 1, 0));
+    TopItem = std::clamp(TopItem, 0, std::max(Range - 1, 0));
     UpdateBar();
     DrawView();
 }
 
 void TListViewer::FocusItem(int32_t item) {
-    focused = item;
+    Focused = item;
     int32_t page = size.y * numCols;
-    if (item < topItem)
-        topItem = numCols == 1 ? item : item - item % std::max(size.y, 1);
-    else if (size.y > 0 && int64_t(item) >= int64_t(topItem) + page)
-        topItem = numCols == 1 ? item - size.y + 1 : item - item % size.y - size.y * (numCols - 1);
-    topItem = std::max(topItem, 0);
+    if (item < TopItem)
+        TopItem = numCols == 1 ? item : item - item % std::max(size.y, 1);
+    else if (size.y > 0 && int64_t(item) >= int64_t(TopItem) + page)
+        TopItem = numCols == 1 ? item - size.y + 1 : item - item % size.y - size.y * (numCols - 1);
+    TopItem = std::max(TopItem, 0);
     UpdateBar();
     DrawView();
 }
 
 void TListViewer::FocusItemNum(int32_t item) {
-    if (range <= 0)
+    if (Range <= 0)
         return;
-    FocusItem(std::clamp(item, 0, range - 1));
+    FocusItem(std::clamp(item, 0, Range - 1));
 }
 
 void TListViewer::ChangeBounds(const TRect& bounds) {
@@ -112,20 +112,20 @@ void TListViewer::Draw() {
     for (int i = 0; i < size.y; ++i) {
         TDrawBuffer b(std::max(size.x + colWidth, 1));
         for (int j = 0; j < numCols; ++j) {
-            int64_t item = int64_t(j) * size.y + i + topItem;
+            int64_t item = int64_t(j) * size.y + i + TopItem;
             int cur = j * colWidth;
             uint8_t color = normal;
             int marker = 4;
-            if (active && item == focused && range > 0) {
+            if (active && item == Focused && Range > 0) {
                 color = focusedColor;
                 marker = 0;
                 SetCursor(cur + 1, i);
-            } else if (item < range && IsSelected(int32_t(item))) {
+            } else if (item < Range && IsSelected(int32_t(item))) {
                 color = selected;
                 marker = 2;
             }
             b.MoveChar(cur, ' ', color, colWidth);
-            if (item < range) {
+            if (item < Range) {
                 std::string text = GetText(int32_t(item), colWidth + indent);
                 if (int(text.size()) > indent)
                     b.MoveStr(cur + 1, std::string_view(text).substr(size_t(indent), size_t(colWidth)), color);

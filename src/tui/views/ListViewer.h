@@ -1,5 +1,5 @@
 #pragma once
-// TListViewer: a list of `range` items in numCols columns, with a focused
+// TListViewer: a list of Range items in numCols columns, with a focused
 // item and the topmost item shown. TopItem, Focused and Range are signed
 // 32-bit so that lists longer than 32767 items work throughout.
 //
@@ -40,13 +40,13 @@ public:
 
     // Focuses item (unchecked) and scrolls it into view; updates the bar.
     virtual void FocusItem(int32_t item);
-    // Clamps item to 0..range-1 first; nothing on an empty list.
+    // Clamps item to 0..Range-1 first; nothing on an empty list.
     virtual void FocusItemNum(int32_t item);
     // Default: broadcast cmListItemSelected (info: this) to the owner.
     virtual void SelectItem(int32_t item);
     virtual bool IsSelected(int32_t item) const;
     virtual std::string GetText(int32_t item, int maxLen) const;
-    // Sets range (clamping focus and top) and the bar.
+    // Sets Range (clamping Focused and TopItem) and the bar.
     void SetRange(int32_t aRange);
 
     // Maps between item numbers and the 16-bit values the bar shows.
@@ -57,9 +57,13 @@ public:
     TScrollBar* hScrollBar;
     TScrollBar* vScrollBar;
     int numCols;
-    int32_t topItem = 0;
-    int32_t focused = 0;
-    int32_t range = 0;
+    int32_t TopItem = 0;
+    int32_t Focused = 0;
+    int32_t Range = 0;
+    // The same three fields under the layer's lower-case spelling.
+    int32_t& topItem = TopItem;
+    int32_t& focused = Focused;
+    int32_t& range = Range;
 
 protected:
     // The key bindings as a table of {key, move}; false when key is none.

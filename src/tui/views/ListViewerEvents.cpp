@@ -43,7 +43,7 @@ void TListViewer::HandleEvent(TEvent& event) {
     case evMouseDown: HandleMouse(event); break;
     case evMouseWheel:
         FocusItemNum(int32_t(std::clamp<int64_t>(
-            int64_t(focused) + (event.mouse.wheel == MouseWheel::Up ? -kWheelLines : kWheelLines), 0, INT32_MAX)));
+            int64_t(Focused) + (event.mouse.wheel == MouseWheel::Up ? -kWheelLines : kWheelLines), 0, INT32_MAX)));
         ClearEvent(event);
         break;
     case evKeyDown:
@@ -56,23 +56,23 @@ void TListViewer::HandleEvent(TEvent& event) {
 }
 
 bool TListViewer::HandleKey(TEvent& event) {
-    if (event.keyDown.charCode == ' ' && focused < range) {
-        SelectItem(focused);
+    if (event.keyDown.charCode == ' ' && Focused < Range) {
+        SelectItem(Focused);
         return true;
     }
     for (const KeyMove& k : kKeyMoves) {
         if (k.key != event.keyDown.keyCode || (k.multiColumnOnly && numCols == 1))
             continue;
         int64_t page = int64_t(size.y) * numCols;
-        int64_t target = focused;
+        int64_t target = Focused;
         switch (k.kind) {
         case Move::By: target += k.multiColumnOnly ? int64_t(k.lines) * size.y : k.paged ? k.lines * page : k.lines; break;
-        case Move::PageTop: target = topItem; break;
-        case Move::PageBottom: target = int64_t(topItem) + page - 1; break;
+        case Move::PageTop: target = TopItem; break;
+        case Move::PageBottom: target = int64_t(TopItem) + page - 1; break;
         case Move::First: target = 0; break;
-        case Move::Last: target = int64_t(range) - 1; break;
+        case Move::Last: target = int64_t(Range) - 1; break;
         }
-        FocusItemNum(int32_t(std::clamp<int64_t>(target, 0, std::max<int64_t>(int64_t(range) - 1, 0))));
+        FocusItemNum(int32_t(std::clamp<int64_t>(target, 0, std::max<int64_t>(int64_t(Range) - 1, 0))));
         return true;
     }
     return false;
@@ -80,7 +80,7 @@ bool TListViewer::HandleKey(TEvent& event) {
 
 int32_t TListViewer::ItemAt(TPoint local) const {
     int col = std::clamp(local.x / ColWidth(), 0, numCols - 1);
-    int64_t item = int64_t(topItem) + int64_t(col) * size.y + local.y;
+    int64_t item = int64_t(TopItem) + int64_t(col) * size.y + local.y;
     return int32_t(std::clamp<int64_t>(item, 0, INT32_MAX));
 }
 
@@ -93,18 +93,18 @@ void TListViewer::HandleMouse(TEvent& event) {
             newItem = ItemAt(m);
         } else if (event.what == evMouseAuto && numCols == 1) {
             // Outside the view while held: scroll one line per repeat.
-            if (m.y < 0 && focused > 0)
-                newItem = focused - 1;
-            else if (m.y >= size.y && focused < range - 1)
-                newItem = focused + 1;
+            if (m.y < 0 && Focused > 0)
+                newItem = Focused - 1;
+            else if (m.y >= size.y && Focused < Range - 1)
+                newItem = Focused + 1;
         }
-        if (newItem != focused)
+        if (newItem != Focused)
             FocusItemNum(newItem);
     } while (MouseEvent(event, evMouseMove | evMouseAuto));
-    if (newItem != focused)
+    if (newItem != Focused)
         FocusItemNum(newItem);
-    if (doubleClick && focused < range)
-        SelectItem(focused);
+    if (doubleClick && Focused < Range)
+        SelectItem(Focused);
     ClearEvent(event);
 }
 
@@ -120,7 +120,7 @@ void TListViewer::HandleBroadcast(TEvent& event) {
         if (event.message.infoPtr == vScrollBar) {
             // Our own UpdateBar echoes here: only a value the bar did not
             // get from the focus moves it.
-            if (ItemToBar(focused) != vScrollBar->value)
+            if (ItemToBar(Focused) != vScrollBar->value)
                 FocusItemNum(BarToItem(vScrollBar->value));
         } else if (event.message.infoPtr == hScrollBar) {
             DrawView();
