@@ -178,7 +178,7 @@ TEST_F(FileDialogTest, DoubleClickOnAFileActsAsOk) {
     d->fileList->Select();
     d->fileList->FocusItem(5);
     ASSERT_EQ(d->fileName->Text(), "list.txt");
-    program->PutEvent(TEvent::Broadcast(cmFileDoubleClicked, const_cast<TSearchRec*>(d->fileList->Entry(5))));
+    program->PutEvent(TEvent::Broadcast(cmFileDoubleClicked, const_cast<TDirEntry*>(d->fileList->Entry(5))));
     EXPECT_EQ(TProgram::deskTop->ExecView(d.get()), cmOK);
     EXPECT_EQ(d->GetFileName(), dir + "/list.txt");
 }
@@ -187,14 +187,14 @@ TEST_F(FileDialogTest, DoubleClickOnAFileActsAsOk) {
 class FilesFirstList : public TFileList {
 public:
     FilesFirstList() : TFileList(TRect(0, 0, 1, 1), nullptr) {}
-    bool Less(const TSearchRec& a, const TSearchRec& b) const override {
+    bool Less(const TDirEntry& a, const TDirEntry& b) const override {
         if (a.IsDirectory() != b.IsDirectory()) return !a.IsDirectory();
         return a.name < b.name;
     }
     bool ReadDirectory(const std::string& d, const std::string& mask) override {
-        std::vector<TSearchRec> found;
+        std::vector<TDirEntry> found;
         nivra::ReadDirectory(d, mask, found);
-        found.push_back(TSearchRec{0x210, 0, 0, "LISTS", 5});
+        found.push_back(TDirEntry{0x210, 0, 0, "LISTS", 5});
         NewEntries(std::move(found));
         return true;
     }
@@ -203,7 +203,7 @@ public:
 class UpperNameLine : public TFileInputLine {
 public:
     UpperNameLine() : TFileInputLine(TRect(0, 0, 1, 1), 255) {}
-    std::string TextFor(const TSearchRec& e, const std::string&) const override { return "[" + e.name + "]"; }
+    std::string TextFor(const TDirEntry& e, const std::string&) const override { return "[" + e.name + "]"; }
 };
 
 TEST_F(FileDialogTest, SetupReplacesListAndNameLine) {

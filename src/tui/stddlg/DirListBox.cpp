@@ -33,10 +33,10 @@ std::vector<std::string> Components(const std::string& dir) {
 TDirListBox::TDirListBox(const TRect& bounds, TScrollBar* aVScrollBar) : TListBox(bounds, 1, aVScrollBar) {}
 
 std::vector<std::string> TDirListBox::ReadSubdirs(const std::string& aDir) const {
-    std::vector<TSearchRec> found;
+    std::vector<TDirEntry> found;
     std::vector<std::string> names;
     if (!ReadDirectory(aDir, "*", found)) return names;
-    for (const TSearchRec& r : found) {
+    for (const TDirEntry& r : found) {
         if (r.IsDirectory() && r.name != "..") names.push_back(r.name);
     }
     std::sort(names.begin(), names.end());

@@ -19,7 +19,7 @@ const TPalette* TFileInfoPane::GetPalette() const {
     return &palette;
 }
 
-std::string TFileInfoPane::Describe(const TSearchRec& r) {
+std::string TFileInfoPane::Describe(const TDirEntry& r) {
     char size[24];
     if (r.IsDirectory()) {
         std::snprintf(size, sizeof size, "%s", "Directory");
@@ -53,7 +53,7 @@ void TFileInfoPane::Draw() {
 void TFileInfoPane::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if (event.what == evBroadcast && event.message.command == cmFileFocused) {
-        const auto* r = static_cast<const TSearchRec*>(event.message.infoPtr);
+        const auto* r = static_cast<const TDirEntry*>(event.message.infoPtr);
         hasEntry = r != nullptr;
         noRecord = r == nullptr;
         if (r != nullptr) fileBlock = *r;

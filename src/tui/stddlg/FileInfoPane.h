@@ -22,9 +22,9 @@ public:
     const TPalette* GetPalette() const override;
 
     // The entry's line as drawn: name, size or "Directory", date, time.
-    static std::string Describe(const TSearchRec& r);
+    static std::string Describe(const TDirEntry& r);
 
-    TSearchRec fileBlock;
+    TDirEntry fileBlock;
     bool hasEntry = false;
     bool noRecord = false;  // the last focus broadcast came without a record
 };

@@ -13,13 +13,13 @@ TFileInputLine::TFileInputLine(const TRect& bounds, int aMaxLen) : TInputLine(bo
 void TFileInputLine::HandleEvent(TEvent& event) {
     TInputLine::HandleEvent(event);
     if (event.what != evBroadcast || event.message.command != cmFileFocused || GetState(sfSelected)) return;
-    const auto* r = static_cast<const TSearchRec*>(event.message.infoPtr);
+    const auto* r = static_cast<const TDirEntry*>(event.message.infoPtr);
     if (r == nullptr) return;
     const auto* dialog = dynamic_cast<const TFileDialog*>(owner);
     SetText(TextFor(*r, dialog != nullptr ? dialog->wildCard : std::string("*")));
 }
 
-std::string TFileInputLine::TextFor(const TSearchRec& entry, const std::string& mask) const {
+std::string TFileInputLine::TextFor(const TDirEntry& entry, const std::string& mask) const {
     return entry.IsDirectory() ? entry.name + "/" + mask : entry.name;
 }
 

@@ -16,7 +16,7 @@ public:
 
     void HandleEvent(TEvent& event) override;
     // What the line shows for a focused entry, given the dialog's mask.
-    virtual std::string TextFor(const TSearchRec& entry, const std::string& mask) const;
+    virtual std::string TextFor(const TDirEntry& entry, const std::string& mask) const;
 };
 
 }  // namespace nivra

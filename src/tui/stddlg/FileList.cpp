@@ -9,7 +9,7 @@ namespace nivra {
 
 namespace {
 
-int Rank(const TSearchRec& r) {
+int Rank(const TDirEntry& r) {
     if (r.name == "..") return 0;
     return r.IsDirectory() ? 1 : 2;
 }
@@ -28,13 +28,13 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 
 TFileList::TFileList(const TRect& bounds, TScrollBar* aVScrollBar) : TSortedListBox(bounds, 2, aVScrollBar) {}
 
-const TSearchRec* TFileList::Entry(int32_t item) const {
+const TDirEntry* TFileList::Entry(int32_t item) const {
     if (item < 0 || item >= static_cast<int32_t>(entries.size())) return nullptr;
     return &entries[static_cast<std::size_t>(item)];
 }
 
 std::string TFileList::GetText(int32_t item, int maxLen) const {
-    const TSearchRec* r = Entry(item);
+    const TDirEntry* r = Entry(item);
     if (r == nullptr) return {};
     std::string s = r->IsDirectory() && r->name != ".." ? r->name + "/" : r->name;
     if (maxLen >= 0 && static_cast<int>(s.size()) > maxLen) s.resize(static_cast<std::size_t>(maxLen));
@@ -42,20 +42,20 @@ std::string TFileList::GetText(int32_t item, int maxLen) const {
 }
 
 std::string TFileList::GetKey(int32_t item) const {
-    const TSearchRec* r = Entry(item);
+    const TDirEntry* r = Entry(item);
     return r != nullptr ? r->name : std::string();
 }
 
-bool TFileList::Less(const TSearchRec& a, const TSearchRec& b) const {
+bool TFileList::Less(const TDirEntry& a, const TDirEntry& b) const {
     if (Rank(a) != Rank(b)) return Rank(a) < Rank(b);
     const int c = CompareNoCase(a.name, b.name);
     return c != 0 ? c < 0 : a.name < b.name;
 }
 
-void TFileList::NewEntries(std::vector<TSearchRec> aEntries) {
+void TFileList::NewEntries(std::vector<TDirEntry> aEntries) {
     std::stable_sort(aEntries.begin(), aEntries.end(),
-                     [this](const TSearchRec& a, const TSearchRec& b) { return Less(a, b); });
-    auto same = [this](const TSearchRec& a, const TSearchRec& b) { return !Less(a, b) && !Less(b, a); };
+                     [this](const TDirEntry& a, const TDirEntry& b) { return Less(a, b); });
+    auto same = [this](const TDirEntry& a, const TDirEntry& b) { return !Less(a, b) && !Less(b, a); };
     aEntries.erase(std::unique(aEntries.begin(), aEntries.end(), same), aEntries.end());
     entries = std::move(aEntries);
     ResetSearch();
@@ -65,7 +65,7 @@ void TFileList::NewEntries(std::vector<TSearchRec> aEntries) {
 }
 
 bool TFileList::ReadDirectory(const std::string& dir, const std::string& mask) {
-    std::vector<TSearchRec> found;
+    std::vector<TDirEntry> found;
     const bool ok = nivra::ReadDirectory(dir, mask, found);
     NewEntries(std::move(found));
     return ok;
@@ -77,7 +77,7 @@ void TFileList::Draw() {
     const int colWidth = ColWidth();
     for (int j = 0; j < numCols; ++j) {
         for (int i = 0; i < size.y; ++i) {
-            const TSearchRec* r = Entry(topItem + j * size.y + i);
+            const TDirEntry* r = Entry(topItem + j * size.y + i);
             if (r == nullptr || r->color == 0) continue;
             const int32_t item = topItem + j * size.y + i;
             uint8_t base = MapColor(active ? 1 : 2);
@@ -97,13 +97,13 @@ void TFileList::Draw() {
 
 void TFileList::FocusItem(int32_t item) {
     TSortedListBox::FocusItem(item);
-    const TSearchRec* r = Entry(item);
-    if (r != nullptr) message(owner, evBroadcast, cmFileFocused, const_cast<TSearchRec*>(r));
+    const TDirEntry* r = Entry(item);
+    if (r != nullptr) message(owner, evBroadcast, cmFileFocused, const_cast<TDirEntry*>(r));
 }
 
 void TFileList::SelectItem(int32_t item) {
-    const TSearchRec* r = Entry(item);
-    if (r != nullptr) message(owner, evBroadcast, cmFileDoubleClicked, const_cast<TSearchRec*>(r));
+    const TDirEntry* r = Entry(item);
+    if (r != nullptr) message(owner, evBroadcast, cmFileDoubleClicked, const_cast<TDirEntry*>(r));
 }
 
 }  // namespace nivra

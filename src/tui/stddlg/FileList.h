@@ -36,15 +36,15 @@ public:
     // Lists `dir` (absolute, no trailing "/") through `mask`; false when the
     // directory cannot be read (the list is then empty).
     virtual bool ReadDirectory(const std::string& dir, const std::string& mask);
-    virtual bool Less(const TSearchRec& a, const TSearchRec& b) const;
+    virtual bool Less(const TDirEntry& a, const TDirEntry& b) const;
     // Sorts, drops entries equal to their predecessor, shows the result.
-    void NewEntries(std::vector<TSearchRec> aEntries);
+    void NewEntries(std::vector<TDirEntry> aEntries);
 
-    const std::vector<TSearchRec>& Entries() const { return entries; }
-    const TSearchRec* Entry(int32_t item) const;
+    const std::vector<TDirEntry>& Entries() const { return entries; }
+    const TDirEntry* Entry(int32_t item) const;
 
 protected:
-    std::vector<TSearchRec> entries;
+    std::vector<TDirEntry> entries;
 };
 
 }  // namespace nivra

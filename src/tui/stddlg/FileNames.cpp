@@ -44,8 +44,8 @@ int64_t UnixTimeOf(const fs::directory_entry& e) {
     return std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
 }
 
-TSearchRec RecordOf(const fs::directory_entry& e, bool isDir) {
-    TSearchRec r;
+TDirEntry RecordOf(const fs::directory_entry& e, bool isDir) {
+    TDirEntry r;
     r.name = e.path().filename().string();
     r.attr = isDir ? faDirectory : faArchive;
     r.time = PackDosTime(UnixTimeOf(e));
@@ -110,7 +110,7 @@ uint32_t PackDosTime(int64_t unixTime) {
            static_cast<uint32_t>(tm.tm_min) << 5 | static_cast<uint32_t>(tm.tm_sec / 2);
 }
 
-bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TSearchRec>& out) {
+bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TDirEntry>& out) {
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec) return false;
@@ -128,7 +128,7 @@ bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TS
         }
     }
     if (fs::path(dir).lexically_normal() != fs::path("/")) {
-        TSearchRec up;
+        TDirEntry up;
         up.name = "..";
         up.attr = faDirectory;
         up.time = PackDosTime(0);

@@ -21,7 +21,7 @@ enum : uint16_t {
 };
 
 // One entry of a file list: what a directory search reports.
-struct TSearchRec {
+struct TDirEntry {
     uint16_t attr = 0;
     uint32_t time = 0;  // packed DOS date and time of the last change
     int64_t size = 0;
@@ -54,6 +54,6 @@ uint32_t PackDosTime(int64_t unixTime);
 // The subdirectories (without "." and hidden ones), with ".." unless `dir`
 // is the root, and the files matching `mask` (hidden files left out), in
 // directory order. False when the directory cannot be read.
-bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TSearchRec>& out);
+bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TDirEntry>& out);
 
 }  // namespace nivra
