@@ -52,6 +52,12 @@ TEST_F(SortedListBoxTest, IncrementalSearch) {
     EXPECT_TRUE(list->GetState(sfCursorVis));
     EXPECT_EQ(term->CursorX(), row.x + 1 + 4);
     EXPECT_EQ(term->CursorY(), row.y);
+
+    // An empty list takes no letters, so the dialog's hot keys still work.
+    list->NewList({});
+    TEvent e = TEvent::Key('x');
+    dialog->HandleEvent(e);
+    EXPECT_EQ(e.what, evKeyDown);
 }
 
 TEST_F(SortedListBoxTest, DataIsTheFocusedItem) {

@@ -54,7 +54,8 @@ bool TSortedListBox::HandleSearchKey(TEvent& event) {
         if (!prefix_.empty() && !StartsWithNoCase(GetKey(focused), prefix_)) Extend(prefix_);
         return true;
     }
-    if (k.charCode < ' ' || k.charCode == 0x7F || (k.shift & kbAltShift)) return false;
+    // An empty list leaves letters to the dialog's hot keys.
+    if (range == 0 || k.charCode < ' ' || k.charCode == 0x7F || (k.shift & kbAltShift)) return false;
     if (k.charCode == ' ' && prefix_.empty()) return false;
     if (k.charCode == '.' && range > 0) {
         const std::string key = GetKey(focused);
