@@ -58,9 +58,24 @@ TSearchPattern::TSearchPattern(std::string_view text, bool caseSensitive)
     ChooseAnchor();
 }
 
-// The scan looks for one byte of the pattern with memchr; a byte that has no
-// other case form needs one memchr instead of two, so such a byte is
-// preferred as the anchor.
+// The scan looks for one byte of the pattern with memchr, so the anchor
+// should be a byte that is rare in list text: every false stop costs a
+// comparison. Each case form of the anchor needs its own memchr. Blanks are
+// in every line many times over and common letters nearly as often, so the
+// cost of a byte is its number of case forms times how common it is.
+namespace {
+int Commonness(unsigned char c)
+{
+    if (c == ' ' || c == '\t') {
+        return 16;
+    }
+    if (std::strchr("ETAOINSRHLDetaoinsrhld0123456789.-", c) != nullptr && c != 0) {
+        return 2;
+    }
+    return 1;
+}
+}  // namespace
+
 void TSearchPattern::ChooseAnchor()
 {
     anchor_ = 0;
@@ -71,17 +86,18 @@ void TSearchPattern::ChooseAnchor()
     }
     const FoldTable& fold = Fold();
     std::size_t best = 0;
-    int bestCount = 3;
-    for (std::size_t k = 0; k < pattern_.size() && bestCount > 1; ++k) {
+    int bestCost = 1 << 20;
+    for (std::size_t k = 0; k < pattern_.size(); ++k) {
         const auto f = static_cast<unsigned char>(pattern_[k]);
         int count = 0;
         for (int b = 0; b < 256 && !caseSensitive_; ++b) {
             count += fold[static_cast<std::size_t>(b)] == f ? 1 : 0;
         }
         count = caseSensitive_ ? 1 : count;
-        if (count >= 1 && count < bestCount) {
+        const int cost = count * Commonness(f);
+        if (count >= 1 && cost < bestCost) {
             best = k;
-            bestCount = count;
+            bestCost = cost;
         }
     }
     anchor_ = best;
