@@ -40,7 +40,8 @@ protected:
         EXPECT_TRUE(s->Started());
         EXPECT_TRUE(s->WaitForText(":))")) << s->Screen();
         // With no list named the open dialog comes up at once.
-        if (args.empty() && s->WaitForText("Open a File")) {
+        if (args.empty()) {
+            EXPECT_TRUE(s->WaitForText("Open a File")) << s->Screen();
             s->SendKeys({"Escape"});
             EXPECT_TRUE(s->WaitForTextGone("Open a File")) << s->Screen();
         }
@@ -118,6 +119,18 @@ TEST_F(AppE2E, DosBuildShowsItsBannerAndClock) {
     const std::string out = dir_.Read("out.txt");
     EXPECT_EQ(out.rfind("Nivra 1.20.6 Alpha for DOS\nInitializing Turbo Vision library....\n", 0), 0u) << out;
     EXPECT_EQ(Count(out, "SECTION [FREQ] =\n"), 1) << out;
+}
+
+TEST_F(AppE2E, WithoutListsTheOpenDialogComesFirst) {
+    auto s = Start("nivra", "");
+    // Cancelled: an empty desktop, and the program goes on.
+    EXPECT_EQ(s->Screen().find("Open a File"), std::string::npos) << s->Screen();
+    s->SendKeys({"F3"});
+    ASSERT_TRUE(s->WaitForText("Open a File")) << s->Screen();
+    EXPECT_TRUE(s->WaitForText("LIST.TXT")) << s->Screen();
+    s->SendKeys({"Escape"});
+    ASSERT_TRUE(s->WaitForTextGone("Open a File")) << s->Screen();
+    Quit(*s);
 }
 
 TEST_F(AppE2E, TracesWaitWhileTheScreenIsOnTheSameTerminal) {
