@@ -17,7 +17,7 @@ using test::AppFixture;
 // does.
 class RecolourApp : public test::MenuApp {
 public:
-    explicit RecolourApp(std::unique_ptr<Terminal> t) : MenuApp(std::move(t)), copy(DefaultAppPalette(appPalette)) {}
+    explicit RecolourApp(std::unique_ptr<Terminal> t) : MenuApp(std::move(t)), copy(DefaultAppPalette(AppPalette)) {}
     const TPalette* GetPalette() const override { return &copy; }
     TPalette copy;
 };
@@ -80,7 +80,7 @@ TEST(PaletteChainTest, ScreenModeFollowsTheTerminal) {
         auto t = std::make_unique<HeadlessTerminal>(20, 6, c.colors);
         HeadlessTerminal* term = t.get();
         test::MenuApp app(std::move(t));
-        EXPECT_EQ(app.appPalette, c.mode);
+        EXPECT_EQ(app.AppPalette, c.mode);
         app.Flush();
         EXPECT_EQ(term->Attr(5, 3), DefaultAppPalette(c.mode)[1]);
     }

@@ -34,7 +34,7 @@ TProgram::TProgram(std::unique_ptr<Terminal> terminal)
     state = sfVisible | sfSelected | sfFocused | sfModal | sfActive | sfExposed;
     options = 0;
     TScreen::SetActive(&screen_);
-    appPalette = ModeFor(terminal_->Colors());
+    AppPalette = ModeFor(terminal_->Colors());
     // Window commands come alive when a window is selected.
     TCommandSet all;
     SetCommands(all);
@@ -126,10 +126,10 @@ uint16_t TProgram::Execute() {
     return endState_;
 }
 
-const TPalette* TProgram::GetPalette() const { return &DefaultAppPalette(appPalette); }
+const TPalette* TProgram::GetPalette() const { return &DefaultAppPalette(AppPalette); }
 
 void TProgram::SetScreenMode(AppPaletteKind mode) {
-    appPalette = mode;
+    AppPalette = mode;
     Redraw();
 }
 

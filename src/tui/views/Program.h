@@ -82,8 +82,10 @@ public:
     // The dialog is destroyed afterwards.
     uint16_t ExecuteDialog(std::unique_ptr<TView> d, TDataRecord* rec = nullptr);
 
-    // Screen mode from the terminal's colours: colour, B&W, monochrome.
-    AppPaletteKind appPalette = AppPaletteKind::Color;
+    // Screen mode from the terminal's colours: colour, B&W, monochrome;
+    // picks the layer's application palette (also as `appPalette`).
+    AppPaletteKind AppPalette = AppPaletteKind::Color;
+    AppPaletteKind& appPalette = AppPalette;
     void SetScreenMode(AppPaletteKind mode);
     // Paints the tree into the back buffer and presents it now.
     void Flush();
