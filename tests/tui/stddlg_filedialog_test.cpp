@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,12 +18,45 @@
 #include "tui/stddlg/FileInfoPane.h"
 #include "tui/stddlg/FileInputLine.h"
 #include "tui/stddlg/FileList.h"
+#include "tui/stddlg/FileNames.h"
 #include "tui/views/Desktop.h"
 
 namespace nivra {
 namespace {
 
 using test::ProgramFixture;
+
+TEST(FileNames, MasksPathsAndNames) {
+    struct Match {
+        const char* name;
+        const char* mask;
+        bool matches;
+    };
+    const Match matches[] = {
+        {"LIST.TXT", "*.txt", true},  {"list.txt", "*.TXT", true}, {"README", "*.*", true},
+        {"a.b.c", "*.c", true},       {"abc", "a?c", true},        {"ac", "a?c", false},
+        {"list.txt", "*.lst", false}, {"list.txt", "l*t", true},   {"", "*", true},
+    };
+    for (const Match& m : matches) {
+        SCOPED_TRACE(std::string(m.name) + " ~ " + m.mask);
+        EXPECT_EQ(MatchWildcard(m.name, m.mask), m.matches);
+    }
+    EXPECT_EQ(ExpandPath("b/../c.txt", "/x/y"), "/x/y/c.txt");
+    EXPECT_EQ(ExpandPath("/abs/", "/x"), "/abs");
+    EXPECT_EQ(ExpandPath("..", "/"), "/");
+    EXPECT_EQ(DirOf("/x/y.txt"), "/x/");
+    EXPECT_EQ(NameOf("/x/y.txt"), "y.txt");
+    for (const char* bad : {"a;b", "a,b", "a=b", "a+b", "a<b", "a>b", "a|b", "a\"b", "a[b", "a]b", ""}) {
+        EXPECT_FALSE(ValidFileName(bad)) << bad;
+    }
+    EXPECT_TRUE(ValidFileName("list-2026_12.txt"));
+    // 2026-12-20 21:30:44 local time.
+    std::tm tm{};
+    tm.tm_year = 126, tm.tm_mon = 11, tm.tm_mday = 20, tm.tm_hour = 21, tm.tm_min = 30, tm.tm_sec = 44;
+    tm.tm_isdst = -1;
+    EXPECT_EQ(PackDosTime(std::mktime(&tm)),
+              (46u << 25) | (12u << 21) | (20u << 16) | (21u << 11) | (30u << 5) | 22u);
+}
 
 class FileDialogTest : public ProgramFixture {
 protected:
@@ -85,6 +119,14 @@ TEST_F(FileDialogTest, ListDrawnDownTheFirstColumnWithTheInfoPane) {
     EXPECT_EQ(rows, (std::vector<std::string>{"..        ", "Alpha/    ", "docs/     ", "b.lst     ",
                                               "empty.lst ", "list.txt  ", "Zeta.TXT  ", "          "}));
     EXPECT_EQ(pane.substr(0, 31), "..                    Directory");
+}
+
+TEST_F(FileDialogTest, UnreadableDirectoryStillOffersTheWayUp) {
+    std::vector<TDirEntry> out;
+    EXPECT_FALSE(ReadDirectory(dir + "/nothing", "*", out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].name, "..");
+    EXPECT_TRUE(out[0].IsDirectory());
 }
 
 TEST_F(FileDialogTest, StartingNameFormsAndLayout) {

@@ -111,28 +111,28 @@ uint32_t PackDosTime(int64_t unixTime) {
 }
 
 bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TDirEntry>& out) {
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec);
-    if (ec) return false;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        const fs::directory_entry& e = *it;
-        const std::string name = e.path().filename().string();
-        if (name.empty() || name[0] == '.') continue;
-        std::error_code dirEc;
-        const bool isDir = e.is_directory(dirEc);
-        if (isDir) {
-            out.push_back(RecordOf(e, true));
-        } else if (e.is_regular_file(dirEc) && MatchWildcard(name, mask)) {
-            out.push_back(RecordOf(e, false));
-        }
-    }
+    // ".." comes first so that even an unreadable directory can be left.
     if (fs::path(dir).lexically_normal() != fs::path("/")) {
         TDirEntry up;
         up.name = "..";
         up.attr = faDirectory;
         up.time = PackDosTime(0);
         out.push_back(up);
+    }
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return false;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return false;
+        const fs::directory_entry& e = *it;
+        const std::string name = e.path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code typeEc;
+        if (e.is_directory(typeEc)) {
+            out.push_back(RecordOf(e, true));
+        } else if (e.is_regular_file(typeEc) && MatchWildcard(name, mask)) {
+            out.push_back(RecordOf(e, false));
+        }
     }
     return true;
 }

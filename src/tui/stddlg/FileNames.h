@@ -53,7 +53,8 @@ uint32_t PackDosTime(int64_t unixTime);
 
 // The subdirectories (without "." and hidden ones), with ".." unless `dir`
 // is the root, and the files matching `mask` (hidden files left out), in
-// directory order. False when the directory cannot be read.
+// directory order. False when the directory cannot be read (".." is
+// there all the same, so that the operator can leave it).
 bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TDirEntry>& out);
 
 }  // namespace nivra
