@@ -134,18 +134,7 @@ bool TListStore::TryReuseIndex() {
     return true;
 }
 
-std::string_view TListStore::LineText(int32_t n) const {
-    const uint8_t* r = RecAt(n);
-    auto off = static_cast<int32_t>(GetLe32(r + 4));
-    std::size_t len = std::min<std::size_t>(r[1], kMaxLineLen);
-    if (off < 0 || off >= listSize_) return {};
-    len = std::min(len, static_cast<std::size_t>(listSize_ - off));
-    return {reinterpret_cast<const char*>(list_.Data()) + off, len};
-}
-
 std::string TListStore::GetLineText(int32_t n) const { return std::string(LineText(n)); }
-
-TLineRec TListStore::GetLineRec(int32_t n) const { return DecodeLineRec(RecAt(n)); }
 
 void TListStore::GetLine(int32_t n, TLineInfo& info) const {
     TLineRec r = GetLineRec(n);

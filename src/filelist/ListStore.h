@@ -76,8 +76,15 @@ public:
     void GetLine(int32_t n, TLineInfo& info) const;
     std::string GetLineText(int32_t n) const;
     // The text without copying; valid while the store is loaded.
-    std::string_view LineText(int32_t n) const;
-    TLineRec GetLineRec(int32_t n) const;
+    std::string_view LineText(int32_t n) const {
+        const uint8_t* r = RecAt(n);
+        const auto off = static_cast<int32_t>(GetLe32(r + 4));
+        if (off < 0 || off >= listSize_) return {};
+        const std::size_t room = static_cast<std::size_t>(listSize_ - off);
+        const std::size_t len = r[1] < kMaxLineLen ? r[1] : kMaxLineLen;
+        return {reinterpret_cast<const char*>(list_.Data()) + off, len < room ? len : room};
+    }
+    TLineRec GetLineRec(int32_t n) const { return DecodeLineRec(RecAt(n)); }
     uint8_t LineTypeFlags(int32_t n) const { return RecAt(n)[0]; }
     // Replaces byte 0 (type and flags) of line n's record.
     void SetLineFlags(int32_t n, uint8_t typeFlags);
