@@ -60,6 +60,7 @@ public:
     TListStore& operator=(const TListStore&) = delete;
 
     // Loads the list; false (and LoadError set) when it cannot be shown.
+    // Called once per store: opening a list again means a new store.
     bool Init(const std::string& fileName, uint32_t options);
     virtual bool IsLoaded() const { return loaded_; }
     // Called during Init only; does nothing here.
