@@ -14,7 +14,7 @@
 namespace nivra {
 namespace {
 
-class ControlsSizesTest : public test::ProgramFixture {};
+class ControlsSizesTest : public test::ControlsFixture {};
 
 TEST_F(ControlsSizesTest, TinyControlsDrawAndTakeKeys) {
     const std::vector<uint16_t> keys = {'a', kbLeft, kbRight, kbDown, kbUp, ' ', kbBack, kbEnd, kbTab};

@@ -23,7 +23,7 @@
 namespace nivra {
 namespace {
 
-using test::ProgramFixture;
+using test::ControlsFixture;
 using test::SendKey;
 
 // The search dialog's arrangement: text, two radio clusters, two check box
@@ -59,17 +59,17 @@ std::unique_ptr<TDialog> BuildSearchDialog(SearchDialog& s) {
     return d;
 }
 
-class ControlsDialogTest : public ProgramFixture {
+class ControlsDialogTest : public ControlsFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        ControlsFixture::SetUp();
         ClearHistory();
         owned = BuildSearchDialog(s);
     }
     void TearDown() override {
         owned.reset();
         ClearHistory();
-        ProgramFixture::TearDown();
+        ControlsFixture::TearDown();
     }
     // Puts the dialog on the desktop without running it.
     void Show() { TProgram::deskTop->Insert(std::move(owned)); }

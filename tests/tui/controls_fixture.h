@@ -16,7 +16,7 @@
 
 namespace nivra::test {
 
-class ProgramFixture : public ::testing::Test {
+class ControlsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         auto t = std::make_unique<HeadlessTerminal>(80, 25);

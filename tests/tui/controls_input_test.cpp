@@ -13,7 +13,7 @@
 namespace nivra {
 namespace {
 
-using test::ProgramFixture;
+using test::ControlsFixture;
 
 constexpr uint8_t kShift = kbLeftShift;
 
@@ -34,7 +34,7 @@ std::vector<Key> Seq(std::vector<Key> keys, const std::string& typed) {
     return keys;
 }
 
-class InputLineTest : public ProgramFixture {
+class InputLineTest : public ControlsFixture {
 protected:
     // A dialog on the desktop whose only control is a line 12 cells wide
     // (10 of text), focused and holding `initial`.

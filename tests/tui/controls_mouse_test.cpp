@@ -22,10 +22,10 @@ using Action = TermInput::MouseAction;
 
 // Dialog at desktop (10, 3), that is screen (10, 4): a line, radio buttons,
 // check boxes and a button.
-class ControlsMouseTest : public test::ProgramFixture {
+class ControlsMouseTest : public test::ControlsFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        ControlsFixture::SetUp();
         dialog = std::make_unique<TDialog>(TRect(10, 3, 50, 15), "Mouse");
         line = dialog->Insert(std::make_unique<TInputLine>(TRect(2, 2, 22, 3), 40));
         radio = dialog->Insert(

@@ -13,9 +13,9 @@
 namespace nivra {
 namespace {
 
-using test::ProgramFixture;
+using test::ControlsFixture;
 
-class SortedListBoxTest : public ProgramFixture {};
+class SortedListBoxTest : public ControlsFixture {};
 
 TEST_F(SortedListBoxTest, IncrementalSearch) {
     auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 12), "Files");

@@ -24,7 +24,7 @@
 namespace nivra {
 namespace {
 
-using test::ProgramFixture;
+using test::ControlsFixture;
 
 TEST(FileNames, MasksPathsAndNames) {
     struct Match {
@@ -58,10 +58,10 @@ TEST(FileNames, MasksPathsAndNames) {
               (46u << 25) | (12u << 21) | (20u << 16) | (21u << 11) | (30u << 5) | 22u);
 }
 
-class FileDialogTest : public ProgramFixture {
+class FileDialogTest : public ControlsFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        ControlsFixture::SetUp();
         ClearHistory();
         ASSERT_FALSE(tmp.Path().empty());
         for (const char* f : {"list.txt", "b.lst", "Zeta.TXT", ".hidden", "docs/inner.txt"}) {
@@ -74,7 +74,7 @@ protected:
     }
     void TearDown() override {
         ClearHistory();
-        ProgramFixture::TearDown();
+        ControlsFixture::TearDown();
     }
 
     std::unique_ptr<TFileDialog> Make(const std::string& start, uint16_t opts = fdOpenButton) {
@@ -276,10 +276,10 @@ TEST_F(FileDialogTest, SetupReplacesListAndNameLine) {
     EXPECT_EQ(coloured, 0x35);
 }
 
-class ChDirDialogTest : public ProgramFixture {
+class ChDirDialogTest : public ControlsFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        ControlsFixture::SetUp();
         ASSERT_FALSE(tmp.Path().empty());
         std::filesystem::create_directories(tmp.File("one/two"));
         std::filesystem::create_directories(tmp.File("three"));
@@ -289,7 +289,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::current_path(saved);
-        ProgramFixture::TearDown();
+        ControlsFixture::TearDown();
     }
     test::TempDir tmp;
     std::string dir;

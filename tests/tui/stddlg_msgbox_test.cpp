@@ -19,9 +19,9 @@
 namespace nivra {
 namespace {
 
-using test::ProgramFixture;
+using test::ControlsFixture;
 
-class MessageBoxTest : public ProgramFixture {};
+class MessageBoxTest : public ControlsFixture {};
 
 TEST_F(MessageBoxTest, ErrorBoxWithOkGoldenScreen) {
     // Desktop rows 1-24 of an 80 x 25 screen: the 40 x 9 box stands at
@@ -118,15 +118,15 @@ TEST_F(MessageBoxTest, FormattedMessage) {
     EXPECT_TRUE(seen);
 }
 
-class InputBoxTest : public ProgramFixture {
+class InputBoxTest : public ControlsFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        ControlsFixture::SetUp();
         ClearHistory();
     }
     void TearDown() override {
         ClearHistory();
-        ProgramFixture::TearDown();
+        ControlsFixture::TearDown();
     }
 };
 
