@@ -156,6 +156,30 @@ TEST_F(ControlsDialogTest, ColoursFollowTheFocus) {
     EXPECT_EQ(term->Text(19, 10, 13), " (\x07) Backward");
 }
 
+TEST_F(ControlsDialogTest, ClusterColumnsFollowTheWidestItem) {
+    // Eighteen attribute boxes in three columns of six.
+    std::vector<std::string> names;
+    for (const char* n :
+         {"Pvt", "Crash", "Rcvd", "Sent", "FileAtt", "Transit", "Orphan", "Kill/Sent", "Local", "Hold",
+          "Reserved", "FileReq", "RetRecReq", "IsRetRec", "AuditReq", "FileUpd", "Dir", "Imm"}) {
+        names.push_back(n);
+    }
+    TCheckBoxes attrs(TRect(0, 0, 42, 6), names);
+    EXPECT_EQ(attrs.ItemOrigin(5), (TPoint{0, 5}));
+    EXPECT_EQ(attrs.ItemOrigin(6), (TPoint{13, 0}));   // widest "FileAtt": 7 + box 5 + 1
+    EXPECT_EQ(attrs.ItemOrigin(12), (TPoint{28, 0}));  // widest "Kill/Sent": 13 + 15
+    EXPECT_EQ(attrs.FindSel({16, 1}), 7);
+    EXPECT_EQ(attrs.FindSel({41, 5}), 17);
+
+    // One row, two items: the second lies beyond the width and is not drawn.
+    Show();
+    s.options->value = 3;
+    program->Flush();
+    const TPoint at = s.options->MakeGlobal({0, 0});
+    EXPECT_EQ(term->Text(at.x, at.y, 19), " [X] Case sensitive");
+    EXPECT_EQ(term->Text(at.x + 19, at.y, 2), "  ");
+}
+
 TEST_F(ControlsDialogTest, DataRecordInControlOrder) {
     // What the viewer keeps: 16-bit numbers in the DOS build, 32-bit in the
     // other; both load.
