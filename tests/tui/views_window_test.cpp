@@ -226,3 +226,40 @@ TEST(ProgramLayoutTest, BottomRowCanBeLeftToTheProgram) {
 
 }  // namespace
 }  // namespace nivra
+
+namespace nivra {
+namespace {
+
+// Inserts a window from inside a modal run, as long work started from a
+// dialog does, then ends the run.
+class InsertingBox : public TWindow {
+public:
+    InsertingBox() : TWindow(TRect(5, 2, 35, 10), "Modal", wnNoNumber) {}
+    void HandleEvent(TEvent& event) override {
+        TWindow::HandleEvent(event);
+        if (event.what == evKeyDown && event.keyDown.charCode == 'w') {
+            inserted = TProgram::application->InsertWindow(std::make_unique<TWindow>(TRect(0, 0, 20, 6), "New", 5));
+            frontWhileModal = TProgram::deskTop->First();
+            currentWhileModal = TProgram::deskTop->Current();
+            ClearEvent(event);
+            EndModal(cmOK);
+        }
+    }
+    TWindow* inserted = nullptr;
+    TView* frontWhileModal = nullptr;
+    TView* currentWhileModal = nullptr;
+};
+
+TEST_F(AppFixture, WindowInsertedDuringAModalRunWaitsBehindIt) {
+    InsertingBox box;
+    Keys({'w'});
+    EXPECT_EQ(TProgram::deskTop->ExecView(&box), cmOK);
+    ASSERT_NE(box.inserted, nullptr);
+    EXPECT_EQ(box.frontWhileModal, &box);
+    EXPECT_EQ(box.currentWhileModal, &box);
+    // Once the modal run is over the new window is the front one.
+    EXPECT_EQ(TProgram::deskTop->First(), box.inserted);
+}
+
+}  // namespace
+}  // namespace nivra

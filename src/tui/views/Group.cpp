@@ -33,16 +33,21 @@ TView* TGroup::InsertBefore(std::unique_ptr<TView> p, TView* target) {
         v->origin.x = (size.x - v->size.x) / 2;
     if (v->options & ofCenterY)
         v->origin.y = (size.y - v->size.y) / 2;
+    if (target != nullptr && IndexOf(target) < 0)
+        target = nullptr;
     v->owner = this;
-    int at = target != nullptr ? IndexOf(target) : -1;
-    if (at < 0)
+    // A modal view keeps the top and the focus: what arrives while it runs
+    // (a progress window) goes just behind it and waits.
+    const bool modalRuns = current_ != nullptr && (current_->state & sfModal) && current_ != v;
+    int at = target != nullptr ? IndexOf(target) : (modalRuns ? IndexOf(current_) - 1 : -1);
+    if (target == nullptr && !modalRuns)
         subviews_.push_back(std::move(p));
     else
         subviews_.insert(subviews_.begin() + at + 1, std::move(p));
     if (state & sfActive)
         v->SetState(sfActive, true);
     bool selectable = (v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled);
-    if (selectable && (current_ == nullptr || (v->options & ofTopSelect)))
+    if (selectable && !modalRuns && (current_ == nullptr || (v->options & ofTopSelect)))
         SetCurrent(v, normalSelect);
     TScreen::Invalidate();
     return v;

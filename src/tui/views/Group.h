@@ -39,8 +39,9 @@ public:
     // of `target`, a subview). ofCenterX/ofCenterY centre it in the group.
     // A selectable visible view becomes current when the group has none
     // yet (so a dialog's first control has the focus) or when it has
-    // ofTopSelect (a new window comes up selected). Returns the view, or
-    // nullptr when p is null.
+    // ofTopSelect (a new window comes up selected). While the current view
+    // runs modally, a view inserted without target goes just behind it and
+    // does not take the focus. Returns the view, or nullptr when p is null.
     TView* Insert(std::unique_ptr<TView> p);
     TView* InsertBefore(std::unique_ptr<TView> p, TView* target);
     template <class T>

@@ -102,8 +102,8 @@ uint16_t TGroup::ExecView(TView* p) {
     GetCommands(saveCommands);
     p->options &= uint16_t(~ofSelectable);
     p->SetState(sfModal, true);
-    if (saveOwner == nullptr)
-        Insert(std::unique_ptr<TView>(p));
+    if (saveOwner == nullptr)  // in front of everything, a running modal view too
+        InsertBefore(std::unique_ptr<TView>(p), First());
     SetCurrent(p, enterSelect);
     uint16_t result = p->Execute();
     if (saveOwner == nullptr)
