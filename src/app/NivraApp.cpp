@@ -84,7 +84,7 @@ void TNivraApp::InsertTopAndBottomViews() {
 void TNivraApp::OpenCommandLine(const std::vector<std::string>& args) {
     bool opened = false;
     for (const std::string& arg : args) {
-        if (arg.empty() || arg[0] == '/') continue;
+        if (arg.empty() || IsCommandSwitch(arg)) continue;
         std::string name = arg;
         if (name.size() > 1 && name.back() == '\\') name.pop_back();
         OpenFile(name);

@@ -259,7 +259,7 @@ void InitConfig(int argc, const char* const* argv) {
     st.debug = false;
     config_detail::InitProgramDir(argc > 0 && argv ? argv[0] : nullptr);
     for (int i = 1; i < argc && argv; ++i) {
-        if (argv[i] == nullptr) continue;
+        if (argv[i] == nullptr || !IsCommandSwitch(argv[i])) continue;
         std::string arg = argv[i];
         std::string upper = UpCaseCopy(arg);
         if (upper == "/D") st.debug = true;

@@ -45,6 +45,12 @@ struct ConfigCell {
 // records the program's directory for LocateFile.
 void InitConfig(int argc, const char* const* argv);
 
+// True when a command-line argument is a switch ("/D", "/C...", or any
+// other word after "/"). On this host an absolute path begins with "/" as
+// well, so an argument naming an existing file or directory is a path,
+// never a switch.
+bool IsCommandSwitch(std::string_view arg);
+
 // LocateFile + LoadConfig on the configuration file name; in debug mode an
 // empty line and the dump go to the trace output.
 void ReadConfigFile();

@@ -110,6 +110,10 @@ void InitProgramDir(const char* argv0) {
 
 }  // namespace config_detail
 
+bool IsCommandSwitch(std::string_view arg) {
+    return !arg.empty() && arg[0] == '/' && !Exists(std::string(arg));
+}
+
 const std::string& ProgramDir() { return ProgramDirRef(); }
 void SetProgramDir(std::string dir) { ProgramDirRef() = std::move(dir); }
 

@@ -294,5 +294,16 @@ TEST_F(ConfigFixture, CommandLineSwitches) {
     }
 }
 
+TEST(CommandSwitchTest, ExistingPathsAreNotSwitches) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/D", true}, {"/c/tmp/x.cfg", true}, {"/whatever", true},
+        {"/", false}, {"/tmp", false}, {"LIST.TXT", false}, {"", false},
+    };
+    for (const auto& [arg, isSwitch] : cases) {
+        SCOPED_TRACE(arg);
+        EXPECT_EQ(IsCommandSwitch(arg), isSwitch);
+    }
+}
+
 }  // namespace
 }  // namespace nivra
