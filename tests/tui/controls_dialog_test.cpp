@@ -308,5 +308,29 @@ TEST_F(ControlsDialogTest, HistoryWindowShowsTheListAndEscKeepsTheText) {
     EXPECT_EQ(shown, (std::vector<std::string>{" mine   ", " older  "}));
 }
 
+TEST_F(ControlsDialogTest, HistoryButtonOpensOnAClickAndAClickOutsideCancels) {
+    using Action = TermInput::MouseAction;
+    HistoryAdd(101, "older");
+    HistoryAdd(101, "newest");
+    // The button at (42, 2) of the dialog, screen (57, 7).
+    term->PushClick(58, 7);
+    int step = 0;
+    bool windowShown = false;
+    term->SetEmptyQueueHook([&] {
+        if (step == 0) {
+            windowShown = term->Contains(" older") && term->Contains(" newest");
+            term->PushMouse(Action::Down, 1, 22, mbLeftButton);
+            term->PushMouse(Action::Up, 1, 22, 0);
+        } else if (step == 1) {
+            windowShown = windowShown && !term->Contains(" older");
+            term->PushKey(kbEsc);
+        }
+        ++step;
+    });
+    EXPECT_EQ(Run(), cmCancel);
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(s.text->Text(), "");
+}
+
 }  // namespace
 }  // namespace nivra
