@@ -137,8 +137,8 @@ TEST_F(TerminalE2E, FallsBackOnPoorerTerminals) {
         {"env TERM=xterm", "\x1b[1m\x1b[33m\x1b[44mREADY", "Привет", ""},
         // COLORTERM promises more than TERM=xterm says.
         {"env TERM=xterm COLORTERM=truecolor", "\x1b[93m\x1b[44mREADY", "Привет", ""},
-        // No colour at all: bold stays, colours go.
-        {"env TERM=vt100", "\x1b[1mREADY", "Привет", "\x1b[44m"},
+        // No colour wanted: bold stays, colours go.
+        {"env NO_COLOR=1", "\x1b[1mREADY", "Привет", "\x1b[44m"},
         // A locale without UTF-8: line characters and ASCII letters.
         {"env LANG=C LC_ALL=C", "READY", "Privet", "Привет"},
     };
@@ -163,10 +163,10 @@ TEST_F(TerminalE2E, TerminalIsGivenBackOnSignals) {
         SCOPED_TRACE(sig);
         auto s = Start();
     ASSERT_TRUE(s);
-        const std::string pid = s->Query("#{pane_pid}");
-        ASSERT_FALSE(pid.empty());
-        ASSERT_EQ(kill(std::stoi(pid), sig), 0);
-        ASSERT_TRUE(s->WaitForExit(10000)) << s->Query("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
+        const int pid = s->ProgramPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, sig), 0);
+        ASSERT_TRUE(s->WaitForExit());
         EXPECT_EQ(s->ExitStatus(), 128 + sig);  // the signal's own end, not a tidy exit
         EXPECT_EQ(s->Query("#{mouse_sgr_flag}#{mouse_button_flag}#{keypad_flag}#{alternate_on}"), "0000");
     }

@@ -86,13 +86,22 @@ TmuxSession::TmuxSession(const std::string& command, const TmuxOptions& o) {
                                       "-y", std::to_string(o.rows)};
     if (!o.workDir.empty()) args.insert(args.end(), {"-c", o.workDir});
     for (const auto& [k, v] : o.env) args.insert(args.end(), {"-e", k + "=" + v});
-    args.push_back(command);
+    // tmux does not always reap a pane's process (it can stay a zombie with
+    // no status), so a wrapper shell records the status itself. The command
+    // runs in a subshell so that an `exec` in it keeps the wrapper.
+    statusFile_ = configFile_.substr(0, configFile_.size() - 5) + ".status";
+    args.push_back("(" + command + ")\necho $? > '" + statusFile_ + ".tmp' && mv '" + statusFile_ + ".tmp' '" +
+                   statusFile_ + "'");
     started_ = Tmux(args);
+    if (started_) socketPath_ = Query("#{socket_path}");
 }
 
 TmuxSession::~TmuxSession() {
     Tmux({"kill-server"});
     std::remove(configFile_.c_str());
+    std::remove(statusFile_.c_str());
+    // The server leaves its socket behind.
+    if (!socketPath_.empty()) std::remove(socketPath_.c_str());
 }
 
 bool TmuxSession::Tmux(const std::vector<std::string>& args, std::string* out) const {
@@ -163,17 +172,20 @@ std::string TmuxSession::Query(const std::string& format) const {
 std::string TmuxSession::Cursor() const { return Query("#{cursor_x},#{cursor_y}"); }
 
 int TmuxSession::ExitStatus() const {
-    // The pane can be dead before tmux has collected the status (a core
-    // dump takes a while): then neither field is set yet.
-    const std::string out = Query("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}");
-    const size_t a = out.find(':');
-    const size_t b = out.find(':', a + 1);
-    if (out.substr(0, a) != "1" || b == std::string::npos) return -1;
-    const std::string status = out.substr(a + 1, b - a - 1);
-    const std::string sig = out.substr(b + 1);
-    if (!sig.empty() && sig != "0") return 128 + std::atoi(sig.c_str());
-    if (status.empty()) return -1;
-    return std::atoi(status.c_str());
+    std::ifstream in(statusFile_);
+    int status = -1;
+    if (in >> status) return status;
+    return -1;
+}
+
+int TmuxSession::ProgramPid() const {
+    // The pane runs the wrapper shell; the program is its child.
+    const std::string shell = Query("#{pane_pid}");
+    if (shell.empty()) return -1;
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    int pid = -1;
+    if (children >> pid) return pid;
+    return -1;
 }
 
 bool TmuxSession::WaitForText(const std::string& text, int timeoutMs) {

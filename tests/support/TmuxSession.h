@@ -28,7 +28,8 @@ public:
     // True when a tmux binary can be run.
     static bool Available();
 
-    // `command` is run by tmux through /bin/sh.
+    // `command` is run through /bin/sh in a subshell (so it may `exec`); the
+    // shell around it records the exit status.
     TmuxSession(const std::string& command, const TmuxOptions& options = {});
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
@@ -63,6 +64,8 @@ public:
     // The exit status of the program once it has ended, else -1. A program
     // killed by a signal reports 128 + the signal number.
     int ExitStatus() const;
+    // The program's process id while it runs (Linux), else -1.
+    int ProgramPid() const;
     // A tmux format expanded for the pane, e.g. "#{pane_pid}" or
     // "#{mouse_sgr_flag}" (the terminal modes the program has set).
     std::string Query(const std::string& format) const;
@@ -72,6 +75,8 @@ private:
 
     std::string socket_;
     std::string configFile_;
+    std::string statusFile_;
+    std::string socketPath_;
     bool started_ = false;
 };
 

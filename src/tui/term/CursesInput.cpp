@@ -2,6 +2,7 @@
 // the decoder, cook mouse reports, and time the Esc delay and mouse repeats.
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +25,11 @@ void CursesTerminal::ReadTty() {
     char buf[4096];
     const ssize_t n = read(ttyFd_, buf, sizeof buf);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-        ttyGone_ = true;  // hung up; SIGHUP normally ends us first
+        // The terminal hung up. SIGHUP normally ends us first; when it was
+        // ignored, nobody can ever type again: end as a hang-up would, with
+        // the terminal modes given back by the handler.
+        ttyGone_ = true;
+        raise(SIGHUP);
         return;
     }
     if (n < 0) return;

@@ -51,6 +51,7 @@ std::array<AttrEntry, 256> gAttrTable;
 // and has no call that frees it short of exiting through it; sanitizer builds
 // would otherwise end every program with a leak report and status 1.
 extern "C" const char* __lsan_default_suppressions() { return "leak:tsearch\nleak:libtinfo\nleak:libncursesw\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 std::unique_ptr<CursesTerminal> CursesTerminal::Open(const CursesOptions& options) {
     std::unique_ptr<CursesTerminal> t(new CursesTerminal());
@@ -93,15 +94,13 @@ bool CursesTerminal::Start(const CursesOptions& options) {
     facts.term = term;
     facts.colorTerm = options.colorTerm;
     facts.noColor = options.noColor;
+    // From terminfo, before start_color(): a terminal that ends up without
+    // colour must not get colour sequences at all.
     facts.hasColors = has_colors();
-    facts.colors = COLORS;
-    facts.colorPairs = COLOR_PAIRS;
-    if (facts.hasColors) {
-        start_color();
-        facts.colors = COLORS;
-        facts.colorPairs = COLOR_PAIRS;
-    }
+    facts.colors = tigetnum("colors");
+    facts.colorPairs = tigetnum("pairs");
     colors_ = ChooseColorSupport(facts);
+    if (colors_ != ColorSupport::Monochrome) start_color();
     InitColors();
     glyphs_ = std::make_unique<CursesGlyphs>(options.utf8);
     ApplyWindowSize();

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
@@ -34,7 +35,11 @@ CursesOptions DecideCursesOptions(const TerminalEnvironment& env) {
     if (!env.term.empty() && richColor && env.term.find("256color") == std::string::npos && env.term != "linux")
         o.termNames.push_back(env.term + "-256color");
     if (!env.term.empty()) o.termNames.push_back(env.term);
-    else o.termNames.push_back("xterm");
+    // A terminal type unknown to this host's terminfo (common over SSH from
+    // newer terminals) is almost always xterm-compatible.
+    for (const char* fallback : {"xterm-256color", "xterm"})
+        if (std::find(o.termNames.begin(), o.termNames.end(), fallback) == o.termNames.end())
+            o.termNames.push_back(fallback);
     return o;
 }
 
