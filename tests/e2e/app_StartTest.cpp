@@ -45,17 +45,21 @@ protected:
             s->SendKeys({"Escape"});
             EXPECT_TRUE(s->WaitForTextGone("Open a File")) << s->Screen();
         }
-        // A list without area templates says so once, and one without an
-        // address asks for the board's.
-        if (!args.empty() && s->WaitForText("No fileareas found!")) {
-            s->SendKeys({"Enter"});
-            EXPECT_TRUE(s->WaitForTextGone("No fileareas found!")) << s->Screen();
-        }
-        if (!args.empty() && s->WaitForText("Set address To:", 2000)) {
-            s->SendKeys({"Escape"});
-            EXPECT_TRUE(s->WaitForTextGone("Set address To:")) << s->Screen();
-        }
+        if (!args.empty()) DismissListPrompts(*s);
         return s;
+    }
+
+    // A list without area templates says so once, and one without an
+    // address asks for the board's.
+    static void DismissListPrompts(TmuxSession& s) {
+        if (s.WaitForText("No fileareas found!")) {
+            s.SendKeys({"Enter"});
+            EXPECT_TRUE(s.WaitForTextGone("No fileareas found!")) << s.Screen();
+        }
+        if (s.WaitForText("Set address To:", 2000)) {
+            s.SendKeys({"Escape"});
+            EXPECT_TRUE(s.WaitForTextGone("Set address To:")) << s.Screen();
+        }
     }
 
     void Quit(TmuxSession& s) {
@@ -128,8 +132,11 @@ TEST_F(AppE2E, WithoutListsTheOpenDialogComesFirst) {
     s->SendKeys({"F3"});
     ASSERT_TRUE(s->WaitForText("Open a File")) << s->Screen();
     EXPECT_TRUE(s->WaitForText("LIST.TXT")) << s->Screen();
-    s->SendKeys({"Escape"});
+    s->SendLiteral("LIST.TXT");
+    s->SendKeys({"Enter"});
     ASSERT_TRUE(s->WaitForTextGone("Open a File")) << s->Screen();
+    EXPECT_TRUE(s->WaitForText("FILE.ZIP   10K 01-01-97  A file")) << s->Screen();
+    DismissListPrompts(*s);
     Quit(*s);
 }
 
