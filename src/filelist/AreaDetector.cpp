@@ -4,6 +4,25 @@
 
 namespace nivra {
 
+namespace {
+
+// Once a template is chosen it is tried on every line of the list; most
+// lines already differ from a literal first character, which settles the
+// match without running the matcher.
+bool CanStart(std::string_view pattern, std::string_view line)
+{
+    if (pattern.empty()) {
+        return line.empty();
+    }
+    const char p = pattern.front();
+    if (p == '@' || p == '#' || p == '~') {
+        return true;
+    }
+    return !line.empty() && line.front() == p;
+}
+
+}  // namespace
+
 TAreaDetector::TAreaDetector(const TAreaTemplates* templates, std::int32_t lineCount, LineFetch fetch)
     : templates_(templates), lineCount_(lineCount), fetch_(std::move(fetch))
 {
@@ -40,6 +59,10 @@ bool TAreaDetector::TryTemplate(int number, std::int32_t n, std::string_view tex
     const TAreaTemplate& tpl = templates_->Get(number);
     const int count = tpl.LineCount();
     if (static_cast<std::int64_t>(n) + count > lineCount_) {
+        capture_.ClearAddress();
+        return false;
+    }
+    if (!CanStart(tpl.Lines.front(), text)) {
         capture_.ClearAddress();
         return false;
     }
