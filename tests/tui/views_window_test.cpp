@@ -250,15 +250,19 @@ public:
     TView* currentWhileModal = nullptr;
 };
 
-TEST_F(AppFixture, WindowInsertedDuringAModalRunWaitsBehindIt) {
+TEST_F(AppFixture, WindowInsertedDuringAModalRunWaitsForTheFocus) {
+    TWindow* old = app->InsertWindow(std::make_unique<TWindow>(TRect(0, 0, 30, 8), "Old", 1));
     InsertingBox box;
     Keys({'w'});
     EXPECT_EQ(TProgram::deskTop->ExecView(&box), cmOK);
     ASSERT_NE(box.inserted, nullptr);
-    EXPECT_EQ(box.frontWhileModal, &box);
+    // Shown in front, but the modal box kept the focus while it ran.
+    EXPECT_EQ(box.frontWhileModal, box.inserted);
     EXPECT_EQ(box.currentWhileModal, &box);
-    // Once the modal run is over the new window is the front one.
-    EXPECT_EQ(TProgram::deskTop->First(), box.inserted);
+    // Once the run is over the new window has it.
+    EXPECT_EQ(TProgram::deskTop->Current(), box.inserted);
+    EXPECT_TRUE(box.inserted->GetState(sfActive));
+    EXPECT_FALSE(old->GetState(sfActive));
 }
 
 }  // namespace

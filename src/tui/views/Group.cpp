@@ -36,14 +36,13 @@ TView* TGroup::InsertBefore(std::unique_ptr<TView> p, TView* target) {
     if (target != nullptr && IndexOf(target) < 0)
         target = nullptr;
     v->owner = this;
-    // A modal view keeps the top and the focus: what arrives while it runs
-    // (a progress window) goes just behind it and waits.
+    // A modal view keeps the focus: what arrives while it runs (a progress
+    // window) shows in front but waits for the focus until the run ends.
     const bool modalRuns = current_ != nullptr && (current_->state & sfModal) && current_ != v;
-    int at = target != nullptr ? IndexOf(target) : (modalRuns ? IndexOf(current_) - 1 : -1);
-    if (target == nullptr && !modalRuns)
+    if (target == nullptr)
         subviews_.push_back(std::move(p));
     else
-        subviews_.insert(subviews_.begin() + at + 1, std::move(p));
+        subviews_.insert(subviews_.begin() + IndexOf(target) + 1, std::move(p));
     if (state & sfActive)
         v->SetState(sfActive, true);
     bool selectable = (v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled);

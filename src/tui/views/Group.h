@@ -40,8 +40,9 @@ public:
     // A selectable visible view becomes current when the group has none
     // yet (so a dialog's first control has the focus) or when it has
     // ofTopSelect (a new window comes up selected). While the current view
-    // runs modally, a view inserted without target goes just behind it and
-    // does not take the focus. Returns the view, or nullptr when p is null.
+    // runs modally an inserted view does not take the focus; ExecView hands
+    // it over when the run ends. Returns the view, or nullptr when p is
+    // null.
     TView* Insert(std::unique_ptr<TView> p);
     TView* InsertBefore(std::unique_ptr<TView> p, TView* target);
     template <class T>

@@ -102,13 +102,18 @@ uint16_t TGroup::ExecView(TView* p) {
     GetCommands(saveCommands);
     p->options &= uint16_t(~ofSelectable);
     p->SetState(sfModal, true);
-    if (saveOwner == nullptr)  // in front of everything, a running modal view too
-        InsertBefore(std::unique_ptr<TView>(p), First());
+    if (saveOwner == nullptr)
+        Insert(std::unique_ptr<TView>(p));
     SetCurrent(p, enterSelect);
     uint16_t result = p->Execute();
     if (saveOwner == nullptr)
         (void)Remove(p).release();  // the caller owns p
-    SetCurrent(IndexOf(saveCurrent) >= 0 ? saveCurrent : nullptr, leaveSelect);
+    TView* restored = IndexOf(saveCurrent) >= 0 ? saveCurrent : nullptr;
+    SetCurrent(restored, leaveSelect);
+    // A window that came up in front during the run takes the focus now.
+    TView* front = First();
+    if (front != nullptr && front != restored && (front->options & ofTopSelect) && CanTakeFocus(front))
+        SetCurrent(front, normalSelect);
     p->SetState(sfModal, false);
     p->options = saveOptions;
     SetCommands(saveCommands);

@@ -31,7 +31,8 @@ TProgram::TProgram(std::unique_ptr<Terminal> terminal)
       terminal_(std::move(terminal)),
       screen_(terminal_->Columns(), terminal_->Rows()) {
     application = this;
-    state = sfVisible | sfSelected | sfFocused | sfModal | sfActive | sfExposed;
+    // Not active itself: a window is active because it is selected.
+    state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     options = 0;
     TScreen::SetActive(&screen_);
     AppPalette = ModeFor(terminal_->Colors());
