@@ -1,10 +1,7 @@
 #pragma once
 // Everything of the view layer for its users.
 
-#include "tui/core/Commands.h"
-#include "tui/core/FormatStr.h"
-#include "tui/core/Keys.h"
-#include "tui/core/Markers.h"
+#include "tui/core/Core.h"
 #include "tui/views/Application.h"
 #include "tui/views/Background.h"
 #include "tui/views/Desktop.h"
@@ -13,9 +10,12 @@
 #include "tui/views/ListViewer.h"
 #include "tui/views/MenuBar.h"
 #include "tui/views/MenuBox.h"
+#include "tui/views/Menu.h"
+#include "tui/views/MenuView.h"
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
 #include "tui/views/Scroller.h"
+#include "tui/views/Screen.h"
 #include "tui/views/StatusLine.h"
 #include "tui/views/View.h"
 #include "tui/views/Window.h"
