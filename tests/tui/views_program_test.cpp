@@ -134,6 +134,11 @@ TEST(ScrollerTest, FollowsItsBarsAndLimits) {
     EXPECT_EQ(s->delta, (TPoint{5, 7}));
     v->SetValue(1000);  // clamped by the bar
     EXPECT_EQ(s->delta, (TPoint{5, 39}));
+    TEvent wheel = TEvent::Mouse(evMouseWheel, {3, 3}, 0);
+    wheel.mouse.wheel = MouseWheel::Up;
+    s->HandleEvent(wheel);
+    EXPECT_EQ(wheel.what, evNothing);
+    EXPECT_EQ(s->delta, (TPoint{5, 36}));
 }
 
 TEST_F(AppFixture, SuspendAndResumeRepaintEverything) {

@@ -1,6 +1,8 @@
 #include "tui/views/Scroller.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "tui/views/ScrollBar.h"
 
@@ -9,7 +11,7 @@ namespace nivra {
 TScroller::TScroller(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar)
     : TView(bounds), hScrollBar(aHScrollBar), vScrollBar(aVScrollBar) {
     options |= ofSelectable;
-    eventMask |= evBroadcast;
+    eventMask |= evBroadcast | evMouseWheel;
 }
 
 const TPalette* TScroller::GetPalette() const {
@@ -19,6 +21,13 @@ const TPalette* TScroller::GetPalette() const {
 
 void TScroller::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
+    if (event.what == evMouseWheel && vScrollBar != nullptr) {
+        constexpr int kWheelLines = 3;
+        int step = (event.mouse.wheel == MouseWheel::Up ? -kWheelLines : kWheelLines) * vScrollBar->arStep;
+        vScrollBar->SetValue(int32_t(std::clamp<int64_t>(int64_t(vScrollBar->value) + step, INT32_MIN, INT32_MAX)));
+        ClearEvent(event);
+        return;
+    }
     if (event.what == evBroadcast && event.message.command == cmScrollBarChanged &&
         event.message.infoPtr != nullptr &&
         (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar))

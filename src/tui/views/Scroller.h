@@ -1,7 +1,8 @@
 #pragma once
 // TScroller: a view onto a larger area of `limit` cells, scrolled by a
 // horizontal and a vertical bar (either may be null). `delta` is the
-// top-left cell shown; it follows the bars' values.
+// top-left cell shown; it follows the bars' values. The mouse wheel moves
+// the vertical bar by three lines.
 //
 // Colours: 1 normal, 2 selected.
 
