@@ -60,7 +60,7 @@ def start(session, command, cwd):
 
 def probe(line):
     """A short ASCII prefix of a list line that shows the same way everywhere."""
-    text = line.decode("cp866", "replace").expandtabs(8).rstrip("\r\n")
+    text = line.decode("cp866", "replace").expandtabs(8).strip()
     prefix = ""
     for ch in text:
         if not (32 <= ord(ch) < 127):
@@ -75,6 +75,8 @@ def probe(line):
 def first_and_last(path):
     with open(path, "rb") as f:
         first = f.readline()
+        while not first.strip():
+            first = f.readline()
         f.seek(max(0, os.path.getsize(path) - 4096))
         tail = f.read().splitlines()
     last = next(l for l in reversed(tail) if l.strip())
@@ -98,7 +100,7 @@ def dismiss_startup_dialogs(session):
     deadline = time.perf_counter() + TIMEOUT
     while time.perf_counter() < deadline:
         text = screen(session)
-        if "Set address To:" in text or "No fileareas" in text or "DFS mode" in text:
+        if "Set address To:" in text or "No fileareas" in text or "Entering DFS mode!" in text:
             tmux("send-keys", "-t", session, "Enter")
             time.sleep(0.05)
             continue
@@ -109,7 +111,8 @@ def dismiss_startup_dialogs(session):
 
 def run_nivra(nivra, listfile, first, last, cwd, with_info):
     s = "bench-nivra"
-    t0 = start(s, [nivra, listfile], cwd)
+    # Relative: an argument that starts with "/" is taken for a switch.
+    t0 = start(s, [nivra, os.path.basename(listfile)], cwd)
     t_first = wait_for(s, lambda t: first in t and "Loading file" not in t, t0)
     time.sleep(0.2)
     dismiss_startup_dialogs(s)

@@ -1,5 +1,7 @@
 #include "viewer/ProgressWindow.h"
 
+#include <chrono>
+
 #include "tui/controls/TextLayout.h"
 #include "tui/views/Program.h"
 
@@ -10,6 +12,7 @@ namespace {
 // The bar leaves this many cells of the window's width for the frame, the
 // percentage and the margins.
 constexpr int kBarMargin = 10;
+constexpr std::chrono::milliseconds kFlushInterval{50};
 
 }  // namespace
 
@@ -29,6 +32,11 @@ void TProgressWindow::SetProgress(int32_t current, int32_t total) {
     // The bar text is centred on its row; a numbers-only text centres itself.
     const bool centred = !ProgressText.empty() && ProgressText.front() == kCentreMark;
     progressView_->SetText(centred ? ProgressText : kCentreMark + ProgressText);
+    // Painting the whole screen costs more than a slice of the work it
+    // reports on; a few times a second is smooth enough for a bar.
+    const auto now = std::chrono::steady_clock::now();
+    if (lastFlush_ && now - *lastFlush_ < kFlushInterval) return;
+    lastFlush_ = now;
     if (TProgram::application && owner) TProgram::application->Flush();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // A message box with a progress text: the caption on the first inner line,
 // a bar and/or numbers on the middle inner row. Only SetProgress changes
-// it; it repaints the screen only when the shown text changes, so callers
-// may report as often as they like.
+// it; it repaints the screen only when the shown text changes, and at most
+// every 50 ms, so callers may report as often as they like.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "viewer/MessageWindow.h"
@@ -26,6 +28,7 @@ public:
 
 private:
     TBoxText* progressView_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> lastFlush_;
 };
 
 }  // namespace nivra
