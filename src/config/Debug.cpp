@@ -14,9 +14,14 @@ namespace nivra {
 
 namespace {
 
+// Lines held while the screen runs are kept up to this size; a long
+// session in debug mode (a line per event) must not eat the memory.
+constexpr std::size_t kMaxHeld = 16u << 20;
+
 struct TraceState {
     bool screenActive = false;
     std::string held;
+    std::size_t dropped = 0;
     std::FILE* file = nullptr;
     std::string filePath;
 };
@@ -52,7 +57,8 @@ void Route(std::string_view text) {
     }
     TraceState& st = State();
     if (st.screenActive && ::isatty(STDOUT_FILENO)) {
-        st.held.append(text);
+        if (st.held.size() + text.size() <= kMaxHeld) st.held.append(text);
+        else st.dropped += text.size();
         return;
     }
     WriteTo(stdout, text);
@@ -77,6 +83,10 @@ void SetTraceScreenActive(bool active) {
 
 void FlushTraces() {
     TraceState& st = State();
+    if (st.dropped > 0) {
+        st.held += "(" + std::to_string(st.dropped) + " bytes of trace lines dropped; set NIVRA_TRACE to keep all)\n";
+        st.dropped = 0;
+    }
     if (st.held.empty()) return;
     WriteTo(stdout, st.held);
     st.held.clear();
