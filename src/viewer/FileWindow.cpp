@@ -36,7 +36,7 @@ TRect DesktopExtent() {
 enum class THBar { OnFrame, None, Hidden };
 
 THBar HScrollBarMode() {
-    const std::optional<std::string> value = ConfigString("INTERFACE", "HSCROLLBAR");
+    const std::optional<std::string> value = ConfigString("[INTERFACE]", "HSCROLLBAR");
     if (!value) return THBar::Hidden;
     return UpCaseCopy(*value) == "YES" ? THBar::OnFrame : THBar::None;
 }
