@@ -95,6 +95,17 @@ TEST_F(AppFixture, ReadConfigOrderAndRereading) {
     EXPECT_EQ(Message(20), "~S~mile");
 }
 
+TEST_F(AppFixture, RereadingRepaintsInTheNewColours) {
+    TNivraApp& app = Start();
+    app.Flush();
+    EXPECT_EQ(term_->Attr(0, 0), 0x70);
+    WriteConfig("[INTERFACE]\nMENUCOLORS $71 $2F\n");  // entry 2: the menu bar's normal text
+    TEvent e = TEvent::Command(cmReadConfig);
+    app.HandleEvent(e);
+    app.Flush();
+    EXPECT_EQ(term_->Attr(0, 0), 0x2F);
+}
+
 TEST_F(AppFixture, OpenFileNames) {
     ASSERT_TRUE(dir_.Write("lists/BBS.TXT", "x"));
     const std::string lists = dir_.File("lists");
