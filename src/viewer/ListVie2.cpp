@@ -163,7 +163,7 @@ void TFileListViewer::SetState(uint16_t aState, bool enable) {
 
 void TFileListViewer::UpdateIndicator() {
     if (TProgram::application) message(TProgram::application, evBroadcast, cmViewerChanged, this);
-    CurArea = AreaOfLine(focused);
+    CurArea = AreaOfLine(Focused);
     if (!Indicator) return;
     const TAreaRec* area = nullptr;
     if (List && CurArea >= 0 && CurArea < List->Areas.Count()) area = &List->Areas.At(CurArea);
@@ -171,7 +171,7 @@ void TFileListViewer::UpdateIndicator() {
 }
 
 bool TFileListViewer::HasLine(int32_t line) const {
-    return List && List->IsLoaded() && line >= 0 && line < range && line < List->LineCount();
+    return List && List->IsLoaded() && line >= 0 && line < Range && line < List->LineCount();
 }
 
 void TFileListViewer::SetWindowTitle(const std::string& title) {

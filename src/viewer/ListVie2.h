@@ -105,7 +105,7 @@ public:
     // Rows of the view (the page height).
     int32_t PageHeight() const { return size.y; }
 
-    // Fields; public like the list viewer's own (topItem, focused, range),
+    // Fields; public like the list viewer's own (TopItem, Focused, Range),
     // because the dialogs and the search work on them.
     std::string ListName = "(Untitled)";  // base name + extension once loaded
     std::unique_ptr<TListStore> List;      // null or not loaded on failure

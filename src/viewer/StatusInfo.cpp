@@ -28,9 +28,9 @@ enum : int {
 void FillFocusedEntry(TStatusInfo& info, const TFileListViewer& viewer) {
     info.Size = -1;
     info.Name = " ";
-    if (!viewer.HasLine(viewer.focused)) return;
+    if (!viewer.HasLine(viewer.Focused)) return;
     TLineInfo line;
-    viewer.List->GetLine(viewer.focused, line);
+    viewer.List->GetLine(viewer.Focused, line);
     if (line.Type() != ltFileEntry) return;
     info.Size = line.Size;
     const std::size_t end = line.SizeCol > 0 ? static_cast<std::size_t>(line.SizeCol - 1) : 0;
@@ -49,8 +49,8 @@ TStatusInfo StatusInfoOf(const TFileListViewer* viewer) {
     }
     info.TaggedCount = viewer->TaggedCount;
     info.TaggedBytes = viewer->TaggedBytes;
-    info.Line = viewer->focused + 1;
-    info.Lines = viewer->range;
+    info.Line = viewer->Focused + 1;
+    info.Lines = viewer->Range;
     info.Cps = viewer->Settings.CPS;
     FillFocusedEntry(info, *viewer);
     if (info.Cps > 0) {

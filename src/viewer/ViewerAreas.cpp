@@ -36,11 +36,11 @@ int32_t TFileListViewer::AreaOfLine(int32_t line) const {
 
 void TFileListViewer::ScrollTo(int32_t line) {
     ++DrawLock;
-    topItem = line;
-    if (focused < line)
+    TopItem = line;
+    if (Focused < line)
         FocusItem(line);
-    else if (focused >= topItem + size.y)
-        FocusItem(topItem + size.y - 1);
+    else if (Focused >= TopItem + size.y)
+        FocusItem(TopItem + size.y - 1);
     --DrawLock;
 }
 
@@ -49,15 +49,15 @@ void TFileListViewer::GoToArea(int32_t area) {
     const TAreaRec& rec = List->Areas.At(area);
     const int32_t first = rec.FirstLine;
     const int32_t last = first + HeaderLines(rec) - 1;  // the header's last line
-    if (last <= 0 || last >= range) return;
-    if (last >= topItem + size.y - 2 || first < topItem || ViewerGlobals().AreaUp) ScrollTo(first);
+    if (last <= 0 || last >= Range) return;
+    if (last >= TopItem + size.y - 2 || first < TopItem || ViewerGlobals().AreaUp) ScrollTo(first);
     FocusItem(last);
     DrawView();
 }
 
 void TFileListViewer::AreaListCommand() {
-    CurArea = AreaOfLine(focused);
-    DebugTrace(kHandle, "cmAreaList,focused=" + std::to_string(focused) + " Area#=" + std::to_string(CurArea));
+    CurArea = AreaOfLine(Focused);
+    DebugTrace(kHandle, "cmAreaList,focused=" + std::to_string(Focused) + " Area#=" + std::to_string(CurArea));
     if (!List || !TProgram::deskTop) return;
     std::unique_ptr<TDialog> dialog = CreateAreaListDialog(List->Areas);
     DebugTrace(kHandle, "cmAreaList,Created AreaList dialog ");
@@ -74,13 +74,13 @@ void TFileListViewer::AreaListCommand() {
 }
 
 void TFileListViewer::PrevArea() {
-    CurArea = AreaOfLine(focused);
+    CurArea = AreaOfLine(Focused);
     DebugTrace(kHandle, "cmPrevArea,CurArea=" + std::to_string(CurArea) + " Count=" +
                             std::to_string(List ? List->Areas.Count() : 0));
     if (CurArea < 0) return;
-    if (HasLine(focused) && CurArea > 0) {
+    if (HasLine(Focused) && CurArea > 0) {
         TLineInfo info;
-        List->GetLine(focused, info);
+        List->GetLine(Focused, info);
         // Exactly a header line: a marked line is not one.
         if (info.TypeFlags == ltAreaHeader) --CurArea;
     }
@@ -89,7 +89,7 @@ void TFileListViewer::PrevArea() {
 }
 
 void TFileListViewer::NextArea() {
-    CurArea = AreaOfLine(focused);
+    CurArea = AreaOfLine(Focused);
     const int count = List ? List->Areas.Count() : 0;
     DebugTrace(kHandle, "cmNextArea,CurArea=" + std::to_string(CurArea) + " Count=" + std::to_string(count));
     if (CurArea >= count - 1) return;

@@ -22,7 +22,7 @@ void TFileListViewer::Draw() {
     const bool active = GetState(sfActive);
     TDrawBuffer buf(std::max(size.x, 1));
     for (int r = 0; r < size.y; ++r) {
-        DrawRow(buf, topItem + r, active, hOffset);
+        DrawRow(buf, TopItem + r, active, hOffset);
         WriteLine(0, r, size.x, 1, buf);
     }
 }
@@ -41,7 +41,7 @@ void TFileListViewer::DrawRow(TDrawBuffer& buf, int32_t line, bool active, int h
     }
     req.hOffset = hOffset;
     req.width = size.x;
-    req.focused = req.line && line == focused;
+    req.focused = req.line && line == Focused;
     req.active = active;
     req.markers = ShowMarkers;
     int markIndex = 4;

@@ -86,9 +86,9 @@ void TFileListViewer::HandleCommand(TEvent& event) {
 }
 
 void TFileListViewer::IdleRefresh() {
-    if (focused == LastFocused) return;
+    if (Focused == LastFocused) return;
     UpdateIndicator();
-    LastFocused = focused;
+    LastFocused = Focused;
 }
 
 void TFileListViewer::HandleBroadcast(TEvent& event) {
@@ -110,10 +110,10 @@ void TFileListViewer::HandleBroadcast(TEvent& event) {
             break;
         case cmGetFocusedLine:
             ClearEvent(event);
-            event.message.infoLong = focused;
+            event.message.infoLong = Focused;
             break;
         case cmFocusLine:
-            if (range > 0) FocusItemNum(event.message.infoLong);
+            if (Range > 0) FocusItemNum(event.message.infoLong);
             ClearEvent(event);
             break;
         default: break;

@@ -66,7 +66,7 @@ TEST_F(ViewerAreas, NextAndPreviousLandOnTheHeadersLastLine) {
         SCOPED_TRACE(std::to_string(c.from) + (c.key == kbRight ? " next" : " prev"));
         v->FocusItemNum(c.from);
         h.Key(c.key);
-        EXPECT_EQ(v->focused, c.to);
+        EXPECT_EQ(v->Focused, c.to);
     }
 }
 
@@ -86,8 +86,8 @@ TEST_F(ViewerAreas, AreaUpScrollsTheHeaderToTheTop) {
     SetViewerGlobals(globals);
     v->FocusItemNum(2);
     h.Key(kbRight);
-    EXPECT_EQ(v->focused, 6);
-    EXPECT_EQ(v->topItem, 5);
+    EXPECT_EQ(v->Focused, 6);
+    EXPECT_EQ(v->TopItem, 5);
 }
 
 }  // namespace

@@ -102,14 +102,14 @@ TEST_F(ViewerInit, LongListsUseTheWholeLineRange) {
     TFileWindow* w = h.Open("LONG.TXT", list);
     ASSERT_NE(w, nullptr);
     TFileListViewer* v = w->Viewer();
-    EXPECT_EQ(v->range, lines);
+    EXPECT_EQ(v->Range, lines);
     h.Key(kbCtrlPgDn);
-    EXPECT_EQ(v->focused, lines - 1);
+    EXPECT_EQ(v->Focused, lines - 1);
     v->UpdateIndicator();
     EXPECT_EQ(h.status->Info.Line, lines);
     EXPECT_EQ(h.status->Info.Lines, lines);
     h.Key(kbPgUp);
-    EXPECT_EQ(v->focused, lines - 1 - v->size.y);
+    EXPECT_EQ(v->Focused, lines - 1 - v->size.y);
     h.Show();
     EXPECT_TRUE(h.term->Contains("F" + std::to_string(lines - 1) + ".ZIP"));
 }

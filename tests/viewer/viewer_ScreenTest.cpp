@@ -94,8 +94,8 @@ TEST_F(ViewerScreen, InactiveWindowInOneColourAndTwoWindowsOnOneList) {
     EXPECT_FALSE(first->Viewer()->GetState(sfActive));
     EXPECT_TRUE(second->Viewer()->GetState(sfActive));
     // Each keeps its own focus over the same store file.
-    EXPECT_EQ(first->Viewer()->focused, 0);
-    EXPECT_EQ(second->Viewer()->focused, 5);
+    EXPECT_EQ(first->Viewer()->Focused, 0);
+    EXPECT_EQ(second->Viewer()->Focused, 5);
     EXPECT_FALSE(first->Indicator()->GetState(sfVisible));
 }
 
@@ -162,8 +162,8 @@ TEST_F(ViewerScreen, HostileListsLoadAndDraw) {
             h.Key(key);
             h.Show();
         }
-        EXPECT_GE(v->focused, 0);
-        EXPECT_LT(v->focused, std::max<int32_t>(v->range, 1));
+        EXPECT_GE(v->Focused, 0);
+        EXPECT_LT(v->Focused, std::max<int32_t>(v->Range, 1));
         TProgram::deskTop->Destroy(w);
     }
 }

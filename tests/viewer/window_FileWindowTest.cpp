@@ -86,7 +86,7 @@ TEST_F(FileWindow, PressFocusesTheLineUnderTheMouse) {
     h.term->PushMouse(TermInput::MouseAction::Up, 5, 5, 0);
     TEvent press = TEvent::Mouse(evMouseDown, {5, 5});
     h.program->HandleEvent(press);
-    EXPECT_EQ(w->Viewer()->focused, 3);
+    EXPECT_EQ(w->Viewer()->Focused, 3);
 }
 
 TEST_F(FileWindow, Cp866TextLandsInTheCellsAsIs) {
