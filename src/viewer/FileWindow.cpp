@@ -72,7 +72,11 @@ TFileWindow::TFileWindow(const std::string& listPath, bool fromArchive)
     DebugTrace(kInit, "Init Ok, RAM " + FreeRam());
 }
 
-TFileWindow::~TFileWindow() { DebugTrace(kDone, "RAM " + FreeRam()); }
+// The subviews, the viewer among them, go with the base class afterwards.
+TFileWindow::~TFileWindow() {
+    DebugTrace(kDone, "RAM " + FreeRam());
+    DebugTrace(kDone, "Shutdown Ok, RAM " + FreeRam());
+}
 
 void TFileWindow::HandleEvent(TEvent& event) {
     if (event.what == evBroadcast && event.message.command == cmSetWindowTitle && event.message.infoPtr) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "config/Config.h"
 #include "platform/Profile.h"
@@ -126,6 +127,35 @@ TEST_F(ViewerInit, WindowSizeLimitsFollowTheTitle) {
     EXPECT_EQ(w->title, title);
     w->SizeLimits(min, max);
     EXPECT_EQ(min.x, 55);
+}
+
+TEST_F(ViewerInit, DebugModeTracesTheViewersLife) {
+    const std::string traceFile = h.dir.File("trace.txt");
+    ::setenv("NIVRA_TRACE", traceFile.c_str(), 1);
+    SetDebugMode(true);
+    TFileWindow* w = h.Open("PLAIN.TXT", kPlain);
+    ASSERT_NE(w, nullptr);
+    TProgram::deskTop->Destroy(w);
+    SetDebugMode(false);
+    ::unsetenv("NIVRA_TRACE");
+    const std::string trace = h.dir.Read("trace.txt");
+    std::size_t at = 0;
+    for (const char* line : {"ListVie2/TFileWindow.Init : RAM ",
+                             "ListVie2/TFileListViewer.Init : Starting filelist viewer, RAM ",
+                             "ListVie2/TFileListViewer.Init : KeyTable loaded, RAM ",
+                             "ListVie2/TFileListViewer.Init : Initializing caching system, options=",
+                             "ListVie2/TFileListViewer.Init : file loaded succesfuly, RAM",
+                             "ListVie2/TFileListViewer.Init : filelist view size 29x2\n",
+                             "ListVie2/TFileListViewer.Init : Init Ok, RAM",
+                             "ListVie2/TFileWindow.Init : Init Ok, RAM ",
+                             "ListVie2/TFileWindow.Done : RAM ",
+                             "ListVie2/TFileListViewer.Done : Shutting filelist down, RAM ",
+                             "ListVie2/TFileListViewer.Done : Shutdown Ok, RAM "}) {
+        SCOPED_TRACE(line);
+        const std::size_t found = trace.find(line, at);
+        ASSERT_NE(found, std::string::npos) << trace;
+        at = found;
+    }
 }
 
 }  // namespace
