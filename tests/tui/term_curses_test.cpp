@@ -47,7 +47,8 @@ void WaitGo(int fd) {
         _exit(3);
     }
     std::vector<TScreenCell> cells(static_cast<size_t>(term->Columns()) * term->Rows(), TScreenCell{'.', 0x1F});
-    auto present = [&] { term->Present(cells.data(), term->Columns(), term->Rows(), 0, 0, CursorShape::Hidden); };
+    CursorShape cursor = CursorShape::Hidden;
+    auto present = [&] { term->Present(cells.data(), term->Columns(), term->Rows(), 3, 2, cursor); };
     present();
     Report(out, "first");
     WaitGo(in);
@@ -55,6 +56,7 @@ void WaitGo(int fd) {
     Report(out, "same");
     WaitGo(in);
     cells[5] = {'X', 0x4E};
+    cursor = CursorShape::Block;
     present();
     Report(out, "one");
     WaitGo(in);
@@ -135,8 +137,10 @@ TEST_F(CursesTerminalTest, WritesOnlyChangesReadsKeysAndGivesTheTerminalBack) {
     EXPECT_EQ(out, "") << "an unchanged screen sends nothing";
     Go();
     ASSERT_EQ(Step(&out), "one");
-    EXPECT_LT(out.size(), 64u) << testing::PrintToString(out);  // one cell, not a screen
+    EXPECT_LT(out.size(), 96u) << testing::PrintToString(out);  // one cell and the cursor, not a screen
     EXPECT_NE(out.find('X'), std::string::npos);
+    EXPECT_NE(out.find("\x1b[2 q"), std::string::npos) << "block cursor shape";
+    EXPECT_NE(out.find("\x1b[3;4H"), std::string::npos) << "cursor placed";
 
     // Ctrl+Left in one write; then a lone Esc, which must arrive by itself
     // after the short delay, well within the read's time-out.

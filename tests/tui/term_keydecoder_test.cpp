@@ -162,6 +162,9 @@ TEST(KeyDecoderTest, ControlAltAndPlainKeys) {
         {"Alt+space", "\x1b ", kbAltSpace, kAlt},
         {"Alt+Backspace", "\x1b\x7f", kbAltBack, kAlt},
         {"Alt+Tab", "\x1b\t", kbAltTab, kAlt},
+        {"Alt+Cyrillic Ef is Alt+A (same key)", "\x1b\xd0\xa4", kbAltA, kAlt},
+        {"Alt+Cyrillic che is Alt+X", "\x1b\xd1\x87", kbAltX, kAlt},
+        {"Alt+Esc as CSI-u", "\x1b[27;3u", kbAltEsc, kAlt},
         // xterm modifyOtherKeys and CSI-u (kitty, foot, tmux extended keys).
         {"Ctrl+Enter modifyOtherKeys", "\x1b[27;5;13~", kbCtrlEnter, kCtrl},
         {"Ctrl+Tab modifyOtherKeys", "\x1b[27;5;9~", kbCtrlTab, kCtrl},

@@ -105,7 +105,7 @@ bool CursesTerminal::Start(const CursesOptions& options) {
     glyphs_ = std::make_unique<CursesGlyphs>(options.utf8);
     ApplyWindowSize();
 
-    std::string leave = std::string(kLeaveMouse) + kLeaveKeypad + Capability("sgr0") + Capability("cnorm") +
+    std::string leave = std::string(kLeaveMouse) + kLeaveKeypad + Capability("sgr0") + Capability("cnorm") + Capability("Se") +
                         Capability("rmcup");
     ArmTtyRestore(ttyFd_, saved, leave);
     EnterModes();
@@ -146,6 +146,7 @@ void CursesTerminal::EnterModes() {
 void CursesTerminal::LeaveModes() {
     if (mouse_) WriteAll(ttyFd_, kLeaveMouse);
     WriteAll(ttyFd_, kLeaveKeypad);
+    WriteAll(ttyFd_, Capability("Se"));
 }
 
 bool CursesTerminal::ApplyWindowSize() {
@@ -187,13 +188,21 @@ void CursesTerminal::Present(const TScreenCell* cells, int cols, int rows, int c
     const bool visible = cursor != CursorShape::Hidden && cursorX >= 0 && cursorY >= 0 && cursorX < cols_ &&
                          cursorY < rows_;
     const CursorShape shape = visible ? cursor : CursorShape::Hidden;
-    if (shape != cursor_) {
-        curs_set(shape == CursorShape::Hidden ? 0 : shape == CursorShape::Block ? 2 : 1);
-        cursor_ = shape;
-    }
+    if (shape != cursor_) SetCursorShape(shape);
     if (visible) move(cursorY, cursorX);
     wnoutrefresh(stdscr);
     doupdate();
+}
+
+// curs_set(2) is only "very visible" on most terminals; the shape itself
+// (block for overwrite, underline for insert) needs the Ss extension.
+void CursesTerminal::SetCursorShape(CursorShape shape) {
+    curs_set(shape == CursorShape::Hidden ? 0 : shape == CursorShape::Block ? 2 : 1);
+    static char ss[] = "Ss";
+    const char* cap = tigetstr(ss);
+    if (shape != CursorShape::Hidden && cap != nullptr && cap != reinterpret_cast<char*>(-1))
+        WriteAll(ttyFd_, tiparm(cap, shape == CursorShape::Block ? 2 : 4));  // putp would go to stdout
+    cursor_ = shape;
 }
 
 void CursesTerminal::Suspend() {

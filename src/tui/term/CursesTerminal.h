@@ -60,6 +60,7 @@ private:
     bool ApplyWindowSize();
     void Push(const TermInput& in);
     void DrawCell(int x, int y, const TScreenCell& cell);
+    void SetCursorShape(CursorShape shape);
     bool WaitAndDecode(int waitMs);
     void ReadTty();
     int64_t NowMs() const;

@@ -103,7 +103,7 @@ Parsed CodepointKey(size_t used, long cp, uint8_t mods) {
     }
     const int b = cp > 0x7F && cp <= 0x10FFFF ? UnicodeToCp866(static_cast<char32_t>(cp)) : -1;
     if (b <= 0x7F) return Swallow(used);
-    return Key(used, {static_cast<uint16_t>(b), ShiftStateOf(mods)});
+    return Key(used, MapCharKey(static_cast<uint8_t>(b), mods));
 }
 
 uint8_t MouseButtonBit(int cb) {
@@ -326,8 +326,8 @@ Parsed ParsePlain(std::string_view buf, size_t offset, uint8_t mods, bool final)
     if (n < 0) return Swallow(offset + 1);
     const int ch = UnicodeToCp866(cp);
     const size_t used = offset + static_cast<size_t>(n);
-    if (ch <= 0) return Swallow(used);
-    return Key(used, {static_cast<uint16_t>(ch), ShiftStateOf(mods)});
+    if (ch <= 0x7F) return Swallow(used);  // no cp866 form (or only a control glyph)
+    return Key(used, MapCharKey(static_cast<uint8_t>(ch), mods));
 }
 
 Parsed ParseOne(std::string_view buf, bool final) {

@@ -65,6 +65,19 @@ constexpr uint8_t kScan[95] = {
     0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // xyz{|}~
 };
 
+// The Latin letter on the same key of the Russian (JCUKEN) layout, for
+// а..я in order: Alt+Ф is Alt+A to the program, as on a PC.
+constexpr char kJcuken[] = "f,dult;pbqrkvyjghcnea[wxio]sm'.z";
+static_assert(sizeof(kJcuken) - 1 == 32);
+
+uint8_t LatinKeyOf(uint8_t ch) {
+    if (ch >= 0x80 && ch <= 0x9F) return static_cast<uint8_t>(kJcuken[ch - 0x80]);
+    if (ch >= 0xA0 && ch <= 0xAF) return static_cast<uint8_t>(kJcuken[ch - 0xA0]);
+    if (ch >= 0xE0 && ch <= 0xEF) return static_cast<uint8_t>(kJcuken[ch - 0xE0 + 16]);
+    if (ch == 0xF0 || ch == 0xF1) return '`';
+    return 0;
+}
+
 bool IsLetter(uint8_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
 uint16_t AltCodeOf(uint8_t ch) {
@@ -118,7 +131,11 @@ PcKeyCode MapSpecialKey(PcKey key, uint8_t mods) {
 
 PcKeyCode MapCharKey(uint8_t ch, uint8_t mods) {
     if (ch < 0x20 || ch == 0x7F) return MapControlByte(ch, mods);
-    if (ch > 0x7F) return {ch, ShiftStateOf(mods)};  // typed cp866 text: no scan code
+    if (ch > 0x7F) {
+        const uint8_t latin = LatinKeyOf(ch);
+        if ((mods & (kModAlt | kModMeta)) && latin != 0) return {AltCodeOf(latin), ShiftStateOf(mods)};
+        return {ch, ShiftStateOf(mods)};  // typed cp866 text: no scan code
+    }
     const uint8_t scan = kScan[ch - 0x20];
     if (mods & (kModAlt | kModMeta)) return {AltCodeOf(ch), ShiftStateOf(mods)};
     if ((mods & kModCtrl) && IsLetter(ch))
