@@ -266,6 +266,9 @@ TEST_F(ConfigFixture, MissingFileGivesAnEmptyTable) {
     LoadConfigText("[FREQ]\nMODE BINK\n");
     LoadConfig("/nonexistent/nivra.cfg");
     EXPECT_EQ(SectionTableSize(), 0);
+    LoadConfigText("[FREQ]\n");
+    LoadConfig("/tmp");  // a directory reads as an empty file
+    EXPECT_EQ(SectionTableSize(), 0);
     EXPECT_EQ(FindSection("[FREQ]"), -1);
     EXPECT_FALSE(ConfigString("[FREQ]", "MODE").has_value());
     // The parse leaves the post-load word sets behind.
