@@ -80,6 +80,24 @@ TEST_F(ViewerAreas, IndicatorNamesTheFocusedLinesArea) {
     EXPECT_EQ(v->CurArea, -1);
 }
 
+TEST_F(ViewerAreas, AreaListPicksAnAreaOrIsCancelled) {
+    // From the intro line the list opens on the first area.
+    h.term->PushKey(kbDown);
+    h.term->PushKey(kbEnter);
+    h.Command(cmAreaList);
+    EXPECT_EQ(v->Focused, 6);
+    EXPECT_EQ(v->CurArea, 1);
+    // It opens on the current area; Esc leaves the focus alone.
+    h.term->PushKey(kbDown);
+    h.term->PushKey(kbEsc);
+    h.Command(cmAreaList);
+    EXPECT_EQ(v->Focused, 6);
+    h.term->PushKey(kbDown);
+    h.term->PushKey(kbEnter);
+    h.Command(cmAreaList);
+    EXPECT_EQ(v->Focused, 10);
+}
+
 TEST_F(ViewerAreas, AreaUpScrollsTheHeaderToTheTop) {
     TViewerGlobals globals;
     globals.AreaUp = true;
