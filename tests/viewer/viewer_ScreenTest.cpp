@@ -7,7 +7,9 @@
 #include "filelist/ListStore.h"
 #include "platform/Profile.h"
 #include "support/GoldenScreen.h"
+#include "tui/core/Commands.h"
 #include "viewer/AreaIndicator.h"
+#include "viewer/PopupMenu.h"
 #include "viewer_Harness.h"
 
 namespace nivra::test {
@@ -166,6 +168,18 @@ TEST_F(ViewerScreen, HostileListsLoadAndDraw) {
         EXPECT_LT(v->Focused, std::max<int32_t>(v->Range, 1));
         TProgram::deskTop->Destroy(w);
     }
+}
+
+TEST_F(ViewerScreen, PopupMenuReturnsTheChosenCommandOrCancel) {
+    TMenu menu;
+    menu.items = {MenuItem("~F~irst", 3001), MenuItem("~S~econd", 3002)};
+    h.term->PushKey(kbDown);
+    h.term->PushKey(kbEnter);
+    EXPECT_EQ(PopupMenu(menu, {78, 22}), 3002);
+    h.term->PushKey(kbEsc);
+    EXPECT_EQ(PopupMenu(menu, {10, 5}), cmCancel);
+    // Nothing was left behind on the desktop.
+    EXPECT_EQ(TProgram::deskTop->Current(), nullptr);
 }
 
 }  // namespace
