@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -71,9 +73,20 @@ void WaitGo(int fd) {
     _exit(0);
 }
 
+// Opens the terminal and waits to be killed.
+[[noreturn]] void ChildUntilKilled(int in, int out) {
+    setenv("TERM", "xterm-256color", 1);
+    auto term = MakeTerminal();
+    std::vector<TScreenCell> cells(static_cast<size_t>(80) * 25);
+    if (term) term->Present(cells.data(), 80, 25, 0, 0, CursorShape::Hidden);
+    Report(out, term ? "open" : "no terminal");
+    WaitGo(in);
+    _exit(0);
+}
+
 class CursesTerminalTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void Spawn(void (*body)(int, int)) {
         int go[2], rep[2];
         ASSERT_EQ(pipe(go), 0);
         ASSERT_EQ(pipe(rep), 0);
@@ -85,7 +98,8 @@ protected:
         if (c_.pid == 0) {
             close(go[1]);
             close(rep[0]);
-            ChildMain(go[0], rep[1]);
+            body(go[0], rep[1]);
+            _exit(0);
         }
         close(go[0]);
         close(rep[1]);
@@ -97,7 +111,7 @@ protected:
         if (c_.pid > 0) {
             close(c_.toChild);
             int status = 0;
-            waitpid(c_.pid, &status, 0);
+            if (!reaped_) waitpid(c_.pid, &status, 0);
         }
         if (c_.master >= 0) close(c_.master);
         if (c_.fromChild >= 0) close(c_.fromChild);
@@ -121,17 +135,28 @@ protected:
         return line;
     }
 
+    // The pseudo-terminal's line modes (shared by both ends on Linux).
+    tcflag_t LineModes() const {
+        termios t{};
+        tcgetattr(c_.master, &t);
+        return t.c_lflag & (ECHO | ICANON | ISIG);
+    }
+
     void Go() { ASSERT_EQ(write(c_.toChild, "g", 1), 1); }
 
     Child c_;
+    bool reaped_ = false;
 };
 
 TEST_F(CursesTerminalTest, WritesOnlyChangesReadsKeysAndGivesTheTerminalBack) {
+    Spawn(ChildMain);
+    if (IsSkipped()) return;
     std::string out;
     ASSERT_EQ(Step(&out), "first");
     EXPECT_NE(out.find("\x1b[?1006h"), std::string::npos) << "SGR mouse on";
     EXPECT_NE(out.find("\x1b[?1002h"), std::string::npos) << "drag tracking on";
     EXPECT_GT(out.size(), 2000u) << "a full screen of cells";
+    EXPECT_EQ(LineModes(), 0u) << "raw: no echo, no line editing, no signals from keys";
     Go();
     ASSERT_EQ(Step(&out), "same");
     EXPECT_EQ(out, "") << "an unchanged screen sends nothing";
@@ -153,6 +178,25 @@ TEST_F(CursesTerminalTest, WritesOnlyChangesReadsKeysAndGivesTheTerminalBack) {
 
     Go();
     ASSERT_EQ(Step(&out), "closed");
+    EXPECT_NE(out.find("\x1b[?1000l"), std::string::npos) << "mouse off";
+    EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "main screen back";
+    EXPECT_EQ(LineModes(), static_cast<tcflag_t>(ECHO | ICANON | ISIG)) << "the shell's modes back";
+}
+
+TEST_F(CursesTerminalTest, SigtermGivesTheTerminalBackAndStillEndsTheProcess) {
+    Spawn(ChildUntilKilled);
+    if (IsSkipped()) return;
+    ASSERT_EQ(Step(nullptr), "open");
+    ASSERT_EQ(LineModes(), 0u);
+    ASSERT_EQ(kill(c_.pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(c_.pid, &status, 0), c_.pid);
+    reaped_ = true;
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(LineModes(), static_cast<tcflag_t>(ECHO | ICANON | ISIG));
+    std::string out;
+    Step(&out);
     EXPECT_NE(out.find("\x1b[?1000l"), std::string::npos) << "mouse off";
     EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "main screen back";
 }

@@ -59,9 +59,10 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(const CursesOptions& option
     return t;
 }
 
-bool CursesTerminal::OpenScreen(const CursesOptions& options) {
+bool CursesTerminal::OpenScreen(const CursesOptions& options, termios& saved) {
     ttyFd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (ttyFd_ < 0) return false;
+    // The shell's modes, before curses changes anything.
+    if (ttyFd_ < 0 || tcgetattr(ttyFd_, &saved) != 0) return false;
     outFile_ = fdopen(dup(ttyFd_), "w");
     inFile_ = fdopen(dup(ttyFd_), "r");
     if (outFile_ == nullptr || inFile_ == nullptr) return false;
@@ -72,23 +73,7 @@ bool CursesTerminal::OpenScreen(const CursesOptions& options) {
     return false;
 }
 
-bool CursesTerminal::Start(const CursesOptions& options) {
-    termios saved{};
-    if (!OpenScreen(options) || tcgetattr(ttyFd_, &saved) != 0) {
-        // The destructor closes what was opened; nothing was armed yet.
-        return false;
-    }
-    set_term(static_cast<SCREEN*>(screen_));
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, FALSE);
-    meta(stdscr, TRUE);
-    intrflush(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
-    curs_set(0);
-    mouse_ = options.mouse;
-
+void CursesTerminal::ChooseColors(const CursesOptions& options) {
     TerminalFacts facts;
     const std::string term = options.termNames.empty() ? std::string() : options.termNames.front();
     facts.term = term;
@@ -102,11 +87,27 @@ bool CursesTerminal::Start(const CursesOptions& options) {
     colors_ = ChooseColorSupport(facts);
     if (colors_ != ColorSupport::Monochrome) start_color();
     InitColors();
+}
+
+bool CursesTerminal::Start(const CursesOptions& options) {
+    termios saved{};
+    // On failure the destructor closes what was opened; nothing is armed yet.
+    if (!OpenScreen(options, saved)) return false;
+    set_term(static_cast<SCREEN*>(screen_));
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    curs_set(0);
+    mouse_ = options.mouse;
+    ChooseColors(options);
     glyphs_ = std::make_unique<CursesGlyphs>(options.utf8);
     ApplyWindowSize();
-
-    std::string leave = std::string(kLeaveMouse) + kLeaveKeypad + Capability("sgr0") + Capability("cnorm") + Capability("Se") +
-                        Capability("rmcup");
+    const std::string leave = std::string(kLeaveMouse) + kLeaveKeypad + Capability("sgr0") + Capability("cnorm") +
+                              Capability("Se") + Capability("rmcup");
     ArmTtyRestore(ttyFd_, saved, leave);
     EnterModes();
     return true;

@@ -9,6 +9,8 @@
 // tty modes) and gives it back in its destructor, on SIGTERM/SIGHUP/SIGINT
 // and on fatal signals (restore, then the signal's default action).
 
+#include <termios.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -53,7 +55,8 @@ public:
 private:
     CursesTerminal() = default;
     bool Start(const CursesOptions& options);
-    bool OpenScreen(const CursesOptions& options);
+    bool OpenScreen(const CursesOptions& options, termios& saved);
+    void ChooseColors(const CursesOptions& options);
     void InitColors();
     void EnterModes();
     void LeaveModes();
