@@ -38,11 +38,16 @@ TEST(HeadlessTerminalTest, ScriptedInputNeverBlocksAndResizesOnDelivery) {
     HeadlessTerminal t(80, 25, ColorSupport::Monochrome);
     EXPECT_EQ(t.Colors(), ColorSupport::Monochrome);
     t.PushKey(0x011B);
+    t.PushText("a\x8f");  // Latin a with its scan code, Cyrillic П without
     t.PushResize(100, 30);
     t.PushClick(3, 4);
     TermInput in;
     ASSERT_TRUE(t.Read(in, -1));
     EXPECT_EQ(in.keyCode, 0x011B);
+    ASSERT_TRUE(t.Read(in, -1));
+    EXPECT_EQ(in.keyCode, 0x1E61);
+    ASSERT_TRUE(t.Read(in, -1));
+    EXPECT_EQ(in.keyCode, 0x008F);
     EXPECT_EQ(t.Columns(), 80);
     ASSERT_TRUE(t.Read(in, -1));
     EXPECT_EQ(in.kind, TermInput::Kind::Resize);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tui/term/CodePage866.h"
+#include "tui/term/PcKeyMap.h"
 
 namespace nivra {
 
@@ -69,6 +70,13 @@ void HeadlessTerminal::PushMouse(TermInput::MouseAction action, int x, int y, ui
     in.doubleClick = doubleClick;
     in.shiftState = shiftState;
     queue_.push_back(in);
+}
+
+void HeadlessTerminal::PushText(const std::string& cp866) {
+    for (char c : cp866) {
+        const PcKeyCode k = MapCharKey(static_cast<uint8_t>(c), 0);
+        PushKey(k.keyCode, k.shiftState);
+    }
 }
 
 void HeadlessTerminal::PushClick(int x, int y, uint8_t button) {

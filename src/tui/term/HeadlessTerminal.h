@@ -34,6 +34,9 @@ public:
     void PushKey(uint16_t keyCode, uint8_t shiftState = 0);
     void PushMouse(TermInput::MouseAction action, int x, int y, uint8_t buttons, bool doubleClick = false,
                    uint8_t shiftState = 0);
+    // Typed text (code page 866): one key per character, with the scan
+    // codes a real terminal's input would carry.
+    void PushText(const std::string& cp866);
     // A left click: Down then Up at one cell.
     void PushClick(int x, int y, uint8_t button = mbLeftButton);
     void PushResize(int cols, int rows);
