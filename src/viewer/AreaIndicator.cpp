@@ -24,8 +24,9 @@ TAreaIndicator::~TAreaIndicator() { DebugTrace("ListVie2/TAreaIndicator.Done", "
 
 void TAreaIndicator::SetData(const TAreaRec* area) {
     std::string text = area ? "[" + area->Name + "]" : std::string();
-    if (area) DebugTrace("ListVie2/TAreaIndicator.SetData", "AreaLen" + std::to_string(area->Name.size()) +
-                                                               " AreaText=" + area->Name);
+    if (area)
+        DebugTrace("ListVie2/TAreaIndicator.SetData",
+                   "AreaLen" + std::to_string(area->Name.size()) + " AreaText=" + area->Name);
     if (text == Text) return;
     Text = std::move(text);
     DrawView();

@@ -58,9 +58,11 @@ TFileWindow::TFileWindow(const std::string& listPath, bool fromArchive)
             hBar = Insert(std::make_unique<TScrollBar>(TRect(size.x - 12, size.y - 1, size.x - 2, size.y)));
             break;
         case THBar::Hidden:
-            hBar = Insert(std::make_unique<TScrollBar>(TRect(size.x - 13, size.y - 2, size.x - 3, size.y - 1)));
+            hBar =
+                Insert(std::make_unique<TScrollBar>(TRect(size.x - 13, size.y - 2, size.x - 3, size.y - 1)));
             break;
-        case THBar::None: break;
+        case THBar::None:
+            break;
     }
     if (hBar) {
         hBar->options |= ofPostProcess;
@@ -68,7 +70,8 @@ TFileWindow::TFileWindow(const std::string& listPath, bool fromArchive)
     }
     TScrollBar* vBar = StandardScrollBar(sbVertical | sbHandleKeyboard);
     DebugTrace(kInit, "before filelist init, RAM " + FreeRam());
-    viewer_ = Insert(std::make_unique<TFileListViewer>(interior, listPath, hBar, vBar, indicator_, fromArchive));
+    viewer_ =
+        Insert(std::make_unique<TFileListViewer>(interior, listPath, hBar, vBar, indicator_, fromArchive));
     DebugTrace(kInit, "Init Ok, RAM " + FreeRam());
 }
 
@@ -97,7 +100,7 @@ void TFileWindow::SizeLimits(TPoint& min, TPoint& max) const {
 const TPalette* TFileWindow::GetPalette() const {
     // 1-5: the blue window's frame and scroll bar; 6-22: the list colours.
     static const TPalette kPalette{8,   9,   10,  11,  12,  128, 129, 130, 131, 132, 133,
-                                  134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144};
+                                   134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144};
     return &kPalette;
 }
 

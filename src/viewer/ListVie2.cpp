@@ -59,7 +59,8 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
     Settings = globals.Defaults;
     const int section = ApplyListSection(Settings, StoreOptions, nameExt);
     if (section >= 0)
-        DebugTrace(kInit, "Special settings for filelist " + nameExt + " Section id=" + std::to_string(section));
+        DebugTrace(kInit,
+                   "Special settings for filelist " + nameExt + " Section id=" + std::to_string(section));
     SetParserSwitches({Settings.ShortAddress, Settings.LongNames, Settings.NamePos});
     Loaded = true;
     ListName = "(Untitled)";
@@ -68,7 +69,8 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
         StoreOptions |= loEraseList;
     else
         StoreOptions &= ~uint32_t{loEraseList};
-    DebugTrace(kInit, "Initializing caching system, options=" + std::to_string(StoreOptions) + " RAM " + FreeRam());
+    DebugTrace(kInit,
+               "Initializing caching system, options=" + std::to_string(StoreOptions) + " RAM " + FreeRam());
     List = TLoadingListStore::Open(listPath, StoreOptions);
     if (List && List->IsLoaded()) {
         AfterLoad(nameExt);
@@ -146,7 +148,8 @@ void TFileListViewer::EnableAreaCommands() {
 }
 
 void TFileListViewer::SetState(uint16_t aState, bool enable) {
-    const bool refresh = GetState(sfActive) && ((aState == sfActive && !enable) || (aState != sfActive && enable));
+    const bool refresh =
+        GetState(sfActive) && ((aState == sfActive && !enable) || (aState != sfActive && enable));
     TListViewer::SetState(aState, enable);
     if (refresh) {
         EnableAreaCommands();

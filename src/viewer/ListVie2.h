@@ -85,16 +85,16 @@ public:
     // Request settings and file info (ViewerSettings.cpp).
     void AddressDialog(const std::string& title, const std::string& label, FtnAddress& target,
                        TAddressKind kind);
-    void SetTo();      // cmSetTo, sets the window title afterwards
-    void SetFrom();    // cmSetFrom
-    void SetCPS();     // cmSetCPS, runs UpdateIndicator afterwards
-    void GoToLine();   // cmGoToLine
-    void FileInfo();   // cmFileInfo
+    void SetTo();     // cmSetTo, sets the window title afterwards
+    void SetFrom();   // cmSetFrom
+    void SetCPS();    // cmSetCPS, runs UpdateIndicator afterwards
+    void GoToLine();  // cmGoToLine
+    void FileInfo();  // cmFileInfo
 
     // Search (ViewerSearch.cpp).
-    void SearchDialog();                      // cmFindText
-    void SearchNext(bool forward);            // cmSearchAgain / cmSearchBack
-    TSearchHit FindLine();                    // the search loop over SearchRec
+    void SearchDialog();                        // cmFindText
+    void SearchNext(bool forward);              // cmSearchAgain / cmSearchBack
+    TSearchHit FindLine();                      // the search loop over SearchRec
     void ShowSearchHit(const TSearchHit& hit);  // focus, block cursor, or "Line not found"
 
     // Sends cmSetWindowTitle with `title` to the owner window.
@@ -107,22 +107,22 @@ public:
 
     // Fields; public like the list viewer's own (TopItem, Focused, Range),
     // because the dialogs and the search work on them.
-    std::string ListName = "(Untitled)";  // base name + extension once loaded
-    std::unique_ptr<TListStore> List;      // null or not loaded on failure
-    int32_t CurArea = 0;                   // area of the focused line
-    int32_t TaggedCount = 0;               // tagged file entries of this viewer
-    int32_t TaggedBytes = 0;               // their total size in bytes
-    int32_t AddrIndex = -1;                // last chosen entry of List->Addresses
+    std::string ListName = "(Untitled)";                       // base name + extension once loaded
+    std::unique_ptr<TListStore> List;                          // null or not loaded on failure
+    int32_t CurArea = 0;                                       // area of the focused line
+    int32_t TaggedCount = 0;                                   // tagged file entries of this viewer
+    int32_t TaggedBytes = 0;                                   // their total size in bytes
+    int32_t AddrIndex = -1;                                    // last chosen entry of List->Addresses
     std::unique_ptr<TSearchRec, TSearchRecDeleter> SearchRec;  // null until the first search
-    TListSettings Settings;                // request settings of this list
-    TAreaIndicator* Indicator = nullptr;   // the window's indicator, not owned
-    int32_t DrawLock = 0;                  // > 0: Draw does nothing
-    bool Loaded = false;                   // false only when loading failed
-    int32_t LastFocused = -1;              // Focused at the last idle refresh
-    bool DfsMode = false;                  // areas carry their own board addresses
-    std::unique_ptr<KeyTable> Keys;        // bindings of scope VIEWER
-    bool EraseList = false;                // extracted list erased after reading
-    bool IdleSeen = false;                 // the first cmIdle was processed
+    TListSettings Settings;                                    // request settings of this list
+    TAreaIndicator* Indicator = nullptr;                       // the window's indicator, not owned
+    int32_t DrawLock = 0;                                      // > 0: Draw does nothing
+    bool Loaded = false;                                       // false only when loading failed
+    int32_t LastFocused = -1;                                  // Focused at the last idle refresh
+    bool DfsMode = false;                                      // areas carry their own board addresses
+    std::unique_ptr<KeyTable> Keys;                            // bindings of scope VIEWER
+    bool EraseList = false;                                    // extracted list erased after reading
+    bool IdleSeen = false;                                     // the first cmIdle was processed
 
     // Store options this list was opened with (global options, then [LIST]).
     uint32_t StoreOptions = 0;

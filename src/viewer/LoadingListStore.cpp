@@ -16,7 +16,8 @@ constexpr int32_t kStartSteps = 20;
 
 std::unique_ptr<TLoadingListStore> TLoadingListStore::Open(const std::string& fileName, uint32_t options) {
     auto store = std::make_unique<TLoadingListStore>();
-    auto window = std::make_unique<TProgressWindow>(kWindowBounds, Message(msgLoadingFile), pfBar | pfNumbers);
+    auto window =
+        std::make_unique<TProgressWindow>(kWindowBounds, Message(msgLoadingFile), pfBar | pfNumbers);
     window->SetProgress(1, 1000);
     store->Window = static_cast<TProgressWindow*>(TMessageWindow::ShowOnDesktop(std::move(window)));
     store->Init(fileName, options);
@@ -28,11 +29,18 @@ std::unique_ptr<TLoadingListStore> TLoadingListStore::Open(const std::string& fi
 void TLoadingListStore::Progress(int kind, int32_t value) {
     if (!Window) return;
     switch (kind) {
-        case pkStart: Window->SetProgress(1, kStartSteps); break;
-        case pkScan: Window->SetProgress(value, ListSize()); break;
+        case pkStart:
+            Window->SetProgress(1, kStartSteps);
+            break;
+        case pkScan:
+            Window->SetProgress(value, ListSize());
+            break;
         case pkBuild:
-        case pkReadBack: Window->SetProgress(value, LineCount()); break;
-        default: break;
+        case pkReadBack:
+            Window->SetProgress(value, LineCount());
+            break;
+        default:
+            break;
     }
 }
 

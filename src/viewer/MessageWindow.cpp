@@ -43,7 +43,8 @@ void TBoxText::SetText(std::string text) {
     DrawView();
 }
 
-TMessageWindow::TMessageWindow(const TRect& bounds, const std::string& format, const std::vector<TFormatArg>& params)
+TMessageWindow::TMessageWindow(const TRect& bounds, const std::string& format,
+                               const std::vector<TFormatArg>& params)
     : TWindow(bounds, "", wnNoNumber) {
     flags = 0;
     palette = wpGrayWindow;

@@ -31,7 +31,8 @@ class TMessageWindow : public TWindow {
 public:
     // `format` and `params` go through FormatStr; the text fills the
     // interior.
-    TMessageWindow(const TRect& bounds, const std::string& format, const std::vector<TFormatArg>& params = {});
+    TMessageWindow(const TRect& bounds, const std::string& format,
+                   const std::vector<TFormatArg>& params = {});
 
     void HandleEvent(TEvent& event) override;
 

@@ -13,14 +13,14 @@ namespace nivra {
 
 // Viewer colour numbers (entries of TFileListViewer's palette).
 enum : uint8_t {
-    vcNormal = 1,       // description, other lines
-    vcFocused = 2,      // the focused line
-    vcTagged = 3,       // a tagged line
+    vcNormal = 1,   // description, other lines
+    vcFocused = 2,  // the focused line
+    vcTagged = 3,   // a tagged line
     vcFocusedTagged = 4,
     vcFileName = 5,
     vcFileSize = 6,
     vcFileDate = 7,
-    vcRequested = 8,    // also rows past the end and the inactive window
+    vcRequested = 8,  // also rows past the end and the inactive window
     vcAddressLine = 10,
     vcAreaHeader = 11,
 };
@@ -32,7 +32,7 @@ std::string ExpandTabs(std::string_view raw);
 // What the row needs to know of its line (the store's record fields).
 struct TRowLine {
     uint8_t typeFlags = 0;
-    uint8_t sizeCol = 0;   // 1-based positions in the raw text
+    uint8_t sizeCol = 0;  // 1-based positions in the raw text
     uint8_t dateCol = 0;
     uint8_t descCol = 0;
 };
@@ -53,8 +53,8 @@ struct TRowRequest {
     int hOffset = 0;                 // horizontal scroll bar value
     int width = 0;                   // view width
     bool focused = false;
-    bool active = true;              // window active: colours by role
-    bool markers = false;            // ShowMarkers
+    bool active = true;    // window active: colours by role
+    bool markers = false;  // ShowMarkers
     // Marker pair for this row (already picked by focus/selection).
     uint8_t markLeft = ' ';
     uint8_t markRight = ' ';

@@ -69,9 +69,11 @@ TStatusTexts FormatStatus(const TStatusInfo& info) {
     TStatusTexts texts;
     if (info.TaggedCount > 0) {
         if (info.TaggedBytes > kKiloThreshold)
-            texts.Left = FormatStr(Message(msgTaggedKBytes), {int64_t{info.TaggedBytes / 1024}, int64_t{info.TaggedCount}});
+            texts.Left = FormatStr(Message(msgTaggedKBytes),
+                                   {int64_t{info.TaggedBytes / 1024}, int64_t{info.TaggedCount}});
         else
-            texts.Left = FormatStr(Message(msgTaggedBytes), {int64_t{info.TaggedBytes}, int64_t{info.TaggedCount}});
+            texts.Left =
+                FormatStr(Message(msgTaggedBytes), {int64_t{info.TaggedBytes}, int64_t{info.TaggedCount}});
     } else if (info.Size > 0) {
         if (info.Size > kKiloThreshold)
             texts.Left = FormatStr(Message(msgFileKBytes), {info.Name, int64_t{info.Size / 1024}});
@@ -81,10 +83,12 @@ TStatusTexts FormatStatus(const TStatusInfo& info) {
         texts.Left = " ";
     }
     if (info.TaggedBytes > 0 || info.Size > 0)
-        texts.Right = FormatStr(Message(msgTimeLine), {int64_t{info.Hours}, int64_t{info.Minutes}, int64_t{info.Seconds},
-                                                       int64_t{info.Line}, int64_t{info.Lines}});
+        texts.Right =
+            FormatStr(Message(msgTimeLine), {int64_t{info.Hours}, int64_t{info.Minutes},
+                                             int64_t{info.Seconds}, int64_t{info.Line}, int64_t{info.Lines}});
     else
-        texts.Right = FormatStr(Message(msgCpsLine), {int64_t{info.Cps}, int64_t{info.Line}, int64_t{info.Lines}});
+        texts.Right =
+            FormatStr(Message(msgCpsLine), {int64_t{info.Cps}, int64_t{info.Line}, int64_t{info.Lines}});
     return texts;
 }
 

@@ -11,13 +11,13 @@ namespace nivra {
 class TFileListViewer;
 
 struct TStatusInfo {
-    std::string Name;      // focused file entry's name, " ", or "No file loaded"
-    int32_t Size = 777;    // focused file entry's size, -1 when not an entry
+    std::string Name;    // focused file entry's name, " ", or "No file loaded"
+    int32_t Size = 777;  // focused file entry's size, -1 when not an entry
     int32_t TaggedBytes = 0;
     int32_t TaggedCount = 0;
-    int32_t Line = 13;     // focused line counted from 1
-    int32_t Lines = 666;   // the viewer's Range
-    int32_t Cps = 0;       // -1 after a viewer closed
+    int32_t Line = 13;    // focused line counted from 1
+    int32_t Lines = 666;  // the viewer's Range
+    int32_t Cps = 0;      // -1 after a viewer closed
     int32_t Hours = 0;
     int32_t Minutes = 0;
     int32_t Seconds = 0;

@@ -57,7 +57,8 @@ void TFileListViewer::GoToArea(int32_t area) {
 
 void TFileListViewer::AreaListCommand() {
     CurArea = AreaOfLine(Focused);
-    DebugTrace(kHandle, "cmAreaList,focused=" + std::to_string(Focused) + " Area#=" + std::to_string(CurArea));
+    DebugTrace(kHandle,
+               "cmAreaList,focused=" + std::to_string(Focused) + " Area#=" + std::to_string(CurArea));
     if (!List || !TProgram::deskTop) return;
     std::unique_ptr<TDialog> dialog = CreateAreaListDialog(List->Areas);
     DebugTrace(kHandle, "cmAreaList,Created AreaList dialog ");
@@ -67,7 +68,8 @@ void TFileListViewer::AreaListCommand() {
     DebugTrace(kHandle, "cmAreaList,Dialog executed, Result=" + std::to_string(result));
     if (result != cmCancel) {
         const TDataRecord rec = dialog->DataRecord();
-        if (!rec.empty() && rec.front().type() == typeid(int32_t)) CurArea = std::any_cast<int32_t>(rec.front());
+        if (!rec.empty() && rec.front().type() == typeid(int32_t))
+            CurArea = std::any_cast<int32_t>(rec.front());
         DebugTrace(kHandle, "cmAreaList, pos to new area " + std::to_string(CurArea));
         GoToArea(CurArea);
     }
@@ -75,8 +77,8 @@ void TFileListViewer::AreaListCommand() {
 
 void TFileListViewer::PrevArea() {
     CurArea = AreaOfLine(Focused);
-    DebugTrace(kHandle, "cmPrevArea,CurArea=" + std::to_string(CurArea) + " Count=" +
-                            std::to_string(List ? List->Areas.Count() : 0));
+    DebugTrace(kHandle, "cmPrevArea,CurArea=" + std::to_string(CurArea) +
+                            " Count=" + std::to_string(List ? List->Areas.Count() : 0));
     if (CurArea < 0) return;
     if (HasLine(Focused) && CurArea > 0) {
         TLineInfo info;

@@ -54,7 +54,8 @@ void TFileListViewer::DrawRow(TDrawBuffer& buf, int32_t line, bool active, int h
     const std::vector<TRowCell> cells = FormatRow(req);
     for (int x = 0; x < static_cast<int>(cells.size()); ++x) {
         const TRowCell& cell = cells[static_cast<std::size_t>(x)];
-        buf.MoveChar(x, cell.ch ? cell.ch : uint8_t{0x20}, attrs[std::clamp<uint8_t>(cell.color, 1, kColorCount)], 1);
+        buf.MoveChar(x, cell.ch ? cell.ch : uint8_t{0x20},
+                     attrs[std::clamp<uint8_t>(cell.color, 1, kColorCount)], 1);
     }
 }
 

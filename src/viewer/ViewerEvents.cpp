@@ -21,8 +21,8 @@ struct TNavKey {
     uint16_t key;
 };
 constexpr TNavKey kNavKeys[] = {
-    {cmScrollLeft, kbLeft}, {cmScrollRight, kbRight}, {cmLineEnd, kbEnd},     {cmLineStart, kbHome},
-    {cmEnd, kbCtrlPgDn},    {cmLineUp, kbUp},         {cmLineDown, kbDown},   {cmPageUp, kbPgUp},
+    {cmScrollLeft, kbLeft}, {cmScrollRight, kbRight}, {cmLineEnd, kbEnd},   {cmLineStart, kbHome},
+    {cmEnd, kbCtrlPgDn},    {cmLineUp, kbUp},         {cmLineDown, kbDown}, {cmPageUp, kbPgUp},
     {cmPageDown, kbPgDn},   {cmHome, kbCtrlPgUp},
 };
 
@@ -33,13 +33,36 @@ std::string EventText(const TEvent& event) {
 
 void TraceCommand(std::string_view name) { DebugTrace(kHandle, name); }
 
+// The viewer's own commands: who runs them, and what follows.
+struct TViewerCommand {
+    uint16_t command;
+    const char* trace;  // null: the handler traces itself
+    void (*run)(TFileListViewer&);
+    bool redraw;
+    bool indicator;
+};
+const TViewerCommand kCommands[] = {
+    {cmFindText, "cmFindText", [](TFileListViewer& v) { v.SearchDialog(); }, true, false},
+    {cmSearchAgain, "cmSearchAgain", [](TFileListViewer& v) { v.SearchNext(true); }, true, false},
+    {cmSearchBack, "cmSearchBack", [](TFileListViewer& v) { v.SearchNext(false); }, true, false},
+    {cmSetTo, "cmSetTo", [](TFileListViewer& v) { v.SetTo(); }, false, false},
+    {cmSetFrom, "cmSetFrom", [](TFileListViewer& v) { v.SetFrom(); }, false, false},
+    {cmSetCPS, "cmSetCPS", [](TFileListViewer& v) { v.SetCPS(); }, false, true},
+    {cmFileInfo, "cmFileInfo", [](TFileListViewer& v) { v.FileInfo(); }, false, false},
+    {cmGoToLine, "cmGoToLine", [](TFileListViewer& v) { v.GoToLine(); }, true, false},
+    {cmAreaList, nullptr, [](TFileListViewer& v) { v.AreaListCommand(); }, false, false},
+    {cmPrevArea, nullptr, [](TFileListViewer& v) { v.PrevArea(); }, false, false},
+    {cmNextArea, nullptr, [](TFileListViewer& v) { v.NextArea(); }, false, false},
+};
+
 }  // namespace
 
 void TFileListViewer::HandleEvent(TEvent& event) {
     // Every event passes here: format the trace only when it is written.
     const bool tracing = DebugMode();
     if (tracing) DebugTrace(kHandle, EventText(event));
-    if (Keys && TranslateKey(event, *Keys) && tracing) DebugTrace(kHandle, "Cmd converted to:" + EventText(event));
+    if (Keys && TranslateKey(event, *Keys) && tracing)
+        DebugTrace(kHandle, "Cmd converted to:" + EventText(event));
     if (event.what == evCommand)
         HandleCommand(event);
     else if (event.what == evBroadcast)
@@ -61,28 +84,23 @@ bool TFileListViewer::ConvertNavigation(TEvent& event) {
 void TFileListViewer::HandleCommand(TEvent& event) {
     if (ConvertNavigation(event)) return;
     const uint16_t command = event.message.command;
-    switch (command) {
-        case cmFindText: TraceCommand("cmFindText"); SearchDialog(); DrawView(); break;
-        case cmSearchAgain: TraceCommand("cmSearchAgain"); SearchNext(true); DrawView(); break;
-        case cmSearchBack: TraceCommand("cmSearchBack"); SearchNext(false); DrawView(); break;
-        case cmSetTo: TraceCommand("cmSetTo"); SetTo(); break;
-        case cmSetFrom: TraceCommand("cmSetFrom"); SetFrom(); break;
-        case cmSetCPS: TraceCommand("cmSetCPS"); SetCPS(); UpdateIndicator(); break;
-        case cmFileInfo: TraceCommand("cmFileInfo"); FileInfo(); break;
-        case cmGoToLine: TraceCommand("cmGoToLine"); GoToLine(); DrawView(); break;
-        case cmAreaList: AreaListCommand(); break;
-        case cmPrevArea: PrevArea(); break;
-        case cmNextArea: NextArea(); break;
-        case cmIdle:
-            // Left on the event: every viewer on the focus chain may want it.
-            if (!IdleSeen)
-                FirstIdle();
-            else
-                IdleRefresh();
-            return;
-        default: return;
+    if (command == cmIdle) {
+        // Left on the event: every viewer on the focus chain may want it.
+        if (!IdleSeen)
+            FirstIdle();
+        else
+            IdleRefresh();
+        return;
     }
-    ClearEvent(event);
+    for (const TViewerCommand& entry : kCommands) {
+        if (entry.command != command) continue;
+        if (entry.trace) TraceCommand(entry.trace);
+        entry.run(*this);
+        if (entry.redraw) DrawView();
+        if (entry.indicator) UpdateIndicator();
+        ClearEvent(event);
+        return;
+    }
 }
 
 void TFileListViewer::IdleRefresh() {
@@ -116,7 +134,8 @@ void TFileListViewer::HandleBroadcast(TEvent& event) {
             if (Range > 0) FocusItemNum(event.message.infoLong);
             ClearEvent(event);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

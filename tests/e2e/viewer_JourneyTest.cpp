@@ -29,16 +29,16 @@ std::string Frame(const std::string& name) {
 std::string Files(const std::string& prefix, int count) {
     std::string out;
     for (int i = 1; i <= count; ++i)
-        out += prefix + std::to_string(i) + ".ZIP   " + std::to_string(1000 + i) + " 01-02-98 " + kUtilities + " " +
-               std::to_string(i) + "\n";
+        out += prefix + std::to_string(i) + ".ZIP   " + std::to_string(1000 + i) + " 01-02-98 " + kUtilities +
+               " " + std::to_string(i) + "\n";
     return out;
 }
 
 struct Fixture {
     TempDir dir;
     Fixture() {
-        dir.Write("areas.tpl", "[TEMPLATE box]\n" + kTopLeft + "~C\n" + kVertical + " Area: ~A:20~i\n" + kBottomLeft +
-                                   "~C\n[END]\n");
+        dir.Write("areas.tpl", "[TEMPLATE box]\n" + kTopLeft + "~C\n" + kVertical + " Area: ~A:20~i\n" +
+                                   kBottomLeft + "~C\n[END]\n");
         dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nCPS 2000\n");
         dir.Write("LIST.TXT", "Welcome to the Test BBS, 2:5020/1234\n\n" + Frame("UTILS " + kUtilities) +
                                   Files("UTIL", 40) + Frame("GAMES " + kGames) + Files("GAME", 40) +

@@ -37,10 +37,13 @@ TEST(StatusText, WordingOfEachState) {
         std::string left;
         std::string right;
     } cases[] = {
-        {"program start", TStatusInfo(), "  No file loaded ~777~ Bytes", " DL Time: ~00:00:00~  Line ~   13/666  ~ "},
+        {"program start", TStatusInfo(), "  No file loaded ~777~ Bytes",
+         " DL Time: ~00:00:00~  Line ~   13/666  ~ "},
         {"big file", big, "  BIG.ZIP  ~146~ KBytes ", " DL Time: ~00:01:47~  Line ~    5/40   ~ "},
-        {"tagged above 99999", tagged, "  ~117~ KBytes in ~2~ files ", " DL Time: ~00:00:00~  Line ~    5/40   ~ "},
-        {"tagged up to 99999", taggedSmall, "  ~99999~ Bytes in ~2~ files ", " DL Time: ~00:00:00~  Line ~    5/40   ~ "},
+        {"tagged above 99999", tagged, "  ~117~ KBytes in ~2~ files ",
+         " DL Time: ~00:00:00~  Line ~    5/40   ~ "},
+        {"tagged up to 99999", taggedSmall, "  ~99999~ Bytes in ~2~ files ",
+         " DL Time: ~00:00:00~  Line ~    5/40   ~ "},
         {"header line", header, " ", " CPS: ~2400~  Line ~    5/40   ~ "},
         {"file of 99999 bytes", small, "  S.TXT  ~99999~ Bytes", " DL Time: ~00:00:00~  Line ~    5/40   ~ "},
     };

@@ -52,15 +52,13 @@ TEST_F(ViewerAreas, NextAndPreviousLandOnTheHeadersLastLine) {
         uint16_t key;  // Right: next area, Left: previous (the VIEWER defaults)
         int32_t to;
     } cases[] = {
-        {0, kbRight, 2},   // before the first area: the first area
-        {2, kbRight, 6},
-        {6, kbRight, 10},
-        {10, kbRight, 10},  // no area after the last
-        {12, kbLeft, 10},   // a file line: its own area's header
-        {10, kbLeft, 6},    // the header's last line: the area before
-        {9, kbLeft, 6},     // the header's first line too
-        {2, kbLeft, 2},     // the first area has none before it
-        {0, kbLeft, 0},     // before any area: nothing
+        {0, kbRight, 2},                                        // before the first area: the first area
+        {2, kbRight, 6},  {6, kbRight, 10}, {10, kbRight, 10},  // no area after the last
+        {12, kbLeft, 10},                                       // a file line: its own area's header
+        {10, kbLeft, 6},                                        // the header's last line: the area before
+        {9, kbLeft, 6},                                         // the header's first line too
+        {2, kbLeft, 2},                                         // the first area has none before it
+        {0, kbLeft, 0},                                         // before any area: nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + (c.key == kbRight ? " next" : " prev"));

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "config/Commands.h"
-#include "filelist/ListStore.h"
 #include "filelist/AreaTemplate.h"
+#include "filelist/ListStore.h"
 #include "support/TempDir.h"
 #include "tui/core/Keys.h"
 #include "tui/core/Markers.h"
@@ -86,7 +86,8 @@ public:
 
     TView* FirstWindow() const {
         if (!TProgram::deskTop) return nullptr;
-        return TProgram::deskTop->FirstThat([](TView* v) { return dynamic_cast<TFileWindow*>(v) != nullptr; });
+        return TProgram::deskTop->FirstThat(
+            [](TView* v) { return dynamic_cast<TFileWindow*>(v) != nullptr; });
     }
 
     TempDir dir;

@@ -32,11 +32,14 @@ const char* const kPlain = "Just a list\nFILE.ZIP 1234 01-01-98 a file\n";
 TEST_F(ViewerInit, FirstMatchingListSectionOverridesTheDefaults) {
     // A 200-character mask that matches nothing here.
     const std::string longMask = std::string(199, 'X') + "*";
-    Configure("[FREQ]\nCPS 2000\n"
-              "[LIST]\nNAME " + longMask + "\nCPS 11\n"
-              "[LIST]\nNAME OTHER.*\nCPS 22\n"
-              "[LIST]\nNAME BBS*.TXT\nCPS 3300\nTO 2:5020/77\n"
-              "[LIST]\nNAME BBS*\nCPS 44\n");
+    Configure(
+        "[FREQ]\nCPS 2000\n"
+        "[LIST]\nNAME " +
+        longMask +
+        "\nCPS 11\n"
+        "[LIST]\nNAME OTHER.*\nCPS 22\n"
+        "[LIST]\nNAME BBS*.TXT\nCPS 3300\nTO 2:5020/77\n"
+        "[LIST]\nNAME BBS*\nCPS 44\n");
     TFileWindow* w = h.Open("BBSFILES.TXT", kPlain);
     ASSERT_NE(w, nullptr);
     TFileListViewer* v = w->Viewer();
@@ -140,17 +143,16 @@ TEST_F(ViewerInit, DebugModeTracesTheViewersLife) {
     ::unsetenv("NIVRA_TRACE");
     const std::string trace = h.dir.Read("trace.txt");
     std::size_t at = 0;
-    for (const char* line : {"ListVie2/TFileWindow.Init : RAM ",
-                             "ListVie2/TFileListViewer.Init : Starting filelist viewer, RAM ",
-                             "ListVie2/TFileListViewer.Init : KeyTable loaded, RAM ",
-                             "ListVie2/TFileListViewer.Init : Initializing caching system, options=",
-                             "ListVie2/TFileListViewer.Init : file loaded succesfuly, RAM",
-                             "ListVie2/TFileListViewer.Init : filelist view size 29x2\n",
-                             "ListVie2/TFileListViewer.Init : Init Ok, RAM",
-                             "ListVie2/TFileWindow.Init : Init Ok, RAM ",
-                             "ListVie2/TFileWindow.Done : RAM ",
-                             "ListVie2/TFileListViewer.Done : Shutting filelist down, RAM ",
-                             "ListVie2/TFileListViewer.Done : Shutdown Ok, RAM "}) {
+    for (const char* line :
+         {"ListVie2/TFileWindow.Init : RAM ",
+          "ListVie2/TFileListViewer.Init : Starting filelist viewer, RAM ",
+          "ListVie2/TFileListViewer.Init : KeyTable loaded, RAM ",
+          "ListVie2/TFileListViewer.Init : Initializing caching system, options=",
+          "ListVie2/TFileListViewer.Init : file loaded succesfuly, RAM",
+          "ListVie2/TFileListViewer.Init : filelist view size 29x2\n",
+          "ListVie2/TFileListViewer.Init : Init Ok, RAM", "ListVie2/TFileWindow.Init : Init Ok, RAM ",
+          "ListVie2/TFileWindow.Done : RAM ", "ListVie2/TFileListViewer.Done : Shutting filelist down, RAM ",
+          "ListVie2/TFileListViewer.Done : Shutdown Ok, RAM "}) {
         SCOPED_TRACE(line);
         const std::size_t found = trace.find(line, at);
         ASSERT_NE(found, std::string::npos) << trace;

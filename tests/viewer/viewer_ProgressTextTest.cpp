@@ -8,7 +8,8 @@ namespace nivra {
 namespace {
 
 std::string Bar(int filled, int width) {
-    return std::string(static_cast<std::size_t>(filled), '\xB2') + std::string(static_cast<std::size_t>(width - filled), '\xB0');
+    return std::string(static_cast<std::size_t>(filled), '\xB2') +
+           std::string(static_cast<std::size_t>(width - filled), '\xB0');
 }
 
 TEST(ViewerProgressText, BarPercentAndNumbers) {
@@ -21,16 +22,21 @@ TEST(ViewerProgressText, BarPercentAndNumbers) {
         {pfBar | pfNumbers, 1, 1000, "   0 " + Bar(0, 40)},
         {pfBar | pfNumbers, 500, 1000, "  50 " + Bar(20, 40)},
         {pfBar | pfNumbers, 1000, 1000, " 100 " + Bar(40, 40)},
-        {pfBar | pfNumbers, 5, 0, "   0 " + Bar(0, 40)},           // no total: 0 %
-        {pfBar | pfNumbers, 3000, 1000, " 300 " + Bar(40, 40)},    // never past the bar
+        {pfBar | pfNumbers, 5, 0, "   0 " + Bar(0, 40)},         // no total: 0 %
+        {pfBar | pfNumbers, 3000, 1000, " 300 " + Bar(40, 40)},  // never past the bar
         {pfBar, 1, 4, Bar(10, 40)},
-        {pfNumbers, 3, 7, "\x03" "3/7"},
-        {pfNumbers, 7, 7, "\x03" "7"},
+        {pfNumbers, 3, 7,
+         "\x03"
+         "3/7"},
+        {pfNumbers, 7, 7,
+         "\x03"
+         "7"},
         // 64-bit percent: a 2 GB list would overflow 32-bit current * 100.
         {pfBar | pfNumbers, 2000000000, 2100000000, "  95 " + Bar(38, 40)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.flags) + " " + std::to_string(c.current) + "/" + std::to_string(c.total));
+        SCOPED_TRACE(std::to_string(c.flags) + " " + std::to_string(c.current) + "/" +
+                     std::to_string(c.total));
         EXPECT_EQ(ProgressText(c.flags, c.current, c.total, 40), c.text);
     }
 }
@@ -41,11 +47,10 @@ TEST(ViewerPopupOrigin, StaysInsideTheDesktop) {
         TPoint point;
         TPoint expected;
     } cases[] = {
-        {{10, 5}, {10, 5}},   // fits
-        {{75, 5}, {55, 5}},   // sticks out right: opens to the left
-        {{10, 20}, {10, 12}}, // sticks out below: opens above
-        {{75, 22}, {55, 14}},
-        {{5, 0}, {5, 1}},     // above the top edge: pushed down
+        {{10, 5}, {10, 5}},                      // fits
+        {{75, 5}, {55, 5}},                      // sticks out right: opens to the left
+        {{10, 20}, {10, 12}},                    // sticks out below: opens above
+        {{75, 22}, {55, 14}}, {{5, 0}, {5, 1}},  // above the top edge: pushed down
         {{15, 5}, {15, 5}},
     };
     for (const auto& c : cases) {

@@ -61,12 +61,12 @@ TEST_F(ViewerScreen, RowsColouredByTypeAndColumn) {
     ASSERT_NE(w, nullptr);
     h.Show();
     // The interior starts at (1, 2): below the menu row and the frame.
-    EXPECT_TRUE(ScreenMatches(*h.term,
-                              {"Welcome to the Test BBS, 2:5020/1234 ", "Area: Utils ",
-                               "UTIL.ZIP 12345 01-01-98 A utility ", "        more    about it ", "Area: Games ",
-                               "GAME.ARJ 150000 02-02-99 A game ", "TAG.ZIP 100 03-03-97 tagged from the index ",
-                               "          "},
-                              1, 2))
+    EXPECT_TRUE(ScreenMatches(
+        *h.term,
+        {"Welcome to the Test BBS, 2:5020/1234 ", "Area: Utils ", "UTIL.ZIP 12345 01-01-98 A utility ",
+         "        more    about it ", "Area: Games ", "GAME.ARJ 150000 02-02-99 A game ",
+         "TAG.ZIP 100 03-03-97 tagged from the index ", "          "},
+        1, 2))
         << ScreenDump(*h.term);
     EXPECT_TRUE(AttrsMatch(*h.term, 2, 1, Cells({{78, kFocus}})));
     EXPECT_TRUE(AttrsMatch(*h.term, 3, 1, Cells({{78, kHeader}})));

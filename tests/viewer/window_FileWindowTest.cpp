@@ -35,8 +35,8 @@ TEST_F(FileWindow, HorizontalBarOnTheFrameHiddenOrNone) {
         bool bar;
         int barRow;  // window-local row of the bar
     } cases[] = {
-        {"", true, 21},                                   // no key: under the list
-        {"[INTERFACE]\nHSCROLLBAR YES\n", true, 22},      // on the bottom frame line
+        {"", true, 21},                               // no key: under the list
+        {"[INTERFACE]\nHSCROLLBAR YES\n", true, 22},  // on the bottom frame line
         {"[INTERFACE]\nHSCROLLBAR no\n", false, 0},
         {"[INTERFACE]\nHSCROLLBAR OFF\n", false, 0},
     };
