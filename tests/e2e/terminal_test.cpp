@@ -29,7 +29,8 @@ protected:
         o.rows = rows;
         o.workDir = dir_.Path();
         o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-        auto s = std::make_unique<TmuxSession>("exec " + envPrefix + " '" + NIVRA_TERM_PROBE + "' > probe.log", o);
+        auto s =
+            std::make_unique<TmuxSession>("exec " + envPrefix + " '" + NIVRA_TERM_PROBE + "' > probe.log", o);
         if (!s->Started() || !s->WaitForText("READY")) {
             ADD_FAILURE() << "probe did not start\n" << s->Screen();
             return nullptr;
@@ -41,8 +42,10 @@ protected:
     // never merge (an Esc followed too quickly by a key is Alt+key).
     void Send(TmuxSession& s, const std::string& key, bool literal = false) {
         ++sent_;
-        if (literal) s.SendLiteral(key);
-        else s.SendKeys({key});
+        if (literal)
+            s.SendLiteral(key);
+        else
+            s.SendKeys({key});
         ASSERT_TRUE(s.WaitForText("#" + std::to_string(sent_) + " ")) << key << "\n" << s.Screen();
     }
 
@@ -68,14 +71,14 @@ TEST_F(TerminalE2E, KeysArriveAsPcCodes) {
         const char* key;
         const char* logged;
     } cases[] = {
-        {"F1", "K:3B00:00"},      {"F10", "K:4400:00"},    {"F12", "K:8600:00"},     {"S-F7", "K:5A00:02"},
-        {"M-F7", "K:6E00:08"},    {"C-F5", "K:6200:04"},   {"M-F3", "K:6A00:08"},    {"S-F10", "K:5D00:02"},
-        {"Up", "K:4800:00"},      {"C-Left", "K:7300:04"}, {"M-Up", "K:9800:08"},    {"S-Up", "K:4800:02"},
-        {"Home", "K:4700:00"},    {"End", "K:4F00:00"},    {"C-PPage", "K:8400:04"}, {"NPage", "K:5100:00"},
-        {"IC", "K:5200:00"},      {"DC", "K:5300:00"},     {"BTab", "K:0F00:02"},    {"Enter", "K:1C0D:00"},
-        {"BSpace", "K:0E08:00"},  {"Tab", "K:0F09:00"},    {"Escape", "K:011B:00"},  {"C-a", "K:1E01:04"},
-        {"C-r", "K:1312:04"},     {"M-x", "K:2D00:08"},    {"M-1", "K:7800:08"},     {"Space", "K:3920:00"},
-        {"KP-", "K:4A2D:00"},     {"KP+", "K:4E2B:00"},
+        {"F1", "K:3B00:00"},     {"F10", "K:4400:00"},    {"F12", "K:8600:00"},     {"S-F7", "K:5A00:02"},
+        {"M-F7", "K:6E00:08"},   {"C-F5", "K:6200:04"},   {"M-F3", "K:6A00:08"},    {"S-F10", "K:5D00:02"},
+        {"Up", "K:4800:00"},     {"C-Left", "K:7300:04"}, {"M-Up", "K:9800:08"},    {"S-Up", "K:4800:02"},
+        {"Home", "K:4700:00"},   {"End", "K:4F00:00"},    {"C-PPage", "K:8400:04"}, {"NPage", "K:5100:00"},
+        {"IC", "K:5200:00"},     {"DC", "K:5300:00"},     {"BTab", "K:0F00:02"},    {"Enter", "K:1C0D:00"},
+        {"BSpace", "K:0E08:00"}, {"Tab", "K:0F09:00"},    {"Escape", "K:011B:00"},  {"C-a", "K:1E01:04"},
+        {"C-r", "K:1312:04"},    {"M-x", "K:2D00:08"},    {"M-1", "K:7800:08"},     {"Space", "K:3920:00"},
+        {"KP-", "K:4A2D:00"},    {"KP+", "K:4E2B:00"},
     };
     auto s = Start();
     ASSERT_TRUE(s);
@@ -117,7 +120,8 @@ TEST_F(TerminalE2E, GlyphsColoursAndModes) {
     EXPECT_NE(s->Screen().find("╔═╗ ░▒▓█ Привет ►◄↑↓ №"), std::string::npos) << s->Screen();
     // Row 0 is bright yellow on blue (0x1E), row 3 bright white on red (0x4F).
     const std::string sgr = s->ScreenWithAttributes();
-    EXPECT_NE(sgr.find("\x1b[93m\x1b[44mREADY"), std::string::npos) << testing::PrintToString(sgr.substr(0, 200));
+    EXPECT_NE(sgr.find("\x1b[93m\x1b[44mREADY"), std::string::npos)
+        << testing::PrintToString(sgr.substr(0, 200));
     EXPECT_NE(sgr.find("\x1b[97m\x1b[41m╔"), std::string::npos);
     EXPECT_EQ(s->Query("#{mouse_sgr_flag}#{mouse_button_flag}#{keypad_flag}#{alternate_on}"), "1111");
     s->SendKeys({"q"});
@@ -162,7 +166,7 @@ TEST_F(TerminalE2E, TerminalIsGivenBackOnSignals) {
     for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
         SCOPED_TRACE(sig);
         auto s = Start();
-    ASSERT_TRUE(s);
+        ASSERT_TRUE(s);
         const int pid = s->ProgramPid();
         ASSERT_GT(pid, 0);
         ASSERT_EQ(kill(pid, sig), 0);

@@ -14,8 +14,8 @@ std::string ScreenDump(const HeadlessTerminal& term) {
     return s.str();
 }
 
-testing::AssertionResult ScreenMatches(const HeadlessTerminal& term, const std::vector<std::string>& expectedUtf8,
-                                       int x, int y) {
+testing::AssertionResult ScreenMatches(const HeadlessTerminal& term,
+                                       const std::vector<std::string>& expectedUtf8, int x, int y) {
     std::ostringstream diff;
     bool ok = true;
     for (size_t i = 0; i < expectedUtf8.size(); ++i) {
@@ -35,7 +35,8 @@ testing::AssertionResult ScreenMatches(const HeadlessTerminal& term, const std::
     return testing::AssertionFailure() << diff.str() << ScreenDump(term);
 }
 
-testing::AssertionResult AttrsMatch(const HeadlessTerminal& term, int y, int x, const std::vector<uint8_t>& attrs) {
+testing::AssertionResult AttrsMatch(const HeadlessTerminal& term, int y, int x,
+                                    const std::vector<uint8_t>& attrs) {
     std::ostringstream diff;
     bool ok = true;
     for (size_t i = 0; i < attrs.size(); ++i) {
@@ -45,7 +46,8 @@ testing::AssertionResult AttrsMatch(const HeadlessTerminal& term, int y, int x, 
         ok = false;
         char line[96];
         std::snprintf(line, sizeof line, "cell (%d,%d) '%s': want attr 0x%02X, got 0x%02X\n", cx, y,
-                      Cp866ToUtf8(std::string(1, static_cast<char>(term.Cell(cx, y).ch))).c_str(), attrs[i], got);
+                      Cp866ToUtf8(std::string(1, static_cast<char>(term.Cell(cx, y).ch))).c_str(), attrs[i],
+                      got);
         diff << line;
     }
     if (ok) return testing::AssertionSuccess();

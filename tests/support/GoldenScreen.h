@@ -16,11 +16,12 @@
 
 namespace nivra::test {
 
-testing::AssertionResult ScreenMatches(const HeadlessTerminal& term, const std::vector<std::string>& expectedUtf8,
-                                       int x = 0, int y = 0);
+testing::AssertionResult ScreenMatches(const HeadlessTerminal& term,
+                                       const std::vector<std::string>& expectedUtf8, int x = 0, int y = 0);
 
 // The attribute bytes of the cells from (x, y) on, one per entry.
-testing::AssertionResult AttrsMatch(const HeadlessTerminal& term, int y, int x, const std::vector<uint8_t>& attrs);
+testing::AssertionResult AttrsMatch(const HeadlessTerminal& term, int y, int x,
+                                    const std::vector<uint8_t>& attrs);
 
 // The whole screen, one UTF-8 row per line, framed for failure messages.
 std::string ScreenDump(const HeadlessTerminal& term);

@@ -24,7 +24,9 @@ std::string SharedCorpusDir() {
     return IsDir(d) ? d : std::string();
 }
 
-std::string TestDataDir(const std::string& area) { return std::string(NIVRA_SOURCE_DIR) + "/tests/data/" + area; }
+std::string TestDataDir(const std::string& area) {
+    return std::string(NIVRA_SOURCE_DIR) + "/tests/data/" + area;
+}
 
 std::string BuiltFile(const std::string& relative) { return std::string(NIVRA_BINARY_DIR) + "/" + relative; }
 

@@ -17,7 +17,7 @@ std::string BuiltFile(const std::string& relative);
 
 }  // namespace nivra::test
 
-#define NIVRA_SKIP_WITHOUT_SHARED()                                              \
-    do {                                                                         \
+#define NIVRA_SKIP_WITHOUT_SHARED()                                                       \
+    do {                                                                                  \
         if (::nivra::test::SharedCorpusDir().empty()) GTEST_SKIP() << "no shared corpus"; \
     } while (0)

@@ -82,16 +82,16 @@ TmuxSession::TmuxSession(const std::string& command, const TmuxOptions& o) {
              << "set -s escape-time 0\n"
              << "set -g default-terminal \"" << o.term << "\"\n";
     }
-    std::vector<std::string> args = {"new-session", "-d", "-s", "t", "-x", std::to_string(o.cols),
-                                      "-y", std::to_string(o.rows)};
+    std::vector<std::string> args = {
+        "new-session", "-d", "-s", "t", "-x", std::to_string(o.cols), "-y", std::to_string(o.rows)};
     if (!o.workDir.empty()) args.insert(args.end(), {"-c", o.workDir});
     for (const auto& [k, v] : o.env) args.insert(args.end(), {"-e", k + "=" + v});
     // tmux does not always reap a pane's process (it can stay a zombie with
     // no status), so a wrapper shell records the status itself. The command
     // runs in a subshell so that an `exec` in it keeps the wrapper.
     statusFile_ = configFile_.substr(0, configFile_.size() - 5) + ".status";
-    args.push_back("(" + command + ")\necho $? > '" + statusFile_ + ".tmp' && mv '" + statusFile_ + ".tmp' '" +
-                   statusFile_ + "'");
+    args.push_back("(" + command + ")\necho $? > '" + statusFile_ + ".tmp' && mv '" + statusFile_ +
+                   ".tmp' '" + statusFile_ + "'");
     started_ = Tmux(args);
     if (started_) socketPath_ = Query("#{socket_path}");
 }

@@ -50,11 +50,11 @@ TEST(CodePage866Test, Utf8DecodingRejectsMalformedInput) {
         std::string out;
     } cases[] = {
         {"\xd0\x9f\xd1\x80\xd0\xb8", "\x8f\xe0\xa8"},
-        {"ok\xc0\xaf", "ok"},            // overlong '/'
-        {"\xed\xa0\x80x", "x"},          // surrogate
-        {"\xe2\x94", ""},                // cut short
-        {"\x80\xbf y", " y"},            // stray continuation bytes
-        {"\xf4\x90\x80\x80", ""},        // beyond U+10FFFF
+        {"ok\xc0\xaf", "ok"},      // overlong '/'
+        {"\xed\xa0\x80x", "x"},    // surrogate
+        {"\xe2\x94", ""},          // cut short
+        {"\x80\xbf y", " y"},      // stray continuation bytes
+        {"\xf4\x90\x80\x80", ""},  // beyond U+10FFFF
         {"\xe2\x95\x94\xe2\x95\x90", "\xc9\xcd"},
     };
     for (const auto& c : cases) {

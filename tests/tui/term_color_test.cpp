@@ -79,10 +79,19 @@ TEST(TerminalFactoryTest, OptionsFromTheEnvironment) {
         bool utf8;
     } cases[] = {
         {"plain", {"xterm-256color", "", false, "UTF-8"}, {"xterm-256color", "xterm"}, true},
-        {"truecolor on a basic entry", {"xterm", "truecolor", false, "utf8"}, {"xterm-256color", "xterm"}, true},
-        {"console keeps its entry", {"linux", "24bit", false, "UTF-8"}, {"linux", "xterm-256color", "xterm"}, true},
+        {"truecolor on a basic entry",
+         {"xterm", "truecolor", false, "utf8"},
+         {"xterm-256color", "xterm"},
+         true},
+        {"console keeps its entry",
+         {"linux", "24bit", false, "UTF-8"},
+         {"linux", "xterm-256color", "xterm"},
+         true},
         {"no TERM", {"", "", false, "ANSI_X3.4-1968"}, {"xterm-256color", "xterm"}, false},
-        {"unknown here, tried first", {"xterm-kitty", "", false, "KOI8-R"}, {"xterm-kitty", "xterm-256color", "xterm"}, false},
+        {"unknown here, tried first",
+         {"xterm-kitty", "", false, "KOI8-R"},
+         {"xterm-kitty", "xterm-256color", "xterm"},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -48,7 +48,8 @@ void WaitGo(int fd) {
         Report(out, "no terminal");
         _exit(3);
     }
-    std::vector<TScreenCell> cells(static_cast<size_t>(term->Columns()) * term->Rows(), TScreenCell{'.', 0x1F});
+    std::vector<TScreenCell> cells(static_cast<size_t>(term->Columns()) * term->Rows(),
+                                   TScreenCell{'.', 0x1F});
     CursorShape cursor = CursorShape::Hidden;
     auto present = [&] { term->Present(cells.data(), term->Columns(), term->Rows(), 3, 2, cursor); };
     present();

@@ -150,8 +150,14 @@ TEST(KeyDecoderTest, ControlAltAndPlainKeys) {
         {"minus on the main keyboard", "-", 0x0C2D, 0},
         {"Alt+X", "\x1bx", kbAltX, kAlt},
         {"Alt+Shift+X", "\x1bX", kbAltX, kAlt},
-        {"Alt+1", "\x1b" "1", kbAlt1, kAlt},
-        {"Alt+0", "\x1b" "0", kbAlt0, kAlt},
+        {"Alt+1",
+         "\x1b"
+         "1",
+         kbAlt1, kAlt},
+        {"Alt+0",
+         "\x1b"
+         "0",
+         kbAlt0, kAlt},
         {"Alt+minus", "\x1b-", kbAltMinus, kAlt},
         {"Alt+equal", "\x1b=", kbAltEqual, kAlt},
         {"Alt+comma", "\x1b,", kbAltComma, kAlt},
@@ -184,7 +190,10 @@ TEST(KeyDecoderTest, Utf8TextBecomesCodePage866) {
 
     // No cp866 form (euro sign, CJK, emoji), malformed and overlong bytes:
     // dropped, the text around them kept.
-    out = DecodeAll("a\xe2\x82\xac" "b\xe4\xb8\xad\xf0\x9f\x98\x80\xff\xc0\xaf" "c");
+    out = DecodeAll(
+        "a\xe2\x82\xac"
+        "b\xe4\xb8\xad\xf0\x9f\x98\x80\xff\xc0\xaf"
+        "c");
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].keyCode & 0xFF, 'a');
     EXPECT_EQ(out[1].keyCode & 0xFF, 'b');
@@ -192,7 +201,8 @@ TEST(KeyDecoderTest, Utf8TextBecomesCodePage866) {
 }
 
 TEST(KeyDecoderTest, SequencesSplitAcrossReadsWaitForTheirEnd) {
-    const std::string seqs[] = {"\x1b[1;5D", "\x1b[<0;10;5M", "\xd0\x96", "\x1b[24~", "\x1b\x1b[A", "\x1b[M !!"};
+    const std::string seqs[] = {"\x1b[1;5D", "\x1b[<0;10;5M", "\xd0\x96",
+                                "\x1b[24~",  "\x1b\x1b[A",    "\x1b[M !!"};
     for (const auto& s : seqs) {
         SCOPED_TRACE(testing::PrintToString(s));
         KeyDecoder d;
@@ -214,19 +224,19 @@ TEST(KeyDecoderTest, SequencesSplitAcrossReadsWaitForTheirEnd) {
 
 TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
     const char* garbage[] = {
-        "\x1b[99~",            // no such key
-        "\x1b[?1;2c",          // device attributes answer
-        "\x1b[>41;330;0c",     // secondary DA
-        "\x1b[I",              // focus in
-        "\x1b[O",              // focus out
-        "\x1b[200~",           // bracketed paste marker
-        "\x1b[1;2;3;4;5x",     // unknown final
-        "\x1b[3 q",            // intermediate byte
+        "\x1b[99~",                        // no such key
+        "\x1b[?1;2c",                      // device attributes answer
+        "\x1b[>41;330;0c",                 // secondary DA
+        "\x1b[I",                          // focus in
+        "\x1b[O",                          // focus out
+        "\x1b[200~",                       // bracketed paste marker
+        "\x1b[1;2;3;4;5x",                 // unknown final
+        "\x1b[3 q",                        // intermediate byte
         "\x1b]11;rgb:0000/0000/0000\x07",  // OSC answer ended by BEL
-        "\x1bP1$r0m\x1b\\",    // DCS answer ended by ST
-        "\x1b[<64;3;3;1M",     // mouse with a wrong parameter count
-        "\x1b[<66;3;3M",       // sideways wheel
-        "\x1bOz",              // unknown SS3
+        "\x1bP1$r0m\x1b\\",                // DCS answer ended by ST
+        "\x1b[<64;3;3;1M",                 // mouse with a wrong parameter count
+        "\x1b[<66;3;3M",                   // sideways wheel
+        "\x1bOz",                          // unknown SS3
     };
     for (const char* g : garbage) {
         SCOPED_TRACE(testing::PrintToString(std::string(g)));
@@ -287,7 +297,8 @@ TEST(KeyDecoderTest, MouseReports) {
         {"X10 right press", "\x1b[M\"!!", A::Down, 0, 0, mbRightButton, 0},
         {"X10 drag", "\x1b[M@+&", A::Move, 10, 5, mbLeftButton, 0},
         {"X10 wheel down", "\x1b[Ma!!", A::WheelDown, 0, 0, 0, 0},
-        {"X10 beyond column 95 (high bytes, not UTF-8)", "\x1b[M \xc8\xa0", A::Down, 167, 127, mbLeftButton, 0},
+        {"X10 beyond column 95 (high bytes, not UTF-8)", "\x1b[M \xc8\xa0", A::Down, 167, 127, mbLeftButton,
+         0},
         {"urxvt 1015 press", "\x1b[32;10;5M", A::Down, 9, 4, mbLeftButton, 0},
     };
     for (const auto& c : cases) {

@@ -8,17 +8,17 @@ namespace nivra {
 namespace {
 
 // 0x00-0x1F: the PC's glyphs for control bytes.
-constexpr char16_t kLow[32] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+constexpr char16_t kLow[32] = {0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+                               0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+                               0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+                               0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 
 // 0xB0-0xDF: shades, box drawing and blocks.
-constexpr char16_t kBox[48] = {
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580};
+constexpr char16_t kBox[48] = {0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563,
+                               0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C,
+                               0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+                               0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+                               0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580};
 
 // 0xF0-0xFF.
 constexpr char16_t kHigh[16] = {0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
@@ -38,11 +38,11 @@ static_assert(sizeof(kLowAscii) - 1 == 32);
 constexpr uint8_t U = kArmUp, D = kArmDown, L = kArmLeft, R = kArmRight;
 // 0xB3-0xDA in order.
 constexpr uint8_t kArms[40] = {
-    U | D,     U | D | L, U | D | L, U | D | L, D | L,     D | L,     U | D | L, U | D,
-    D | L,     U | L,     U | L,     U | L,     D | L,     U | R,     U | L | R, D | L | R,
-    U | D | R, L | R,     U | D | L | R, U | D | R, U | D | R, U | R, D | R,   U | L | R,
-    D | L | R, U | D | R, L | R,     U | D | L | R, U | L | R, U | L | R, D | L | R, D | L | R,
-    U | R,     U | R,     D | R,     D | R,     U | D | L | R, U | D | L | R, U | L, D | R,
+    U | D,     U | D | L, U | D | L,     U | D | L,     D | L,         D | L,         U | D | L, U | D,
+    D | L,     U | L,     U | L,         U | L,         D | L,         U | R,         U | L | R, D | L | R,
+    U | D | R, L | R,     U | D | L | R, U | D | R,     U | D | R,     U | R,         D | R,     U | L | R,
+    D | L | R, U | D | R, L | R,         U | D | L | R, U | L | R,     U | L | R,     D | L | R, D | L | R,
+    U | R,     U | R,     D | R,         D | R,         U | D | L | R, U | D | L | R, U | L,     D | R,
 };
 
 char32_t Compute(uint8_t b) {
@@ -58,7 +58,8 @@ char32_t Compute(uint8_t b) {
 struct Reverse {
     std::array<std::pair<char32_t, uint8_t>, 255> map{};
     Reverse() {
-        for (int b = 1; b < 256; ++b) map[b - 1] = {Compute(static_cast<uint8_t>(b)), static_cast<uint8_t>(b)};
+        for (int b = 1; b < 256; ++b)
+            map[b - 1] = {Compute(static_cast<uint8_t>(b)), static_cast<uint8_t>(b)};
         std::sort(map.begin(), map.end());
     }
 };
@@ -132,10 +133,20 @@ int DecodeUtf8(std::string_view s, char32_t& cp) {
         cp = b0;
         return 1;
     }
-    if (b0 >= 0xC2 && b0 <= 0xDF) { len = 2; min = 0x80; cp = b0 & 0x1F; }
-    else if (b0 >= 0xE0 && b0 <= 0xEF) { len = 3; min = 0x800; cp = b0 & 0x0F; }
-    else if (b0 >= 0xF0 && b0 <= 0xF4) { len = 4; min = 0x10000; cp = b0 & 0x07; }
-    else return -1;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2;
+        min = 0x80;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3;
+        min = 0x800;
+        cp = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4;
+        min = 0x10000;
+        cp = b0 & 0x07;
+    } else
+        return -1;
     for (int i = 1; i < len; ++i) {
         if (i >= static_cast<int>(s.size())) return 0;
         const auto b = static_cast<uint8_t>(s[i]);

@@ -18,17 +18,28 @@ bool LocaleCanShow(char32_t cp) {
 
 chtype LineChar(uint8_t arms) {
     switch (arms) {
-        case kArmUp | kArmDown: return ACS_VLINE;
-        case kArmLeft | kArmRight: return ACS_HLINE;
-        case kArmDown | kArmRight: return ACS_ULCORNER;
-        case kArmDown | kArmLeft: return ACS_URCORNER;
-        case kArmUp | kArmRight: return ACS_LLCORNER;
-        case kArmUp | kArmLeft: return ACS_LRCORNER;
-        case kArmUp | kArmDown | kArmRight: return ACS_LTEE;
-        case kArmUp | kArmDown | kArmLeft: return ACS_RTEE;
-        case kArmDown | kArmLeft | kArmRight: return ACS_TTEE;
-        case kArmUp | kArmLeft | kArmRight: return ACS_BTEE;
-        default: return ACS_PLUS;
+        case kArmUp | kArmDown:
+            return ACS_VLINE;
+        case kArmLeft | kArmRight:
+            return ACS_HLINE;
+        case kArmDown | kArmRight:
+            return ACS_ULCORNER;
+        case kArmDown | kArmLeft:
+            return ACS_URCORNER;
+        case kArmUp | kArmRight:
+            return ACS_LLCORNER;
+        case kArmUp | kArmLeft:
+            return ACS_LRCORNER;
+        case kArmUp | kArmDown | kArmRight:
+            return ACS_LTEE;
+        case kArmUp | kArmDown | kArmLeft:
+            return ACS_RTEE;
+        case kArmDown | kArmLeft | kArmRight:
+            return ACS_TTEE;
+        case kArmUp | kArmLeft | kArmRight:
+            return ACS_BTEE;
+        default:
+            return ACS_PLUS;
     }
 }
 
@@ -38,21 +49,30 @@ chtype AcsFor(uint8_t b) {
     switch (b) {
         case 0xB0:
         case 0xB1:
-        case 0xB2: return ACS_CKBOARD;
+        case 0xB2:
+            return ACS_CKBOARD;
         case 0xDB:
-        case 0xFE: return ACS_BLOCK;
+        case 0xFE:
+            return ACS_BLOCK;
         case 0x18:
-        case 0x1E: return ACS_UARROW;
+        case 0x1E:
+            return ACS_UARROW;
         case 0x19:
-        case 0x1F: return ACS_DARROW;
+        case 0x1F:
+            return ACS_DARROW;
         case 0x10:
-        case 0x1A: return ACS_RARROW;
+        case 0x1A:
+            return ACS_RARROW;
         case 0x11:
-        case 0x1B: return ACS_LARROW;
+        case 0x1B:
+            return ACS_LARROW;
         case 0x07:
-        case 0xF9: return ACS_BULLET;
-        case 0xF8: return ACS_DEGREE;
-        default: return 0;
+        case 0xF9:
+            return ACS_BULLET;
+        case 0xF8:
+            return ACS_DEGREE;
+        default:
+            return 0;
     }
 }
 

@@ -50,7 +50,9 @@ std::array<AttrEntry, 256> gAttrTable;
 // ncurses keeps a terminfo cache (tsearch nodes) for the life of the process
 // and has no call that frees it short of exiting through it; sanitizer builds
 // would otherwise end every program with a leak report and status 1.
-extern "C" const char* __lsan_default_suppressions() { return "leak:tsearch\nleak:libtinfo\nleak:libncursesw\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:tsearch\nleak:libtinfo\nleak:libncursesw\n";
+}
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 std::unique_ptr<CursesTerminal> CursesTerminal::Open(const CursesOptions& options) {
@@ -106,8 +108,8 @@ bool CursesTerminal::Start(const CursesOptions& options) {
     ChooseColors(options);
     glyphs_ = std::make_unique<CursesGlyphs>(options.utf8);
     ApplyWindowSize();
-    const std::string leave = std::string(kLeaveMouse) + kLeaveKeypad + Capability("sgr0") + Capability("cnorm") +
-                              Capability("Se") + Capability("rmcup");
+    const std::string leave = std::string(kLeaveMouse) + kLeaveKeypad + Capability("sgr0") +
+                              Capability("cnorm") + Capability("Se") + Capability("rmcup");
     ArmTtyRestore(ttyFd_, saved, leave);
     EnterModes();
     return true;
@@ -186,8 +188,8 @@ void CursesTerminal::Present(const TScreenCell* cells, int cols, int rows, int c
     }
     if (redrawAll_) clearok(curscr, TRUE);
     redrawAll_ = false;
-    const bool visible = cursor != CursorShape::Hidden && cursorX >= 0 && cursorY >= 0 && cursorX < cols_ &&
-                         cursorY < rows_;
+    const bool visible =
+        cursor != CursorShape::Hidden && cursorX >= 0 && cursorY >= 0 && cursorX < cols_ && cursorY < rows_;
     const CursorShape shape = visible ? cursor : CursorShape::Hidden;
     if (shape != cursor_) SetCursorShape(shape);
     if (visible) move(cursorY, cursorX);

@@ -25,7 +25,8 @@ void HeadlessTerminal::Present(const TScreenCell* cells, int cols, int rows, int
         const int w = std::min(cols, cols_);
         const int h = std::min(rows, rows_);
         for (int y = 0; y < h; ++y)
-            std::copy_n(cells + static_cast<size_t>(y) * cols, w, screen_.begin() + static_cast<size_t>(y) * cols_);
+            std::copy_n(cells + static_cast<size_t>(y) * cols, w,
+                        screen_.begin() + static_cast<size_t>(y) * cols_);
     }
     cursorX_ = cursorX;
     cursorY_ = cursorY;
@@ -59,8 +60,8 @@ void HeadlessTerminal::PushKey(uint16_t keyCode, uint8_t shiftState) {
     queue_.push_back(in);
 }
 
-void HeadlessTerminal::PushMouse(TermInput::MouseAction action, int x, int y, uint8_t buttons, bool doubleClick,
-                                 uint8_t shiftState) {
+void HeadlessTerminal::PushMouse(TermInput::MouseAction action, int x, int y, uint8_t buttons,
+                                 bool doubleClick, uint8_t shiftState) {
     TermInput in;
     in.kind = TermInput::Kind::Mouse;
     in.mouseAction = action;

@@ -42,45 +42,63 @@ struct TildeKey {
     uint8_t mods;
 };
 constexpr std::array<TildeKey, 28> kTilde = {{
-    {1, PcKey::Home, 0},       {2, PcKey::Ins, 0},        {3, PcKey::Del, 0},
-    {4, PcKey::End, 0},        {5, PcKey::PgUp, 0},       {6, PcKey::PgDn, 0},
-    {7, PcKey::Home, 0},       {8, PcKey::End, 0},        {11, PcKey::F1, 0},
-    {12, PcKey::F2, 0},        {13, PcKey::F3, 0},        {14, PcKey::F4, 0},
-    {15, PcKey::F5, 0},        {17, PcKey::F6, 0},        {18, PcKey::F7, 0},
-    {19, PcKey::F8, 0},        {20, PcKey::F9, 0},        {21, PcKey::F10, 0},
-    {23, PcKey::F11, 0},       {24, PcKey::F12, 0},       {25, PcKey::F3, kModShift},
-    {26, PcKey::F4, kModShift}, {28, PcKey::F5, kModShift}, {29, PcKey::F6, kModShift},
-    {31, PcKey::F7, kModShift}, {32, PcKey::F8, kModShift}, {33, PcKey::F9, kModShift},
+    {1, PcKey::Home, 0},         {2, PcKey::Ins, 0},         {3, PcKey::Del, 0},
+    {4, PcKey::End, 0},          {5, PcKey::PgUp, 0},        {6, PcKey::PgDn, 0},
+    {7, PcKey::Home, 0},         {8, PcKey::End, 0},         {11, PcKey::F1, 0},
+    {12, PcKey::F2, 0},          {13, PcKey::F3, 0},         {14, PcKey::F4, 0},
+    {15, PcKey::F5, 0},          {17, PcKey::F6, 0},         {18, PcKey::F7, 0},
+    {19, PcKey::F8, 0},          {20, PcKey::F9, 0},         {21, PcKey::F10, 0},
+    {23, PcKey::F11, 0},         {24, PcKey::F12, 0},        {25, PcKey::F3, kModShift},
+    {26, PcKey::F4, kModShift},  {28, PcKey::F5, kModShift}, {29, PcKey::F6, kModShift},
+    {31, PcKey::F7, kModShift},  {32, PcKey::F8, kModShift}, {33, PcKey::F9, kModShift},
     {34, PcKey::F10, kModShift},
 }};
 
 // Final letters of CSI/SS3 cursor and function keys.
 std::optional<PcKey> LetterKey(char f) {
     switch (f) {
-        case 'A': return PcKey::Up;
-        case 'B': return PcKey::Down;
-        case 'C': return PcKey::Right;
-        case 'D': return PcKey::Left;
-        case 'H': return PcKey::Home;
-        case 'F': return PcKey::End;
-        case 'E': return PcKey::Center;
-        case 'G': return PcKey::Center;
-        case 'P': return PcKey::F1;
-        case 'Q': return PcKey::F2;
-        case 'R': return PcKey::F3;
-        case 'S': return PcKey::F4;
-        default: return std::nullopt;
+        case 'A':
+            return PcKey::Up;
+        case 'B':
+            return PcKey::Down;
+        case 'C':
+            return PcKey::Right;
+        case 'D':
+            return PcKey::Left;
+        case 'H':
+            return PcKey::Home;
+        case 'F':
+            return PcKey::End;
+        case 'E':
+            return PcKey::Center;
+        case 'G':
+            return PcKey::Center;
+        case 'P':
+            return PcKey::F1;
+        case 'Q':
+            return PcKey::F2;
+        case 'R':
+            return PcKey::F3;
+        case 'S':
+            return PcKey::F4;
+        default:
+            return std::nullopt;
     }
 }
 
 // rxvt's lower-case arrows: Shift after CSI, Ctrl after SS3.
 std::optional<PcKey> RxvtArrow(char f) {
     switch (f) {
-        case 'a': return PcKey::Up;
-        case 'b': return PcKey::Down;
-        case 'c': return PcKey::Right;
-        case 'd': return PcKey::Left;
-        default: return std::nullopt;
+        case 'a':
+            return PcKey::Up;
+        case 'b':
+            return PcKey::Down;
+        case 'c':
+            return PcKey::Right;
+        case 'd':
+            return PcKey::Left;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -89,12 +107,17 @@ uint8_t ModsOfParam(int m) { return m >= 2 ? static_cast<uint8_t>((m - 1) & 0x0F
 // A character named by its code point (CSI-u, modifyOtherKeys).
 Parsed CodepointKey(size_t used, long cp, uint8_t mods) {
     switch (cp) {
-        case 9: return Key(used, MapSpecialKey(PcKey::Tab, mods));
-        case 13: return Key(used, MapSpecialKey(PcKey::Enter, mods));
-        case 27: return Key(used, MapSpecialKey(PcKey::Esc, mods));
+        case 9:
+            return Key(used, MapSpecialKey(PcKey::Tab, mods));
+        case 13:
+            return Key(used, MapSpecialKey(PcKey::Enter, mods));
+        case 27:
+            return Key(used, MapSpecialKey(PcKey::Esc, mods));
         case 8:
-        case 127: return Key(used, MapSpecialKey(PcKey::Back, mods));
-        default: break;
+        case 127:
+            return Key(used, MapSpecialKey(PcKey::Back, mods));
+        default:
+            break;
     }
     if (cp >= 0x20 && cp < 0x7F) {
         auto ch = static_cast<uint8_t>(cp);
@@ -108,10 +131,14 @@ Parsed CodepointKey(size_t used, long cp, uint8_t mods) {
 
 uint8_t MouseButtonBit(int cb) {
     switch (cb & 3) {
-        case 0: return mbLeftButton;
-        case 1: return mbMiddleButton;
-        case 2: return mbRightButton;
-        default: return 0;
+        case 0:
+            return mbLeftButton;
+        case 1:
+            return mbMiddleButton;
+        case 2:
+            return mbRightButton;
+        default:
+            return 0;
     }
 }
 
@@ -172,7 +199,8 @@ struct Csi {
 Parsed TildeSequence(size_t used, const Csi& c, uint8_t mods) {
     const long n = c.params[0];
     if (n == 27 && c.params.size() >= 3 && c.final == '~')  // xterm modifyOtherKeys
-        return CodepointKey(used, c.params[2], static_cast<uint8_t>(mods | ModsOfParam(static_cast<int>(c.params[1]))));
+        return CodepointKey(used, c.params[2],
+                            static_cast<uint8_t>(mods | ModsOfParam(static_cast<int>(c.params[1]))));
     for (const TildeKey& t : kTilde) {
         if (t.n != n) continue;
         uint8_t m = static_cast<uint8_t>(mods | t.mods);
@@ -193,8 +221,10 @@ Parsed InterpretCsi(size_t used, const Csi& c, uint8_t mods) {
     if (c.final == 'M' && c.params.size() == 3)  // urxvt 1015
         return Mouse(used, static_cast<int>(c.params[0]) - 32, static_cast<int>(c.params[1]) - 1,
                      static_cast<int>(c.params[2]) - 1, false);
-    const uint8_t m = static_cast<uint8_t>(mods | (c.params.size() >= 2 ? ModsOfParam(static_cast<int>(c.params[1])) : 0));
-    if (c.final == '~' || c.final == '$' || c.final == '^' || c.final == '@') return TildeSequence(used, c, mods);
+    const uint8_t m =
+        static_cast<uint8_t>(mods | (c.params.size() >= 2 ? ModsOfParam(static_cast<int>(c.params[1])) : 0));
+    if (c.final == '~' || c.final == '$' || c.final == '^' || c.final == '@')
+        return TildeSequence(used, c, mods);
     if (auto k = LetterKey(c.final)) return Key(used, MapSpecialKey(*k, m));
     if (c.final == 'Z') return Key(used, MapSpecialKey(PcKey::Tab, static_cast<uint8_t>(m | kModShift)));
     if (c.final == 'u' && c.params[0] >= 0) return CodepointKey(used, c.params[0], m);
@@ -222,7 +252,9 @@ Parsed ParseCsi(std::string_view buf, size_t start, uint8_t mods, bool final) {
     if (buf[i] == '[') {  // Linux console F1-F5
         if (buf.size() < i + 2) return incomplete();
         const char f = buf[i + 1];
-        if (f >= 'A' && f <= 'E') return Key(i + 2, MapSpecialKey(static_cast<PcKey>(static_cast<int>(PcKey::F1) + (f - 'A')), mods));
+        if (f >= 'A' && f <= 'E')
+            return Key(i + 2,
+                       MapSpecialKey(static_cast<PcKey>(static_cast<int>(PcKey::F1) + (f - 'A')), mods));
         return Swallow(i + 2);
     }
     Csi c;
@@ -232,9 +264,18 @@ Parsed ParseCsi(std::string_view buf, size_t start, uint8_t mods, bool final) {
         const auto b = static_cast<uint8_t>(buf[i]);
         if (b >= 0x30 && b <= 0x3F && !c.intermediates) continue;
         // rxvt ends Shift+key with '$', which is an intermediate elsewhere.
-        if (b == '$' && i > paramStart && c.prefix == 0 && !c.intermediates) { c.final = '$'; break; }
-        if (b >= 0x20 && b <= 0x2F) { c.intermediates = true; continue; }
-        if (b >= 0x40 && b <= 0x7E) { c.final = static_cast<char>(b); break; }
+        if (b == '$' && i > paramStart && c.prefix == 0 && !c.intermediates) {
+            c.final = '$';
+            break;
+        }
+        if (b >= 0x20 && b <= 0x2F) {
+            c.intermediates = true;
+            continue;
+        }
+        if (b >= 0x40 && b <= 0x7E) {
+            c.final = static_cast<char>(b);
+            break;
+        }
         return Swallow(i);  // a control byte cuts the sequence off; it is read again
     }
     if (c.final == 0) return i - start > kMaxSequence ? Swallow(buf.size()) : incomplete();
@@ -248,15 +289,24 @@ Parsed Ss3Final(size_t used, char f, uint8_t m) {
     if (auto k = LetterKey(f)) return Key(used, MapSpecialKey(*k, m));
     if (auto k = RxvtArrow(f)) return Key(used, MapSpecialKey(*k, static_cast<uint8_t>(m | kModCtrl)));
     switch (f) {
-        case 'j': return Key(used, MapSpecialKey(PcKey::GrayStar, m));
-        case 'k': return Key(used, MapSpecialKey(PcKey::GrayPlus, m));
-        case 'm': return Key(used, MapSpecialKey(PcKey::GrayMinus, m));
-        case 'o': return Key(used, MapSpecialKey(PcKey::GraySlash, m));
-        case 'M': return Key(used, MapSpecialKey(PcKey::PadEnter, m));
-        case 'l': return Key(used, MapCharKey(',', m));
-        case 'X': return Key(used, MapCharKey('=', m));
-        case 'n': return Key(used, MapKeypadChar('.', m));
-        default: break;
+        case 'j':
+            return Key(used, MapSpecialKey(PcKey::GrayStar, m));
+        case 'k':
+            return Key(used, MapSpecialKey(PcKey::GrayPlus, m));
+        case 'm':
+            return Key(used, MapSpecialKey(PcKey::GrayMinus, m));
+        case 'o':
+            return Key(used, MapSpecialKey(PcKey::GraySlash, m));
+        case 'M':
+            return Key(used, MapSpecialKey(PcKey::PadEnter, m));
+        case 'l':
+            return Key(used, MapCharKey(',', m));
+        case 'X':
+            return Key(used, MapCharKey('=', m));
+        case 'n':
+            return Key(used, MapKeypadChar('.', m));
+        default:
+            break;
     }
     if (f >= 'p' && f <= 'y') return Key(used, MapKeypadChar(static_cast<char>('0' + (f - 'p')), m));
     return Swallow(used);
@@ -283,7 +333,8 @@ bool StartsString(std::string_view buf) {
     if (buf.size() < 3) return false;
     const char c = buf[2];
     if (buf[1] == ']') return c >= '0' && c <= '9';
-    if (buf[1] == 'P') return (c >= '0' && c <= '9') || c == '>' || c == '+' || c == '$' || c == '|' || c == '!';
+    if (buf[1] == 'P')
+        return (c >= '0' && c <= '9') || c == '>' || c == '+' || c == '$' || c == '|' || c == '!';
     return false;
 }
 

@@ -29,8 +29,10 @@ void MouseCooker::Cook(TermInput& in, int64_t nowMs) {
             break;
         case A::Move:
             // A drag report names its button even if its Down was lost.
-            if (in.buttons != 0) held_ |= in.buttons;
-            else if (held_ != 0) held_ = 0;  // motion without buttons: they are up
+            if (in.buttons != 0)
+                held_ |= in.buttons;
+            else if (held_ != 0)
+                held_ = 0;  // motion without buttons: they are up
             nextAuto_ = std::max(nextAuto_, nowMs + kRepeatRateMs);
             break;
         default:

@@ -93,16 +93,26 @@ uint16_t AltCodeOf(uint8_t ch) {
 PcKeyCode MapControlByte(uint8_t ch, uint8_t mods) {
     switch (ch) {
         case 0x08:
-        case 0x7F: return MapSpecialKey(PcKey::Back, mods);
-        case 0x09: return MapSpecialKey(PcKey::Tab, mods);
-        case 0x0D: return MapSpecialKey(PcKey::Enter, mods);
-        case 0x1B: return MapSpecialKey(PcKey::Esc, mods);
-        case 0x00: return {0x0300, ShiftStateOf(mods | kModCtrl)};
-        case 0x1C: return {0x2B1C, ShiftStateOf(mods | kModCtrl)};
-        case 0x1D: return {0x1B1D, ShiftStateOf(mods | kModCtrl)};
-        case 0x1E: return {0x071E, ShiftStateOf(mods | kModCtrl)};
-        case 0x1F: return {0x0C1F, ShiftStateOf(mods | kModCtrl)};
-        default: break;
+        case 0x7F:
+            return MapSpecialKey(PcKey::Back, mods);
+        case 0x09:
+            return MapSpecialKey(PcKey::Tab, mods);
+        case 0x0D:
+            return MapSpecialKey(PcKey::Enter, mods);
+        case 0x1B:
+            return MapSpecialKey(PcKey::Esc, mods);
+        case 0x00:
+            return {0x0300, ShiftStateOf(mods | kModCtrl)};
+        case 0x1C:
+            return {0x2B1C, ShiftStateOf(mods | kModCtrl)};
+        case 0x1D:
+            return {0x1B1D, ShiftStateOf(mods | kModCtrl)};
+        case 0x1E:
+            return {0x071E, ShiftStateOf(mods | kModCtrl)};
+        case 0x1F:
+            return {0x0C1F, ShiftStateOf(mods | kModCtrl)};
+        default:
+            break;
     }
     // Ctrl+letter; with Alt too the PC's Alt code wins.
     const uint8_t letter = static_cast<uint8_t>('a' + ch - 1);
@@ -123,9 +133,12 @@ uint8_t ShiftStateOf(uint8_t mods) {
 PcKeyCode MapSpecialKey(PcKey key, uint8_t mods) {
     const Row& r = kSpecial[static_cast<size_t>(key)];
     uint16_t code = r.plain;
-    if (mods & kModCtrl) code = r.ctrl;
-    else if (mods & (kModAlt | kModMeta)) code = r.alt;
-    else if (mods & kModShift) code = r.shift;
+    if (mods & kModCtrl)
+        code = r.ctrl;
+    else if (mods & (kModAlt | kModMeta))
+        code = r.alt;
+    else if (mods & kModShift)
+        code = r.shift;
     return {code, ShiftStateOf(mods)};
 }
 

@@ -11,12 +11,14 @@ namespace nivra {
 enum : uint8_t { kModShift = 1, kModAlt = 2, kModCtrl = 4, kModMeta = 8 };
 
 // Keys that have no character of their own (or a PC code of their own).
+// clang-format off
 enum class PcKey : uint8_t {
     Home, Up, PgUp, Left, Center, Right, End, Down, PgDn, Ins, Del,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Tab, Enter, Back, Esc,
     GrayPlus, GrayMinus, GrayStar, GraySlash, PadEnter,
 };
+// clang-format on
 
 struct PcKeyCode {
     uint16_t keyCode = 0;  // 0: the PC has no such key

@@ -32,7 +32,8 @@ CursesOptions DecideCursesOptions(const TerminalEnvironment& env) {
     // A terminal that announces direct colour has 16 colours at least, even
     // when TERM names a basic entry (TERM=xterm is still common).
     const bool richColor = ct == "truecolor" || ct == "24bit";
-    if (!env.term.empty() && richColor && env.term.find("256color") == std::string::npos && env.term != "linux")
+    if (!env.term.empty() && richColor && env.term.find("256color") == std::string::npos &&
+        env.term != "linux")
         o.termNames.push_back(env.term + "-256color");
     if (!env.term.empty()) o.termNames.push_back(env.term);
     // A terminal type unknown to this host's terminfo (common over SSH from

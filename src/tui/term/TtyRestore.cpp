@@ -4,11 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdlib>
-#include <cerrno>
-#include <cstring>
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace nivra {
 namespace {

@@ -4,8 +4,8 @@
 // here is async-signal-safe once armed: the restore is a prepared byte
 // string and a saved termios, written with write() and tcsetattr().
 
-#include <string>
 #include <termios.h>
+#include <string>
 
 namespace nivra {
 

@@ -19,12 +19,18 @@ using nivra::TScreenCell;
 
 const char* ActionName(TermInput::MouseAction a) {
     switch (a) {
-        case TermInput::MouseAction::Down: return "Down";
-        case TermInput::MouseAction::Up: return "Up";
-        case TermInput::MouseAction::Move: return "Move";
-        case TermInput::MouseAction::Auto: return "Auto";
-        case TermInput::MouseAction::WheelUp: return "WheelUp";
-        case TermInput::MouseAction::WheelDown: return "WheelDown";
+        case TermInput::MouseAction::Down:
+            return "Down";
+        case TermInput::MouseAction::Up:
+            return "Up";
+        case TermInput::MouseAction::Move:
+            return "Move";
+        case TermInput::MouseAction::Auto:
+            return "Auto";
+        case TermInput::MouseAction::WheelUp:
+            return "WheelUp";
+        case TermInput::MouseAction::WheelDown:
+            return "WheelDown";
     }
     return "?";
 }
@@ -36,11 +42,15 @@ std::string Describe(const TermInput& in) {
             std::snprintf(buf, sizeof buf, "K:%04X:%02X", in.keyCode, in.shiftState);
             break;
         case TermInput::Kind::Mouse:
-            std::snprintf(buf, sizeof buf, "M:%s:%d,%d:%d:%d", ActionName(in.mouseAction), in.x, in.y, in.buttons,
-                          in.doubleClick ? 1 : 0);
+            std::snprintf(buf, sizeof buf, "M:%s:%d,%d:%d:%d", ActionName(in.mouseAction), in.x, in.y,
+                          in.buttons, in.doubleClick ? 1 : 0);
             break;
-        case TermInput::Kind::Resize: std::snprintf(buf, sizeof buf, "R:%dx%d", in.x, in.y); break;
-        default: std::snprintf(buf, sizeof buf, "?"); break;
+        case TermInput::Kind::Resize:
+            std::snprintf(buf, sizeof buf, "R:%dx%d", in.x, in.y);
+            break;
+        default:
+            std::snprintf(buf, sizeof buf, "?");
+            break;
     }
     return buf;
 }
@@ -56,7 +66,9 @@ public:
         Put(0, y, std::string(static_cast<size_t>(cols_), ' '), attr);
         Put(0, y, text, attr);
     }
-    void Show(nivra::Terminal& t) { t.Present(cells_.data(), cols_, rows_, 2, 5, nivra::CursorShape::Underline); }
+    void Show(nivra::Terminal& t) {
+        t.Present(cells_.data(), cols_, rows_, 2, 5, nivra::CursorShape::Underline);
+    }
 
 private:
     int cols_, rows_;
