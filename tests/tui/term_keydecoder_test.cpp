@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,35 @@ TEST(KeyDecoderTest, TypeAheadBurstDecodesInOrder) {
     EXPECT_EQ(out[2].keyCode, 0x1071);
     EXPECT_EQ(out[3].keyCode, kbF1);
     EXPECT_EQ(out[4].keyCode, kbDown);
+}
+
+TEST(KeyDecoderTest, ArbitraryBytesNeverCrashOrStick) {
+    // Escape-heavy noise in random chunks: every output must be a real key
+    // or a mouse report on the screen, and a time-out always drains.
+    std::mt19937 rng(866);
+    const std::string alphabet = "\x1b[O;<0123456789~$^@MmABCDPQRSuZ\xd0\x9f\x80\xff\x07\\]P a";
+    KeyDecoder d;
+    for (int round = 0; round < 2000; ++round) {
+        std::string chunk;
+        const int len = static_cast<int>(rng() % 24);
+        for (int i = 0; i < len; ++i)
+            chunk += rng() % 4 == 0 ? static_cast<char>(rng() % 256) : alphabet[rng() % alphabet.size()];
+        std::vector<TermInput> out;
+        d.Feed(chunk, out);
+        if (rng() % 3 == 0) {
+            d.Timeout(out);
+            ASSERT_FALSE(d.Pending());
+        }
+        for (const TermInput& in : out) {
+            if (in.kind == TermInput::Kind::Key) {
+                ASSERT_NE(in.keyCode, 0);
+            } else {
+                ASSERT_EQ(in.kind, TermInput::Kind::Mouse);
+                ASSERT_GE(in.x, 0);
+                ASSERT_GE(in.y, 0);
+            }
+        }
+    }
 }
 
 }  // namespace
