@@ -111,7 +111,12 @@ void InitProgramDir(const char* argv0) {
 }  // namespace config_detail
 
 bool IsCommandSwitch(std::string_view arg) {
-    return !arg.empty() && arg[0] == '/' && !Exists(std::string(arg));
+    if (arg.empty() || arg[0] != '/' || Exists(std::string(arg))) return false;
+    // "/C" carries a file name that may hold separators of its own; any
+    // other word with a second "/" is a path that is missing, and opening it
+    // is how the user learns of the typing error.
+    const bool configSwitch = arg.size() >= 2 && (arg[1] == 'C' || arg[1] == 'c');
+    return configSwitch || arg.find('/', 1) == std::string_view::npos;
 }
 
 const std::string& ProgramDir() { return ProgramDirRef(); }

@@ -301,6 +301,9 @@ TEST(CommandSwitchTest, ExistingPathsAreNotSwitches) {
     const std::pair<const char*, bool> cases[] = {
         {"/D", true}, {"/c/tmp/x.cfg", true}, {"/whatever", true},
         {"/", false}, {"/tmp", false}, {"LIST.TXT", false}, {"", false},
+        // A missing absolute path is a list that fails to open, not a
+        // switch that silently drops it.
+        {"/tmp/no-such-dir/LIST.TXT", false}, {"/D/no-such-dir/x", false},
     };
     for (const auto& [arg, isSwitch] : cases) {
         SCOPED_TRACE(arg);
