@@ -121,6 +121,16 @@ TEST_F(FileDialogTest, ListDrawnDownTheFirstColumnWithTheInfoPane) {
     EXPECT_EQ(pane.substr(0, 31), "..                    Directory");
 }
 
+TEST_F(FileDialogTest, ParentEntryCarriesTheParentsTime) {
+    std::vector<TDirEntry> out;
+    ASSERT_TRUE(ReadDirectory(dir, "*", out));
+    ASSERT_FALSE(out.empty());
+    ASSERT_EQ(out[0].name, "..");
+    // The fallback would be 1 January 1980; the test's parent is younger.
+    EXPECT_NE(out[0].time, PackDosTime(0));
+    EXPECT_EQ(out[0].time >> 25, PackDosTime(std::time(nullptr)) >> 25);
+}
+
 TEST_F(FileDialogTest, UnreadableDirectoryStillOffersTheWayUp) {
     std::vector<TDirEntry> out;
     EXPECT_FALSE(ReadDirectory(dir + "/nothing", "*", out));

@@ -116,7 +116,11 @@ bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TD
         TDirEntry up;
         up.name = "..";
         up.attr = faDirectory;
-        up.time = PackDosTime(0);
+        // The parent's own time when it can be read, like any directory
+        // shown; a made-up one only when it cannot.
+        std::error_code upEc;
+        const fs::directory_entry parent(fs::path(dir) / "..", upEc);
+        up.time = PackDosTime(upEc ? 0 : UnixTimeOf(parent));
         out.push_back(up);
     }
     std::error_code ec;
