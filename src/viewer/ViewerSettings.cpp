@@ -8,6 +8,7 @@
 #include "filelist/ListStore.h"
 #include "ftn/AddressList.h"
 #include "tui/core/Commands.h"
+#include "tui/core/DrawBuffer.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/History.h"
 #include "tui/controls/InputLine.h"
@@ -71,7 +72,10 @@ std::unique_ptr<TDialog> CreateAddressDialog(const std::string& title, const std
     auto d = std::make_unique<TDialog>(TRect(0, 2, 40, 11), title);
     d->options |= ofCenterX;
     auto* input = d->Insert(std::make_unique<TInputLine>(TRect(10, 2, 30, 3), static_cast<int>(kMaxAddressName)));
-    d->Insert(std::make_unique<TLabel>(TRect(4, 2, 8, 3), label, input));
+    // A label draws its text one cell in: "~F~rom:" needs six cells where
+    // "~T~o:" needs four. It grows up to the input line, never into it.
+    const int labelEnd = std::clamp(4 + 1 + CStrLen(label), 8, 10);
+    d->Insert(std::make_unique<TLabel>(TRect(4, 2, labelEnd, 3), label, input));
     const TRect pick(31, 2, 34, 3);
     if (kind == TAddressKind::To && addresses && !addresses->Empty())
         d->Insert(std::make_unique<TAddressHistory>(pick, input, addresses));

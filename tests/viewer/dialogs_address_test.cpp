@@ -128,6 +128,21 @@ TEST_F(AddressDialogTest, PickButtonOnlyForToWithAddresses) {
     EXPECT_EQ(withList->size, TPoint(40, 9));
 }
 
+TEST_F(AddressDialogTest, LabelShowsItsWholeTextLeftOfTheInput) {
+    const std::pair<const char*, const char*> cases[] = {{"~T~o:", "To:"}, {"~F~rom:", "From:"}};
+    for (const auto& [label, shown] : cases) {
+        SCOPED_TRACE(label);
+        FtnAddress target = Addr(2, 450, 1);
+        bool seen = false;
+        h_.AtIdle([&, shown = std::string(shown)] {
+            seen = h_.Term().Contains(shown);
+            h_.Key(kbEsc);
+        });
+        RunAddressDialog("Set address", label, target, TAddressKind::From, &list_, index_);
+        EXPECT_TRUE(seen);
+    }
+}
+
 TEST_F(AddressDialogTest, FromAddressGoesIntoTheListAndItsHistory) {
     FtnAddress from = Addr(2, 5020, 100, "Operator");
     h_.Type("2:5020/100.7");
