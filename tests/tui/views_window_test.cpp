@@ -205,6 +205,13 @@ TEST_F(WindowTest, FrameShowsTitleNumberAndIcons) {
     EXPECT_EQ(term->Attr(30, 1), pal[8]);
 }
 
+TEST_F(WindowTest, TitleFitsWholeAtItsNarrowestWidth) {
+    // The file windows' narrowest width is the title's length + 15.
+    app->InsertWindow(std::make_unique<TWindow>(TRect(0, 0, 24, 4), "ABCDEFGHI", 2));
+    app->Flush();
+    EXPECT_TRUE(test::ScreenMatches(*term, {"╔═[■] ABCDEFGHI ═2═[↑]═╗"}, 0, 1)) << test::ScreenDump(*term);
+}
+
 TEST_F(WindowTest, TerminalResizeRelaysTheDesktop) {
     TWindow* w = Add(TRect(0, 0, 80, 24), 1);
     term->PushResize(100, 30);

@@ -93,15 +93,17 @@ void TFrame::DrawTop(int attr, int iconAttr) {
     if (w != nullptr && active && (w->flags & wfClose) && size.x >= 8) {
         b.MoveStr(kCloseX, "[ ]", uint8_t(iconAttr));
         b.PutChar(kCloseX + 1, kCloseIcon);
-        left = kCloseX + 4;
+        left = kCloseX + 3;
     }
     if (w != nullptr) {
-        int room = right - left - 1;
+        // Every cell between the icons, the title's two spaces included: a
+        // window at its narrowest (title + 15) still shows the whole title.
+        int room = right - left + 1;
         std::string t = room > 2 ? w->GetTitle(room - 2) : std::string();
         if (int(t.size()) > room - 2)
             t.resize(size_t(std::max(room - 2, 0)));
         if (!t.empty()) {
-            int x = std::max(left, (size.x - int(t.size()) - 2) / 2);
+            int x = std::clamp((size.x - int(t.size()) - 2) / 2, left, right + 1 - int(t.size()) - 2);
             b.MoveStr(x, " " + t + " ", uint8_t(attr));
         }
     }
