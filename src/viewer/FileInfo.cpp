@@ -1,5 +1,7 @@
 #include "viewer/FileInfo.h"
 
+#include <algorithm>
+
 #include "filelist/ListStore.h"
 #include "ftn/AddressList.h"
 #include "tui/core/Commands.h"
@@ -27,9 +29,16 @@ std::string Format(std::string_view format, const std::vector<TFormatArg>& args)
 // Kilobytes as the dialog shows them: a signed 32-bit count.
 int32_t Kilobytes(int64_t bytes) { return static_cast<int32_t>(bytes / 1024); }
 
-// AKA lines from row 10 on; returns the next free row.
-int AddAkaLines(const TFileInfoData& d, std::vector<TFileInfoLine>& lines) {
-    int row = 10;
+constexpr int kFirstAkaRow = 10;
+constexpr int kMinHeight = 20;
+// Rows below the last AKA line: "From address", the Close button's two
+// rows and the frame.
+constexpr int kRowsBelowAkas = 4;
+
+// AKA lines from row 10 on, at most maxLines of them; a list cut short
+// ends its last line with "..."; returns the next free row.
+int AddAkaLines(const TFileInfoData& d, int maxLines, std::vector<TFileInfoLine>& lines) {
+    int row = kFirstAkaRow;
     const TAddressList& list = *d.Addresses;
     const int skip = list.FindAddress(d.To);
     std::string text = kAkaStart;
@@ -37,11 +46,21 @@ int AddAkaLines(const TFileInfoData& d, std::vector<TFileInfoLine>& lines) {
         if (i != skip) text += " ~" + FormatAddress(list.At(i)) + "~";
         const bool last = i + 1 == list.Count();
         if ((text.size() > kAkaLineWidth || last) && text.size() > kAkaStart.size()) {
+            if (row - kFirstAkaRow + 1 == maxLines && !last) {
+                lines.push_back({row++, text + " ..."});
+                break;
+            }
             lines.push_back({row++, text});
             text = kAkaStart;
         }
     }
     return row;
+}
+
+// Room for AKA lines in a dialog as tall as the desktop allows.
+int AkaRoom() {
+    const int desk = TProgram::deskTop ? TProgram::deskTop->size.y : kMinHeight;
+    return std::max(kMinHeight, desk) - kFirstAkaRow - kRowsBelowAkas;
 }
 
 }  // namespace
@@ -56,7 +75,7 @@ void TotalFileEntries(const TListStore& store, int64_t& bytes, int32_t& files) {
     }
 }
 
-std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d) {
+std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d, int maxAkaLines) {
     std::vector<TFileInfoLine> lines;
     lines.push_back({2, "File name: ~" + d.ListName});
     lines.push_back({3, Format("Size: ~%d~ KBytes, Lines: ~%d~", {Kilobytes(d.ListSize), d.Range})});
@@ -67,7 +86,7 @@ std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d) {
     int row = 10;
     if (haveAddresses) {
         lines.push_back({9, "BBS address:  ~" + FormatAddress(d.To) + "~"});
-        row = AddAkaLines(d, lines);
+        row = AddAkaLines(d, std::max(1, maxAkaLines), lines);
     } else {
         lines.push_back({9, "BBS address not found! Use address ~" + FormatAddress(d.To) + "~"});
     }
@@ -76,11 +95,15 @@ std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d) {
 }
 
 std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
-    auto d = std::make_unique<TDialog>(TRect(0, 0, 60, 20), "Filelist info");
+    // A board with many AKAs makes the dialog taller rather than writing
+    // lines over the Close button and the frame.
+    const std::vector<TFileInfoLine> lines = FileInfoLines(data, AkaRoom());
+    const int height = std::max(kMinHeight, lines.back().Row + kRowsBelowAkas);
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 60, height), "Filelist info");
     d->options |= ofCentered;
-    for (const TFileInfoLine& line : FileInfoLines(data))
+    for (const TFileInfoLine& line : lines)
         d->Insert(std::make_unique<TLabel>(TRect(4, line.Row, 56, line.Row + 1), line.Text, nullptr));
-    d->Insert(std::make_unique<TButton>(TRect(20, 17, 40, 19), "Close", cmCancel, bfDefault));
+    d->Insert(std::make_unique<TButton>(TRect(20, height - 3, 40, height - 1), "Close", cmCancel, bfDefault));
     return d;
 }
 

@@ -38,10 +38,12 @@ struct TFileInfoLine {
 // Reads every line's record once and totals the file entries.
 void TotalFileEntries(const TListStore& store, int64_t& bytes, int32_t& files);
 
-// The dialog's lines with their rows, "~" marks included.
-std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& data);
+// The dialog's lines with their rows, "~" marks included; at most
+// maxAkaLines AKA lines, the last of a cut list ending in "...".
+std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& data, int maxAkaLines = 6);
 
-// The dialog, 60 x 20, centred, closed by its "Close" button.
+// The dialog, 60 x 20, centred, closed by its "Close" button; taller (up to
+// the desktop's height) when the AKA lines need it.
 std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data);
 
 }  // namespace nivra

@@ -74,6 +74,37 @@ TEST(FileInfoTest, AddressLines) {
     }
 }
 
+TEST(FileInfoTest, ManyAkasAreCutAboveTheFromLine) {
+    TAddressList list;
+    for (int16_t n = 1; n <= 40; ++n) list.AddAddress(Node(n));
+    const std::vector<std::string> rows = Rows(Data(&list, 1), 15);
+    EXPECT_EQ(rows, (std::vector<std::string>{"15|        AKA:  ~2:5020/17~ ~2:5020/18~ ~2:5020/19~ ...",
+                                              "16|From address: ~2:5020/77.1~"}));
+}
+
+TEST(FileInfoTest, ManyAkasMakeTheDialogTallerUpToTheDesktop) {
+    test::DialogHarness h;
+    TAddressList list;
+    for (int16_t n = 1; n <= 40; ++n) list.AddAddress(Node(n));
+    auto dialog = CreateFileInfoDialog(Data(&list, 1));
+    // 23 desktop rows: nine AKA lines (10..18), From on 19, Close on 20..21.
+    EXPECT_EQ(dialog->size, TPoint(60, 23));
+    auto rowOf = [&](const std::string& text) {
+        const std::vector<std::string> screen = h.Term().ScreenText();
+        for (std::size_t y = 0; y < screen.size(); ++y)
+            if (screen[y].find(text) != std::string::npos) return static_cast<int>(y);
+        return -1;
+    };
+    h.AtIdle([&] {
+        const int from = rowOf("From address: 2:5020/77.1");
+        EXPECT_GT(from, 0);
+        EXPECT_EQ(rowOf("Close"), from + 1);
+        EXPECT_EQ(rowOf("2:5020/28 ..."), from - 1);
+        h.Key(kbEnter);
+    });
+    EXPECT_EQ(TProgram::deskTop->ExecView(dialog.get()), cmCancel);
+}
+
 TEST(FileInfoTest, CountsAreKilobytesWithTheRemainderDropped) {
     TFileInfoData d = Data(nullptr, 1);
     d.ListSize = 150000;
