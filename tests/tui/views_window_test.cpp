@@ -8,6 +8,7 @@
 
 #include "support/GoldenScreen.h"
 #include "views_fixture.h"
+#include "tui/stddlg/Dialog.h"
 #include "tui/views/Window.h"
 
 namespace nivra {
@@ -210,6 +211,16 @@ TEST_F(WindowTest, TitleFitsWholeAtItsNarrowestWidth) {
     app->InsertWindow(std::make_unique<TWindow>(TRect(0, 0, 24, 4), "ABCDEFGHI", 2));
     app->Flush();
     EXPECT_TRUE(test::ScreenMatches(*term, {"╔═[■] ABCDEFGHI ═2═[↑]═╗"}, 0, 1)) << test::ScreenDump(*term);
+}
+
+TEST_F(WindowTest, DialogSurvivesATerminalMadeSmallAndBigAgain) {
+    auto owned = std::make_unique<TDialog>(TRect(10, 3, 60, 18), "Dlg");
+    TDialog* d = owned.get();
+    TProgram::deskTop->Insert(std::move(owned));
+    term->PushResize(30, 10);
+    term->PushResize(80, 25);
+    RunScript();
+    EXPECT_EQ(d->GetBounds(), TRect(10, 3, 60, 18));
 }
 
 TEST_F(WindowTest, TerminalResizeRelaysTheDesktop) {

@@ -73,6 +73,10 @@ void GrowEdge(int& edge, int s, int d, uint8_t mode) {
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) const {
     bounds = GetBounds();
+    // A view that does not grow keeps its size: a dialog open while the
+    // terminal is made small is clipped, not squeezed, and is whole again
+    // when the terminal grows back.
+    if (growMode == 0) return;
     TPoint s = owner != nullptr ? owner->size : size;
     if (growMode & gfGrowLoX) GrowEdge(bounds.a.x, s.x, delta.x, growMode);
     if (growMode & gfGrowHiX) GrowEdge(bounds.b.x, s.x, delta.x, growMode);
