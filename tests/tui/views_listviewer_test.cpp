@@ -106,6 +106,24 @@ TEST_F(ListViewerTest, ScrollBarIsScaledToSixteenBitsBothWays) {
     EXPECT_EQ(list->focused, 123);
 }
 
+TEST_F(ListViewerTest, ArrowOfAScaledBarStepsOneItemEveryTime) {
+    // 100000 items on a 0..32767 bar: one bar step is about three items,
+    // and the arrows must not stall where the focus reads back rounded.
+    for (int32_t expected = 1; expected <= 7; ++expected) {
+        SCOPED_TRACE(expected);
+        bar->SetValue(bar->value + 1);
+        EXPECT_EQ(list->focused, expected);
+    }
+    for (int32_t expected = 6; expected >= 4; --expected) {
+        bar->SetValue(bar->value - 1);
+        EXPECT_EQ(list->focused, expected);
+    }
+    // A page step of the bar moves on by at least one item too.
+    const int32_t before = list->focused;
+    bar->SetValue(bar->value + bar->pgStep);
+    EXPECT_GT(list->focused, before);
+}
+
 TEST_F(ListViewerTest, EmptyListIgnoresKeysAndSaysSo) {
     list->SetRange(0);
     for (uint16_t k : {kbDown, kbCtrlPgDn, kbEnd, kbPgUp}) {

@@ -53,6 +53,9 @@ public:
     int32_t ItemToBar(int32_t item) const;
     int32_t BarToItem(int32_t barValue) const;
     static constexpr int32_t kMaxBarValue = 32767;
+    // The item a change of the bar by delta (its new value less the
+    // focus's) leads to.
+    int32_t BarTarget(int32_t delta) const;
 
     TScrollBar* hScrollBar;
     TScrollBar* vScrollBar;

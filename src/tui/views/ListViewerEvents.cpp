@@ -108,6 +108,18 @@ void TListViewer::HandleMouse(TEvent& event) {
     ClearEvent(event);
 }
 
+// On a scaled bar one step is several items, and a focus a little past a
+// bar value reads back as that value: an arrow step moves one item, and no
+// change of the bar leaves the focus where it was.
+int32_t TListViewer::BarTarget(int32_t delta) const {
+    if (delta == 1 || delta == -1)
+        return Focused + delta;
+    const int32_t target = BarToItem(vScrollBar->value);
+    if (delta > 0)
+        return std::max(target, Focused + 1);
+    return std::min(target, Focused - 1);
+}
+
 void TListViewer::HandleBroadcast(TEvent& event) {
     if (!(options & ofSelectable))
         return;
@@ -120,8 +132,9 @@ void TListViewer::HandleBroadcast(TEvent& event) {
         if (event.message.infoPtr == vScrollBar) {
             // Our own UpdateBar echoes here: only a value the bar did not
             // get from the focus moves it.
-            if (ItemToBar(Focused) != vScrollBar->value)
-                FocusItemNum(BarToItem(vScrollBar->value));
+            const int32_t delta = vScrollBar->value - ItemToBar(Focused);
+            if (delta != 0)
+                FocusItemNum(BarTarget(delta));
         } else if (event.message.infoPtr == hScrollBar) {
             DrawView();
         }
