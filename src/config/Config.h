@@ -48,8 +48,9 @@ void InitConfig(int argc, const char* const* argv);
 // True when a command-line argument is a switch ("/D", "/C...", or any
 // other word after "/"). On this host an absolute path begins with "/" as
 // well, so an argument naming an existing file or directory is a path,
-// never a switch, and so is a missing one with a second "/" (unless it is
-// "/C", whose file name may hold separators).
+// never a switch, and so is a missing one whose directory exists (other
+// than the root) or that holds a second "/" (unless it is "/C", whose file
+// name may hold separators).
 bool IsCommandSwitch(std::string_view arg);
 
 // LocateFile + LoadConfig on the configuration file name; in debug mode an

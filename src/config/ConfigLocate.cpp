@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 
 #include "config/Config.h"
 #include "config/ConfigTable.h"
@@ -108,16 +109,25 @@ void InitProgramDir(const char* argv0) {
     }
 }
 
-}  // namespace config_detail
-
-bool IsCommandSwitch(std::string_view arg) {
-    if (arg.empty() || arg[0] != '/' || Exists(std::string(arg))) return false;
+bool IsCommandSwitch(std::string_view arg, const std::function<bool(const std::string&)>& exists) {
+    if (arg.empty() || arg[0] != '/') return false;
+    const std::string path(arg);
+    if (exists(path)) return false;
+    // A missing file in an existing directory is a list the user mistyped,
+    // even when the directory begins with "/c" ("/cdrom/lists/X.LST"). The
+    // root does not count: "/Cnivra.cfg" would otherwise be a file there.
+    const std::string dir = DirName(path);
+    if (dir != "/" && exists(dir)) return false;
     // "/C" carries a file name that may hold separators of its own; any
     // other word with a second "/" is a path that is missing, and opening it
     // is how the user learns of the typing error.
     const bool configSwitch = arg.size() >= 2 && (arg[1] == 'C' || arg[1] == 'c');
     return configSwitch || arg.find('/', 1) == std::string_view::npos;
 }
+
+}  // namespace config_detail
+
+bool IsCommandSwitch(std::string_view arg) { return config_detail::IsCommandSwitch(arg, Exists); }
 
 const std::string& ProgramDir() { return ProgramDirRef(); }
 void SetProgramDir(std::string dir) { ProgramDirRef() = std::move(dir); }

@@ -3,6 +3,7 @@
 // that builds it. Users go through Config.h.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,5 +56,7 @@ Value ClassifyWord(std::string_view word);
 void InitProgramDir(const char* argv0);
 // "\" read as "/".
 std::string SlashPath(std::string_view name);
+// IsCommandSwitch with the file system behind `exists` (tests).
+bool IsCommandSwitch(std::string_view arg, const std::function<bool(const std::string&)>& exists);
 
 }  // namespace nivra::config_detail

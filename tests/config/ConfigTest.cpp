@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "ConfigTestUtil.h"
+#include "config/ConfigTable.h"
 #include "config/Strings.h"
 #include "platform/Profile.h"
 
@@ -309,6 +311,28 @@ TEST(CommandSwitchTest, ExistingPathsAreNotSwitches) {
         SCOPED_TRACE(arg);
         EXPECT_EQ(IsCommandSwitch(arg), isSwitch);
     }
+}
+
+TEST(CommandSwitchTest, MissingFileInAnExistingDirectoryIsAList) {
+    // A disc mounted at /cdrom: its lists begin with "/c" like the switch.
+    const std::set<std::string> disk = {"/", "/cdrom", "/cdrom/lists", "/cdrom/lists/FILES.LST", "/etc"};
+    const auto exists = [&disk](const std::string& p) { return disk.count(p) != 0; };
+    const std::pair<const char*, bool> cases[] = {
+        {"/cdrom/lists/FILES.LST", false}, {"/cdrom/lists/MISSING.LST", false},
+        {"/cdrom/lists", false}, {"/cdrom/none/X.LST", true},
+        // The root holds every one-word switch's "file"; it never decides.
+        {"/Cnivra.cfg", true}, {"/C/etc/x.cfg", true}, {"/D", true}, {"/d", true},
+        {"/etc/MISSING.LST", false},
+    };
+    for (const auto& [arg, isSwitch] : cases) {
+        SCOPED_TRACE(arg);
+        EXPECT_EQ(config_detail::IsCommandSwitch(arg, exists), isSwitch);
+    }
+
+    testing_config::TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    EXPECT_FALSE(IsCommandSwitch(dir.File("MISSING.LST")));
+    EXPECT_FALSE(IsCommandSwitch(dir.Write("FILES.LST", "x")));
 }
 
 }  // namespace

@@ -38,8 +38,11 @@ const char* const kUsage =
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "Options end at \"--\"; later arguments are lists.\n";
 
+// The viewer's own test tells a switch from an absolute list path; of the
+// switches only /C and /D mean anything here, any other stays a list name.
 bool IsConfigSwitch(const std::string& a) {
-    return a.size() >= 2 && a[0] == '/' && (a[1] == 'C' || a[1] == 'c' || ((a[1] == 'D' || a[1] == 'd') && a.size() == 2));
+    if (!IsCommandSwitch(a) || a.size() < 2) return false;
+    return a[1] == 'C' || a[1] == 'c' || ((a[1] == 'D' || a[1] == 'd') && a.size() == 2);
 }
 
 bool ParseArgs(int argc, char** argv, Args& args) {
