@@ -13,8 +13,6 @@ namespace nivra {
 
 namespace {
 
-constexpr std::size_t kMaxOpenName = 79;
-
 bool IsDirectory(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -46,7 +44,7 @@ std::string NamePart(const std::string& path) {
 }  // namespace
 
 std::string TNivraApp::OpenFile(const std::string& name) {
-    std::string work = SlashPath(CutStr(name, kMaxOpenName));
+    std::string work = SlashPath(CutStr(name));
     std::string result = work;
     std::string mask = "*.*";
     bool dialogNeeded = false;

@@ -14,8 +14,6 @@ namespace nivra {
 
 namespace {
 
-constexpr std::size_t kMaxLocateName = 79;
-
 std::string& ProgramDirRef() {
     static std::string dir = ".";
     return dir;
@@ -127,13 +125,18 @@ bool IsCommandSwitch(std::string_view arg, const std::function<bool(const std::s
 
 }  // namespace config_detail
 
+bool IsPlainFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool IsCommandSwitch(std::string_view arg) { return config_detail::IsCommandSwitch(arg, Exists); }
 
 const std::string& ProgramDir() { return ProgramDirRef(); }
 void SetProgramDir(std::string dir) { ProgramDirRef() = std::move(dir); }
 
 std::string LocateFile(std::string_view rawName) {
-    const std::string name = config_detail::SlashPath(CutStr(rawName, kMaxLocateName));
+    const std::string name = config_detail::SlashPath(CutStr(rawName));
     if (std::string hit = FindCaseless(name); !hit.empty()) return hit;
     const std::string base = BaseName(name);
     if (base.empty()) return JoinPath(ProgramDir(), base);

@@ -145,6 +145,16 @@ TEST_F(AppFixture, OpenFileNames) {
     EXPECT_EQ(app.OpenFile(lists + "/*.txt"), lists + "/*.txt");
     ASSERT_EQ(windows_.size(), 1u);
     EXPECT_EQ(windows_[0], lists + "/BBS.TXT");
+
+    // Long paths are ordinary here: the whole name reaches the window.
+    const std::string deep = "lists/" + std::string(100, 'd') + "/BBS.TXT";
+    ASSERT_TRUE(dir_.Write(deep, "x"));
+    windows_.clear();
+    dialogs_.clear();
+    app.OpenFile(dir_.File(deep));
+    EXPECT_TRUE(dialogs_.empty());
+    ASSERT_EQ(windows_.size(), 1u);
+    EXPECT_EQ(windows_[0], dir_.File(deep));
 }
 
 TEST_F(AppFixture, CommandLineLists) {

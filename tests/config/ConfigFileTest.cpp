@@ -106,5 +106,20 @@ TEST_F(LocateFileTest, SearchOrder) {
     EXPECT_EQ(LocateFile("sub/OTHER.CFG"), "sub/other.cfg");
 }
 
+TEST_F(ConfigFixture, ConfigurationAtALongPathLoads) {
+    TempDir dir;
+    const std::string sub = dir.Path() + "/" + std::string(120, 'd');
+    std::filesystem::create_directories(sub);
+    const std::string cfg = sub + "/nivra.cfg";
+    std::ofstream(cfg, std::ios::binary) << "[FREQ]\nMODE BINK\n";
+    ASSERT_GE(cfg.size(), 120u);
+    EXPECT_EQ(LocateFile(cfg), cfg);
+    const std::string arg = "/C" + cfg;
+    const char* argv[] = {"nivra", arg.c_str()};
+    InitConfig(2, argv);
+    ReadConfigFile();
+    EXPECT_EQ(ConfigString("[FREQ]", "MODE").value_or(""), "BINK");
+}
+
 }  // namespace
 }  // namespace nivra
