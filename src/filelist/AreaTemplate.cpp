@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "config/Config.h"
 #include "config/Strings.h"
 
 namespace nivra {
@@ -41,9 +42,9 @@ std::string TemplateName(std::string_view line)
         return {};
     }
     std::string name(line.substr(space));
-    const std::size_t bracket = name.find(']');
-    if (bracket != std::string::npos) {
-        name.erase(bracket, 1);
+    // Only the header's closing bracket goes; one inside the name is part of it.
+    if (!name.empty() && name.back() == ']') {
+        name.pop_back();
     }
     return CutStr(name, TAreaTemplate::kMaxName);
 }
@@ -93,6 +94,9 @@ TAreaTemplates ParseTemplates(std::string_view fileText)
 
 std::unique_ptr<TAreaTemplates> LoadTemplates(const std::string& fileName)
 {
+    if (!IsPlainFile(fileName)) {
+        return nullptr;
+    }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         return nullptr;

@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <thread>
 
 #include "filelist/FileArea.h"
 
@@ -38,6 +48,40 @@ TEST(AreaTemplateTest, MissingFileGivesNoTable)
     EXPECT_EQ(LoadTemplates(std::string(NIVRA_BINARY_DIR) + "/no/such/areas.tpl"), nullptr);
 }
 
+TEST(AreaTemplateTest, FifoGivesNoTableAndDoesNotBlock)
+{
+    // A reader that waits in open() is set free by a writer after two
+    // seconds, and that counts as the fault.
+    char dirName[] = "/tmp/nivra-tpl-XXXXXX";
+    ASSERT_NE(::mkdtemp(dirName), nullptr);
+    const std::string fifo = std::string(dirName) + "/areas.tpl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    bool blocked = false;
+    std::thread rescuer([&] {
+        std::unique_lock lock(m);
+        if (cv.wait_for(lock, std::chrono::seconds(2), [&] { return done; })) return;
+        lock.unlock();
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            blocked = true;
+            ::close(fd);
+        }
+    });
+    EXPECT_EQ(LoadTemplates(fifo), nullptr);
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    rescuer.join();
+    EXPECT_FALSE(blocked);
+    ::unlink(fifo.c_str());
+    ::rmdir(dirName);
+}
+
 TEST(AreaTemplateTest, LimitsOfNamesLinesAndTemplates)
 {
     std::string text = "[TEMPLATE " + std::string(80, 'n') + "]\n";
@@ -56,6 +100,24 @@ TEST(AreaTemplateTest, LimitsOfNamesLinesAndTemplates)
     EXPECT_EQ(table.Get(2).Lines[0], "");
     EXPECT_EQ(table.Get(3).LineCount(), 3);
     EXPECT_EQ(table.Get(3).Lines[2], "lone CR");
+}
+
+TEST(AreaTemplateTest, NameLosesOnlyTheClosingBracket)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"[TEMPLATE a]", " a"},
+        {"[TEMPLATE a]b]", " a]b"},
+        {"[TEMPLATE a]]", " a]"},
+        {"[TEMPLATE [x]", " [x"},
+        {"[TEMPLATE a]b", " a]b"},
+        {"[TEMPLATE x", " x"},
+    };
+    for (const auto& [header, name] : cases) {
+        SCOPED_TRACE(header);
+        const TAreaTemplates table = ParseTemplates(std::string(header) + "\nline\n[END]\n");
+        ASSERT_EQ(table.Count(), 1);
+        EXPECT_EQ(table.Get(1).Name, name);
+    }
 }
 
 TEST(AreaTemplateTest, ProgramWideTable)
