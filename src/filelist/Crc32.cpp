@@ -103,6 +103,12 @@ uint32_t Crc32Update(uint32_t crc, const void* data, std::size_t len) {
     return ZlibCrc(crc, p, len);
 }
 
+// Joining is linear in both values, so zlib's routine (written for the
+// inverted form) gives the plain register value unchanged.
+uint32_t Crc32Combine(uint32_t crcA, uint32_t crcB, std::size_t lenB) {
+    return static_cast<uint32_t>(crc32_combine(crcA, crcB, static_cast<z_off_t>(lenB)));
+}
+
 std::size_t CountLineFeeds(const void* data, std::size_t len) {
     auto p = static_cast<const unsigned char*>(data);
     std::size_t count = 0;

@@ -79,9 +79,9 @@ int Skip(std::string_view text, int i, std::uint8_t cls, bool negate = false)
 bool CheckedSkipOk(int from, int to, int len) { return to > from && to < len - 1; }
 
 // Step 2 of the column search; -1 when a short name has a dot too late.
-int SkipName(std::string_view text, int i)
+int SkipName(std::string_view text, int i, bool longNames)
 {
-    if (gSwitches.longNames) {
+    if (longNames) {
         return Skip(text, i, kNameStop, true);
     }
     const int start = i;
@@ -97,14 +97,14 @@ int SkipName(std::string_view text, int i)
 
 // The column search; `nameEnd` receives the column after the name. `text`
 // is already cut.
-EntryColumns FindColumnsAt(std::string_view text, int& nameEnd)
+EntryColumns FindColumnsAt(std::string_view text, int& nameEnd, bool longNames)
 {
     const int len = static_cast<int>(text.size());
     if (len == 0) {
         return {};
     }
     int i = Skip(text, 1, kLeadingBlank);
-    i = SkipName(text, i);
+    i = SkipName(text, i, longNames);
     if (i < 0) {
         return {};
     }
@@ -166,7 +166,7 @@ const ParserSwitches& GetParserSwitches()
 EntryColumns FindColumns(std::string_view text)
 {
     int nameEnd = 0;
-    return FindColumnsAt(Cut(text), nameEnd);
+    return FindColumnsAt(Cut(text), nameEnd, gSwitches.longNames);
 }
 
 SizeToken ReadSizeToken(std::string_view text)
@@ -226,10 +226,15 @@ std::int32_t ParseSize(std::string_view token)
 
 EntryParse ParseEntryDos(std::string_view text)
 {
+    return ParseEntryDos(text, gSwitches);
+}
+
+EntryParse ParseEntryDos(std::string_view text, const ParserSwitches& switches)
+{
     EntryParse result;
     text = Cut(text);
     int nameEnd = 0;
-    const EntryColumns cols = FindColumnsAt(text, nameEnd);
+    const EntryColumns cols = FindColumnsAt(text, nameEnd, switches.longNames);
     if (cols.sizeCol == 0) {
         return result;
     }
@@ -251,7 +256,12 @@ EntryParse ParseEntryDos(std::string_view text)
 
 EntryParse ParseEntryLine(std::string_view text)
 {
-    return IsDosBuild() ? ParseEntryDos(text) : ParseEntryOs2(text);
+    return ParseEntryLine(text, gSwitches, IsDosBuild());
+}
+
+EntryParse ParseEntryLine(std::string_view text, const ParserSwitches& switches, bool dosRules)
+{
+    return dosRules ? ParseEntryDos(text, switches) : ParseEntryOs2(text, switches);
 }
 
 }  // namespace nivra

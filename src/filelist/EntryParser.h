@@ -72,4 +72,11 @@ EntryParse ParseEntryOs2(std::string_view text);
 // only up to its 255th byte (the store never hands out more than 251).
 EntryParse ParseEntryLine(std::string_view text);
 
+// The same under switches and rules given by the caller instead of the
+// module state: a pass that parses on several threads takes one copy of
+// both before it starts, so its workers never read shared settings.
+EntryParse ParseEntryDos(std::string_view text, const ParserSwitches& switches);
+EntryParse ParseEntryOs2(std::string_view text, const ParserSwitches& switches);
+EntryParse ParseEntryLine(std::string_view text, const ParserSwitches& switches, bool dosRules);
+
 }  // namespace nivra

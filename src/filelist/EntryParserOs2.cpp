@@ -83,6 +83,11 @@ std::int32_t ReadOs2Size(std::string_view text, std::size_t i, std::size_t& end)
 
 EntryParse ParseEntryOs2(std::string_view text)
 {
+    return ParseEntryOs2(text, GetParserSwitches());
+}
+
+EntryParse ParseEntryOs2(std::string_view text, const ParserSwitches& switches)
+{
     if (text.size() > kMaxParsed) {
         text = text.substr(0, kMaxParsed);
     }
@@ -93,7 +98,7 @@ EntryParse ParseEntryOs2(std::string_view text)
     }
     // Indented continuation lines fail the name position at once; no need
     // to read further on lines that cannot be entries.
-    const int namePos = GetParserSwitches().namePos;
+    const int namePos = switches.namePos;
     if (namePos >= 0 && static_cast<std::size_t>(namePos) != nameCol) {
         return result;
     }

@@ -10,6 +10,7 @@
 
 #include "filelist/AreaTemplate.h"
 #include "filelist/Crc32.h"
+#include "filelist/PieceRun.h"
 #include "platform/Profile.h"
 
 namespace nivra {
@@ -19,6 +20,11 @@ namespace {
 constexpr std::size_t kScanBlock = 4096;          // DOS rhythm: report every 16 blocks
 constexpr std::size_t kScanBlockOs2 = 16384;      // OS/2 rhythm: report every block
 constexpr std::size_t kChunk = 16 * kScanBlock;   // what is processed between reports
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;   // the share of one thread at a time
+// Below this, starting threads costs more than it saves.
+constexpr std::size_t kMinParallelBytes = std::size_t{4} << 20;
+// Beyond this many, the threads wait on memory rather than work.
+constexpr int kMaxThreads = 16;
 
 // Closes a descriptor on every way out of Init.
 struct FdGuard {
@@ -39,6 +45,11 @@ void TListStore::Progress(int /*kind*/, int32_t /*value*/) {}
 void TListStore::SetTemplates(const TAreaTemplates* templates) {
     templates_ = templates;
     templatesSet_ = true;
+}
+
+void TListStore::SetThreads(int threads, std::size_t pieceBytes) {
+    threadsWanted_ = std::max(threads, 0);
+    pieceWanted_ = pieceBytes;
 }
 
 bool TListStore::Fail(TLoadError e) {
@@ -65,6 +76,8 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
                (::stat(indexName_.c_str(), &ist) == 0 && ist.st_dev == st.st_dev && ist.st_ino == st.st_ino);
     listSize_ = static_cast<int32_t>(st.st_size);
     listTime_ = PackDosDateTime(st.st_mtime);
+    threads_ = threadsWanted_ > 0 ? threadsWanted_
+                                  : ThreadsFor(static_cast<std::size_t>(listSize_), kMinParallelBytes, kMaxThreads);
     Progress(pkStart, 1);
     if (!list_.Open(list.fd, static_cast<std::size_t>(listSize_))) return Fail(TLoadError::NoMemory);
     ScanList();
@@ -82,34 +95,55 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     return true;
 }
 
-uint32_t TListStore::BlockScanCrc(const uint8_t* data, std::size_t size) {
+std::size_t TListStore::PieceBytes() const { return pieceWanted_ > 0 ? pieceWanted_ : kPieceBytes; }
+
+// CRC (and line feeds) of each piece apart, on as many threads as Init
+// chose; the pieces are joined in order here, on the calling thread, which
+// also reports the same progress values in the same order as a single pass
+// would: every `step` bytes, announced before the piece holding them is
+// taken over (with several threads, in bursts).
+uint32_t TListStore::ScanCrc(const uint8_t* data, std::size_t size, std::vector<std::size_t>* feeds) {
+    const std::size_t piece = PieceBytes();
+    const auto count = static_cast<int>((size + piece - 1) / piece);
+    std::vector<uint32_t> crcs(static_cast<std::size_t>(count), 0);
+    if (feeds != nullptr) feeds->assign(static_cast<std::size_t>(count), 0);
+    TPieceRun run(count, threads_, [&](int i) {
+        const std::size_t at = static_cast<std::size_t>(i) * piece;
+        const std::size_t end = std::min(size, at + piece);
+        uint32_t crc = 0;
+        std::size_t lf = 0;
+        // Cache-sized chunks: the line feeds are counted while the bytes
+        // the CRC has just read are still close.
+        for (std::size_t p = at; p < end; p += kChunk) {
+            const std::size_t n = std::min(kChunk, end - p);
+            crc = Crc32Update(crc, data + p, n);
+            if (feeds != nullptr) lf += CountLineFeeds(data + p, n);
+        }
+        crcs[static_cast<std::size_t>(i)] = crc;
+        if (feeds != nullptr) (*feeds)[static_cast<std::size_t>(i)] = lf;
+    });
     const std::size_t step = IsOs2Build() ? kScanBlockOs2 : kChunk;
     uint32_t crc = 0;
-    for (std::size_t at = 0; at < size; at += kChunk) {
-        std::size_t n = std::min(kChunk, size - at);
-        for (std::size_t p = at; p < at + n; p += step) Progress(pkScan, static_cast<int32_t>(p));
-        crc = Crc32Update(crc, data + at, n);
+    std::size_t reported = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i) * piece;
+        const std::size_t end = std::min(size, at + piece);
+        for (; reported < end; reported += step) Progress(pkScan, static_cast<int32_t>(reported));
+        run.WaitFor(i);
+        crc = Crc32Combine(crc, crcs[static_cast<std::size_t>(i)], end - at);
     }
     return crc;
 }
 
-// CRC and line count in one pass over cache-sized chunks.
 void TListStore::ScanList() {
     const uint8_t* data = list_.Data();
     const std::size_t size = list_.Size();
-    const std::size_t step = IsOs2Build() ? kScanBlockOs2 : kChunk;
-    uint32_t crc = 0;
+    listCrc_ = ScanCrc(data, size, &pieceFeeds_);
     std::size_t feeds = 0;
-    for (std::size_t at = 0; at < size; at += kChunk) {
-        std::size_t n = std::min(kChunk, size - at);
-        for (std::size_t p = at; p < at + n; p += step) Progress(pkScan, static_cast<int32_t>(p));
-        crc = Crc32Update(crc, data + at, n);
-        feeds += CountLineFeeds(data + at, n);
-    }
+    for (std::size_t f : pieceFeeds_) feeds += f;
     // The DOS build does not let a final line feed open another, empty
     // line. A final CR alone does not count: it ends no line.
     if (IsDosBuild() && size > 0 && data[size - 1] == '\n') --feeds;
-    listCrc_ = crc;
     lineCount_ = static_cast<int32_t>(feeds + 1);
 }
 
@@ -126,7 +160,7 @@ bool TListStore::TryReuseIndex() {
     TIndexHeader h = DecodeIndexHeader(head);
     if (h.ListSize != listSize_ || h.ListTime != listTime_ || h.ListCRC != listCrc_) return false;
     if (!table_.Open(idx.fd, static_cast<std::size_t>(want), true)) return false;
-    indexBodyCrc_ = BlockScanCrc(table_.Data() + kIndexHeaderSize, table_.Size() - kIndexHeaderSize);
+    indexBodyCrc_ = ScanCrc(table_.Data() + kIndexHeaderSize, table_.Size() - kIndexHeaderSize, nullptr);
     if (indexBodyCrc_ != h.BodyCRC || table_.LostPages()) {
         table_.Close();
         return false;

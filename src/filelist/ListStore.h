@@ -23,8 +23,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "filelist/AreaCollection.h"
+#include "filelist/EntryParser.h"
 #include "filelist/IndexFile.h"
 #include "filelist/LineRec.h"
 #include "filelist/MappedFile.h"
@@ -73,6 +75,12 @@ public:
     // (AreaTemplates()). Set before Init; null means no areas.
     void SetTemplates(const TAreaTemplates* templates);
 
+    // How Init shares the load out; for tests and benchmarks, the results
+    // never depend on it. `threads` counts the caller: 0 (the default) is
+    // as many as the machine has, but one for lists under 4 MiB. Pieces of
+    // `pieceBytes` (0: 1 MiB) are handed out. Set before Init.
+    void SetThreads(int threads, std::size_t pieceBytes = 0);
+
     // Line access; 0 <= n < LineCount() is the caller's duty.
     void GetLine(int32_t n, TLineInfo& info) const;
     std::string GetLineText(int32_t n) const;
@@ -115,16 +123,18 @@ public:
     TAreaCollection Areas;
 
 private:
+    struct LinePiece;
+
     bool Fail(TLoadError e);
     bool MapList(int fd);
     void ScanList();
     bool TryReuseIndex();
-    uint32_t BlockScanCrc(const uint8_t* data, std::size_t size);
+    uint32_t ScanCrc(const uint8_t* data, std::size_t size, std::vector<std::size_t>* feeds);
+    std::size_t PieceBytes() const;
     void BuildTable();
+    std::vector<LinePiece> PlanLinePieces() const;
+    void SplitAndParse(const LinePiece& piece, int32_t endLine, const ParserSwitches& switches, bool dosRules);
     void ReadBack();
-    void ScanNextLine();
-    void EnsureScanned(int32_t m);
-    bool ClassifyEntry(std::string_view text, TLineRec& rec);
     void MarkHeaderLines(int32_t n, int k);
     void ScanHeaderAddresses(std::string_view text, FtnAddress& scan, TLineRec& rec);
     void AddArea(const TAreaRec& area);
@@ -153,8 +163,10 @@ private:
 
     TMappedFile list_;
     TMappedFile table_;
-    int32_t scanned_ = 0;        // lines whose offset and length are known
-    std::size_t nextStart_ = 0;  // where line `scanned_` begins
+    int threadsWanted_ = 0;
+    std::size_t pieceWanted_ = 0;
+    int threads_ = 1;
+    std::vector<std::size_t> pieceFeeds_;   // line feeds of each piece of the list
 };
 
 }  // namespace nivra

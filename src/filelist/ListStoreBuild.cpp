@@ -10,6 +10,8 @@
 #include "filelist/AreaTemplate.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
+#include "filelist/PieceRun.h"
+#include "platform/Profile.h"
 
 namespace nivra {
 
@@ -20,30 +22,81 @@ constexpr int32_t kProgressLines = 300;
 
 bool HaveTemplates(const TAreaTemplates* t) { return t != nullptr && t->Count() > 0; }
 
-}  // namespace
-
-// Line `scanned_`: from where the previous line's line feed left off, up to
-// the first CR or LF, at most kMaxLineLen bytes; the rest up to the line
-// feed belongs to no line.
-void TListStore::ScanNextLine() {
-    const auto* data = list_.Data();
-    const std::size_t size = list_.Size();
-    const std::size_t start = std::min(nextStart_, size);
-    const auto* lf = static_cast<const uint8_t*>(std::memchr(data + start, '\n', size - start));
-    const std::size_t lfPos = lf != nullptr ? static_cast<std::size_t>(lf - data) : size;
-    const std::size_t limit = std::min(lfPos, start + kMaxLineLen);
-    const auto* cr = static_cast<const uint8_t*>(std::memchr(data + start, '\r', limit - start));
-    const std::size_t end = cr != nullptr ? static_cast<std::size_t>(cr - data) : limit;
-    TLineRec rec;
-    rec.Offset = static_cast<int32_t>(start);
-    rec.Length = static_cast<uint8_t>(end - start);
-    EncodeLineRec(rec, MutableRecAt(scanned_));
-    nextStart_ = lfPos + 1;
-    ++scanned_;
+// Step 5 of the pass: a non-empty line that parses as a file entry.
+void ClassifyEntry(const EntryParse& p, TLineRec& rec) {
+    if (!p.isEntry) return;
+    rec.TypeFlags = ltFileEntry;
+    rec.ScanStart = p.nameCol;
+    rec.SizeCol = p.sizeCol;
+    rec.DateCol = p.dateCol;
+    rec.DescCol = p.descCol;
+    rec.Size = p.size;
 }
 
-void TListStore::EnsureScanned(int32_t m) {
-    while (scanned_ <= m && scanned_ < lineCount_) ScanNextLine();
+}  // namespace
+
+// Where the lines of one piece of the list begin: the first line that
+// starts inside the piece, and its number.
+struct TListStore::LinePiece {
+    std::size_t start = 0;
+    int32_t firstLine = 0;
+};
+
+// One piece per piece of the CRC scan, each starting at the first line
+// that begins inside it; line n begins after the n-th line feed, so the
+// scan's counts number them. Pieces without a line start are empty. Each
+// search for a line feed stays inside its piece, so a list without line
+// feeds is not read again for every piece.
+std::vector<TListStore::LinePiece> TListStore::PlanLinePieces() const {
+    const uint8_t* data = list_.Data();
+    const std::size_t size = list_.Size();
+    const std::size_t piece = PieceBytes();
+    const std::size_t count = pieceFeeds_.size();
+    std::vector<LinePiece> pieces(count + 1);
+    pieces[count] = {size, lineCount_};
+    std::vector<std::size_t> before(count + 1, 0);   // line feeds ahead of each piece
+    for (std::size_t i = 0; i < count; ++i) before[i + 1] = before[i] + pieceFeeds_[i];
+    for (std::size_t i = count; i-- > 1;) {
+        const std::size_t at = i * piece;
+        const std::size_t end = std::min(size, at + piece);
+        const auto* lf = static_cast<const uint8_t*>(std::memchr(data + at - 1, '\n', end - at + 1));
+        if (lf == nullptr) {
+            pieces[i] = pieces[i + 1];
+            continue;
+        }
+        const auto q = static_cast<std::size_t>(lf - data);
+        const std::size_t number = before[i] + (q >= at ? 1 : 0);
+        pieces[i] = {q + 1, static_cast<int32_t>(std::min<std::size_t>(number, static_cast<std::size_t>(lineCount_)))};
+    }
+    return pieces;
+}
+
+// Lines from `piece` up to `endLine`: each runs from where the previous
+// line's line feed left off up to the first CR or LF, at most kMaxLineLen
+// bytes (the rest up to the line feed belongs to no line), and is stored
+// as a file entry when it parses as one, else as ltOther. Header addresses
+// and areas are the calling thread's later work.
+void TListStore::SplitAndParse(const LinePiece& piece, int32_t endLine, const ParserSwitches& switches,
+                               bool dosRules) {
+    const auto* data = list_.Data();
+    const std::size_t size = list_.Size();
+    std::size_t next = piece.start;
+    for (int32_t n = piece.firstLine; n < endLine; ++n) {
+        const std::size_t start = std::min(next, size);
+        const auto* lf = static_cast<const uint8_t*>(std::memchr(data + start, '\n', size - start));
+        const std::size_t lfPos = lf != nullptr ? static_cast<std::size_t>(lf - data) : size;
+        const std::size_t limit = std::min(lfPos, start + kMaxLineLen);
+        const auto* cr = static_cast<const uint8_t*>(std::memchr(data + start, '\r', limit - start));
+        const std::size_t end = cr != nullptr ? static_cast<std::size_t>(cr - data) : limit;
+        TLineRec rec;
+        rec.TypeFlags = ltOther;
+        rec.Offset = static_cast<int32_t>(start);
+        rec.Length = static_cast<uint8_t>(end - start);
+        if (end > start) ClassifyEntry(ParseEntryLine({reinterpret_cast<const char*>(data) + start, end - start},
+                                                      switches, dosRules), rec);
+        EncodeLineRec(rec, MutableRecAt(n));
+        next = lfPos + 1;
+    }
 }
 
 // Every address of a header line goes into Addresses; the one scan record
@@ -73,32 +126,41 @@ void TListStore::AddArea(const TAreaRec& area) {
     Areas.Insert(area);
 }
 
-// Step 5 of the pass: a non-empty line that parses as a file entry.
-bool TListStore::ClassifyEntry(std::string_view text, TLineRec& rec) {
-    if (text.empty()) return false;
-    const EntryParse p = ParseEntryLine(text);
-    if (!p.isEntry) return false;
-    rec.TypeFlags = ltFileEntry;
-    rec.ScanStart = p.nameCol;
-    rec.SizeCol = p.sizeCol;
-    rec.DateCol = p.dateCol;
-    rec.DescCol = p.descCol;
-    rec.Size = p.size;
-    return true;
-}
-
-// Lines n+1 .. n+k-1 of a recognised header (line n is stored by the pass).
+// Lines n+1 .. n+k-1 of a recognised header (line n is stored by the
+// pass): the pass never visits them, so they keep no parse of their own.
 void TListStore::MarkHeaderLines(int32_t n, int k) {
     for (int32_t j = n + 1; j < n + k && j < lineCount_; ++j) {
         uint8_t* r = MutableRecAt(j);
-        r[0] = static_cast<uint8_t>((r[0] & ~kLineTypeMask) | ltAreaHeader);
+        r[0] = ltAreaHeader;
+        std::memset(r + 8, 0, 8);
     }
 }
 
+// The pieces are split and parsed on several threads; this thread follows
+// them in line order with the steps that depend on the lines before
+// (header addresses before the first entry, area detection, the longest
+// line), waiting where it overtakes them. Its progress is the same as on
+// one thread: every kProgressLines-th line it visits.
 void TListStore::BuildTable() {
     WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_, 0, 0});
-    TAreaDetector detector(templates_, lineCount_, [this](int32_t m) {
-        EnsureScanned(m);
+    const std::vector<LinePiece> pieces = PlanLinePieces();
+    const auto count = static_cast<int>(pieces.size()) - 1;
+    const ParserSwitches switches = GetParserSwitches();
+    const bool dosRules = IsDosBuild();
+    TPieceRun run(count, threads_, [&](int i) {
+        const auto at = static_cast<std::size_t>(i);
+        SplitAndParse(pieces[at], pieces[at + 1].firstLine, switches, dosRules);
+    });
+    int taken = 0;       // pieces handed over by the run
+    int32_t ready = 0;   // lines below this are split and parsed
+    auto ensure = [&](int32_t m) {
+        while (ready <= m && taken < count) {
+            run.WaitFor(taken);
+            ready = pieces[static_cast<std::size_t>(++taken)].firstLine;
+        }
+    };
+    TAreaDetector detector(templates_, lineCount_, [&](int32_t m) {
+        ensure(m);
         return LineText(m);
     });
     const bool areas = HaveTemplates(templates_);
@@ -106,22 +168,24 @@ void TListStore::BuildTable() {
     bool entrySeen = false;
     int maxLen = 0;
     for (int32_t n = 0; n < lineCount_;) {
-        EnsureScanned(n);
+        ensure(n);
         if (n % kProgressLines == 0) Progress(pkBuild, n);
-        TLineRec rec = GetLineRec(n);
         const std::string_view text = LineText(n);
         maxLen = std::max(maxLen, static_cast<int>(text.size()));
-        rec.TypeFlags = ltOther;
-        if (ClassifyEntry(text, rec)) entrySeen = true;
-        if (!entrySeen && n < kHeaderAddressLines) ScanHeaderAddresses(text, scan, rec);
+        uint8_t* r = MutableRecAt(n);
+        if (r[0] == ltFileEntry) entrySeen = true;
+        if (!entrySeen && n < kHeaderAddressLines) {
+            TLineRec rec = DecodeLineRec(r);
+            ScanHeaderAddresses(text, scan, rec);
+            EncodeLineRec(rec, r);
+        }
         TAreaRec area;
         const int k = areas ? detector.Detect(n, text, area) : 0;
         if (k > 0) {
-            rec.TypeFlags = static_cast<uint8_t>((rec.TypeFlags & ~kLineTypeMask) | ltAreaHeader);
+            r[0] = static_cast<uint8_t>((r[0] & ~kLineTypeMask) | ltAreaHeader);
             MarkHeaderLines(n, k);
             AddArea(area);
         }
-        EncodeLineRec(rec, MutableRecAt(n));
         n += k > 0 ? k : 1;
     }
     maxLineLen_ = maxLen;
