@@ -129,7 +129,8 @@ void DumpEntry(std::ostream& out, const Entry& e) {
 }  // namespace
 
 void LoadConfig(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in;
+    if (IsPlainFile(fileName)) in.open(fileName, std::ios::binary);
     std::istringstream empty;
     ParseStream(in.is_open() ? static_cast<std::istream&>(in) : empty);
 }

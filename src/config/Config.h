@@ -64,7 +64,12 @@ void ReadConfigFile();
 // separator; the last component is also matched without regard to case.
 std::string LocateFile(std::string_view name);
 
-// Replaces the table with the parse of fileName (empty when unreadable).
+// True for an existing regular file. The readers open nothing else: a
+// FIFO or a terminal named as a file would block the start-up.
+bool IsPlainFile(const std::string& path);
+
+// Replaces the table with the parse of fileName (empty when unreadable or
+// not a regular file).
 void LoadConfig(const std::string& fileName);
 // Parses text as if it were the file's contents (tests, tools).
 void LoadConfigText(std::string_view text);

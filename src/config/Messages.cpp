@@ -128,6 +128,7 @@ void InitMessages() {
 }
 
 void LoadMessages(const std::string& fileName) {
+    if (!IsPlainFile(fileName)) return;
     std::ifstream in(fileName, std::ios::binary);
     if (!in.is_open()) return;
     MessageState& st = State();

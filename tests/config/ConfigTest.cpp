@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "ConfigTestUtil.h"
 #include "config/ConfigTable.h"
+#include "config/Messages.h"
 #include "config/Strings.h"
 #include "platform/Profile.h"
 
@@ -333,6 +343,44 @@ TEST(CommandSwitchTest, MissingFileInAnExistingDirectoryIsAList) {
     ASSERT_FALSE(dir.Path().empty());
     EXPECT_FALSE(IsCommandSwitch(dir.File("MISSING.LST")));
     EXPECT_FALSE(IsCommandSwitch(dir.Write("FILES.LST", "x")));
+}
+
+// Runs read(path) on a FIFO. A reader that blocks in open() is set free by
+// a writer after two seconds, and the test fails; one that refuses the FIFO
+// returns at once.
+bool ReaderBlocksOnFifo(const std::string& path, const std::function<void()>& read) {
+    if (::mkfifo(path.c_str(), 0600) != 0) return false;
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    bool blocked = false;
+    std::thread rescuer([&] {
+        std::unique_lock lock(m);
+        if (cv.wait_for(lock, std::chrono::seconds(2), [&] { return done; })) return;
+        lock.unlock();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);  // fails unless a reader waits
+        if (fd >= 0) {
+            blocked = true;
+            ::close(fd);
+        }
+    });
+    read();
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    rescuer.join();
+    return blocked;
+}
+
+TEST(ConfigFilesTest, FifoNamedAsConfigOrMessageFileIsNotRead) {
+    testing_config::TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    EXPECT_FALSE(ReaderBlocksOnFifo(dir.File("cfg.fifo"), [&] { LoadConfig(dir.File("cfg.fifo")); }));
+    EXPECT_EQ(FindSection("[FREQ]"), -1);
+    EXPECT_FALSE(ReaderBlocksOnFifo(dir.File("msg.fifo"), [&] { LoadMessages(dir.File("msg.fifo")); }));
+    EXPECT_FALSE(IsPlainFile(dir.Path()));
 }
 
 }  // namespace
