@@ -16,11 +16,11 @@ constexpr char kCentre = 3;
 
 std::string ProgressText(uint16_t flags, int32_t current, int32_t total, int barWidth) {
     // 64-bit so that a list of more than 21 MB cannot overflow the product.
-    const int64_t percent = total != 0 ? int64_t{current} * 100 / total : 0;
+    // Clamped: a stale index can hold more than the list it belongs to.
+    const int64_t percent = std::clamp<int64_t>(total != 0 ? int64_t{current} * 100 / total : 0, 0, 100);
     if (flags & pfBar) {
         const int w = barWidth > 0 ? barWidth : 0;
-        int64_t filled = percent * w / 100;
-        filled = std::clamp<int64_t>(filled, 0, w);
+        const int64_t filled = percent * w / 100;
         std::string bar(static_cast<std::size_t>(filled), kFilled);
         bar.append(static_cast<std::size_t>(w - filled), kEmpty);
         if (flags & pfNumbers) return FormatStr("%4d %s", {percent, bar});

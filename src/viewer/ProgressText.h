@@ -15,7 +15,7 @@ enum : uint16_t {
     pfNumbers = 0x02,  // show the percentage (with a bar) or current/total
 };
 
-// percent = current * 100 / total (0 for total 0); the bar is `barWidth`
+// percent = current * 100 / total within 0..100 (0 for total 0); the bar is `barWidth`
 // cells, the filled part character 178, the rest 176. Without a bar the
 // numbers are centred (character 3 first).
 std::string ProgressText(uint16_t flags, int32_t current, int32_t total, int barWidth);

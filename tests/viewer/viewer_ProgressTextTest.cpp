@@ -23,7 +23,10 @@ TEST(ViewerProgressText, BarPercentAndNumbers) {
         {pfBar | pfNumbers, 500, 1000, "  50 " + Bar(20, 40)},
         {pfBar | pfNumbers, 1000, 1000, " 100 " + Bar(40, 40)},
         {pfBar | pfNumbers, 5, 0, "   0 " + Bar(0, 40)},         // no total: 0 %
-        {pfBar | pfNumbers, 3000, 1000, " 300 " + Bar(40, 40)},  // never past the bar
+        // An index body larger than the list it was made for: never past
+        // 100 % or the bar, never below 0.
+        {pfBar | pfNumbers, 3000, 1000, " 100 " + Bar(40, 40)},
+        {pfBar | pfNumbers, -5, 1000, "   0 " + Bar(0, 40)},
         {pfBar, 1, 4, Bar(10, 40)},
         {pfNumbers, 3, 7,
          "\x03"
