@@ -13,7 +13,7 @@ enum class BuildKind { Os2, Dos };
 struct BuildProfile {
     BuildKind kind;
     const char* programName;   // "nivra" / "nivrados"
-    int maxSections;           // configuration sections kept (Part 2.1 limits)
+    int maxSections;           // configuration sections kept
     int maxKeys;               // keys kept per section
     int messageCount;          // entries of the message table
     const char* archiverSection;   // "ARCHIVER" / "DOSARCHIVER"
