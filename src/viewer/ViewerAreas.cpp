@@ -49,7 +49,7 @@ void TFileListViewer::GoToArea(int32_t area) {
     const TAreaRec& rec = List->Areas.At(area);
     const int32_t first = rec.FirstLine;
     const int32_t last = first + HeaderLines(rec) - 1;  // the header's last line
-    if (last <= 0 || last >= Range) return;
+    if (last < 0 || last >= Range) return;
     if (last >= TopItem + size.y - 2 || first < TopItem || ViewerGlobals().AreaUp) ScrollTo(first);
     FocusItem(last);
     DrawView();

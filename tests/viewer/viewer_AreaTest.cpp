@@ -106,5 +106,23 @@ TEST_F(ViewerAreas, AreaUpScrollsTheHeaderToTheTop) {
     EXPECT_EQ(v->TopItem, 5);
 }
 
+TEST(ViewerAreasAtTheTop, OneLineHeaderOnTheFirstLineIsReachable) {
+    ScopedBuildProfile profile{BuildKind::Dos};
+    ViewerHarness h;
+    h.Templates("[TEMPLATE area]\nArea: ~A\n[END]\n");
+    TFileWindow* w = h.Open("TOP.TXT",
+                            "Area: One\nA.ZIP 100 01-01-98 first\nArea: Two\nB.ZIP 200 01-01-98 second\n");
+    ASSERT_NE(w, nullptr);
+    TFileListViewer* v = w->Viewer();
+    ASSERT_EQ(v->List->Areas.Count(), 2);
+    ASSERT_EQ(v->List->Areas.At(0).FirstLine, 0);
+    v->FocusItemNum(3);
+    h.Key(kbLeft);
+    EXPECT_EQ(v->Focused, 2);
+    h.Key(kbLeft);
+    EXPECT_EQ(v->Focused, 0);
+    EXPECT_EQ(v->CurArea, 0);
+}
+
 }  // namespace
 }  // namespace nivra::test
