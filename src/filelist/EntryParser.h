@@ -68,8 +68,9 @@ struct EntryParse {
 EntryParse ParseEntryDos(std::string_view text);
 EntryParse ParseEntryOs2(std::string_view text);
 
-// Dispatches on nivra::Profile(). Text longer than 255 bytes is looked at
-// only up to its 255th byte (the store never hands out more than 251).
+// Dispatches on nivra::Profile(). Text longer than 254 bytes is looked at
+// only up to its 254th byte, so that a description column one past the end
+// still fits its record byte (the store never hands out more than 251).
 EntryParse ParseEntryLine(std::string_view text);
 
 // The same under switches and rules given by the caller instead of the
