@@ -9,6 +9,7 @@
 #include "config/ConfigTable.h"
 #include "config/Debug.h"
 #include "config/Strings.h"
+#include "config/TextLines.h"
 #include "platform/Profile.h"
 
 namespace nivra {
@@ -62,41 +63,16 @@ ConfigCell ToCell(const Value& v) {
     return cell;
 }
 
-// Splits a text at CR LF, LF or a lone CR, each line cut to the string limit.
-template <typename Sink>
-void ForEachLine(std::istream& in, Sink&& sink) {
-    std::string line;
-    bool pending = false;
-    std::array<char, 8192> buf{};
-    bool lastWasCr = false;
-    while (in.read(buf.data(), buf.size()) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i) {
-            char c = buf[static_cast<std::size_t>(i)];
-            if (c == '\n' && lastWasCr) {
-                lastWasCr = false;
-                continue;
-            }
-            lastWasCr = c == '\r';
-            if (c == '\n' || c == '\r') {
-                sink(line);
-                line.clear();
-                pending = false;
-            } else {
-                if (line.size() < kMaxStr) line.push_back(c);
-                pending = true;
-            }
-        }
-    }
-    if (pending) sink(line);
-}
-
 void ParseStream(std::istream& in) {
     ConfigState& st = State();
     st.table.clear();
     SetWordDelimiters("\t =");
     SetBlankSet("");
     TableBuilder builder(Profile().maxSections, Profile().maxKeys);
-    ForEachLine(in, [&](const std::string& line) { builder.AddLine(line); });
+    ForEachTextLine(in, kMaxStr, [&](std::string_view line) {
+        builder.AddLine(line);
+        return true;
+    });
     st.table = builder.Finish();
     SetWordDelimiters("\t ");
 }

@@ -6,6 +6,7 @@
 #include "config/Config.h"
 #include "config/ConfigTable.h"
 #include "config/Strings.h"
+#include "config/TextLines.h"
 #include "platform/Profile.h"
 
 namespace nivra {
@@ -96,20 +97,6 @@ MessageState& State() {
     return state;
 }
 
-// Next line of a text file ending at CR LF, LF or a lone CR; false at the
-// end of the file or on a read error.
-bool ReadLine(std::istream& in, std::string& line) {
-    line.clear();
-    int c = in.get();
-    if (c == std::char_traits<char>::eof()) return false;
-    while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
-        if (line.size() < kMaxStr) line.push_back(static_cast<char>(c));
-        c = in.get();
-    }
-    if (c == '\r' && in.peek() == '\n') in.get();
-    return true;
-}
-
 }  // namespace
 
 int MessageCount() { return Profile().messageCount; }
@@ -132,11 +119,12 @@ void LoadMessages(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in.is_open()) return;
     MessageState& st = State();
-    std::string line;
-    for (int n = 1; n <= MessageCount() && n < kTableSize && ReadLine(in, line); ++n) {
-        if (line.empty()) continue;
-        st.texts[static_cast<std::size_t>(n)] = CutStr(DecodeLiteral(line), kMaxMessageLen);
-    }
+    int n = 1;
+    ForEachTextLine(in, kMaxStr, [&](std::string_view line) {
+        if (n > MessageCount() || n >= kTableSize) return false;
+        if (!line.empty()) st.texts[static_cast<std::size_t>(n)] = CutStr(DecodeLiteral(line), kMaxMessageLen);
+        return ++n <= MessageCount() && n < kTableSize;
+    });
 }
 
 void ReadMessageSettings() {

@@ -5,35 +5,13 @@
 
 #include "config/Config.h"
 #include "config/Strings.h"
+#include "config/TextLines.h"
 
 namespace nivra {
 
 namespace {
 
 std::unique_ptr<TAreaTemplates> gTemplates;
-
-constexpr std::size_t kMaxLine = 255;
-
-// Splits at CR LF, LF or a lone CR, as text files are read everywhere else.
-template <typename Fn>
-void ForEachLine(std::string_view text, Fn fn)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = i;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') {
-            ++end;
-        }
-        const std::string_view line = text.substr(i, end - i);
-        if (!fn(line.substr(0, kMaxLine))) {
-            return;
-        }
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-            ++end;
-        }
-        i = end + 1;
-    }
-}
 
 std::string TemplateName(std::string_view line)
 {
@@ -70,7 +48,7 @@ TAreaTemplates ParseTemplates(std::string_view fileText)
     TAreaTemplates table;
     TAreaTemplate current;
     bool open = false;
-    ForEachLine(fileText, [&](std::string_view line) {
+    ForEachTextLine(fileText, kMaxStr, [&](std::string_view line) {
         const std::string upper = UpCaseCopy(line);
         if (StartsWith(upper, "[TEMPLATE")) {
             current = TAreaTemplate{};
