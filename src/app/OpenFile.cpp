@@ -6,6 +6,7 @@
 #include "app/AppSeams.h"
 #include "app/NivraApp.h"
 #include "config/Strings.h"
+#include "platform/Paths.h"
 #include "tui/core/Commands.h"
 #include "tui/views/Window.h"
 
@@ -20,25 +21,9 @@ bool IsDirectory(const std::string& path) {
 
 bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
-std::string SlashPath(std::string s) {
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    return s;
-}
-
 // Removes one trailing separator; the root stays.
 void DropTrailingSeparator(std::string& name) {
     if (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
-}
-
-std::string DirPart(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NamePart(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -56,7 +41,7 @@ std::string TNivraApp::OpenFile(const std::string& name) {
         std::string chosen = work;
         if (useDialog) {
             if (!HasWildcard(work)) work += isDir ? "/*.*" : "*.*";
-            mask = NamePart(work);
+            mask = BaseName(work);
             chosen.clear();
             lastCommand = RunOpenDialog(work, chosen);
         }

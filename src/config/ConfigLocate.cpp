@@ -9,6 +9,7 @@
 #include "config/Config.h"
 #include "config/ConfigTable.h"
 #include "config/Strings.h"
+#include "platform/Paths.h"
 
 namespace nivra {
 
@@ -24,28 +25,11 @@ bool Exists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-std::string DirName(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
     return true;
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 // The path itself when it exists, else a file in the same directory whose
@@ -85,13 +69,6 @@ std::string UserConfigDir() {
 }  // namespace
 
 namespace config_detail {
-
-std::string SlashPath(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c == '\\') c = '/';
-    return out;
-}
 
 void InitProgramDir(const char* argv0) {
     std::array<char, 4096> buf{};
@@ -136,7 +113,7 @@ const std::string& ProgramDir() { return ProgramDirRef(); }
 void SetProgramDir(std::string dir) { ProgramDirRef() = std::move(dir); }
 
 std::string LocateFile(std::string_view rawName) {
-    const std::string name = config_detail::SlashPath(CutStr(rawName));
+    const std::string name = SlashPath(CutStr(rawName));
     if (std::string hit = FindCaseless(name); !hit.empty()) return hit;
     const std::string base = BaseName(name);
     if (base.empty()) return JoinPath(ProgramDir(), base);

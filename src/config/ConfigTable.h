@@ -54,8 +54,6 @@ Value ClassifyWord(std::string_view word);
 
 // Sets the program's directory from /proc/self/exe, else from argv0.
 void InitProgramDir(const char* argv0);
-// "\" read as "/".
-std::string SlashPath(std::string_view name);
 // IsCommandSwitch with the file system behind `exists` (tests).
 bool IsCommandSwitch(std::string_view arg, const std::function<bool(const std::string&)>& exists);
 

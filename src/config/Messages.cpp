@@ -7,6 +7,7 @@
 #include "config/ConfigTable.h"
 #include "config/Strings.h"
 #include "config/TextLines.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 
 namespace nivra {
@@ -132,7 +133,7 @@ void ReadMessageSettings() {
     st.fileName = "NIVRA.MSG";
     std::optional<std::string> name = ConfigString("[DIRECTORY]", "MSGFILE");
     if (!name) return;
-    st.fileName = config_detail::SlashPath(*name);
+    st.fileName = SlashPath(*name);
     LoadMessages(st.fileName);
 }
 

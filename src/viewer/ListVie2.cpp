@@ -9,6 +9,7 @@
 #include "filelist/EntryParser.h"
 #include "filelist/FileArea.h"
 #include "filelist/ListStore.h"
+#include "platform/Paths.h"
 #include "tui/core/Commands.h"
 #include "tui/core/FormatStr.h"
 #include "tui/stddlg/MsgBox.h"
@@ -29,13 +30,6 @@ constexpr int msgErrorReading = 6;
 constexpr int32_t kHPageStep = 8;
 constexpr int32_t kHOverscroll = 3;
 
-// The name the list is known by: its base name and extension without the
-// directory ("\" counts as a separator too, for DOS-style paths).
-std::string NameAndExtension(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 TFileListViewer::TFileListViewer(const TRect& bounds, const std::string& listPath, TScrollBar* aHScrollBar,
@@ -54,7 +48,8 @@ TFileListViewer::TFileListViewer(const TRect& bounds, const std::string& listPat
 
 void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
     const TViewerGlobals& globals = ViewerGlobals();
-    const std::string nameExt = NameAndExtension(listPath);
+    // The name the list is known by; "\" separates too, for DOS-style paths.
+    const std::string nameExt = BaseName(SlashPath(listPath));
     StoreOptions = globals.StoreOptions;
     Settings = globals.Defaults;
     const int section = ApplyListSection(Settings, StoreOptions, nameExt);

@@ -14,6 +14,7 @@
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
 #include "nivra-list/ListReport.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "viewer/ListSettings.h"
 
@@ -68,16 +69,12 @@ bool ParseArgs(int argc, char** argv, Args& args) {
     return args.mode != Mode::Search || args.lists.size() == 1;
 }
 
-std::string BaseAndExtension(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The store options and parser switches the viewer would give this list.
 uint32_t PrepareList(const std::string& path, Mode mode) {
     TListSettings settings = ViewerGlobals().Defaults;
     uint32_t options = ViewerGlobals().StoreOptions & ~static_cast<uint32_t>(stoEraseList);
-    ApplyListSection(settings, options, BaseAndExtension(path));
+    // Named as the viewer names it, so both find the same [LIST] section.
+    ApplyListSection(settings, options, BaseName(SlashPath(path)));
     SetParserSwitches(ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos});
     if (mode == Mode::Index) options = (options | stoCreateIndex) & ~static_cast<uint32_t>(stoEraseIndex);
     return options;

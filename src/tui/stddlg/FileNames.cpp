@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Paths.h"
+
 namespace nivra {
 
 namespace fs = std::filesystem;
@@ -77,15 +79,9 @@ std::string ExpandPath(std::string_view name, std::string_view dir) {
     return s;
 }
 
-std::string DirOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
-}
+std::string DirOf(std::string_view path) { return DirPart(path); }
 
-std::string NameOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
+std::string NameOf(std::string_view path) { return BaseName(path); }
 
 bool IsDirectory(const std::string& path) {
     std::error_code ec;
