@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "filelist/ListStore.h"
+#include "filelist/ListTotals.h"
 #include "ftn/AddressList.h"
 #include "tui/core/Commands.h"
 #include "tui/controls/Button.h"
@@ -65,16 +66,6 @@ int AkaRoom() {
 
 }  // namespace
 
-void TotalFileEntries(const TListStore& store, int64_t& bytes, int32_t& files) {
-    bytes = 0;
-    files = 0;
-    for (int32_t n = 0; n < store.LineCount(); ++n) {
-        if ((store.LineTypeFlags(n) & kLineTypeMask) != ltFileEntry) continue;
-        bytes += store.GetLineRec(n).Size;
-        ++files;
-    }
-}
-
 std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d, int maxAkaLines) {
     std::vector<TFileInfoLine> lines;
     lines.push_back({2, "File name: ~" + d.ListName});
@@ -119,7 +110,10 @@ void TFileListViewer::FileInfo() {
         data.ListSize = List->ListSize();
         data.AreaCount = List->Areas.Count();
         data.Addresses = &List->Addresses;
-        TotalFileEntries(*List, data.TotalBytes, data.TotalFiles);
+        const TFileTotals totals = TotalFileEntries(*List);
+        data.TotalBytes = totals.Bytes;
+        // No more entries than lines, and a line count fits 32 bits.
+        data.TotalFiles = static_cast<int32_t>(totals.Count);
     }
     auto dialog = CreateFileInfoDialog(data);
     ExecInDesktop(dialog.get());

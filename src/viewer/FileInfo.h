@@ -14,7 +14,6 @@ namespace nivra {
 
 class TAddressList;
 class TDialog;
-class TListStore;
 
 struct TFileInfoData {
     std::string ListName;
@@ -34,9 +33,6 @@ struct TFileInfoLine {
     int Row = 0;
     std::string Text;
 };
-
-// Reads every line's record once and totals the file entries.
-void TotalFileEntries(const TListStore& store, int64_t& bytes, int32_t& files);
 
 // The dialog's lines with their rows, "~" marks included; at most
 // maxAkaLines AKA lines, the last of a cut list ending in "...".

@@ -6,10 +6,8 @@
 #include <climits>
 
 #include "dialogs_harness.h"
-#include "filelist/ListStore.h"
 #include "ftn/AddressList.h"
 #include "support/GoldenScreen.h"
-#include "support/TempDir.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "viewer/FileInfo.h"
@@ -124,23 +122,6 @@ TEST(FileInfoTest, CountsAreKilobytesWithTheRemainderDropped) {
     std::vector<std::string> rows = Rows(d, 0);
     rows.resize(5);
     EXPECT_EQ(rows, expected);
-}
-
-TEST(FileInfoTest, TotalsCountFileEntriesOnly) {
-    test::TempDir dir;
-    ASSERT_TRUE(dir.Write("t.lst",
-                          "Files of the board 2:5020/1\n"
-                          "\n"
-                          "FIRST.ZIP    1000 01-02-99 First file\n"
-                          "                         continued\n"
-                          "SECOND.ARJ   2500 01-02-99 Second file\n"));
-    TListStore store;
-    ASSERT_TRUE(store.Init(dir.File("t.lst"), stoEraseIndex));
-    int64_t bytes = -1;
-    int32_t files = -1;
-    TotalFileEntries(store, bytes, files);
-    EXPECT_EQ(files, 2);
-    EXPECT_EQ(bytes, 3500);
 }
 
 TEST(FileInfoTest, GoldenScreen) {

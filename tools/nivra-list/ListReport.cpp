@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "filelist/ListTotals.h"
 #include "filelist/Search.h"
 #include "filelist/StoreSearch.h"
 #include "ftn/FtnAddress.h"
@@ -9,17 +10,11 @@
 namespace nivra::listtool {
 
 void PrintSummary(std::ostream& out, const std::string& path, const TListStore& store) {
-    long entries = 0;
-    long long bytes = 0;
-    for (int32_t n = 0; n < store.LineCount(); ++n) {
-        if ((store.LineTypeFlags(n) & kLineTypeMask) != ltFileEntry) continue;
-        ++entries;
-        bytes += store.GetLineRec(n).Size;
-    }
+    const TFileTotals totals = TotalFileEntries(store);
     out << "list=" << path << '\n'
         << "lines=" << store.LineCount() << '\n'
-        << "entries=" << entries << '\n'
-        << "bytes=" << bytes << '\n'
+        << "entries=" << totals.Count << '\n'
+        << "bytes=" << totals.Bytes << '\n'
         << "maxlen=" << store.MaxLineLen() << '\n'
         << "areas=" << store.Areas.Count() << '\n';
     for (const TAreaRec& a : store.Areas)
