@@ -4,13 +4,11 @@
 #include <cstring>
 
 #include "config/Strings.h"
+#include "filelist/LineRec.h"
 
 namespace nivra {
 
 namespace {
-
-constexpr std::uint8_t kTypeMask = 0x0F;
-constexpr std::uint8_t kFileEntryType = 1;   // ltFileEntry
 
 using FoldTable = std::array<unsigned char, 256>;
 
@@ -31,7 +29,7 @@ const FoldTable& Fold()
 
 bool IsHit(const TSearchLine& line, int pos, int where)
 {
-    if ((line.typeFlags & kTypeMask) == kFileEntryType) {
+    if ((line.typeFlags & kLineTypeMask) == ltFileEntry) {
         const int sizeCol = line.sizeCol;
         return ((where & TSearchRec::kNames) != 0 && pos < sizeCol - 1) ||
                ((where & TSearchRec::kComments) != 0 && pos >= sizeCol);

@@ -7,7 +7,6 @@ namespace nivra {
 namespace {
 
 constexpr std::size_t kMaxExpanded = 255;
-constexpr uint8_t kTypeMask = 0x0F;
 
 uint8_t FocusColor(const TRowLine& line) {
     return (line.typeFlags & lfTagged) ? uint8_t{vcFocusedTagged} : uint8_t{vcFocused};
@@ -35,10 +34,10 @@ std::string ExpandTabs(std::string_view raw) {
 uint8_t LineColor(const TRowLine& line, int pos) {
     if (line.typeFlags & lfTagged) return vcTagged;
     if (line.typeFlags & lfRequested) return vcRequested;
-    const uint8_t type = line.typeFlags & kTypeMask;
+    const uint8_t type = line.typeFlags & kLineTypeMask;
     if (type == ltAreaHeader) return vcAreaHeader;
     if (type == ltAddressLine) return vcAddressLine;
-    if (type != ltFileEntry || (line.typeFlags & ~kTypeMask) != 0) return vcNormal;
+    if (type != ltFileEntry || (line.typeFlags & ~kLineTypeMask) != 0) return vcNormal;
     if (pos < line.sizeCol) return vcFileName;
     if (pos < line.dateCol) return vcFileSize;
     if (pos < line.descCol) return vcFileDate;
