@@ -283,5 +283,63 @@ TEST_F(AppFixture, WindowInsertedDuringAModalRunWaitsForTheFocus) {
     EXPECT_FALSE(old->GetState(sfActive));
 }
 
+// Tries to take itself out of the desktop while it runs modally, the way a
+// close icon, a helper or a stray Destroy would.
+struct SelfRemoval {
+    enum How { close, destroyLater, destroy, remove } how;
+    bool gone = false;
+    bool stillOnDesktop = false;
+};
+
+class SelfRemovingBox : public TWindow {
+public:
+    explicit SelfRemovingBox(SelfRemoval* aSeen) : TWindow(TRect(5, 2, 35, 10), "Modal", wnNoNumber), seen(aSeen) {}
+    ~SelfRemovingBox() override { seen->gone = true; }
+    void HandleEvent(TEvent& event) override {
+        TWindow::HandleEvent(event);
+        if (event.what != evKeyDown)
+            return;
+        if (event.keyDown.charCode == 'x') {
+            ClearEvent(event);
+            switch (seen->how) {
+            case SelfRemoval::close: Close(); break;
+            case SelfRemoval::destroyLater: DestroyLater(this); break;
+            case SelfRemoval::destroy: owner->Destroy(this); break;
+            case SelfRemoval::remove: EXPECT_EQ(owner->Remove(this), nullptr); break;
+            }
+            seen->stillOnDesktop = TProgram::deskTop->IndexOf(this) >= 0;
+        } else if (event.keyDown.charCode == 'o') {
+            ClearEvent(event);
+            EndModal(cmOK);
+        }
+    }
+    SelfRemoval* seen;
+};
+
+TEST_F(AppFixture, ModalWindowIsNeverTakenFromItsRunner) {
+    struct Case {
+        SelfRemoval::How how;
+        std::vector<uint16_t> keys;
+        uint16_t result;
+    };
+    const Case cases[] = {
+        {SelfRemoval::close, {'x'}, cmCancel},
+        {SelfRemoval::destroyLater, {'x', 'o'}, cmOK},
+        {SelfRemoval::destroy, {'x', 'o'}, cmOK},
+        {SelfRemoval::remove, {'x', 'o'}, cmOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.how));
+        SelfRemoval seen{c.how};
+        Keys(c.keys);
+        // The runner owns the box: taking it out during the run would
+        // hang the run or free it twice.
+        EXPECT_EQ(app->ExecuteDialog(std::make_unique<SelfRemovingBox>(&seen), nullptr), c.result);
+        TGroup::CollectGarbage();
+        EXPECT_TRUE(seen.gone);
+        EXPECT_TRUE(seen.stillOnDesktop);
+    }
+}
+
 }  // namespace
 }  // namespace nivra

@@ -54,7 +54,9 @@ TView* TGroup::InsertBefore(std::unique_ptr<TView> p, TView* target) {
 
 std::unique_ptr<TView> TGroup::Remove(TView* p) {
     int at = IndexOf(p);
-    if (at < 0)
+    // A view that runs modally is on ExecView's stack and may be owned by
+    // its caller; it leaves when the run ends, never from inside it.
+    if (at < 0 || (p->state & sfModal))
         return nullptr;
     bool wasCurrent = current_ == p;
     if (wasCurrent)

@@ -47,13 +47,16 @@ public:
     TView* InsertBefore(std::unique_ptr<TView> p, TView* target);
     template <class T>
     T* Insert(std::unique_ptr<T> p) { return static_cast<T*>(Insert(std::unique_ptr<TView>(std::move(p)))); }
-    // Gives the view back to the caller, or nullptr when it is no subview.
+    // Gives the view back to the caller, or nullptr when it is no subview
+    // or runs modally (sfModal): such a view leaves when ExecView ends.
     std::unique_ptr<TView> Remove(TView* p);
-    // Destroys the view (which must not be running its own handler).
+    // Destroys the view (which must not be running its own handler); a
+    // modal view stays, as with Remove.
     void Destroy(TView* p);
     // Takes p out of its owner now and destroys it once the event being
     // dispatched is done (the program collects it each turn): safe to call
-    // from p's own HandleEvent. Does nothing when p has no owner.
+    // from p's own HandleEvent. Does nothing when p has no owner or runs
+    // modally.
     static void DestroyLater(TView* p);
     static void CollectGarbage();
 

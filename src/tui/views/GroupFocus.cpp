@@ -106,6 +106,7 @@ uint16_t TGroup::ExecView(TView* p) {
         Insert(std::unique_ptr<TView>(p));
     SetCurrent(p, enterSelect);
     uint16_t result = p->Execute();
+    p->SetState(sfModal, false);  // before Remove, which refuses modal views
     if (saveOwner == nullptr)
         (void)Remove(p).release();  // the caller owns p
     TView* restored = IndexOf(saveCurrent) >= 0 ? saveCurrent : nullptr;
@@ -114,7 +115,6 @@ uint16_t TGroup::ExecView(TView* p) {
     TView* front = First();
     if (front != nullptr && front != restored && (front->options & ofTopSelect) && CanTakeFocus(front))
         SetCurrent(front, normalSelect);
-    p->SetState(sfModal, false);
     p->options = saveOptions;
     SetCommands(saveCommands);
     TScreen::Invalidate();

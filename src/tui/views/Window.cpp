@@ -24,6 +24,12 @@ void TWindow::SetTitle(std::string aTitle) {
 }
 
 void TWindow::Close() {
+    // A modal window belongs to whoever runs it (often through a
+    // unique_ptr): ending the run is all that closing may do here.
+    if (state & sfModal) {
+        EndModal(cmCancel);
+        return;
+    }
     if (Valid(cmClose)) {
         frame = nullptr;
         DestroyLater(this);
@@ -122,10 +128,7 @@ void TWindow::HandleCommand(TEvent& event) {
     case cmClose:
         if ((flags & wfClose) && forMe) {
             ClearEvent(event);
-            if (state & sfModal)
-                EndModal(cmCancel);
-            else
-                Close();  // destroys this window after the event is done
+            Close();  // destroys this window after the event is done, or ends its run
         }
         break;
     case cmZoom:

@@ -4,7 +4,8 @@
 // wnNoNumber shows none. flags say what the frame offers and what the
 // keyboard and mouse may do. Closing (cmClose) destroys the window after
 // Valid(cmClose); the destruction is posted so it never happens inside the
-// window's own handler. A modal window ends with cmCancel instead.
+// window's own handler. A modal window (Close included) ends its run with
+// cmCancel instead, and its runner destroys it.
 
 #include <string>
 
