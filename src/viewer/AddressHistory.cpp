@@ -38,11 +38,11 @@ void TAddressHistoryViewer::HandleEvent(TEvent& event) {
 }
 
 void TAddressHistoryViewer::DeleteFocused() {
-    if (!addresses || addresses->Empty() || focused < 0 || focused >= addresses->Count()) return;
-    addresses->AtFree(focused);
+    if (!addresses || addresses->Empty() || Focused < 0 || Focused >= addresses->Count()) return;
+    addresses->AtFree(Focused);
     const int32_t count = addresses->Count();
     SetRange(count);
-    if (count > 0 && focused >= count) FocusItem(count - 1);
+    if (count > 0 && Focused >= count) FocusItem(count - 1);
     DrawView();
 }
 

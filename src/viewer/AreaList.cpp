@@ -53,8 +53,8 @@ std::string TAreaListViewer::GetText(int32_t item, int maxLen) const {
 size_t TAreaListViewer::DataSize() const { return 1; }
 
 void TAreaListViewer::GetData(TDataRecord& rec) const {
-    DebugTrace(Where("GetData"), "Got " + std::to_string(focused));
-    rec.emplace_back(focused);
+    DebugTrace(Where("GetData"), "Got " + std::to_string(Focused));
+    rec.emplace_back(Focused);
 }
 
 void TAreaListViewer::SetData(const TDataRecord& rec, size_t& pos) {

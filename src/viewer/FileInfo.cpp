@@ -101,7 +101,7 @@ std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
 void TFileListViewer::FileInfo() {
     TFileInfoData data;
     data.ListName = ListName;
-    data.Range = range;
+    data.Range = Range;
     data.TaggedBytes = TaggedBytes;
     data.TaggedCount = TaggedCount;
     data.To = Settings.To;

@@ -115,7 +115,7 @@ TSearchHit TFileListViewer::FindLine() {
     // Shown while the walk runs; the walk does not service events.
     TMessageWindow* note = TMessageWindow::ShowOnDesktop(std::make_unique<TMessageWindow>(
         TRect(20, 5, 60, 10), "\r\x03Searching for \"%s\"", std::vector<TFormatArg>{SearchRec->text}));
-    TSearchHit hit = nivra::FindLine(*SearchRec, TListStoreSource(*List), focused);
+    TSearchHit hit = nivra::FindLine(*SearchRec, TListStoreSource(*List), Focused);
     TMessageWindow::RemoveFromDesktop(note);
     return hit;
 }
@@ -130,7 +130,7 @@ void TFileListViewer::ShowSearchHit(const TSearchHit& hit) {
     const int h = hScrollBar ? hScrollBar->value : 0;
     const int lead = ShowMarkers ? 1 : 0;
     const int x = ExpandedColumn(List->LineText(hit.line), hit.column) + lead - h;
-    SetCursor(std::clamp(x, lead, std::max(size.x - 1, 0)), hit.line - topItem);
+    SetCursor(std::clamp(x, lead, std::max(size.x - 1, 0)), hit.line - TopItem);
     BlockCursor();
     ShowCursor();
     DrawView();

@@ -128,7 +128,7 @@ void TFileListViewer::AddressDialog(const std::string& title, const std::string&
     TAddressList* addresses = List ? &List->Addresses : nullptr;
     if (!RunAddressDialog(title, label, target, kind, addresses, AddrIndex)) return;
     if (kind != TAddressKind::To || !DfsMode || !List || List->Areas.Count() == 0) return;
-    const int32_t area = std::clamp(AreaOfLine(focused), int32_t{0}, List->Areas.Count() - 1);
+    const int32_t area = std::clamp(AreaOfLine(Focused), int32_t{0}, List->Areas.Count() - 1);
     List->Areas.At(area).Address = target;
 }
 
@@ -147,9 +147,9 @@ void TFileListViewer::SetCPS() {
 }
 
 void TFileListViewer::GoToLine() {
-    int32_t line = focused + 1;
-    if (!RunNumberDialog("Go to line", "~L~ine #", TRect(2, 2, 9, 3), line) || range <= 0) return;
-    FocusItem(std::clamp(line, int32_t{1}, range) - 1);
+    int32_t line = Focused + 1;
+    if (!RunNumberDialog("Go to line", "~L~ine #", TRect(2, 2, 9, 3), line) || Range <= 0) return;
+    FocusItem(std::clamp(line, int32_t{1}, Range) - 1);
     DrawView();
 }
 
