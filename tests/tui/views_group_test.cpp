@@ -117,6 +117,61 @@ TEST(GroupRoutingTest, PreProcessFocusedPostProcessInOrder) {
     EXPECT_EQ(cmd.what, evNothing);
 }
 
+// A pre-process view that dispatches another event into its own group
+// while the key pass runs, as a view answering a key by a broadcast does.
+class Nester : public Probe {
+public:
+    Nester(std::vector<std::string>* aLog, uint16_t aNested) : Probe(TRect(3, 0, 4, 1), "nester", aLog, ofPreProcess), nested(aNested) {
+        logMask = evKeyDown;
+    }
+    void HandleEvent(TEvent& event) override {
+        Probe::HandleEvent(event);
+        if (event.what != evKeyDown)
+            return;
+        TEvent inner = nested == evBroadcast ? TEvent::Broadcast(cmUpdateTitle)
+                     : nested == evCommand   ? TEvent::Command(cmOK)
+                                             : TEvent::Mouse(evMouseDown, {15, 3});
+        owner->HandleEvent(inner);
+    }
+    uint16_t nested;
+};
+
+// Records the phase its owner is in whenever a key reaches it.
+class PhaseProbe : public Probe {
+public:
+    using Probe::Probe;
+    void HandleEvent(TEvent& event) override {
+        if (event.what == evKeyDown)
+            phases.push_back(owner->phase);
+        Probe::HandleEvent(event);
+    }
+    std::vector<TGroup::Phase> phases;
+};
+
+TEST(GroupRoutingTest, NestedDispatchLeavesTheOuterPassItsPhase) {
+    for (uint16_t nested : {uint16_t(evBroadcast), uint16_t(evCommand), uint16_t(evMouseDown)}) {
+        SCOPED_TRACE(nested);
+        std::vector<std::string> log;
+        TGroup g(TRect(0, 0, 20, 5));
+        g.SetState(sfFocused | sfSelected, true);
+        auto* post = g.Insert(std::make_unique<PhaseProbe>(TRect(0, 0, 1, 1), "post", &log, ofPostProcess));
+        auto* focused = g.Insert(std::make_unique<PhaseProbe>(TRect(1, 0, 2, 1), "focused", &log));
+        auto* pre = g.Insert(std::make_unique<PhaseProbe>(TRect(2, 0, 3, 1), "pre", &log, ofPreProcess));
+        g.Insert(std::make_unique<Nester>(&log, nested));  // frontmost: nests first
+        for (Probe* p : {static_cast<Probe*>(post), static_cast<Probe*>(focused), static_cast<Probe*>(pre)})
+            p->logMask = evKeyDown;
+        focused->Select();
+
+        TEvent key = TEvent::Key('x');
+        g.HandleEvent(key);
+        EXPECT_EQ(log, (std::vector<std::string>{"nester", "pre", "focused", "post"}));
+        EXPECT_EQ(pre->phases, std::vector<TGroup::Phase>{TGroup::phPreProcess});
+        EXPECT_EQ(focused->phases, std::vector<TGroup::Phase>{TGroup::phFocused});
+        EXPECT_EQ(post->phases, std::vector<TGroup::Phase>{TGroup::phPostProcess});
+        EXPECT_EQ(g.phase, TGroup::phFocused);
+    }
+}
+
 TEST(GroupRoutingTest, BroadcastReachesEveryViewAndMessageNamesTheAnswerer) {
     std::vector<std::string> log;
     TGroup g(TRect(0, 0, 20, 5));

@@ -8,6 +8,21 @@ namespace {
 constexpr uint8_t kShadowAttr = 0x08;
 constexpr TPoint kShadowSize{2, 1};
 
+// A view reached in one pass may dispatch into this group again (a
+// pre-process view sending a broadcast); the outer pass goes on with its
+// own phase afterwards.
+class PhaseScope {
+public:
+    explicit PhaseScope(TGroup::Phase& phase) : phase_(phase), saved_(phase) {}
+    ~PhaseScope() { phase_ = saved_; }
+    PhaseScope(const PhaseScope&) = delete;
+    PhaseScope& operator=(const PhaseScope&) = delete;
+
+private:
+    TGroup::Phase& phase_;
+    TGroup::Phase saved_;
+};
+
 }  // namespace
 
 void TGroup::Draw() {
@@ -55,13 +70,13 @@ void TGroup::DoHandle(TView* p, TEvent& event) {
 }
 
 void TGroup::HandleFocused(TEvent& event) {
+    PhaseScope restore(phase);
     phase = phPreProcess;
     ForEachFrontToBack(event);
     phase = phFocused;
     DoHandle(current_, event);
     phase = phPostProcess;
     ForEachFrontToBack(event);
-    phase = phFocused;
 }
 
 void TGroup::ForEachFrontToBack(TEvent& event) {
@@ -77,11 +92,13 @@ void TGroup::ForEachFrontToBack(TEvent& event) {
 }
 
 void TGroup::HandleBroadcast(TEvent& event) {
+    PhaseScope restore(phase);
     phase = phFocused;
     ForEachFrontToBack(event);
 }
 
 void TGroup::HandleMouse(TEvent& event) {
+    PhaseScope restore(phase);
     phase = phFocused;
     TView* p = ViewAt(MakeLocal(event.mouse.where));
     DoHandle(p, event);
