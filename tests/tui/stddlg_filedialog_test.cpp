@@ -340,5 +340,26 @@ TEST_F(ChDirDialogTest, TreeChdirRevertAndOk) {
     EXPECT_TRUE(complained);
 }
 
+TEST_F(ChDirDialogTest, TreeChoiceReachesOkAndChdirFromAButton) {
+    TChDirDialog d(cdNormal, 0);
+    // Down in the tree, then the focus leaves it (Tab, a click on a button).
+    d.dirList->Select();
+    test::SendKey(*d.dirList, kbDown);
+    EXPECT_EQ(d.dirInput->Text(), dir + "/one");
+    d.dirInput->Select();
+    TEvent chdir = TEvent::Command(cmChangeDir);
+    d.HandleEvent(chdir);
+    EXPECT_EQ(d.dirList->dir, dir + "/one");
+    EXPECT_EQ(d.dirList->PathOf(d.dirList->Range - 1), dir + "/one/two");
+
+    const int32_t cur = d.dirList->cur;
+    d.dirList->FocusItemNum(cur - 1);  // the parent, by mouse
+    EXPECT_EQ(d.dirInput->Text(), dir);
+    d.dirList->FocusItemNum(cur + 1);
+    EXPECT_EQ(d.dirInput->Text(), dir + "/one/two");
+    EXPECT_TRUE(d.Valid(cmOK));
+    EXPECT_EQ(std::filesystem::current_path().string(), dir + "/one/two");
+}
+
 }  // namespace
 }  // namespace nivra

@@ -52,6 +52,7 @@ enum : uint16_t {
     cmRevert = 805,
     cmFileFocused = 806,        // file list -> file dialog (info: the entry)
     cmFileDoubleClicked = 807,  // file list -> file dialog (info: the entry)
+    cmDirFocused = 808,         // directory tree -> change-directory dialog (info: the tree)
 };
 
 // Help contexts of the layer's own.

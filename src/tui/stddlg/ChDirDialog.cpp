@@ -68,8 +68,9 @@ void TChDirDialog::ShowInvalidDirectory(const std::string&) {
 }
 
 void TChDirDialog::ChangeDir() {
-    const std::string dir = dirList->GetState(sfSelected) ? dirList->PathOf(dirList->focused)
-                                                          : ExpandPath(dirInput->Text(), dirList->dir);
+    // The name line follows the tree's focus, so it holds the tree's
+    // choice too, whichever way Chdir was reached.
+    const std::string dir = ExpandPath(dirInput->Text(), dirList->dir);
     if (!IsDirectory(dir)) {
         ShowInvalidDirectory(dir);
         return;
@@ -79,6 +80,13 @@ void TChDirDialog::ChangeDir() {
 
 void TChDirDialog::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmDirFocused && dirList != nullptr &&
+        event.message.infoPtr == dirList) {
+        const std::string path = dirList->PathOf(dirList->Focused);
+        if (!path.empty()) dirInput->SetText(path);
+        ClearEvent(event);
+        return;
+    }
     if (event.what != evCommand) return;
     if (event.message.command == cmRevert) {
         SetUpDialog(startDir);

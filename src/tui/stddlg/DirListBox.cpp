@@ -70,6 +70,11 @@ std::string TDirListBox::PathOf(int32_t item) const {
     return paths[static_cast<std::size_t>(item)];
 }
 
+void TDirListBox::FocusItem(int32_t item) {
+    TListBox::FocusItem(item);
+    message(owner, evBroadcast, cmDirFocused, this);
+}
+
 void TDirListBox::SelectItem(int32_t) { message(owner, evCommand, cmChangeDir, this); }
 
 }  // namespace nivra

@@ -2,7 +2,8 @@
 // TDirListBox: the directory tree of the change-directory dialog: the root,
 // each directory on the way down to the current one, then the current
 // directory's subdirectories, indented with tree lines. Choosing an entry
-// (double click, space) sends cmChangeDir to the dialog. It holds no
+// (double click, space) sends cmChangeDir to the dialog; moving the focus
+// broadcasts cmDirFocused, so the dialog can show the entry. It holds no
 // dialog data.
 //
 // Hook: ReadSubdirs lists the subdirectories shown under the current one.
@@ -18,6 +19,7 @@ class TDirListBox : public TListBox {
 public:
     TDirListBox(const TRect& bounds, TScrollBar* aVScrollBar);
 
+    void FocusItem(int32_t item) override;
     void SelectItem(int32_t item) override;
     size_t DataSize() const override { return 0; }
     void GetData(TDataRecord&) const override {}
