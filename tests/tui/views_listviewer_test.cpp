@@ -10,6 +10,7 @@
 #include "views_fixture.h"
 #include "tui/core/Markers.h"
 #include "tui/views/ListViewer.h"
+#include "tui/views/Scroller.h"
 #include "tui/views/ScrollBar.h"
 #include "tui/views/Window.h"
 
@@ -209,6 +210,39 @@ TEST_F(ListViewerTest, DrawsFocusedRowAndMarkers) {
     EXPECT_EQ(term->Cell(1, Row(2)).ch, SpecialChars[0]);
     EXPECT_EQ(term->Cell(38, Row(2)).ch, SpecialChars[1]);
     EXPECT_EQ(term->Cell(1, Row(3)).ch, SpecialChars[4]);
+}
+
+TEST_F(AppFixture, ScrollBarsShowWhileActiveEvenWithoutTheFocus) {
+    // A dialog-like window: a list and a scroller, each with its bars.
+    auto w = std::make_unique<TWindow>(TRect(0, 0, 60, 14), "Two", 1);
+    auto* listBar = w->Insert(std::make_unique<TScrollBar>(TRect(20, 1, 21, 11)));
+    auto* list = w->Insert(std::make_unique<NumberList>(TRect(1, 1, 20, 11), listBar));
+    list->SetRange(50);
+    auto* hBar = w->Insert(std::make_unique<TScrollBar>(TRect(22, 11, 50, 12)));
+    auto* vBar = w->Insert(std::make_unique<TScrollBar>(TRect(50, 1, 51, 11)));
+    auto* scroller = w->Insert(std::make_unique<TScroller>(TRect(22, 1, 50, 11), hBar, vBar));
+    TWindow* win = app->InsertWindow(std::move(w));
+    ASSERT_NE(win, nullptr);
+    auto shown = [&] {
+        std::string s;
+        for (const TView* b : {static_cast<const TView*>(listBar), static_cast<const TView*>(hBar),
+                               static_cast<const TView*>(vBar)})
+            s += b->GetState(sfVisible) ? '1' : '0';
+        return s;
+    };
+    scroller->Select();
+    EXPECT_EQ(shown(), "111");
+    list->Select();
+    EXPECT_EQ(shown(), "111");
+    // Another window in front: both lose their bars, and get them back.
+    TWindow* other = app->InsertWindow(std::make_unique<TWindow>(TRect(30, 5, 60, 15), "Other", 2));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(shown(), "000");
+    win->Select();
+    EXPECT_EQ(shown(), "111");
+    list->Hide();
+    scroller->Hide();
+    EXPECT_EQ(shown(), "000");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 // Scroll bars: the vertical bar shows Focused. When range exceeds 32767
 // the bar runs 0..32767 and both directions are scaled, so the bar never
 // holds a value a 16-bit bar could not. A change of the bar focuses the
-// item it points at.
+// item it points at. The bars show while the list is active and visible.
 //
 // Colours: 1 active, 2 inactive, 3 focused, 4 selected, 5 divider.
 

@@ -87,9 +87,10 @@ void TScroller::ChangeBounds(const TRect& bounds) {
 
 void TScroller::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
-    if (!(aState & (sfActive | sfSelected)))
+    if (!(aState & (sfActive | sfSelected | sfVisible)))
         return;
-    bool show = GetState(sfActive | sfSelected);
+    // As with the list viewer: the bars follow the window, not the focus.
+    bool show = GetState(sfActive) && GetState(sfVisible);
     for (TScrollBar* bar : {hScrollBar, vScrollBar})
         if (bar != nullptr) {
             if (show)
