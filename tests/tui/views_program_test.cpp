@@ -121,6 +121,26 @@ TEST(StatusLineTest, KeysAndClicksSendCommandsAndDesktopLeavesTheRow) {
     EXPECT_EQ(term->Text(0, 9, 22), " Alt+X Exit  F2 Save  ");
 }
 
+TEST(StatusLineTest, NewDefsTakeEffectWithoutTouchingTheOldOnes) {
+    auto t = std::make_unique<HeadlessTerminal>(40, 10);
+    HeadlessTerminal* term = t.get();
+    StatusApp app(std::move(t));
+    // Replaced wholesale: the old vector is freed at once.
+    app.statusLine->defs = {{0, 0xFFFF, {{"~F3~ Open", kbF3, 302}}}};
+    app.statusLine->Update();
+    app.statusLine->DrawView();
+    app.Flush();
+    EXPECT_EQ(term->Text(0, 9, 9), " F3 Open ");
+    TEvent f2 = TEvent::Key(kbF2);
+    app.statusLine->HandleEvent(f2);
+    EXPECT_EQ(f2.what, evKeyDown);  // no longer bound
+    app.statusLine->defs.clear();
+    app.statusLine->DrawView();
+    TEvent f3 = TEvent::Key(kbF3);
+    app.statusLine->HandleEvent(f3);
+    EXPECT_EQ(f3.what, evKeyDown);
+}
+
 TEST(ScrollerTest, FollowsItsBarsAndLimits) {
     TGroup g(TRect(0, 0, 30, 12));
     auto* h = g.Insert(std::make_unique<TScrollBar>(TRect(0, 11, 29, 12)));

@@ -21,24 +21,31 @@ std::string TStatusLine::Hint(uint16_t) { return {}; }
 void TStatusLine::Update() {
     TView* top = TProgram::application != nullptr ? TProgram::application->TopView() : nullptr;
     uint16_t ctx = top != nullptr ? top->GetHelpCtx() : uint16_t(hcNoContext);
-    if (ctx == lastCtx_ && items_ != nullptr)
+    if (ctx == lastCtx_ && Items() != nullptr)
         return;
     lastCtx_ = ctx;
-    items_ = nullptr;
-    for (const TStatusDef& d : defs)
-        if (ctx >= d.min && ctx <= d.max) {
-            items_ = &d.items;
+    defIndex_ = -1;
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (ctx >= defs[i].min && ctx <= defs[i].max) {
+            defIndex_ = int(i);
             break;
         }
     DrawView();
 }
 
+const std::vector<TStatusItem>* TStatusLine::Items() const {
+    if (defIndex_ < 0 || size_t(defIndex_) >= defs.size())
+        return nullptr;
+    return &defs[size_t(defIndex_)].items;
+}
+
 int TStatusLine::ItemAt(int x) const {
-    if (items_ == nullptr)
+    const std::vector<TStatusItem>* items = Items();
+    if (items == nullptr)
         return -1;
     int at = 0;
-    for (size_t i = 0; i < items_->size(); ++i) {
-        const std::string& t = (*items_)[i].text;
+    for (size_t i = 0; i < items->size(); ++i) {
+        const std::string& t = (*items)[i].text;
         if (t.empty())
             continue;
         int w = CStrLen(t) + 2;
@@ -54,8 +61,9 @@ void TStatusLine::Draw() {
     uint16_t normal = GetColor(0x0301);
     b.MoveChar(0, ' ', uint8_t(normal), size.x);
     int at = 0;
-    if (items_ != nullptr)
-        for (const TStatusItem& item : *items_) {
+    const std::vector<TStatusItem>* items = Items();
+    if (items != nullptr)
+        for (const TStatusItem& item : *items) {
             if (item.text.empty())
                 continue;
             uint16_t color = CommandEnabled(item.command) ? normal : GetColor(0x0202);
@@ -76,18 +84,20 @@ void TStatusLine::HandleEvent(TEvent& event) {
         DrawView();
         return;
     }
-    if (items_ == nullptr)
+    const std::vector<TStatusItem>* items = Items();
+    if (items == nullptr)
         return;
     if (event.what == evMouseDown) {
         int i = ItemAt(MakeLocal(event.mouse.where).x);
         while (MouseEvent(event, evMouseMove | evMouseAuto)) {
         }
+        // ItemAt looks again: the items may have changed while the button was held.
         if (i >= 0 && i == ItemAt(MakeLocal(event.mouse.where).x) && MouseInView(event.mouse.where) &&
-            CommandEnabled((*items_)[size_t(i)].command))
-            PutEvent(TEvent::Command((*items_)[size_t(i)].command));
+            CommandEnabled((*Items())[size_t(i)].command))
+            PutEvent(TEvent::Command((*Items())[size_t(i)].command));
         ClearEvent(event);
     } else if (event.what == evKeyDown) {
-        for (const TStatusItem& item : *items_)
+        for (const TStatusItem& item : *items)
             if (item.keyCode == event.keyDown.keyCode && CommandEnabled(item.command)) {
                 ClearEvent(event);
                 PutEvent(TEvent::Command(item.command));

@@ -37,10 +37,14 @@ public:
     virtual void Update();
     virtual std::string Hint(uint16_t helpCtx);
 
+    // May be replaced at any time; call Update (or DrawView) afterwards.
     std::vector<TStatusDef> defs;
 
 private:
-    const std::vector<TStatusItem>* items_ = nullptr;
+    // The items in force, or nullptr. Kept as an index so that changing
+    // defs never leaves a pointer into a freed vector.
+    const std::vector<TStatusItem>* Items() const;
+    int defIndex_ = -1;
     uint16_t lastCtx_ = 0xFFFF;
     int ItemAt(int x) const;
 };
