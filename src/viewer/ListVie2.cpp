@@ -160,7 +160,10 @@ void TFileListViewer::SetState(uint16_t aState, bool enable) {
 }
 
 void TFileListViewer::UpdateIndicator() {
-    if (TProgram::application) message(TProgram::application, evBroadcast, cmViewerChanged, this);
+    // The status line describes the window the user works in: a viewer in
+    // the background (resized by Tile, say) keeps quiet.
+    if (TProgram::application && GetState(sfActive))
+        message(TProgram::application, evBroadcast, cmViewerChanged, this);
     CurArea = AreaOfLine(Focused);
     if (!Indicator) return;
     const TAreaRec* area = nullptr;

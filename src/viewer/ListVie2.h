@@ -67,8 +67,8 @@ public:
     bool Valid(uint16_t command) override;
     void FocusItem(int32_t item) override;
 
-    // Tells the status line about this viewer and the indicator about the
-    // area of the focused line.
+    // Tells the status line about this viewer (only while its window is
+    // active) and the indicator about the area of the focused line.
     void UpdateIndicator();
     // Index of the last area whose first line is <= line; -1 before the first.
     int32_t AreaOfLine(int32_t line) const;
