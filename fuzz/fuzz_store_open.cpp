@@ -1,6 +1,7 @@
 // Opening a list beside an arbitrary index file, then building, closing and
-// reopening it: nothing may crash or read out of bounds, and a table read
-// back from a valid index must give what the build gave.
+// reopening it: nothing may crash or read out of bounds, a table read
+// back from a valid index must give what the build gave, and loading on
+// several threads must give what loading on one gives.
 //
 // Input: byte 0 flags (bit 0 DOS build, bit 1 make the index header fit
 // the list, bit 2 CREATEINDEX, bit 3 long names, bit 4 short addresses),
@@ -80,6 +81,18 @@ std::string Summary(const TListStore& s) {
     return out;
 }
 
+// Every record byte for byte.
+std::string Records(const TListStore& s) {
+    std::string out;
+    for (int32_t n = 0; n < s.LineCount(); ++n) {
+        const TLineRec r = s.GetLineRec(n);
+        out += std::to_string(r.TypeFlags) + " " + std::to_string(r.Length) + " " + std::to_string(r.Offset) + " " +
+               std::to_string(r.ScanStart) + " " + std::to_string(r.SizeCol) + " " + std::to_string(r.DateCol) + " " +
+               std::to_string(r.DescCol) + " " + std::to_string(r.Size) + "\n";
+    }
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -104,15 +117,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else if (listLen != 0) std::abort();
     }
     ::unlink(indexName.c_str());
+    // Pieces of a few bytes on three threads: every way a piece can end
+    // inside a line or a header; the result must be the single thread's.
+    const int threads = 3;
+    const size_t piece = 1 + data[1] % 61;
+    std::string parallel;
+    {
+        TListStore s;
+        s.SetTemplates(&templates);
+        s.SetThreads(threads, piece);
+        if (!s.Init(listName, stoEraseIndex)) return 0;
+        parallel = Summary(s) + Records(s);
+    }
     std::string built;
     {
         TListStore s;
         s.SetTemplates(&templates);
+        s.SetThreads(1);
         if (!s.Init(listName, stoCreateIndex)) return 0;
         built = Summary(s);
+        if (parallel != built + Records(s)) std::abort();
     }
     TListStore again;
     again.SetTemplates(&templates);
+    again.SetThreads(threads, piece);
     if (!again.Init(listName, stoCreateIndex) || !again.IndexReused()) std::abort();
     if (Summary(again) != built) std::abort();
     return 0;

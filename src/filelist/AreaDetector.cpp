@@ -29,6 +29,15 @@ TAreaDetector::TAreaDetector(const TAreaTemplates* templates, std::int32_t lineC
     capture_.Clear();
 }
 
+bool TAreaDetector::MayStart(std::size_t length, unsigned char first) const
+{
+    if (templates_ == nullptr || chosen_ == 0) {
+        return true;
+    }
+    const char c = static_cast<char>(first);
+    return CanStart(templates_->Get(chosen_).Lines.front(), std::string_view(&c, length > 0 ? 1 : 0));
+}
+
 int TAreaDetector::Detect(std::int32_t n, std::string_view text, TAreaRec& area)
 {
     if (templates_ == nullptr) {

@@ -15,6 +15,7 @@
 // returns their text. A returned view must stay valid until the next fetch
 // or until Detect returns.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -40,6 +41,12 @@ public:
 
     // Number of the template chosen in this pass, 0 while none matched.
     int ChosenTemplate() const { return chosen_; }
+
+    // Once a template is chosen: false when a line of `length` bytes that
+    // starts with `first` cannot begin a header, so that Detect would
+    // return 0 and leave nothing behind; a pass may then skip the line
+    // without even reading its text.
+    bool MayStart(std::size_t length, unsigned char first) const;
 
 private:
     bool TryTemplate(int number, std::int32_t n, std::string_view text);

@@ -97,30 +97,25 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
 
 std::size_t TListStore::PieceBytes() const { return pieceWanted_ > 0 ? pieceWanted_ : kPieceBytes; }
 
-// CRC (and line feeds) of each piece apart, on as many threads as Init
-// chose; the pieces are joined in order here, on the calling thread, which
-// also reports the same progress values in the same order as a single pass
-// would: every `step` bytes, announced before the piece holding them is
-// taken over (with several threads, in bursts).
-uint32_t TListStore::ScanCrc(const uint8_t* data, std::size_t size, std::vector<std::size_t>* feeds) {
-    const std::size_t piece = PieceBytes();
+// The CRC of each piece apart, on as many threads as Init chose, with
+// `alsoDo(piece, from, to)` run over the same bytes in cache-sized chunks
+// while they are still close. The pieces are joined in order here, on the
+// calling thread, which also reports the same progress values in the same
+// order as a single pass would: every `step` bytes, announced before the
+// piece holding them is taken over (with several threads, in bursts).
+uint32_t TListStore::ScanCrc(const uint8_t* data, std::size_t size, std::size_t piece, const ChunkWork& alsoDo) {
     const auto count = static_cast<int>((size + piece - 1) / piece);
     std::vector<uint32_t> crcs(static_cast<std::size_t>(count), 0);
-    if (feeds != nullptr) feeds->assign(static_cast<std::size_t>(count), 0);
     TPieceRun run(count, threads_, [&](int i) {
         const std::size_t at = static_cast<std::size_t>(i) * piece;
         const std::size_t end = std::min(size, at + piece);
         uint32_t crc = 0;
-        std::size_t lf = 0;
-        // Cache-sized chunks: the line feeds are counted while the bytes
-        // the CRC has just read are still close.
         for (std::size_t p = at; p < end; p += kChunk) {
             const std::size_t n = std::min(kChunk, end - p);
             crc = Crc32Update(crc, data + p, n);
-            if (feeds != nullptr) lf += CountLineFeeds(data + p, n);
+            alsoDo(i, p, p + n);
         }
         crcs[static_cast<std::size_t>(i)] = crc;
-        if (feeds != nullptr) (*feeds)[static_cast<std::size_t>(i)] = lf;
     });
     const std::size_t step = IsOs2Build() ? kScanBlockOs2 : kChunk;
     uint32_t crc = 0;
@@ -138,13 +133,34 @@ uint32_t TListStore::ScanCrc(const uint8_t* data, std::size_t size, std::vector<
 void TListStore::ScanList() {
     const uint8_t* data = list_.Data();
     const std::size_t size = list_.Size();
-    listCrc_ = ScanCrc(data, size, &pieceFeeds_);
+    const std::size_t piece = PieceBytes();
+    pieceFeeds_.assign((size + piece - 1) / piece, 0);
+    listCrc_ = ScanCrc(data, size, piece, [&](int i, std::size_t from, std::size_t to) {
+        pieceFeeds_[static_cast<std::size_t>(i)] += CountLineFeeds(data + from, to - from);
+    });
     std::size_t feeds = 0;
     for (std::size_t f : pieceFeeds_) feeds += f;
     // The DOS build does not let a final line feed open another, empty
     // line. A final CR alone does not count: it ends no line.
     if (IsDosBuild() && size > 0 && data[size - 1] == '\n') --feeds;
     lineCount_ = static_cast<int32_t>(feeds + 1);
+}
+
+// The body's CRC; on the way, the area headers' lines are noted (whole
+// records per piece), so that the read-back need not visit every record.
+uint32_t TListStore::ScanIndexBody() {
+    const uint8_t* body = table_.Data() + kIndexHeaderSize;
+    const std::size_t size = table_.Size() - kIndexHeaderSize;
+    const std::size_t piece = (PieceBytes() + kLineRecSize - 1) / kLineRecSize * kLineRecSize;
+    std::vector<std::vector<int32_t>> headers((size + piece - 1) / piece);
+    const uint32_t crc = ScanCrc(body, size, piece, [&](int i, std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; at += kLineRecSize)
+            if ((body[at] & kLineTypeMask) == ltAreaHeader)
+                headers[static_cast<std::size_t>(i)].push_back(static_cast<int32_t>(at / kLineRecSize));
+    });
+    headerLines_.clear();
+    for (const std::vector<int32_t>& h : headers) headerLines_.insert(headerLines_.end(), h.begin(), h.end());
+    return crc;
 }
 
 // The table is taken over only when the header describes this very list
@@ -160,7 +176,7 @@ bool TListStore::TryReuseIndex() {
     TIndexHeader h = DecodeIndexHeader(head);
     if (h.ListSize != listSize_ || h.ListTime != listTime_ || h.ListCRC != listCrc_) return false;
     if (!table_.Open(idx.fd, static_cast<std::size_t>(want), true)) return false;
-    indexBodyCrc_ = ScanCrc(table_.Data() + kIndexHeaderSize, table_.Size() - kIndexHeaderSize, nullptr);
+    indexBodyCrc_ = ScanIndexBody();
     if (indexBodyCrc_ != h.BodyCRC || table_.LostPages()) {
         table_.Close();
         return false;

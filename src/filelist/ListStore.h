@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,12 +125,21 @@ public:
 
 private:
     struct LinePiece;
+    // What the building pass needs of most lines, packed tighter than the
+    // records and the text, so following the workers stays cheap.
+    struct LineHead {
+        uint8_t length = 0;
+        uint8_t first = 0;   // the first byte, 0 for an empty line
+    };
 
     bool Fail(TLoadError e);
     bool MapList(int fd);
     void ScanList();
     bool TryReuseIndex();
-    uint32_t ScanCrc(const uint8_t* data, std::size_t size, std::vector<std::size_t>* feeds);
+    using ChunkWork = std::function<void(int piece, std::size_t from, std::size_t to)>;
+    uint32_t ScanCrc(const uint8_t* data, std::size_t size, std::size_t piece, const ChunkWork& alsoDo);
+    uint32_t ScanIndexBody();
+    void ReportLines(int kind, int32_t from, int32_t to);
     std::size_t PieceBytes() const;
     void BuildTable();
     std::vector<LinePiece> PlanLinePieces() const;
@@ -137,6 +147,7 @@ private:
     void ReadBack();
     void MarkHeaderLines(int32_t n, int k);
     void ScanHeaderAddresses(std::string_view text, FtnAddress& scan, TLineRec& rec);
+    void ScanHeaderLine(int32_t n, FtnAddress& scan, bool& entrySeen);
     void AddArea(const TAreaRec& area);
     void WriteHeader(const TIndexHeader& h);
     void WriteIndexBack();
@@ -167,6 +178,8 @@ private:
     std::size_t pieceWanted_ = 0;
     int threads_ = 1;
     std::vector<std::size_t> pieceFeeds_;   // line feeds of each piece of the list
+    std::vector<int32_t> headerLines_;      // reused table: lines typed as area headers, in order
+    std::vector<LineHead> lineHeads_;       // while a table is built
 };
 
 }  // namespace nivra

@@ -95,6 +95,7 @@ void TListStore::SplitAndParse(const LinePiece& piece, int32_t endLine, const Pa
         if (end > start) ClassifyEntry(ParseEntryLine({reinterpret_cast<const char*>(data) + start, end - start},
                                                       switches, dosRules), rec);
         EncodeLineRec(rec, MutableRecAt(n));
+        lineHeads_[static_cast<std::size_t>(n)] = {rec.Length, end > start ? data[start] : uint8_t{0}};
         next = lfPos + 1;
     }
 }
@@ -115,6 +116,16 @@ void TListStore::ScanHeaderAddresses(std::string_view text, FtnAddress& scan, TL
     rec.TypeFlags = static_cast<uint8_t>((rec.TypeFlags & ~kLineTypeMask) | ltAddressLine);
     rec.ScanStart = 1;
     rec.SizeCol = static_cast<uint8_t>(len);
+}
+
+// Header addresses of line n, up to the first file entry.
+void TListStore::ScanHeaderLine(int32_t n, FtnAddress& scan, bool& entrySeen) {
+    uint8_t* r = MutableRecAt(n);
+    if (r[0] == ltFileEntry) entrySeen = true;
+    if (entrySeen) return;
+    TLineRec rec = DecodeLineRec(r);
+    ScanHeaderAddresses(LineText(n), scan, rec);
+    EncodeLineRec(rec, r);
 }
 
 void TListStore::AddArea(const TAreaRec& area) {
@@ -140,10 +151,13 @@ void TListStore::MarkHeaderLines(int32_t n, int k) {
 // them in line order with the steps that depend on the lines before
 // (header addresses before the first entry, area detection, the longest
 // line), waiting where it overtakes them. Its progress is the same as on
-// one thread: every kProgressLines-th line it visits.
+// one thread: every kProgressLines-th line it visits. Once a template is
+// chosen, a line whose first byte cannot begin a header is passed over
+// without its text (what the detector would have done with it).
 void TListStore::BuildTable() {
     WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_, 0, 0});
     const std::vector<LinePiece> pieces = PlanLinePieces();
+    lineHeads_.assign(static_cast<std::size_t>(lineCount_), LineHead{});
     const auto count = static_cast<int>(pieces.size()) - 1;
     const ParserSwitches switches = GetParserSwitches();
     const bool dosRules = IsDosBuild();
@@ -170,27 +184,34 @@ void TListStore::BuildTable() {
     for (int32_t n = 0; n < lineCount_;) {
         ensure(n);
         if (n % kProgressLines == 0) Progress(pkBuild, n);
-        const std::string_view text = LineText(n);
-        maxLen = std::max(maxLen, static_cast<int>(text.size()));
-        uint8_t* r = MutableRecAt(n);
-        if (r[0] == ltFileEntry) entrySeen = true;
-        if (!entrySeen && n < kHeaderAddressLines) {
-            TLineRec rec = DecodeLineRec(r);
-            ScanHeaderAddresses(text, scan, rec);
-            EncodeLineRec(rec, r);
-        }
-        TAreaRec area;
-        const int k = areas ? detector.Detect(n, text, area) : 0;
-        if (k > 0) {
-            r[0] = static_cast<uint8_t>((r[0] & ~kLineTypeMask) | ltAreaHeader);
-            MarkHeaderLines(n, k);
-            AddArea(area);
+        const LineHead head = lineHeads_[static_cast<std::size_t>(n)];
+        maxLen = std::max(maxLen, static_cast<int>(head.length));
+        if (n < kHeaderAddressLines) ScanHeaderLine(n, scan, entrySeen);
+        int k = 0;
+        if (areas && (detector.ChosenTemplate() == 0 ? n < TAreaDetector::kSearchLines
+                                                     : detector.MayStart(head.length, head.first))) {
+            TAreaRec area;
+            k = detector.Detect(n, LineText(n), area);
+            if (k > 0) {
+                uint8_t* r = MutableRecAt(n);
+                r[0] = static_cast<uint8_t>((r[0] & ~kLineTypeMask) | ltAreaHeader);
+                MarkHeaderLines(n, k);
+                AddArea(area);
+            }
         }
         n += k > 0 ? k : 1;
     }
+    lineHeads_.clear();
+    lineHeads_.shrink_to_fit();
     maxLineLen_ = maxLen;
     WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_,
                              Areas.AnyWithAddress() ? 1 : 0, maxLen});
+}
+
+// Progress for the visited lines from .. to-1, as the pass reports it.
+void TListStore::ReportLines(int kind, int32_t from, int32_t to) {
+    for (int32_t n = (from + kProgressLines - 1) / kProgressLines * kProgressLines; n < to; n += kProgressLines)
+        Progress(kind, n);
 }
 
 // Replays the pass over a reused table: the records already hold what the
@@ -201,13 +222,16 @@ void TListStore::BuildTable() {
 // template leaves nothing behind that a later area could see: the address
 // buffer is cleared after every failure, and a success captures the
 // template's name field afresh. So those lines are passed over without
-// matching, and the result is still the build's.
+// matching, and the result is still the build's; beyond the lines where
+// templates are searched and header addresses scanned, only the header
+// lines the body scan noted are visited at all.
 void TListStore::ReadBack() {
     TAreaDetector detector(templates_, lineCount_, [this](int32_t m) { return LineText(m); });
     const bool areas = HaveTemplates(templates_);
     FtnAddress scan{};
     bool entrySeen = false;
-    for (int32_t n = 0; n < lineCount_;) {
+    int32_t n = 0;
+    while (n < lineCount_ && n < TAreaDetector::kSearchLines) {
         if (n % kProgressLines == 0) Progress(pkReadBack, n);
         const uint8_t* r = RecAt(n);
         const uint8_t type = r[0] & kLineTypeMask;
@@ -215,8 +239,7 @@ void TListStore::ReadBack() {
         // it was a file entry before it became a header.
         if (type == ltFileEntry || (type == ltAreaHeader && GetLe32(r + 12) != 0)) entrySeen = true;
         const bool header = !entrySeen && n < kHeaderAddressLines;
-        const bool detect = areas && (detector.ChosenTemplate() == 0 ? n < TAreaDetector::kSearchLines
-                                                                      : type == ltAreaHeader);
+        const bool detect = areas && (detector.ChosenTemplate() == 0 || type == ltAreaHeader);
         int k = 0;
         if (header || detect) {
             const std::string_view text = LineText(n);
@@ -228,6 +251,17 @@ void TListStore::ReadBack() {
         }
         n += k > 0 ? k : 1;
     }
+    if (areas && detector.ChosenTemplate() != 0) {
+        for (const int32_t h : headerLines_) {
+            if (h < n) continue;   // inside the header before
+            ReportLines(pkReadBack, n, h + 1);
+            TAreaRec area;
+            const int k = detector.Detect(h, LineText(h), area);
+            if (k > 0) AddArea(area);
+            n = h + (k > 0 ? k : 1);
+        }
+    }
+    ReportLines(pkReadBack, n, lineCount_);
     maxLineLen_ = std::clamp(Header().MaxLineLen, 0, kMaxLineLen);
 }
 

@@ -94,9 +94,12 @@ bool TMappedFile::Open(int fd, std::size_t size, bool writable) {
     if (size == 0) return true;
     InstallGuard();
     std::size_t len = PageRounded(size);
-    // Populated read-only: populating a writable private mapping would copy
-    // every page at once. Write access comes afterwards, page by page.
-    void* p = mmap(nullptr, len, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Not populated: the first reader faults the pages in, many cached pages
+    // at a time, and a list scanned on several threads faults in parallel,
+    // which is faster than populating the whole mapping on one thread.
+    // Mapped read-only first, so that reading never copies a page; write
+    // access comes afterwards, page by page.
+    void* p = mmap(nullptr, len, PROT_READ, MAP_PRIVATE, fd, 0);
     if (p == MAP_FAILED) return ReadWhole(fd, size);
     if (writable && mprotect(p, len, PROT_READ | PROT_WRITE) != 0) {
         munmap(p, len);
