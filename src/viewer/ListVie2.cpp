@@ -13,9 +13,11 @@
 #include "tui/core/Commands.h"
 #include "tui/core/FormatStr.h"
 #include "tui/stddlg/MsgBox.h"
+#include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
 #include "viewer/AreaIndicator.h"
+#include "viewer/FileWindow.h"
 #include "viewer/LoadingListStore.h"
 
 namespace nivra {
@@ -29,6 +31,13 @@ constexpr int msgErrorReading = 6;
 // view may scroll.
 constexpr int32_t kHPageStep = 8;
 constexpr int32_t kHOverscroll = 3;
+
+// The viewer of the desktop's current window, when that is a list window.
+TFileListViewer* ActiveViewer() {
+    if (!TProgram::deskTop) return nullptr;
+    auto* window = dynamic_cast<TFileWindow*>(TProgram::deskTop->Current());
+    return window ? window->Viewer() : nullptr;
+}
 
 }  // namespace
 
@@ -96,7 +105,14 @@ TFileListViewer::~TFileListViewer() {
     Keys.reset();
     // The status line forgets this viewer; during the program's own
     // shutdown there may be nobody left to tell.
-    if (TProgram::application) message(TProgram::application, evBroadcast, cmViewerChanged, nullptr);
+    if (TProgram::application) {
+        message(TProgram::application, evBroadcast, cmViewerChanged, nullptr);
+        // A list window still in front (it took over as this one closed,
+        // or never left the front) announced itself before this nil: it
+        // speaks again, or a shown list would sit under "No file loaded".
+        TFileListViewer* shown = ActiveViewer();
+        if (shown && shown != this) shown->UpdateIndicator();
+    }
     DebugTrace(kDone, "Shutdown Ok, RAM " + FreeRam());
 }
 

@@ -79,5 +79,35 @@ TEST_F(ActiveWindow, RearrangingKeepsTheActiveViewerOnTheStatusLine) {
     }
 }
 
+TEST_F(ActiveWindow, ClosingOneWindowLeavesTheShownViewerOnTheStatusLine) {
+    const struct {
+        const char* name;
+        bool closeTop;  // the active window, or the one behind it
+    } cases[] = {{"close the active window", true}, {"close the window behind", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBoth();
+        TFileWindow* kept = c.closeTop ? first : second;
+        kept->Viewer()->FocusItemNum(3);
+        kept->Viewer()->UpdateIndicator();
+        TProgram::deskTop->Destroy(c.closeTop ? second : first);
+        EXPECT_TRUE(kept->Viewer()->GetState(sfActive));
+        EXPECT_EQ(Shown(), std::make_pair(4, kept->Viewer()->Range));
+        EXPECT_NE(h.status->Info.Name, "No file loaded");
+        TProgram::deskTop->Destroy(kept);
+        EXPECT_EQ(h.status->Info.Name, "No file loaded");
+    }
+}
+
+TEST_F(ActiveWindow, AListThatFailsToOpenLeavesTheShownViewerOnTheStatusLine) {
+    TFileWindow* w = h.Open("LONG.TXT", Lines(20));
+    ASSERT_NE(w, nullptr);
+    w->Viewer()->IdleSeen = true;
+    w->Viewer()->FocusItemNum(6);
+    w->Viewer()->UpdateIndicator();
+    EXPECT_EQ(h.OpenPath(h.dir.File("MISSING.TXT")), nullptr);
+    EXPECT_EQ(Shown(), std::make_pair(7, 20));
+}
+
 }  // namespace
 }  // namespace nivra::test
