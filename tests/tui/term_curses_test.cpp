@@ -85,6 +85,29 @@ void WaitGo(int fd) {
     _exit(0);
 }
 
+// Suspends (a child program would run now), survives the interrupts sent
+// meanwhile, and resumes.
+[[noreturn]] void ChildSuspends(int in, int out) {
+    setenv("TERM", "xterm-256color", 1);
+    auto term = MakeTerminal();
+    if (!term) {
+        Report(out, "no terminal");
+        _exit(3);
+    }
+    term->Suspend();
+    struct sigaction sa {};
+    sigaction(SIGINT, nullptr, &sa);
+    // Caught, not ignored: what a child execs must get Ctrl+C as usual.
+    Report(out, sa.sa_handler == SIG_IGN || sa.sa_handler == SIG_DFL ? "not caught" : "suspended");
+    WaitGo(in);
+    Report(out, "survived");
+    WaitGo(in);
+    term->Resume();
+    Report(out, "resumed");
+    WaitGo(in);
+    _exit(0);
+}
+
 class CursesTerminalTest : public testing::Test {
 protected:
     void Spawn(void (*body)(int, int)) {
@@ -200,6 +223,26 @@ TEST_F(CursesTerminalTest, SigtermGivesTheTerminalBackAndStillEndsTheProcess) {
     Step(&out);
     EXPECT_NE(out.find("\x1b[?1000l"), std::string::npos) << "mouse off";
     EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "main screen back";
+}
+
+TEST_F(CursesTerminalTest, InterruptsWhileSuspendedAreTheChildsAndActAgainAfterResume) {
+    Spawn(ChildSuspends);
+    if (IsSkipped()) return;
+    ASSERT_EQ(Step(nullptr), "suspended");
+    ASSERT_EQ(kill(c_.pid, SIGINT), 0);
+    ASSERT_EQ(kill(c_.pid, SIGQUIT), 0);
+    Go();
+    ASSERT_EQ(Step(nullptr), "survived");
+    Go();
+    ASSERT_EQ(Step(nullptr), "resumed");
+    ASSERT_EQ(LineModes(), 0u);
+    ASSERT_EQ(kill(c_.pid, SIGINT), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(c_.pid, &status, 0), c_.pid);
+    reaped_ = true;
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_EQ(LineModes(), static_cast<tcflag_t>(ECHO | ICANON | ISIG)) << "given back on the way out";
 }
 
 }  // namespace

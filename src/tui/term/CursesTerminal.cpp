@@ -119,6 +119,7 @@ CursesTerminal::~CursesTerminal() {
     if (screen_ != nullptr) {
         LeaveModes();
         if (!suspended_) endwin();
+        ReleaseInterrupts();  // before Disarm, which puts back what Arm found
         DisarmTtyRestore();
         delscreen(static_cast<SCREEN*>(screen_));
     }
@@ -212,12 +213,14 @@ void CursesTerminal::Suspend() {
     if (suspended_) return;
     LeaveModes();
     endwin();
+    HoldInterrupts();
     suspended_ = true;
 }
 
 void CursesTerminal::Resume() {
     if (!suspended_) return;
     suspended_ = false;
+    ReleaseInterrupts();
     reset_prog_mode();
     refresh();
     EnterModes();

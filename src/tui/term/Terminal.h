@@ -76,7 +76,10 @@ public:
     virtual bool Read(TermInput& in, int timeoutMs) = 0;
 
     // Gives the terminal back to the shell (a child program runs) and takes it
-    // again; after Resume the next Present redraws everything.
+    // again; after Resume the next Present redraws everything. While
+    // suspended, Ctrl+C and Ctrl+\ (SIGINT, SIGQUIT) reach the child only:
+    // the program lives on, as it would around system(), and the signals
+    // act as before once Resume returns.
     virtual void Suspend() = 0;
     virtual void Resume() = 0;
 

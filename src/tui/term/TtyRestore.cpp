@@ -25,6 +25,9 @@ bool gAtExitRegistered = false;
 constexpr std::array<int, 3> kQuitSignals = {SIGTERM, SIGHUP, SIGINT};
 constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction gOld[32];
+constexpr std::array<int, 2> kHeldSignals = {SIGINT, SIGQUIT};
+struct sigaction gHeldOld[2];
+bool gHeld = false;
 
 void RestoreNow() {
     if (!gArmed) return;
@@ -46,6 +49,8 @@ void OnQuitOrFatal(int sig) {
     signal(sig, SIG_DFL);
     raise(sig);
 }
+
+void OnHeldInterrupt(int) {}
 
 void OnWinch(int) {
     const int saved = errno;
@@ -98,6 +103,22 @@ void DisarmTtyRestore() {
     for (int sig : kQuitSignals) Uninstall(sig);
     for (int sig : kFatalSignals) Uninstall(sig);
     Uninstall(SIGWINCH);
+}
+
+void HoldInterrupts() {
+    if (gHeld) return;
+    gHeld = true;
+    struct sigaction sa {};
+    sa.sa_handler = OnHeldInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < kHeldSignals.size(); ++i) sigaction(kHeldSignals[i], &sa, &gHeldOld[i]);
+}
+
+void ReleaseInterrupts() {
+    if (!gHeld) return;
+    gHeld = false;
+    for (size_t i = 0; i < kHeldSignals.size(); ++i) sigaction(kHeldSignals[i], &gHeldOld[i], nullptr);
 }
 
 int WinchPipeFd() { return gWinchPipe[0]; }
