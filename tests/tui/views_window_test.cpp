@@ -48,6 +48,9 @@ TEST(TileGeometryTest, TilesPartitionTheExtent) {
         }
         EXPECT_EQ(area, r.Width() * r.Height());
     }
+    // No windows: the whole extent, never a division by zero.
+    EXPECT_EQ(TileRect(r, 0, 0), r);
+    EXPECT_EQ(TileRect(r, -1, 0), r);
 }
 
 class WindowTest : public AppFixture {

@@ -48,6 +48,8 @@ int Split(int from, int len, int parts, int i) { return from + int(int64_t(len) 
 }  // namespace
 
 TRect TileRect(const TRect& r, int n, int index) {
+    if (n <= 0)
+        return r;
     int cols, rows;
     Grid(n, cols, rows);
     // Columns are filled top to bottom; the leftmost columns take one row
