@@ -11,6 +11,7 @@
 #include "views_fixture.h"
 #include "tui/views/Frame.h"
 #include "tui/views/Group.h"
+#include "tui/views/ScrollBar.h"
 #include "tui/views/Window.h"
 
 namespace nivra {
@@ -170,6 +171,26 @@ TEST(GroupRoutingTest, NestedDispatchLeavesTheOuterPassItsPhase) {
         EXPECT_EQ(post->phases, std::vector<TGroup::Phase>{TGroup::phPostProcess});
         EXPECT_EQ(g.phase, TGroup::phFocused);
     }
+}
+
+TEST(GroupRoutingTest, ViewsInALoneGroupNeverWaitForInputThatCannotCome) {
+    // No program above: a press, a drag or a keyboard move gets one empty
+    // event and must end there instead of asking for more for ever.
+    TGroup g(TRect(0, 0, 40, 20));
+    auto* bar = g.Insert(std::make_unique<TScrollBar>(TRect(39, 0, 40, 10)));
+    bar->SetParams(0, 0, 50, 5, 1);
+    auto* w = g.Insert(std::make_unique<TWindow>(TRect(0, 0, 30, 10), "Lone", 1));
+    const TRect before = w->GetBounds();
+
+    TEvent arrow = TEvent::Mouse(evMouseDown, {39, 9});  // the down arrow
+    bar->HandleEvent(arrow);
+    EXPECT_EQ(bar->value, 1);
+    TEvent title = TEvent::Mouse(evMouseDown, {10, 0});
+    w->HandleEvent(title);
+    TEvent resize = TEvent::Command(cmResize);
+    w->HandleEvent(resize);
+    EXPECT_EQ(w->GetBounds(), before);
+    EXPECT_FALSE(w->GetState(sfDragging));
 }
 
 TEST(GroupRoutingTest, BroadcastReachesEveryViewAndMessageNamesTheAnswerer) {

@@ -1,6 +1,7 @@
 #include "tui/views/View.h"
 
 #include "tui/views/Group.h"
+#include "tui/views/Program.h"
 #include "tui/views/Screen.h"
 
 namespace nivra {
@@ -43,8 +44,17 @@ void TView::ClearEvent(TEvent& event) {
 bool TView::MouseEvent(TEvent& event, uint16_t mask) {
     do {
         GetEvent(event);
+        if (event.what == evNothing && !HasEventSource())
+            return false;
     } while (!(event.what & (mask | evMouseUp)));
     return event.what != evMouseUp;
+}
+
+bool TView::HasEventSource() const {
+    const TView* top = this;
+    while (top->owner != nullptr)
+        top = top->owner;
+    return dynamic_cast<const TProgram*>(top) != nullptr;
 }
 
 bool TView::MouseInView(TPoint globalPoint) const { return GetExtent().Contains(MakeLocal(globalPoint)); }

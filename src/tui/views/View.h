@@ -126,7 +126,8 @@ public:
     virtual void PutEvent(const TEvent& event);
     void ClearEvent(TEvent& event);
     // Mouse tracking: reads events until one in `mask` or a mouse-up comes;
-    // returns false on the mouse-up.
+    // returns false on the mouse-up, and on an empty event when no program
+    // is above to deliver more (a view driven by hand, in a lone group).
     bool MouseEvent(TEvent& event, uint16_t mask);
     bool MouseInView(TPoint globalPoint) const;
     // True when the view would handle an event of this kind now.
@@ -208,6 +209,9 @@ public:
     uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
 
 protected:
+    // True when the owner chain ends in a program, whose GetEvent waits for
+    // input; elsewhere an empty event means none will ever come.
+    bool HasEventSource() const;
     void DragByMouse(TEvent& event, uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize);
     void DragByKeys(TEvent& event, uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize);
 };

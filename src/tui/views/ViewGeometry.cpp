@@ -135,6 +135,8 @@ void TView::DragByKeys(TEvent& event, uint8_t mode, const TRect& limits, TPoint 
     const TRect saved = GetBounds();
     for (;;) {
         GetEvent(event);
+        if (event.what == evNothing && !HasEventSource())
+            return;
         if (event.what == evMouseDown && !MouseInView(event.mouse.where)) {
             event.what = evNothing;
             break;
