@@ -85,11 +85,14 @@ void TFileListViewer::HandleCommand(TEvent& event) {
     if (ConvertNavigation(event)) return;
     const uint16_t command = event.message.command;
     if (command == cmIdle) {
-        // Left on the event: every viewer on the focus chain may want it.
-        if (!IdleSeen)
-            FirstIdle();
-        else
+        // Left on the event: it reaches every list window (post-processing),
+        // but only the active one acts. A background window starts when it
+        // comes to the front.
+        if (!GetState(sfActive)) return;
+        if (IdleSeen)
             IdleRefresh();
+        else
+            FirstIdle();
         return;
     }
     for (const TViewerCommand& entry : kCommands) {

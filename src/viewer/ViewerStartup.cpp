@@ -23,8 +23,9 @@ TCommandSet StartupCommands() {
 
 }  // namespace
 
-// Runs once, when the list is loaded and its window is on screen: the
-// dialogs it opens need both.
+// Runs once, when the list is loaded and its window is in front with the
+// focus: the dialogs it opens need both, and say nothing of which list
+// they are for.
 void TFileListViewer::FirstIdle() {
     DebugTrace("ListVie2/TFileListViewer.HandleEvent", "Process 1st cmIdle, RAM " + FreeRam());
     IdleSeen = true;

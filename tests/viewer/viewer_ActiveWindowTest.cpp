@@ -109,5 +109,28 @@ TEST_F(ActiveWindow, AListThatFailsToOpenLeavesTheShownViewerOnTheStatusLine) {
     EXPECT_EQ(Shown(), std::make_pair(7, 20));
 }
 
+TEST_F(ActiveWindow, OnlyTheActiveViewerRunsItsIdleWork) {
+    OpenBoth(false);
+    WatchDialogs();
+    h.Idle();
+    EXPECT_FALSE(first->Viewer()->IdleSeen);
+    EXPECT_TRUE(second->Viewer()->IdleSeen);
+    EXPECT_EQ(seen, (std::vector<std::string>{"No fileareas found!", "Set address To:"}));
+    EXPECT_EQ(Shown(), std::make_pair(1, 5));
+
+    // A move in the background window does not reach the status line.
+    first->Viewer()->FocusItemNum(9);
+    h.Idle();
+    EXPECT_EQ(Shown(), std::make_pair(1, 5));
+
+    // The background window starts when it comes to the front.
+    seen.clear();
+    first->Select();
+    h.Idle();
+    EXPECT_TRUE(first->Viewer()->IdleSeen);
+    EXPECT_EQ(seen, (std::vector<std::string>{"No fileareas found!", "Set address To:"}));
+    EXPECT_EQ(Shown(), std::make_pair(10, 20));
+}
+
 }  // namespace
 }  // namespace nivra::test
