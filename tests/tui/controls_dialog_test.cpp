@@ -227,6 +227,24 @@ TEST_F(ControlsDialogTest, EnterPressesTheDefaultOrTheFocusedButton) {
     }
 }
 
+TEST_F(ControlsDialogTest, CyrillicHotLettersMatchInEitherCase) {
+    // Hot letters И (label), С and Ю (cluster), Д (button); typed in
+    // lower case, as the keyboard gives them, from the cluster.
+    auto d = std::make_unique<TDialog>(TRect(10, 3, 50, 14), "Cyr");
+    auto* line = d->Insert(std::make_unique<TInputLine>(TRect(10, 2, 30, 3), 20));
+    d->Insert(std::make_unique<TLabel>(TRect(2, 2, 9, 3), "~\x88~\xac\xef", line));
+    auto* side = d->Insert(std::make_unique<TRadioButtons>(
+        TRect(2, 4, 20, 6), std::vector<std::string>{"~\x91~\xa5\xa2\xa5\xe0", "~\x9e~\xa3"}));
+    d->Insert(std::make_unique<TButton>(TRect(2, 7, 12, 9), "~\x84~\xa0", cmYes, bfNormal));
+    side->Select();
+    Keys({0xEE, 0xA4});  // ю, then д
+    EXPECT_EQ(TProgram::deskTop->ExecView(d.get()), cmYes);
+    EXPECT_EQ(side->value, 1u);
+    Keys({0xA8, kbEsc});  // и
+    EXPECT_EQ(TProgram::deskTop->ExecView(d.get()), cmCancel);
+    EXPECT_EQ(d->Current(), line);
+}
+
 TEST_F(ControlsDialogTest, DefaultButtonLookFollowsTheFocus) {
     Show();
     EXPECT_TRUE(s.ok->IsDefaultNow());

@@ -1,9 +1,9 @@
 #include "tui/controls/Button.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "tui/core/Commands.h"
+#include "tui/core/Cp866Case.h"
 #include "tui/core/Keys.h"
 #include "tui/core/Markers.h"
 #include "tui/views/Group.h"
@@ -94,7 +94,7 @@ bool TButton::IsHotKey(const TEvent& event) const {
     const char c = HotKey(title);
     if (c != 0 && event.keyDown.keyCode == GetAltCode(c)) return true;
     if (c != 0 && owner != nullptr && owner->phase == TGroup::phPostProcess &&
-        std::toupper(event.keyDown.charCode) == static_cast<unsigned char>(c)) {
+        Cp866Upper(event.keyDown.charCode) == static_cast<uint8_t>(c)) {
         return true;
     }
     return GetState(sfFocused) && event.keyDown.charCode == ' ';

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <any>
-#include <cctype>
 
 #include "tui/core/Commands.h"
+#include "tui/core/Cp866Case.h"
 #include "tui/core/Keys.h"
 #include "tui/core/Markers.h"
 #include "tui/views/Group.h"
@@ -157,7 +157,7 @@ int TCluster::HotKeyItem(const TEvent& event) const {
         const char c = HotKey(strings[static_cast<std::size_t>(i)]);
         if (c == 0 || !ButtonState(i)) continue;
         if (event.keyDown.keyCode == GetAltCode(c)) return i;
-        if (plainAllowed && std::toupper(event.keyDown.charCode) == static_cast<unsigned char>(c)) return i;
+        if (plainAllowed && Cp866Upper(event.keyDown.charCode) == static_cast<uint8_t>(c)) return i;
     }
     return -1;
 }

@@ -1,8 +1,8 @@
 #include "tui/controls/Label.h"
 
-#include <cctype>
 
 #include "tui/core/Commands.h"
+#include "tui/core/Cp866Case.h"
 #include "tui/core/Keys.h"
 #include "tui/core/Markers.h"
 #include "tui/views/Group.h"
@@ -34,7 +34,7 @@ bool TLabel::IsHotKey(const TEvent& event) const {
     if (c == 0) return false;
     if (event.keyDown.keyCode == GetAltCode(c)) return true;
     return owner != nullptr && owner->phase == TGroup::phPostProcess &&
-           std::toupper(event.keyDown.charCode) == static_cast<unsigned char>(c);
+           Cp866Upper(event.keyDown.charCode) == static_cast<uint8_t>(c);
 }
 
 void TLabel::FocusLink(TEvent& event) {

@@ -1,16 +1,9 @@
 #include "tui/controls/SortedListBox.h"
 
 #include "tui/core/Keys.h"
+#include "tui/core/Cp866Case.h"
 
 namespace nivra {
-
-uint8_t Cp866Upper(uint8_t c) {
-    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 0x20);
-    if (c >= 0xA0 && c <= 0xAF) return static_cast<uint8_t>(c - 0x20);  // а..п
-    if (c >= 0xE0 && c <= 0xEF) return static_cast<uint8_t>(c - 0x50);  // р..я
-    if (c == 0xF1) return 0xF0;                                         // ё
-    return c;
-}
 
 namespace {
 

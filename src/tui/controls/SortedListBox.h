@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "tui/controls/ListBox.h"
+#include "tui/core/Cp866Case.h"
 
 namespace nivra {
 
@@ -39,8 +40,5 @@ private:
 
     std::string prefix_;
 };
-
-// Code page 866 upper case of one character (Latin and Cyrillic letters).
-uint8_t Cp866Upper(uint8_t c);
 
 }  // namespace nivra

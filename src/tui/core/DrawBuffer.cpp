@@ -1,6 +1,6 @@
 #include "tui/core/DrawBuffer.h"
 
-#include <cctype>
+#include "tui/core/Cp866Case.h"
 
 namespace nivra {
 
@@ -76,7 +76,7 @@ char HotKey(std::string_view str) {
     size_t p = str.find('~');
     if (p == std::string_view::npos || p + 1 >= str.size() || str[p + 1] == '~')
         return 0;
-    return char(std::toupper(static_cast<unsigned char>(str[p + 1])));
+    return Cp866Upper(str[p + 1]);
 }
 
 }  // namespace nivra

@@ -1,6 +1,6 @@
 #include "tui/core/Keys.h"
 
-#include <cctype>
+#include "tui/core/Cp866Case.h"
 
 namespace nivra {
 
@@ -28,7 +28,7 @@ char GetAltChar(uint16_t keyCode) {
 }
 
 uint16_t GetAltCode(char ch) {
-    unsigned char c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(ch)));
+    unsigned char c = Cp866Upper(static_cast<uint8_t>(ch));
     if (c >= 'A' && c <= 'Z')
         return uint16_t(kLetterScan[c - 'A'] << 8);
     if (c >= '1' && c <= '9')

@@ -1,12 +1,12 @@
 #include "tui/stddlg/FileNames.h"
 
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/Paths.h"
+#include "tui/core/Cp866Case.h"
 
 namespace nivra {
 
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool SameCharNoCase(char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    return Cp866Upper(a) == Cp866Upper(b);
 }
 
 bool Match(std::string_view name, std::string_view mask) {

@@ -1,7 +1,7 @@
 #include "tui/views/MenuView.h"
 
-#include <cctype>
 
+#include "tui/core/Cp866Case.h"
 #include "tui/core/DrawBuffer.h"
 #include "tui/views/Group.h"
 #include "tui/views/MenuBox.h"
@@ -36,7 +36,7 @@ bool TMenuView::ItemEnabled(int index) const {
 int TMenuView::FindItem(char ch) const {
     if (ch == 0)
         return -1;
-    char up = char(std::toupper(static_cast<unsigned char>(ch)));
+    char up = Cp866Upper(ch);
     for (int i = 0; i < Count(); ++i)
         if (ItemEnabled(i) && nivra::HotKey((*items)[size_t(i)].name) == up)
             return i;
