@@ -87,11 +87,12 @@ void TFileListViewer::HandleCommand(TEvent& event) {
     if (command == cmIdle) {
         // Left on the event: it reaches every list window (post-processing),
         // but only the active one acts. A background window starts when it
-        // comes to the front.
+        // comes to the front, and not while another view runs modally over
+        // it (an error box of a list that failed to open).
         if (!GetState(sfActive)) return;
         if (IdleSeen)
             IdleRefresh();
-        else
+        else if (GetState(sfFocused))
             FirstIdle();
         return;
     }

@@ -132,5 +132,28 @@ TEST_F(ActiveWindow, OnlyTheActiveViewerRunsItsIdleWork) {
     EXPECT_EQ(Shown(), std::make_pair(10, 20));
 }
 
+TEST_F(ActiveWindow, StartUpWaitsWhileAnotherListsErrorBoxIsUp) {
+    TFileWindow* w = h.Open("LONG.TXT", Lines(20));
+    ASSERT_NE(w, nullptr);
+    // The idle cycles run while the error box waits for its OK, as the
+    // application's idle does it.
+    bool idled = false;
+    h.term->SetEmptyQueueHook([&] {
+        Note();
+        if (idled || !h.term->Contains("Error reading file")) return;
+        idled = true;
+        h.Idle();
+        Note();
+    });
+    EXPECT_EQ(h.OpenPath(h.dir.File("MISSING.TXT")), nullptr);
+    EXPECT_TRUE(idled);
+    EXPECT_FALSE(w->Viewer()->IdleSeen);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Error reading file"}));
+    // Once the box is gone the window starts.
+    h.Idle();
+    EXPECT_TRUE(w->Viewer()->IdleSeen);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Error reading file", "No fileareas found!", "Set address To:"}));
+}
+
 }  // namespace
 }  // namespace nivra::test
