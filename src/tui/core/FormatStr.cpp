@@ -4,7 +4,7 @@ namespace nivra {
 
 namespace {
 
-struct Spec {
+struct Directive {
     bool left = false;
     bool zero = false;
     int width = 0;
@@ -12,8 +12,8 @@ struct Spec {
 };
 
 // Parses the directive after '%' at pos; pos ends after the kind letter.
-Spec ParseSpec(std::string_view f, size_t& pos) {
-    Spec s;
+Directive ParseDirective(std::string_view f, size_t& pos) {
+    Directive s;
     if (pos < f.size() && f[pos] == '-') { s.left = true; ++pos; }
     if (pos < f.size() && f[pos] == '0') { s.zero = true; ++pos; }
     while (pos < f.size() && f[pos] >= '0' && f[pos] <= '9' && s.width < 255)
@@ -31,7 +31,7 @@ std::string ArgText(const TFormatArg* arg) {
     return std::get<std::string>(*arg);
 }
 
-std::string Pad(std::string text, const Spec& s) {
+std::string Pad(std::string text, const Directive& s) {
     if (int(text.size()) >= s.width)
         return text;
     size_t fill = size_t(s.width) - text.size();
@@ -55,7 +55,7 @@ std::string FormatStr(std::string_view format, const std::vector<TFormatArg>& ar
         if (c != '%') { out += c; continue; }
         if (pos < format.size() && format[pos] == '%') { out += '%'; ++pos; continue; }
         size_t start = pos;
-        Spec s = ParseSpec(format, pos);
+        Directive s = ParseDirective(format, pos);
         if (s.kind == 0) {  // not a directive: keep it as written
             out += '%';
             pos = start;
