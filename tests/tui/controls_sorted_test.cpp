@@ -52,6 +52,11 @@ TEST_F(SortedListBoxTest, IncrementalSearch) {
     EXPECT_TRUE(list->GetState(sfCursorVis));
     EXPECT_EQ(term->CursorX(), row.x + 1 + 4);
     EXPECT_EQ(term->CursorY(), row.y);
+    // Redrawn while its dialog is inactive: the cursor stays put.
+    dialog->SetState(sfActive, false);
+    for (int i = 0; i < 3; ++i) list->DrawView();
+    EXPECT_EQ(list->cursor, (TPoint{1 + 4, list->focused - list->topItem}));
+    dialog->SetState(sfActive, true);
 
     // An empty list takes no letters, so the dialog's hot keys still work.
     list->NewList({});

@@ -69,7 +69,14 @@ void TSortedListBox::ResetSearch() {
 
 void TSortedListBox::Draw() {
     TListBox::Draw();
-    if (!prefix_.empty()) SetCursor(cursor.x + static_cast<int>(prefix_.size()), cursor.y);
+    if (prefix_.empty() || size.y <= 0) return;
+    // Placed from the focused item each time: the list leaves the cursor
+    // alone while it is inactive, so adding to it would drift right.
+    const int64_t onPage = int64_t(Focused) - TopItem;
+    if (onPage < 0 || onPage >= int64_t(size.y) * numCols) return;
+    const int col = static_cast<int>(onPage / size.y);
+    const int row = static_cast<int>(onPage % size.y);
+    SetCursor(col * ColWidth() + 1 + static_cast<int>(prefix_.size()), row);
 }
 
 void TSortedListBox::HandleEvent(TEvent& event) {
