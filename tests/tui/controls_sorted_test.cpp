@@ -54,7 +54,10 @@ TEST_F(SortedListBoxTest, IncrementalSearch) {
     EXPECT_EQ(term->CursorY(), row.y);
     // Redrawn while its dialog is inactive: the cursor stays put.
     dialog->SetState(sfActive, false);
-    for (int i = 0; i < 3; ++i) list->DrawView();
+    for (int i = 0; i < 3; ++i) {
+        list->DrawView();
+        program->Flush();
+    }
     EXPECT_EQ(list->cursor, (TPoint{1 + 4, list->focused - list->topItem}));
     dialog->SetState(sfActive, true);
 
