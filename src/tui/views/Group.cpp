@@ -45,8 +45,7 @@ TView* TGroup::InsertBefore(std::unique_ptr<TView> p, TView* target) {
         subviews_.insert(subviews_.begin() + IndexOf(target) + 1, std::move(p));
     if (state & sfActive)
         v->SetState(sfActive, true);
-    bool selectable = (v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled);
-    if (selectable && !modalRuns && (current_ == nullptr || (v->options & ofTopSelect)))
+    if (v->CanTakeFocus() && !modalRuns && (current_ == nullptr || (v->options & ofTopSelect)))
         SetCurrent(v, normalSelect);
     TScreen::Invalidate();
     return v;
@@ -73,13 +72,10 @@ std::unique_ptr<TView> TGroup::Remove(TView* p) {
 }
 
 void TGroup::ResetCurrent() {
-    auto usable = [](const TView* v) {
-        return (v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled);
-    };
-    if (current_ != nullptr && usable(current_))
+    if (current_ != nullptr && current_->CanTakeFocus())
         return;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
-        if (usable(it->get())) {
+        if ((*it)->CanTakeFocus()) {
             SetCurrent(it->get(), normalSelect);
             return;
         }

@@ -4,14 +4,6 @@
 
 namespace nivra {
 
-namespace {
-
-bool CanTakeFocus(const TView* v) {
-    return (v->options & ofSelectable) && (v->state & sfVisible) && !(v->state & sfDisabled);
-}
-
-}  // namespace
-
 bool TGroup::FocusView(TView* p) {
     if (p != nullptr && (state & sfFocused))
         p->SetState(sfFocused, true);
@@ -55,7 +47,7 @@ bool TGroup::FocusNext(bool forwards) {
         TView* v = Subviews()[size_t(i)].get();
         if (v == current_)
             return false;
-        if (CanTakeFocus(v))
+        if (v->CanTakeFocus())
             return v->Focus();
     }
     return false;
@@ -69,7 +61,7 @@ void TGroup::SelectNext(bool forwards) {
     for (int step = 1; step < n; ++step) {
         int i = ((start + (forwards ? step : -step)) % n + n) % n;
         TView* v = Subviews()[size_t(i)].get();
-        if (CanTakeFocus(v)) {
+        if (v->CanTakeFocus()) {
             v->Select();
             return;
         }
@@ -113,7 +105,7 @@ uint16_t TGroup::ExecView(TView* p) {
     SetCurrent(restored, leaveSelect);
     // A window that came up in front during the run takes the focus now.
     TView* front = First();
-    if (front != nullptr && front != restored && (front->options & ofTopSelect) && CanTakeFocus(front))
+    if (front != nullptr && front != restored && (front->options & ofTopSelect) && front->CanTakeFocus())
         SetCurrent(front, normalSelect);
     p->options = saveOptions;
     SetCommands(saveCommands);

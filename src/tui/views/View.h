@@ -136,6 +136,11 @@ public:
     // --- state -------------------------------------------------------------
     virtual void SetState(uint16_t aState, bool enable);
     bool GetState(uint16_t aState) const { return (state & aState) == aState; }
+    // Selectable, visible and enabled: Tab, Insert and ExecView may give it
+    // the focus.
+    bool CanTakeFocus() const {
+        return (options & ofSelectable) && (state & sfVisible) && !(state & sfDisabled);
+    }
     // Visible and every owner up to the program visible.
     bool Exposed() const;
     void Show();
