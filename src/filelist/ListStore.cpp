@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "filelist/AreaTemplate.h"
 #include "filelist/Crc32.h"
@@ -56,6 +57,7 @@ bool TListStore::Fail(TLoadError e) {
     error_ = e;
     list_.Close();
     table_.Close();
+    lineHeads_.reset();
     return false;
 }
 
@@ -85,7 +87,8 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
         reused_ = true;
         ReadBack();
     } else {
-        if (!table_.Allocate(kIndexHeaderSize + 16 * static_cast<std::size_t>(lineCount_)))
+        lineHeads_.reset(new (std::nothrow) LineHead[static_cast<std::size_t>(lineCount_)]);
+        if (!lineHeads_ || !table_.Allocate(kIndexHeaderSize + 16 * static_cast<std::size_t>(lineCount_)))
             return Fail(TLoadError::NoMemory);
         BuildTable();
         dirty_ = true;

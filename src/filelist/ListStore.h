@@ -9,6 +9,10 @@
 // destructor (or Done) writes the index back. A store that failed to load
 // can only say why (LoadError) and be destroyed.
 //
+// A large list is loaded on several threads. They live only inside Init;
+// Progress is called on the calling thread alone, with the same values in
+// the same order as on one thread, and the result never depends on it.
+//
 // Build rules that differ (nivra::Profile()): the DOS build always keeps an
 // index file and does not count a final line feed as the start of another
 // line; the OS/2 build writes the index only with CREATEINDEX, may erase a
@@ -22,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,9 +132,11 @@ private:
     struct LinePiece;
     // What the building pass needs of most lines, packed tighter than the
     // records and the text, so following the workers stays cheap.
+    // Left uninitialised on purpose: the workers write every one, on their
+    // own threads, before it is read.
     struct LineHead {
-        uint8_t length = 0;
-        uint8_t first = 0;   // the first byte, 0 for an empty line
+        uint8_t length;
+        uint8_t first;   // the first byte, 0 for an empty line
     };
 
     bool Fail(TLoadError e);
@@ -179,7 +186,7 @@ private:
     int threads_ = 1;
     std::vector<std::size_t> pieceFeeds_;   // line feeds of each piece of the list
     std::vector<int32_t> headerLines_;      // reused table: lines typed as area headers, in order
-    std::vector<LineHead> lineHeads_;       // while a table is built
+    std::unique_ptr<LineHead[]> lineHeads_;   // while a table is built
 };
 
 }  // namespace nivra

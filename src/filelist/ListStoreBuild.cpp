@@ -157,7 +157,6 @@ void TListStore::MarkHeaderLines(int32_t n, int k) {
 void TListStore::BuildTable() {
     WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_, 0, 0});
     const std::vector<LinePiece> pieces = PlanLinePieces();
-    lineHeads_.assign(static_cast<std::size_t>(lineCount_), LineHead{});
     const auto count = static_cast<int>(pieces.size()) - 1;
     const ParserSwitches switches = GetParserSwitches();
     const bool dosRules = IsDosBuild();
@@ -201,8 +200,7 @@ void TListStore::BuildTable() {
         }
         n += k > 0 ? k : 1;
     }
-    lineHeads_.clear();
-    lineHeads_.shrink_to_fit();
+    lineHeads_.reset();
     maxLineLen_ = maxLen;
     WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_,
                              Areas.AnyWithAddress() ? 1 : 0, maxLen});
