@@ -14,8 +14,6 @@ TDesktop::TDesktop(const TRect& bounds) : TGroup(bounds) {
     background = Insert(std::make_unique<TBackground>(GetExtent(), defaultBkgrnd));
 }
 
-void TDesktop::ChangeBounds(const TRect& bounds) { TGroup::ChangeBounds(bounds); }
-
 void TDesktop::TileError() {}
 
 namespace {
@@ -74,19 +72,15 @@ TRect CascadeRect(const TRect& r, int n, int index) {
     return TRect(r.a.x + step, r.a.y + step, r.b.x, r.b.y);
 }
 
-int TDesktop::TileableCount() const { return int(TileableViews(*this).size()); }
-
 void TDesktop::Tile(const TRect& r) {
     std::vector<TView*> views = TileableViews(*this);
     if (views.empty()) {
         TileError();
         return;
     }
-    Lock();
     int n = int(views.size());
     for (int i = 0; i < n; ++i)
         views[size_t(i)]->Locate(TileRect(r, n, i));
-    Unlock();
 }
 
 void TDesktop::Cascade(const TRect& r) {
@@ -105,13 +99,11 @@ void TDesktop::Cascade(const TRect& r) {
         TileError();
         return;
     }
-    Lock();
     for (int i = 0; i < n; ++i) {
         int m = std::min(n, fit);
         int idx = i < m ? i : m - 1;
         views[size_t(i)]->Locate(CascadeRect(r, m, idx));
     }
-    Unlock();
 }
 
 void TDesktop::HandleEvent(TEvent& event) {

@@ -21,13 +21,9 @@ public:
     void Cascade(const TRect& r);
     void Tile(const TRect& r);
     virtual void TileError();
-    void ChangeBounds(const TRect& bounds) override;
 
     TBackground* background = nullptr;
     static uint8_t defaultBkgrnd;
-
-private:
-    int TileableCount() const;
 };
 
 // The tile and cascade rectangles for n windows in r, in the order the

@@ -162,11 +162,4 @@ void TGroup::MoveInFrontOf(TView* p, TView* target) {
     TScreen::Invalidate();
 }
 
-void TGroup::Lock() { ++lockCount_; }
-
-void TGroup::Unlock() {
-    if (lockCount_ > 0 && --lockCount_ == 0)
-        DrawView();
-}
-
 }  // namespace nivra

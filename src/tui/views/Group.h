@@ -98,10 +98,6 @@ public:
     void EndModal(uint16_t command) override;
     uint16_t EndState() const { return endState_; }
 
-    // Nested Lock/Unlock mark one repaint for the outermost Unlock.
-    void Lock();
-    void Unlock();
-
     void Draw() override;
     void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;
@@ -132,7 +128,6 @@ protected:
 private:
     std::vector<std::unique_ptr<TView>> subviews_;
     TView* current_ = nullptr;
-    int lockCount_ = 0;
 };
 
 }  // namespace nivra

@@ -121,13 +121,12 @@ void TGroup::ChangeBounds(const TRect& bounds) {
         DrawView();
         return;
     }
-    Lock();
     ForEach([d](TView* p) {
         TRect r;
         p->CalcBounds(r, d);
         p->ChangeBounds(r);
     });
-    Unlock();
+    DrawView();
 }
 
 }  // namespace nivra

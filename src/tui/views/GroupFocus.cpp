@@ -13,7 +13,6 @@ bool TGroup::FocusView(TView* p) {
 void TGroup::SetCurrent(TView* p, SelectMode mode) {
     if (current_ == p)
         return;
-    Lock();
     if (current_ != nullptr && (state & sfFocused))
         current_->SetState(sfFocused, false);
     if (mode != enterSelect && current_ != nullptr)
@@ -22,16 +21,15 @@ void TGroup::SetCurrent(TView* p, SelectMode mode) {
         p->SetState(sfSelected, true);
     current_ = p;
     FocusView(p);
-    Unlock();
+    DrawView();
 }
 
 void TGroup::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
     if (aState & (sfActive | sfDragging)) {
-        Lock();
         for (auto& p : subviews_)
             p->SetState(aState & (sfActive | sfDragging), enable);
-        Unlock();
+        DrawView();
     }
     if ((aState & sfFocused) && current_ != nullptr)
         current_->SetState(sfFocused, enable);

@@ -94,8 +94,6 @@ TMenuPopup::TMenuPopup(const TRect& bounds, TMenu aMenu)
 
 TMenuPopup::~TMenuPopup() = default;
 
-void TMenuPopup::HandleEvent(TEvent& event) { TMenuView::HandleEvent(event); }
-
 uint16_t PopupMenuAt(TPoint where, TMenu menu) {
     TProgram* app = TProgram::application;
     if (app == nullptr)

@@ -29,7 +29,6 @@ class TMenuPopup : public TMenuBox {
 public:
     TMenuPopup(const TRect& bounds, TMenu aMenu);
     ~TMenuPopup() override;
-    void HandleEvent(TEvent& event) override;
 
 private:
     TMenu ownMenu_;

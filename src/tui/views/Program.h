@@ -91,8 +91,6 @@ public:
     void Flush();
     // Marks the whole screen for repainting at the next Flush.
     void Redraw();
-    bool NeedsRedraw() const { return needRedraw_; }
-    void RequestRedraw() { needRedraw_ = true; }
     // Hands the terminal to a child program and takes it back, repainted.
     void Suspend();
     void Resume();
@@ -119,7 +117,6 @@ private:
     std::unique_ptr<Terminal> terminal_;
     TScreen screen_;
     std::optional<TEvent> pending_;
-    bool needRedraw_ = true;
     bool reserveBottomRow_ = false;
     bool endWhenInputEnds_ = false;
     int inputEnds_ = 0;  // consecutive turns without input (test scripts)

@@ -40,48 +40,29 @@ void TScroller::ScrollDraw() {
         return;
     cursor += delta - d;
     delta = d;
-    if (drawLock_ != 0)
-        drawFlag_ = true;
-    else
-        DrawView();
-}
-
-void TScroller::CheckDraw() {
-    if (drawLock_ == 0 && drawFlag_) {
-        drawFlag_ = false;
-        DrawView();
-    }
+    DrawView();
 }
 
 void TScroller::ScrollTo(int x, int y) {
-    ++drawLock_;
     if (hScrollBar != nullptr)
         hScrollBar->SetValue(x);
     if (vScrollBar != nullptr)
         vScrollBar->SetValue(y);
-    --drawLock_;
-    CheckDraw();
 }
 
 void TScroller::SetLimit(int x, int y) {
     limit = {x, y};
-    ++drawLock_;
     if (hScrollBar != nullptr)
         hScrollBar->SetParams(hScrollBar->value, 0, std::max(0, x - size.x), std::max(1, size.x - 1),
                               hScrollBar->arStep);
     if (vScrollBar != nullptr)
         vScrollBar->SetParams(vScrollBar->value, 0, std::max(0, y - size.y), std::max(1, size.y - 1),
                               vScrollBar->arStep);
-    --drawLock_;
-    CheckDraw();
 }
 
 void TScroller::ChangeBounds(const TRect& bounds) {
     SetBounds(bounds);
-    ++drawLock_;
     SetLimit(limit.x, limit.y);
-    --drawLock_;
-    drawFlag_ = false;
     DrawView();
 }
 

@@ -29,11 +29,6 @@ public:
     TScrollBar* vScrollBar;
     TPoint delta;
     TPoint limit;
-
-protected:
-    void CheckDraw();
-    int drawLock_ = 0;
-    bool drawFlag_ = false;
 };
 
 }  // namespace nivra
