@@ -9,6 +9,7 @@
 #include "support/GoldenScreen.h"
 #include "views_fixture.h"
 #include "tui/stddlg/Dialog.h"
+#include "tui/views/Screen.h"
 #include "tui/views/Window.h"
 
 namespace nivra {
@@ -207,6 +208,31 @@ TEST_F(WindowTest, FrameShowsTitleNumberAndIcons) {
     const TPalette& pal = DefaultAppPalette(AppPaletteKind::Color);
     EXPECT_TRUE(test::AttrsMatch(*term, 1, 0, {pal[9], pal[9], pal[10], pal[10], pal[10]}));
     EXPECT_EQ(term->Attr(30, 1), pal[8]);
+}
+
+// A window whose title comes from elsewhere (a counter, a file name).
+class LiveTitleWindow : public TWindow {
+public:
+    LiveTitleWindow(const TRect& r, const std::string* aSource) : TWindow(r, "", 1), source(aSource) {}
+    const std::string& GetTitle(int) const override { return *source; }
+    const std::string* source;
+};
+
+TEST_F(WindowTest, UpdateTitleRepaintsEveryFrame) {
+    std::string first = "One", second = "Two";
+    app->InsertWindow(std::make_unique<LiveTitleWindow>(TRect(0, 0, 20, 4), &first));
+    app->InsertWindow(std::make_unique<LiveTitleWindow>(TRect(30, 0, 50, 4), &second));
+    app->Flush();
+    ASSERT_TRUE(term->Contains("One"));
+    first = "Uno";
+    second = "Dos";
+    ASSERT_FALSE(TScreen::IsInvalid());
+    EXPECT_EQ(message(TProgram::deskTop, evBroadcast, cmUpdateTitle), nullptr);
+    // The loop paints only a screen marked for it.
+    EXPECT_TRUE(TScreen::IsInvalid());
+    app->Flush();
+    EXPECT_TRUE(term->Contains("Uno")) << test::ScreenDump(*term);
+    EXPECT_TRUE(term->Contains("Dos"));
 }
 
 TEST_F(WindowTest, TitleFitsWholeAtItsNarrowestWidth) {

@@ -12,7 +12,6 @@ enum : uint16_t {
     // Commands (evCommand), usually from menus, buttons or key tables.
     cmValid = 0,        // asked of Valid() before a view is inserted / executed
     cmQuit = 1,         // anyone -> program: end the main loop
-    cmError = 2,        // returned by ExecView when the view could not run
     cmMenu = 3,         // key table (F10) -> menu bar: open the menu
     cmClose = 4,        // anyone -> focused window / modal dialog: close it
     cmZoom = 5,         // anyone -> focused window: zoom / unzoom
@@ -39,9 +38,7 @@ enum : uint16_t {
     cmRecordHistory = 57,      // dialog closing -> history buttons: record the input line
     cmGrabDefault = 58,        // focused button -> dialog: I act on Enter now
     cmReleaseDefault = 59,     // focused button -> dialog: Enter back to the default button
-    cmUpdateTitle = 60,        // anyone -> frames: redraw the title
-    cmFrameClicked = 61,       // frame -> its window (unused by the layer itself)
-    cmSelectListItem = 62,     // reserved for list controls
+    cmUpdateTitle = 60,        // anyone -> every frame: repaint the title (unanswered)
 
     // Standard file dialogs.
     cmFileOpen = 800,

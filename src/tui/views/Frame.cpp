@@ -32,7 +32,7 @@ bool Zoomed(const TWindow& w) {
 
 TFrame::TFrame(const TRect& bounds) : TView(bounds) {
     growMode = gfGrowHiX | gfGrowHiY;
-    eventMask |= evMouseUp;
+    eventMask |= evMouseUp | evBroadcast;
 }
 
 const TPalette* TFrame::GetPalette() const {
@@ -114,6 +114,8 @@ void TFrame::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     if (event.what == evMouseDown)
         HandleMouseDown(event);
+    else if (event.what == evBroadcast && event.message.command == cmUpdateTitle)
+        DrawView();  // left unanswered: every frame takes the new title
 }
 
 namespace {

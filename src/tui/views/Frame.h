@@ -5,7 +5,8 @@
 // (↑ / ↕) at the top right when the window's flags allow them. A press on
 // the top row drags the window, on the bottom-right corner resizes it; a
 // click on the close icon sends cmClose, on the zoom icon (or a double
-// click on the top row) cmZoom to the window.
+// click on the top row) cmZoom to the window. The broadcast cmUpdateTitle
+// repaints the title, for windows whose GetTitle changes by itself.
 //
 // Colours (from the window palette): 1 passive frame, 2 active frame,
 // 3 icons; while dragging the frame takes the icon colour.
