@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <vector>
+#include <random>
 
 #include "filelist/LineRec.h"
 
@@ -72,22 +74,34 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     return true;
 }
 
+// Creates a fresh file beside `path` with mode 0666, which the kernel limits
+// by the umask as for any new file. mkstemp would create 0600, and widening
+// that needs the umask, which can only be read by setting it: a window in
+// which another thread's new files would get mode 0666 unmasked.
+int CreateUniqueBeside(const std::string& path, std::string& name) {
+    static std::atomic<uint32_t> serial{0};
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[40];
+        std::snprintf(suffix, sizeof suffix, ".%ld-%u-%08x", static_cast<long>(::getpid()),
+                      static_cast<unsigned>(serial.fetch_add(1)), static_cast<unsigned>(entropy()));
+        name = path + suffix;
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size) {
-    std::string tmpl = path + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    std::string name;
+    int fd = CreateUniqueBeside(path, name);
     if (fd < 0) return false;
-    // mkstemp creates 0600; the index gets the usual mode for new files.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     bool ok = WriteAll(fd, data, size);
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(name.data(), path.c_str()) == 0) return true;
-    ::unlink(name.data());
+    if (ok && ::rename(name.c_str(), path.c_str()) == 0) return true;
+    ::unlink(name.c_str());
     return false;
 }
 
