@@ -12,8 +12,12 @@
 //  10  date column  file entry
 //  11  desc column  file entry
 //  12  size         file entry: bytes, > 0 (signed 32-bit)
-// Bytes 8..15 mean something only for the two types named; the store
-// writes them as 0 elsewhere.
+// Bytes 8..15 mean something only for the two types named. The store writes
+// them as 0 on other lines, except on the first line of an area header: it
+// became a header after its own parse and keeps what that gave (a file
+// entry's columns and size, or an address line's scan columns). The
+// read-back relies on this: an area header whose size is not 0 was a file
+// entry, and so ends the scan for header addresses as it did in the build.
 
 #include <cstddef>
 #include <cstdint>
