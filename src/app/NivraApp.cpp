@@ -52,7 +52,7 @@ TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit
     if (IsOs2Build()) moveMouse_ = UpCaseCopy(ConfigString("[INTERFACE]", "MOVEMOUSE").value_or("")) == "YES";
     ReserveBottomRow(true);
     InitParts();
-    palette_ = std::make_unique<TPalette>(MakeAppPalette(appPalette));
+    palette_ = std::make_unique<TPalette>(MakeAppPalette(AppPalette));
     MainKeys = std::make_unique<KeyTable>(CreateKeyTable(MainDefaultKeys()));
     GlobalKeys = std::make_unique<KeyTable>(CreateKeyTable(GlobalDefaultKeys()));
     InsertTopAndBottomViews();

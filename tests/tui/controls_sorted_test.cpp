@@ -43,12 +43,12 @@ TEST_F(SortedListBoxTest, IncrementalSearch) {
         TEvent e = TEvent::Key(st.key);
         dialog->HandleEvent(e);
         EXPECT_EQ(e.what, evNothing);
-        EXPECT_EQ(list->focused, st.focused);
+        EXPECT_EQ(list->Focused, st.focused);
         EXPECT_EQ(list->SearchPrefix(), st.prefix);
     }
     // The cursor follows the prefix inside the focused row.
     program->Flush();
-    const TPoint row = list->MakeGlobal({0, list->focused - list->topItem});
+    const TPoint row = list->MakeGlobal({0, list->Focused - list->TopItem});
     EXPECT_TRUE(list->GetState(sfCursorVis));
     EXPECT_EQ(term->CursorX(), row.x + 1 + 4);
     EXPECT_EQ(term->CursorY(), row.y);
@@ -58,7 +58,7 @@ TEST_F(SortedListBoxTest, IncrementalSearch) {
         list->DrawView();
         program->Flush();
     }
-    EXPECT_EQ(list->cursor, (TPoint{1 + 4, list->focused - list->topItem}));
+    EXPECT_EQ(list->cursor, (TPoint{1 + 4, list->Focused - list->TopItem}));
     dialog->SetState(sfActive, true);
 
     // An empty list takes no letters, so the dialog's hot keys still work.
@@ -74,7 +74,7 @@ TEST_F(SortedListBoxTest, DataIsTheFocusedItem) {
     TDataRecord rec{int32_t(2)};
     size_t pos = 0;
     list.SetData(rec, pos);
-    EXPECT_EQ(list.focused, 2);
+    EXPECT_EQ(list.Focused, 2);
     TDataRecord out;
     list.GetData(out);
     ASSERT_EQ(out.size(), 1u);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
+#include "platform/DosTime.h"
 #include "support/TempDir.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/HistoryList.h"
@@ -54,7 +55,7 @@ TEST(FileNames, MasksPathsAndNames) {
     std::tm tm{};
     tm.tm_year = 126, tm.tm_mon = 11, tm.tm_mday = 20, tm.tm_hour = 21, tm.tm_min = 30, tm.tm_sec = 44;
     tm.tm_isdst = -1;
-    EXPECT_EQ(PackDosTime(std::mktime(&tm)),
+    EXPECT_EQ(PackDosDateTime(std::mktime(&tm)),
               (46u << 25) | (12u << 21) | (20u << 16) | (21u << 11) | (30u << 5) | 22u);
 }
 
@@ -82,7 +83,7 @@ protected:
     }
     static std::vector<std::string> Names(const TFileList& list) {
         std::vector<std::string> names;
-        for (int32_t i = 0; i < list.range; ++i) names.push_back(list.GetText(i, 255));
+        for (int32_t i = 0; i < list.Range; ++i) names.push_back(list.GetText(i, 255));
         return names;
     }
 
@@ -127,8 +128,8 @@ TEST_F(FileDialogTest, ParentEntryCarriesTheParentsTime) {
     ASSERT_FALSE(out.empty());
     ASSERT_EQ(out[0].name, "..");
     // The fallback would be 1 January 1980; the test's parent is younger.
-    EXPECT_NE(out[0].time, PackDosTime(0));
-    EXPECT_EQ(out[0].time >> 25, PackDosTime(std::time(nullptr)) >> 25);
+    EXPECT_NE(out[0].time, PackDosDateTime(0));
+    EXPECT_EQ(out[0].time >> 25, PackDosDateTime(std::time(nullptr)) >> 25);
 }
 
 TEST_F(FileDialogTest, UnreadableDirectoryStillOffersTheWayUp) {
@@ -315,7 +316,7 @@ TEST_F(ChDirDialogTest, TreeChdirRevertAndOk) {
     EXPECT_EQ(d.dirList->PathOf(cur), dir);
     EXPECT_EQ(d.dirList->PathOf(cur + 1), dir + "/one");
     EXPECT_EQ(d.dirList->PathOf(cur + 2), dir + "/three");
-    EXPECT_EQ(d.dirList->range, cur + 3);
+    EXPECT_EQ(d.dirList->Range, cur + 3);
     EXPECT_EQ(d.dirList->PathOf(0), "/");
 
     d.dirInput->SetText("one");
@@ -323,7 +324,7 @@ TEST_F(ChDirDialogTest, TreeChdirRevertAndOk) {
     d.HandleEvent(chdir);
     EXPECT_EQ(chdir.what, evNothing);
     EXPECT_EQ(d.dirInput->Text(), dir + "/one");
-    EXPECT_EQ(d.dirList->PathOf(d.dirList->range - 1), dir + "/one/two");
+    EXPECT_EQ(d.dirList->PathOf(d.dirList->Range - 1), dir + "/one/two");
 
     TEvent revert = TEvent::Command(cmRevert);
     d.HandleEvent(revert);

@@ -78,8 +78,8 @@ TEST_F(ListViewerTest, KeysMoveOverThirtyTwoBitRange) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.key);
         Key(s.key);
-        EXPECT_EQ(list->focused, s.focused);
-        EXPECT_EQ(list->topItem, s.top);
+        EXPECT_EQ(list->Focused, s.focused);
+        EXPECT_EQ(list->TopItem, s.top);
     }
     // Left and Right are not the list's with one column.
     TEvent left = TEvent::Key(kbLeft);
@@ -95,16 +95,16 @@ TEST_F(ListViewerTest, ScrollBarIsScaledToSixteenBitsBothWays) {
     EXPECT_EQ(bar->value, 16383);
     // Moving the bar focuses the item it points at.
     bar->SetValue(TListViewer::kMaxBarValue / 4);
-    EXPECT_NEAR(list->focused, 25000, 5);
+    EXPECT_NEAR(list->Focused, 25000, 5);
     bar->SetValue(0);
-    EXPECT_EQ(list->focused, 0);
+    EXPECT_EQ(list->Focused, 0);
     // A short list is not scaled.
     list->SetRange(500);
     list->FocusItemNum(499);
     EXPECT_EQ(bar->maxVal, 499);
     EXPECT_EQ(bar->value, 499);
     bar->SetValue(123);
-    EXPECT_EQ(list->focused, 123);
+    EXPECT_EQ(list->Focused, 123);
 }
 
 TEST_F(ListViewerTest, ArrowOfAScaledBarStepsOneItemEveryTime) {
@@ -113,23 +113,23 @@ TEST_F(ListViewerTest, ArrowOfAScaledBarStepsOneItemEveryTime) {
     for (int32_t expected = 1; expected <= 7; ++expected) {
         SCOPED_TRACE(expected);
         bar->SetValue(bar->value + 1);
-        EXPECT_EQ(list->focused, expected);
+        EXPECT_EQ(list->Focused, expected);
     }
     for (int32_t expected = 6; expected >= 4; --expected) {
         bar->SetValue(bar->value - 1);
-        EXPECT_EQ(list->focused, expected);
+        EXPECT_EQ(list->Focused, expected);
     }
     // A page step of the bar moves on by at least one item too.
-    const int32_t before = list->focused;
+    const int32_t before = list->Focused;
     bar->SetValue(bar->value + bar->pgStep);
-    EXPECT_GT(list->focused, before);
+    EXPECT_GT(list->Focused, before);
 }
 
 TEST_F(ListViewerTest, EmptyListIgnoresKeysAndSaysSo) {
     list->SetRange(0);
     for (uint16_t k : {kbDown, kbCtrlPgDn, kbEnd, kbPgUp}) {
         Key(k);
-        EXPECT_EQ(list->focused, 0);
+        EXPECT_EQ(list->Focused, 0);
     }
     TEvent space = TEvent::Key(kbSpace);
     list->HandleEvent(space);
@@ -140,12 +140,12 @@ TEST_F(ListViewerTest, EmptyListIgnoresKeysAndSaysSo) {
 
 TEST_F(ListViewerTest, PressDragAndAutoRepeatFollowTheMouse) {
     list->FocusItemNum(500);  // top 491
-    int32_t top = list->topItem;
+    int32_t top = list->TopItem;
     Mouse(Action::Down, 5, Row(2));
     Mouse(Action::Move, 5, Row(6));
     Mouse(Action::Up, 5, Row(6));
     RunScript();
-    EXPECT_EQ(list->focused, top + 6);
+    EXPECT_EQ(list->Focused, top + 6);
     EXPECT_TRUE(list->selected.empty());
 
     // Held below the view: each auto-repeat moves one line on.
@@ -156,8 +156,8 @@ TEST_F(ListViewerTest, PressDragAndAutoRepeatFollowTheMouse) {
     Mouse(Action::Auto, 5, Row(12));
     Mouse(Action::Up, 5, Row(12));
     RunScript();
-    EXPECT_EQ(list->focused, top + 9 + 3);
-    EXPECT_EQ(list->topItem, top + 3);
+    EXPECT_EQ(list->Focused, top + 9 + 3);
+    EXPECT_EQ(list->TopItem, top + 3);
 }
 
 TEST_F(ListViewerTest, DoubleClickSelectsAndWheelMoves) {
@@ -170,7 +170,7 @@ TEST_F(ListViewerTest, DoubleClickSelectsAndWheelMoves) {
     Mouse(Action::WheelUp, 5, Row(4), 0);
     RunScript();
     EXPECT_EQ(list->selected, (std::vector<int32_t>{4}));
-    EXPECT_EQ(list->focused, 4 + 3);
+    EXPECT_EQ(list->Focused, 4 + 3);
 }
 
 TEST_F(ListViewerTest, HorizontalBarTakesTheKeysTheListLeaves) {
@@ -190,7 +190,7 @@ TEST_F(ListViewerTest, HorizontalBarTakesTheKeysTheListLeaves) {
     // Keys the list answers (Down, End) never reach the bar.
     Key(kbDown);
     Key(kbEnd);
-    EXPECT_EQ(list->focused, 9);
+    EXPECT_EQ(list->Focused, 9);
     EXPECT_EQ(hbar->value, 0);
 }
 

@@ -47,7 +47,7 @@ TEST(AreaListTest, HeightRule) {
 TEST(AreaListTest, ViewerTextsAndData) {
     TAreaCollection areas = Areas(3);
     TAreaListViewer viewer(TRect(0, 0, 46, 5), 1, nullptr, &areas);
-    EXPECT_EQ(viewer.range, 3);
+    EXPECT_EQ(viewer.Range, 3);
     EXPECT_EQ(viewer.GetText(1, 40), "Area 2");
     EXPECT_EQ(viewer.GetText(1, 3), "Are");
     EXPECT_EQ(viewer.GetText(3, 40), "");

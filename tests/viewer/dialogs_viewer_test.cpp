@@ -53,8 +53,8 @@ TEST_F(ViewerDialogsTest, SetToSetsTheTitleAlsoWhenCancelled) {
 
 TEST_F(ViewerDialogsTest, GoToLineOnAListLongerThan32767Lines) {
     TFileListViewer* v = Open(BigList(40000));
-    ASSERT_GE(v->range, 40000);
-    const int32_t last = v->range - 1;
+    ASSERT_GE(v->Range, 40000);
+    const int32_t last = v->Range - 1;
     const struct {
         const char* typed;
         int32_t focused;
@@ -66,7 +66,7 @@ TEST_F(ViewerDialogsTest, GoToLineOnAListLongerThan32767Lines) {
         h_.Type(c.typed);
         h_.Key(kbEnter);
         v->GoToLine();
-        EXPECT_EQ(v->focused, c.focused);
+        EXPECT_EQ(v->Focused, c.focused);
     }
     v->FocusItem(35000);
     bool shown = false;
@@ -76,7 +76,7 @@ TEST_F(ViewerDialogsTest, GoToLineOnAListLongerThan32767Lines) {
     });
     v->GoToLine();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(v->focused, 35000);
+    EXPECT_EQ(v->Focused, 35000);
 }
 
 TEST_F(ViewerDialogsTest, SetCpsTakesValuesAbove32767) {

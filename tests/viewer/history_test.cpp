@@ -36,8 +36,8 @@ TEvent DelKey() {
 TEST(AddressHistoryViewerTest, ShowsTheListAndFocusesTheSecondEntry) {
     TAddressList list = ListOf({Addr(2, 450, 1), Addr(2, 5020, 1234, 56), Addr(1, 1, 1)});
     TAddressHistoryViewer viewer(TRect(0, 0, 20, 5), nullptr, nullptr, &list);
-    EXPECT_EQ(viewer.range, 3);
-    EXPECT_EQ(viewer.focused, 1);
+    EXPECT_EQ(viewer.Range, 3);
+    EXPECT_EQ(viewer.Focused, 1);
     EXPECT_EQ(viewer.GetText(0, 30), "2:450/1");
     EXPECT_EQ(viewer.GetText(1, 30), "2:5020/1234.56");
     EXPECT_EQ(viewer.GetText(1, 4), "2:50");
@@ -66,8 +66,8 @@ TEST(AddressHistoryViewerTest, DelRemovesTheFocusedEntryFromTheList) {
         TEvent e = DelKey();
         viewer.HandleEvent(e);
         EXPECT_EQ(e.what, evNothing);
-        EXPECT_EQ(viewer.range, list.Count());
-        EXPECT_EQ(viewer.focused, c.focusAfter);
+        EXPECT_EQ(viewer.Range, list.Count());
+        EXPECT_EQ(viewer.Focused, c.focusAfter);
         std::string texts;
         for (int i = 0; i < list.Count(); ++i) texts += (i ? " " : "") + FormatAddress(list.At(i));
         EXPECT_EQ(texts, c.remaining);
@@ -79,7 +79,7 @@ TEST(AddressHistoryViewerTest, DelOnAnEmptyListDoesNothing) {
     TAddressHistoryViewer viewer(TRect(0, 0, 20, 5), nullptr, nullptr, &list);
     TEvent e = DelKey();
     viewer.HandleEvent(e);
-    EXPECT_EQ(viewer.range, 0);
+    EXPECT_EQ(viewer.Range, 0);
     EXPECT_EQ(list.Count(), 0);
 }
 

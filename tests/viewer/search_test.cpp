@@ -38,7 +38,7 @@ protected:
         viewer_ = std::make_unique<TFileListViewer>(TRect(0, 0, 60, 4), dir_.File("s.lst"), nullptr, nullptr,
                                                     nullptr, false);
         ASSERT_TRUE(viewer_->Loaded);
-        ASSERT_EQ(viewer_->range, 9);  // the final line feed starts an empty line
+        ASSERT_EQ(viewer_->Range, 9);  // the final line feed starts an empty line
     }
     void TearDown() override {
         viewer_.reset();
@@ -116,11 +116,11 @@ TEST_F(SearchTest, RepeatOverTheEntireScopeAlternatesBetweenHits) {
     std::vector<int32_t> visited;
     for (int i = 0; i < 4; ++i) {
         viewer_->SearchNext(true);
-        visited.push_back(viewer_->focused);
+        visited.push_back(viewer_->Focused);
     }
     EXPECT_EQ(visited, (std::vector<int32_t>{2, 5, 2, 5}));
     viewer_->SearchNext(false);  // backward from the last line
-    EXPECT_EQ(viewer_->focused, 2);
+    EXPECT_EQ(viewer_->Focused, 2);
     EXPECT_EQ(viewer_->SearchRec->direction, kBack);
 }
 
@@ -141,8 +141,8 @@ TEST_F(SearchTest, HitGetsTheBlockCursor) {
         SetSearchUp(c.searchUp);
         viewer_->FocusItem(c.hit.line == 0 ? 6 : 0);
         viewer_->ShowSearchHit(c.hit);
-        EXPECT_EQ(viewer_->focused, c.hit.line);
-        EXPECT_EQ(viewer_->topItem, c.top);
+        EXPECT_EQ(viewer_->Focused, c.hit.line);
+        EXPECT_EQ(viewer_->TopItem, c.top);
         EXPECT_EQ(viewer_->cursor, c.cursor);
         EXPECT_TRUE(viewer_->GetState(sfCursorVis));
         EXPECT_TRUE(viewer_->GetState(sfCursorIns));
@@ -161,7 +161,7 @@ TEST_F(SearchTest, NothingFoundSaysSoAndLeavesTheFocus) {
     });
     viewer_->SearchNext(true);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(viewer_->focused, 3);
+    EXPECT_EQ(viewer_->Focused, 3);
     EXPECT_FALSE(viewer_->GetState(sfCursorVis));
 }
 
@@ -189,7 +189,7 @@ TEST_F(SearchTest, DialogByKeysSearchesAndKeepsItsSettings) {
     h_.Keys({kbTab, kbUp});             // scope: Entire scope
     h_.Key(kbEnter);
     viewer_->SearchDialog();
-    EXPECT_EQ(viewer_->focused, 5);
+    EXPECT_EQ(viewer_->Focused, 5);
     const TSearchRec& r = *viewer_->SearchRec;
     EXPECT_EQ(r.text, "archive");
     EXPECT_EQ(r.direction, kBack);

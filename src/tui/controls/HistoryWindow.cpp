@@ -37,8 +37,8 @@ void THistoryWindow::HandleEvent(TEvent& event) {
 }
 
 std::string THistoryWindow::GetSelection() const {
-    if (viewer == nullptr || viewer->range == 0) return {};
-    return viewer->GetText(viewer->focused, 255);
+    if (viewer == nullptr || viewer->Range == 0) return {};
+    return viewer->GetText(viewer->Focused, 255);
 }
 
 }  // namespace nivra

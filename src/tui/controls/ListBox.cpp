@@ -33,7 +33,7 @@ const TPalette* TListBox::GetPalette() const {
     return &palette;
 }
 
-void TListBox::GetData(TDataRecord& rec) const { rec.emplace_back(focused); }
+void TListBox::GetData(TDataRecord& rec) const { rec.emplace_back(Focused); }
 
 void TListBox::SetData(const TDataRecord& rec, size_t& pos) {
     if (pos < rec.size()) FocusItemNum(AnyToInt(rec[pos]));
@@ -44,7 +44,7 @@ void TListBox::SetData(const TDataRecord& rec, size_t& pos) {
 void TListBox::NewList(std::vector<std::string> aItems) {
     items = std::move(aItems);
     SetRange(static_cast<int32_t>(items.size()));
-    if (range > 0) FocusItem(0);
+    if (Range > 0) FocusItem(0);
     DrawView();
 }
 

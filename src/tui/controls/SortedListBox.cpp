@@ -24,7 +24,7 @@ TSortedListBox::TSortedListBox(const TRect& bounds, int aNumCols, TScrollBar* aV
 std::string TSortedListBox::GetKey(int32_t item) const { return GetText(item, 255); }
 
 int32_t TSortedListBox::FindPrefix(std::string_view prefix) const {
-    for (int32_t i = 0; i < range; ++i) {
+    for (int32_t i = 0; i < Range; ++i) {
         if (StartsWithNoCase(GetKey(i), prefix)) return i;
     }
     return -1;
@@ -34,7 +34,7 @@ bool TSortedListBox::Extend(std::string candidate) {
     const int32_t item = FindPrefix(candidate);
     if (item < 0) return false;
     prefix_ = std::move(candidate);
-    if (item != focused) FocusItemNum(item);
+    if (item != Focused) FocusItemNum(item);
     return true;
 }
 
@@ -44,14 +44,14 @@ bool TSortedListBox::HandleSearchKey(TEvent& event) {
         if (prefix_.empty()) return false;
         prefix_.pop_back();
         // The focused item stays when it still matches the shorter prefix.
-        if (!prefix_.empty() && !StartsWithNoCase(GetKey(focused), prefix_)) Extend(prefix_);
+        if (!prefix_.empty() && !StartsWithNoCase(GetKey(Focused), prefix_)) Extend(prefix_);
         return true;
     }
     // An empty list leaves letters to the dialog's hot keys.
-    if (range == 0 || k.charCode < ' ' || k.charCode == 0x7F || (k.shift & kbAltShift)) return false;
+    if (Range == 0 || k.charCode < ' ' || k.charCode == 0x7F || (k.shift & kbAltShift)) return false;
     if (k.charCode == ' ' && prefix_.empty()) return false;
-    if (k.charCode == '.' && range > 0) {
-        const std::string key = GetKey(focused);
+    if (k.charCode == '.' && Range > 0) {
+        const std::string key = GetKey(Focused);
         const std::size_t dot = key.find('.');
         if (dot != std::string::npos && prefix_.size() <= dot && StartsWithNoCase(key, prefix_)) {
             prefix_ = key.substr(0, dot + 1);
@@ -90,9 +90,9 @@ void TSortedListBox::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
-    const int32_t before = focused;
+    const int32_t before = Focused;
     TListBox::HandleEvent(event);
-    if (focused != before) ResetSearch();
+    if (Focused != before) ResetSearch();
 }
 
 }  // namespace nivra

@@ -99,7 +99,7 @@ void TFileDialog::ReadDirectory(const std::string& dir, const std::string& mask)
     directory = dir;
     wildCard = mask;
     fileList->ReadDirectory(directory, wildCard);
-    if (fileList->range == 0) infoPane->hasEntry = infoPane->noRecord = false;
+    if (fileList->Range == 0) infoPane->hasEntry = infoPane->noRecord = false;
     DrawView();
 }
 

@@ -61,7 +61,7 @@ void TFileList::NewEntries(std::vector<TDirEntry> aEntries) {
     entries = std::move(aEntries);
     ResetSearch();
     SetRange(static_cast<int32_t>(entries.size()));
-    if (range > 0) FocusItem(0);
+    if (Range > 0) FocusItem(0);
     DrawView();
 }
 
@@ -78,11 +78,11 @@ void TFileList::Draw() {
     const int colWidth = ColWidth();
     for (int j = 0; j < numCols; ++j) {
         for (int i = 0; i < size.y; ++i) {
-            const TDirEntry* r = Entry(topItem + j * size.y + i);
+            const TDirEntry* r = Entry(TopItem + j * size.y + i);
             if (r == nullptr || r->color == 0) continue;
-            const int32_t item = topItem + j * size.y + i;
+            const int32_t item = TopItem + j * size.y + i;
             uint8_t base = MapColor(active ? 1 : 2);
-            if (active && item == focused) {
+            if (active && item == Focused) {
                 base = MapColor(3);
             } else if (IsSelected(item)) {
                 base = MapColor(4);

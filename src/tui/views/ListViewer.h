@@ -3,7 +3,7 @@
 // item and the topmost item shown. TopItem, Focused and Range are signed
 // 32-bit so that lists longer than 32767 items work throughout.
 //
-// Keys (each target clamped to 0..range-1, then focused): Up/Down by one,
+// Keys (each target clamped to 0..Range-1, then focused): Up/Down by one,
 // PgUp/PgDn by a page, Home the first and End the last item on the page,
 // Ctrl+PgUp the first and Ctrl+PgDn the last item of the list; with more
 // than one column Left/Right move by a column, otherwise they are left to
@@ -63,10 +63,6 @@ public:
     int32_t TopItem = 0;
     int32_t Focused = 0;
     int32_t Range = 0;
-    // The same three fields under the layer's lower-case spelling.
-    int32_t& topItem = TopItem;
-    int32_t& focused = Focused;
-    int32_t& range = Range;
 
 protected:
     // The key bindings as a table of {key, move}; false when key is none.

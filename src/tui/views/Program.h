@@ -83,9 +83,8 @@ public:
     uint16_t ExecuteDialog(std::unique_ptr<TView> d, TDataRecord* rec = nullptr);
 
     // Screen mode from the terminal's colours: colour, B&W, monochrome;
-    // picks the layer's application palette (also as `appPalette`).
+    // picks the layer's application palette.
     AppPaletteKind AppPalette = AppPaletteKind::Color;
-    AppPaletteKind& appPalette = AppPalette;
     void SetScreenMode(AppPaletteKind mode);
     // Paints the tree into the back buffer and presents it now.
     void Flush();
