@@ -22,6 +22,7 @@
 #include "filelist/EntryParser.h"
 #include "filelist/IndexFile.h"
 #include "filelist/ListStore.h"
+#include "platform/DosTime.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -62,7 +63,7 @@ void FitHeader(std::vector<uint8_t>& idx, const std::string& list) {
     }
     TIndexHeader h = DecodeIndexHeader(idx.data());
     h.ListSize = static_cast<int32_t>(st.st_size);
-    h.ListTime = PackDosDateTime(st.st_mtime);
+    h.ListTime = static_cast<int32_t>(PackDosDateTime(st.st_mtime));
     h.ListCRC = Crc32Update(0, bytes.data(), bytes.size());
     h.BodyCRC = Crc32Update(0, idx.data() + kIndexHeaderSize, idx.size() - kIndexHeaderSize);
     EncodeIndexHeader(h, idx.data());

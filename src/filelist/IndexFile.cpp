@@ -47,20 +47,6 @@ std::string IndexNameFor(const std::string& listName) {
     return listName.substr(0, baseEnd) + ".VDX";
 }
 
-int32_t PackDosDateTime(std::time_t t) {
-    std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr || tm.tm_year < 80) return (1 << 5 | 1) << 16;
-    if (tm.tm_year > 80 + 127) {
-        tm = std::tm{};
-        tm.tm_year = 80 + 127;
-        tm.tm_mon = 11;
-        tm.tm_mday = 31;
-    }
-    uint32_t date = static_cast<uint32_t>((tm.tm_year - 80) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
-    uint32_t time = static_cast<uint32_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
-    return static_cast<int32_t>(date << 16 | time);
-}
-
 namespace {
 
 bool WriteAll(int fd, const uint8_t* data, std::size_t size) {

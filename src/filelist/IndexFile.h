@@ -5,6 +5,7 @@
 // Header (TIndexHeader):
 //    0  ListSize            list file size in bytes, signed
 //    4  ListTime            list modification time, packed DOS date/time
+//                           (platform/DosTime.h)
 //    8  ListCRC             CRC-32 of the whole list (Crc32.h)
 //   12  BodyCRC             CRC-32 of the file from offset 512 to its end
 //   16  LineCount           signed
@@ -14,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 namespace nivra {
@@ -39,11 +39,6 @@ TIndexHeader DecodeIndexHeader(const uint8_t* in);
 
 // Directory and base name of `listName` with the extension ".VDX".
 std::string IndexNameFor(const std::string& listName);
-
-// Local time in the packed DOS form (date high 16 bits: day, month,
-// year - 1980; time low 16 bits: seconds / 2, minutes, hours). Times before
-// 1980 give 1980-01-01 00:00:00; after 2107 the last representable day.
-int32_t PackDosDateTime(std::time_t t);
 
 // Writes `size` bytes to a temporary name in the directory of `path` and
 // renames it over `path`, so a crash or a full disk leaves the old file or

@@ -12,6 +12,7 @@
 #include "filelist/AreaTemplate.h"
 #include "filelist/Crc32.h"
 #include "filelist/PieceRun.h"
+#include "platform/DosTime.h"
 #include "platform/Profile.h"
 
 namespace nivra {
@@ -77,7 +78,7 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     noIndex_ = indexName_ == fileName_ ||
                (::stat(indexName_.c_str(), &ist) == 0 && ist.st_dev == st.st_dev && ist.st_ino == st.st_ino);
     listSize_ = static_cast<int32_t>(st.st_size);
-    listTime_ = PackDosDateTime(st.st_mtime);
+    listTime_ = static_cast<int32_t>(PackDosDateTime(st.st_mtime));
     threads_ = threadsWanted_ > 0 ? threadsWanted_
                                   : ThreadsFor(static_cast<std::size_t>(listSize_), kMinParallelBytes, kMaxThreads);
     Progress(pkStart, 1);

@@ -9,6 +9,7 @@
 #include "filelist/EntryParser.h"
 #include "filelist/IndexFile.h"
 #include "filelist/ListStore.h"
+#include "platform/DosTime.h"
 #include "platform/Profile.h"
 #include "store_TestUtil.h"
 
@@ -323,8 +324,8 @@ TEST(IndexFile, HeaderRoundTripAndNames) {
     // DOS time: 1998-01-02 03:04:06 local.
     std::tm tm{};
     tm.tm_year = 98; tm.tm_mon = 0; tm.tm_mday = 2; tm.tm_hour = 3; tm.tm_min = 4; tm.tm_sec = 6; tm.tm_isdst = -1;
-    EXPECT_EQ(static_cast<uint32_t>(PackDosDateTime(std::mktime(&tm))), (18u << 9 | 1u << 5 | 2u) << 16 | (3u << 11 | 4u << 5 | 3u));
-    EXPECT_EQ(PackDosDateTime(0), (1 << 5 | 1) << 16);
+    EXPECT_EQ(PackDosDateTime(std::mktime(&tm)), (18u << 9 | 1u << 5 | 2u) << 16 | (3u << 11 | 4u << 5 | 3u));
+    EXPECT_EQ(PackDosDateTime(0), (1u << 5 | 1u) << 16);
 }
 
 }  // namespace

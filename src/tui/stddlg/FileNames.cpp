@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/DosTime.h"
 #include "platform/Paths.h"
 #include "tui/core/Cp866Case.h"
 
@@ -50,7 +51,7 @@ TDirEntry RecordOf(const fs::directory_entry& e, bool isDir) {
     TDirEntry r;
     r.name = e.path().filename().string();
     r.attr = isDir ? faDirectory : faArchive;
-    r.time = PackDosTime(UnixTimeOf(e));
+    r.time = PackDosDateTime(UnixTimeOf(e));
     if (!isDir) {
         std::error_code ec;
         const auto size = e.file_size(ec);
@@ -97,15 +98,6 @@ bool ValidFileName(std::string_view name) {
     return !name.empty() && name.find_first_of(";,=+<>|\"[]") == std::string_view::npos;
 }
 
-uint32_t PackDosTime(int64_t unixTime) {
-    const std::time_t t = static_cast<std::time_t>(unixTime);
-    std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr || tm.tm_year < 80) return (1u << 21) | (1u << 16);
-    return static_cast<uint32_t>(tm.tm_year - 80) << 25 | static_cast<uint32_t>(tm.tm_mon + 1) << 21 |
-           static_cast<uint32_t>(tm.tm_mday) << 16 | static_cast<uint32_t>(tm.tm_hour) << 11 |
-           static_cast<uint32_t>(tm.tm_min) << 5 | static_cast<uint32_t>(tm.tm_sec / 2);
-}
-
 bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TDirEntry>& out) {
     // ".." comes first so that even an unreadable directory can be left.
     if (fs::path(dir).lexically_normal() != fs::path("/")) {
@@ -116,7 +108,7 @@ bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TD
         // shown; a made-up one only when it cannot.
         std::error_code upEc;
         const fs::directory_entry parent(fs::path(dir) / "..", upEc);
-        up.time = PackDosTime(upEc ? 0 : UnixTimeOf(parent));
+        up.time = PackDosDateTime(upEc ? 0 : UnixTimeOf(parent));
         out.push_back(up);
     }
     std::error_code ec;

@@ -47,10 +47,6 @@ bool IsRegularFile(const std::string& path);
 // A name part free of characters no list file name should hold.
 bool ValidFileName(std::string_view name);
 
-// Seconds since the epoch, local time, as a packed DOS date and time
-// (years before 1980 give 1980).
-uint32_t PackDosTime(int64_t unixTime);
-
 // The subdirectories (without "." and hidden ones), with ".." unless `dir`
 // is the root, and the files matching `mask` (hidden files left out), in
 // directory order. False when the directory cannot be read (".." is
