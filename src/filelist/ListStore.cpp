@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "filelist/AreaTemplate.h"
 #include "filelist/Crc32.h"
@@ -35,6 +36,17 @@ struct FdGuard {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// Opens `path` for reading when it is a regular file, else -1. Without
+// O_NONBLOCK, opening a FIFO waits for a writer, for ever if none comes;
+// the flag is dropped again once the file is known to be a plain one.
+int OpenRegularFile(const std::string& path, struct stat& st) {
+    FdGuard g{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (g.fd < 0 || ::fstat(g.fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const int flags = ::fcntl(g.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(g.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return -1;
+    return std::exchange(g.fd, -1);
+}
 
 }  // namespace
 
@@ -67,9 +79,9 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     fileName_ = fileName;
     indexName_ = IndexNameFor(fileName);
     if (!templatesSet_) templates_ = AreaTemplates();
-    FdGuard list{::open(fileName.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st{};
-    if (list.fd < 0 || ::fstat(list.fd, &st) != 0 || !S_ISREG(st.st_mode)) return Fail(TLoadError::CannotOpen);
+    FdGuard list{OpenRegularFile(fileName, st)};
+    if (list.fd < 0) return Fail(TLoadError::CannotOpen);
     if (st.st_size == 0) return Fail(TLoadError::Empty);
     if (st.st_size > std::numeric_limits<int32_t>::max()) return Fail(TLoadError::TooLarge);
     // A list whose own name is its index name (X.VDX opened as a list) must
@@ -170,9 +182,11 @@ uint32_t TListStore::ScanIndexBody() {
 // The table is taken over only when the header describes this very list
 // and the records are exactly this list's line count and match BodyCRC.
 bool TListStore::TryReuseIndex() {
-    FdGuard idx{::open(indexName_.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Anything but a regular file is no index; the rename at close puts a
+    // real one in its place.
     struct stat st{};
-    if (idx.fd < 0 || ::fstat(idx.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    FdGuard idx{OpenRegularFile(indexName_, st)};
+    if (idx.fd < 0) return false;
     const auto want = static_cast<off_t>(kIndexHeaderSize + 16 * static_cast<std::size_t>(lineCount_));
     if (st.st_size <= static_cast<off_t>(kIndexHeaderSize) || st.st_size != want) return false;
     uint8_t head[kIndexHeaderSize];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -45,6 +46,8 @@ TEST(ListStoreBadInput, FilesThatCannotBeShownSayWhy) {
     ScratchDir dir;
     WriteBytes(dir.File("empty.txt"), "");
     std::filesystem::create_directory(dir.File("adir"));
+    // Opened blocking, a FIFO would hold start-up until a writer came.
+    ASSERT_EQ(::mkfifo(dir.File("fifo.txt").c_str(), 0600), 0);
     struct Case {
         std::string path;
         TLoadError error;
@@ -53,6 +56,7 @@ TEST(ListStoreBadInput, FilesThatCannotBeShownSayWhy) {
         {dir.File("empty.txt"), TLoadError::Empty},
         {dir.File("missing.txt"), TLoadError::CannotOpen},
         {dir.File("adir"), TLoadError::CannotOpen},
+        {dir.File("fifo.txt"), TLoadError::CannotOpen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -64,6 +68,27 @@ TEST(ListStoreBadInput, FilesThatCannotBeShownSayWhy) {
     }
     EXPECT_FALSE(Exists(dir.File("empty.VDX")));
     EXPECT_FALSE(Exists(dir.File("missing.VDX")));
+    EXPECT_FALSE(Exists(dir.File("fifo.VDX")));
+}
+
+// A FIFO where the index belongs is no index: the list opens without
+// waiting for a writer, and the index written at close takes its place.
+TEST(ListStoreBadInput, FifoInPlaceOfTheIndexIsReplaced) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    ScratchDir dir;
+    WriteBytes(dir.File("l.txt"), "2:5020/1\nFILE.ZIP 10 01-01-98 x\n");
+    ASSERT_EQ(::mkfifo(dir.File("l.VDX").c_str(), 0600), 0);
+    {
+        RecordingStore s;
+        ASSERT_TRUE(s.Init(dir.File("l.txt"), 0));
+        EXPECT_FALSE(s.IndexReused());
+        EXPECT_EQ(AllLines(s), (std::vector<std::string>{"2:5020/1", "FILE.ZIP 10 01-01-98 x"}));
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("l.VDX")));
+    RecordingStore again;
+    ASSERT_TRUE(again.Init(dir.File("l.txt"), 0));
+    EXPECT_TRUE(again.IndexReused());
+    EXPECT_TRUE(again.Saw(pkReadBack));
 }
 
 TEST(ListStoreBadInput, HostileListsLoadSafely) {
