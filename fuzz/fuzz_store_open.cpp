@@ -50,8 +50,9 @@ void Write(const std::string& path, const uint8_t* p, size_t n) {
     std::fclose(f);
 }
 
-// Header fields that match the list, so the records themselves get used.
-void FitHeader(std::vector<uint8_t>& idx, const std::string& list) {
+// Header fields that match the list and the settings, so the records
+// themselves get used.
+void FitHeader(std::vector<uint8_t>& idx, const std::string& list, const TAreaTemplates& templates) {
     if (idx.size() < kIndexHeaderSize) idx.resize(kIndexHeaderSize);
     struct stat st{};
     if (::stat(list.c_str(), &st) != 0) return;
@@ -65,6 +66,7 @@ void FitHeader(std::vector<uint8_t>& idx, const std::string& list) {
     h.ListSize = static_cast<int32_t>(st.st_size);
     h.ListTime = static_cast<int32_t>(PackDosDateTime(st.st_mtime));
     h.ListCRC = Crc32Update(0, bytes.data(), bytes.size());
+    h.Fingerprint = CurrentFingerprint(&templates);
     h.BodyCRC = Crc32Update(0, idx.data() + kIndexHeaderSize, idx.size() - kIndexHeaderSize);
     EncodeIndexHeader(h, idx.data());
 }
@@ -109,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string listName = Dir() + "/list.txt";
     const std::string indexName = IndexNameFor(listName);
     Write(listName, list, listLen);
-    if (flags & 2) FitHeader(idx, listName);
+    if (flags & 2) FitHeader(idx, listName, templates);
     Write(indexName, idx.data(), idx.size());
     {
         TListStore s;

@@ -4,17 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
 
+#include "filelist/AreaTemplate.h"
+#include "filelist/Crc32.h"
+#include "filelist/EntryParser.h"
 #include "filelist/LineRec.h"
+#include "platform/Profile.h"
 
 namespace nivra {
 
-static_assert(kIndexHeaderSize == 7 * 4 + 484, "TIndexHeader is 512 bytes on disk");
+static_assert(kIndexHeaderSize == 7 * 4 + 8 + 476, "TIndexHeader is 512 bytes on disk");
 
 void EncodeIndexHeader(const TIndexHeader& h, uint8_t* out) {
     std::memset(out, 0, kIndexHeaderSize);
@@ -25,6 +30,11 @@ void EncodeIndexHeader(const TIndexHeader& h, uint8_t* out) {
     PutLe32(out + 16, static_cast<uint32_t>(h.LineCount));
     PutLe32(out + 20, static_cast<uint32_t>(h.AreasWithAddresses));
     PutLe32(out + 24, static_cast<uint32_t>(h.MaxLineLen));
+    out[28] = h.Fingerprint.Build;
+    out[29] = h.Fingerprint.Switches;
+    out[30] = static_cast<uint8_t>(h.Fingerprint.NamePos);
+    out[31] = static_cast<uint8_t>(static_cast<uint16_t>(h.Fingerprint.NamePos) >> 8);
+    PutLe32(out + 32, h.Fingerprint.TemplatesCRC);
 }
 
 TIndexHeader DecodeIndexHeader(const uint8_t* in) {
@@ -36,7 +46,47 @@ TIndexHeader DecodeIndexHeader(const uint8_t* in) {
     h.LineCount = static_cast<int32_t>(GetLe32(in + 16));
     h.AreasWithAddresses = static_cast<int32_t>(GetLe32(in + 20));
     h.MaxLineLen = static_cast<int32_t>(GetLe32(in + 24));
+    h.Fingerprint.Build = in[28];
+    h.Fingerprint.Switches = in[29];
+    h.Fingerprint.NamePos = static_cast<int16_t>(in[30] | in[31] << 8);
+    h.Fingerprint.TemplatesCRC = GetLe32(in + 32);
     return h;
+}
+
+namespace {
+
+uint32_t CrcOfString(uint32_t crc, const std::string& s) {
+    uint8_t len[4];
+    PutLe32(len, static_cast<uint32_t>(s.size()));
+    crc = Crc32Update(crc, len, sizeof len);
+    return Crc32Update(crc, reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
+
+// Every template's name and lines, each with its length, so that no two
+// different tables run together into the same bytes.
+uint32_t TemplatesCrc(const TAreaTemplates* templates) {
+    uint32_t crc = 0;
+    if (templates == nullptr) return crc;
+    for (int t = 1; t <= templates->Count(); ++t) {
+        const TAreaTemplate& tpl = templates->Get(t);
+        crc = CrcOfString(crc, tpl.Name);
+        const uint8_t lines = static_cast<uint8_t>(tpl.LineCount());
+        crc = Crc32Update(crc, &lines, 1);
+        for (const std::string& line : tpl.Lines) crc = CrcOfString(crc, line);
+    }
+    return crc;
+}
+
+}  // namespace
+
+TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates) {
+    const ParserSwitches& sw = GetParserSwitches();
+    TIndexFingerprint f;
+    f.Build = IsDosBuild() ? 1 : 2;
+    f.Switches = static_cast<uint8_t>((sw.longNames ? 1 : 0) | (sw.shortAddress ? 2 : 0));
+    f.NamePos = static_cast<int16_t>(std::clamp(sw.namePos, -1, 32767));
+    f.TemplatesCRC = TemplatesCrc(templates);
+    return f;
 }
 
 std::string IndexNameFor(const std::string& listName) {

@@ -11,7 +11,15 @@
 //   16  LineCount           signed
 //   20  AreasWithAddresses  1 when some area carries an address with zone > 0
 //   24  MaxLineLen          0..251, signed
-//   28  reserved            0 (484 bytes)
+//   28  Fingerprint         what else shaped the records (8 bytes, below);
+//                           0 in an index from before it was kept
+//   36  reserved            0 (476 bytes)
+//
+// Fingerprint: 28 build (1 DOS, 2 OS/2), 29 parser switches (1 LONGNAMES,
+// 2 SHORTADDRESS), 30 NAMEPOS (signed 16-bit, -1 for any column), 32 CRC-32
+// of the area-template table's contents. The same list gives other entries
+// and areas when any of these differ, so a table is reused only when they
+// match; a fingerprint of 0 never matches.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +29,21 @@ namespace nivra {
 
 inline constexpr std::size_t kIndexHeaderSize = 512;
 
+class TAreaTemplates;
+
+struct TIndexFingerprint {
+    uint8_t Build = 0;
+    uint8_t Switches = 0;
+    int16_t NamePos = 0;
+    uint32_t TemplatesCRC = 0;
+
+    bool operator==(const TIndexFingerprint&) const = default;
+};
+
+// The fingerprint of a table built now: the build profile and parser
+// switches in force, and `templates` (null or empty: no areas).
+TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates);
+
 struct TIndexHeader {
     int32_t ListSize = 0;
     int32_t ListTime = 0;
@@ -29,6 +52,7 @@ struct TIndexHeader {
     int32_t LineCount = 0;
     int32_t AreasWithAddresses = 0;
     int32_t MaxLineLen = 0;
+    TIndexFingerprint Fingerprint{};
 
     bool operator==(const TIndexHeader&) const = default;
 };

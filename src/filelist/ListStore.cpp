@@ -180,7 +180,8 @@ uint32_t TListStore::ScanIndexBody() {
 }
 
 // The table is taken over only when the header describes this very list
-// and the records are exactly this list's line count and match BodyCRC.
+// and the settings that shaped the records, and the records are exactly
+// this list's line count and match BodyCRC.
 bool TListStore::TryReuseIndex() {
     // Anything but a regular file is no index; the rename at close puts a
     // real one in its place.
@@ -193,6 +194,9 @@ bool TListStore::TryReuseIndex() {
     if (::pread(idx.fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return false;
     TIndexHeader h = DecodeIndexHeader(head);
     if (h.ListSize != listSize_ || h.ListTime != listTime_ || h.ListCRC != listCrc_) return false;
+    // Written by the other build, under other parser switches or other
+    // templates, the records and areas would not be this build's.
+    if (h.Fingerprint != CurrentFingerprint(templates_)) return false;
     if (!table_.Open(idx.fd, static_cast<std::size_t>(want), true)) return false;
     indexBodyCrc_ = ScanIndexBody();
     if (indexBodyCrc_ != h.BodyCRC || table_.LostPages()) {

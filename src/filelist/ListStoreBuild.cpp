@@ -155,7 +155,8 @@ void TListStore::MarkHeaderLines(int32_t n, int k) {
 // chosen, a line whose first byte cannot begin a header is passed over
 // without its text (what the detector would have done with it).
 void TListStore::BuildTable() {
-    WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_, 0, 0});
+    const TIndexFingerprint fingerprint = CurrentFingerprint(templates_);
+    WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_, 0, 0, fingerprint});
     const std::vector<LinePiece> pieces = PlanLinePieces();
     const auto count = static_cast<int>(pieces.size()) - 1;
     const ParserSwitches switches = GetParserSwitches();
@@ -203,7 +204,7 @@ void TListStore::BuildTable() {
     lineHeads_.reset();
     maxLineLen_ = maxLen;
     WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_,
-                             Areas.AnyWithAddress() ? 1 : 0, maxLen});
+                             Areas.AnyWithAddress() ? 1 : 0, maxLen, fingerprint});
 }
 
 // Progress for the visited lines from .. to-1, as the pass reports it.

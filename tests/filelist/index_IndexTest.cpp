@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -300,6 +301,96 @@ TEST_F(IndexTest, ListNamedLikeItsIndexIsLeftAlone) {
     }
 }
 
+// The list alone does not decide the records: the build, the parser
+// switches and the templates do too. Any change rebuilds the index, which
+// then gives what a fresh build under the new settings gives, and is reused
+// while they stay.
+TEST_F(IndexTest, SettingsThatShapeTheRecordsRebuildTheIndex) {
+    // Lines that the builds and switches read differently; no final line
+    // feed, so both builds count the same lines.
+    WriteBytes(list_, "Files of Station BBS 2:5020/100\nAlso on 5020/101\n\n" + FrameHeader("Utilities", "2:5020/200") +
+                          "UTIL.ZIP 12K 01-01-98 tool\nNODATE.ZIP 1234\nLONG_FILE_NAME_X.ZIP 100 01-01-98 x\n"
+                          " INDENT.ZIP 10 01-01-98 x\nLAST.ZIP 5 01-01-98 end");
+    SetMtime(list_, 900000000);
+    const TAreaTemplates otherTemplates = ParseTemplates(
+        "Other templates\n[TEMPLATE Frame]\n==========~i\nArea: ~A\nBoard: ~Q\n==========~i\n[END]\n");
+    struct Case {
+        const char* name;
+        BuildKind kind;
+        ParserSwitches switches;
+        const TAreaTemplates* templates;
+        bool reused;
+    };
+    const Case cases[] = {
+        {"same settings", BuildKind::Dos, {}, &templates_, true},
+        {"OS/2 build", BuildKind::Os2, {}, &templates_, false},
+        {"LONGNAMES YES", BuildKind::Dos, {true, true, 0}, &templates_, false},
+        {"SHORTADDRESS NO", BuildKind::Dos, {false, false, 0}, &templates_, false},
+        {"NAMEPOS NO", BuildKind::Dos, {true, false, -1}, &templates_, false},
+        {"other AREATPL", BuildKind::Dos, {}, &otherTemplates, false},
+        {"no AREATPL", BuildKind::Dos, {}, nullptr, false},
+    };
+    auto open = [&](const Case& c, RecordingStore& s) {
+        ScopedBuildProfile profile(c.kind);
+        SetParserSwitches(c.switches);
+        s.SetTemplates(c.templates);
+        return s.Init(list_, stoCreateIndex);
+    };
+    const Case original = cases[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(index_);
+        { RecordingStore first; ASSERT_TRUE(open(original, first)); }
+        std::vector<std::string> lines, summary;
+        std::vector<TLineRec> recs;
+        auto records = [](const TListStore& s) {
+            std::vector<TLineRec> r;
+            for (int32_t n = 0; n < s.LineCount(); ++n) r.push_back(s.GetLineRec(n));
+            return r;
+        };
+        {
+            RecordingStore changed;
+            ASSERT_TRUE(open(c, changed));
+            EXPECT_EQ(changed.IndexReused(), c.reused);
+            EXPECT_EQ(changed.Saw(pkBuild), !c.reused);
+            lines = AllLines(changed);
+            summary = Summary(changed);
+            recs = records(changed);
+        }
+        RecordingStore again;
+        ASSERT_TRUE(open(c, again));
+        EXPECT_TRUE(again.IndexReused());
+        EXPECT_TRUE(again.Saw(pkReadBack));
+        std::filesystem::remove(index_);
+        RecordingStore fresh;
+        ASSERT_TRUE(open(c, fresh));
+        EXPECT_EQ(AllLines(fresh), lines);
+        EXPECT_EQ(Summary(fresh), summary);
+        EXPECT_EQ(records(fresh), recs);
+    }
+    SetParserSwitches(ParserSwitches{});
+}
+
+// An index from before the fingerprint was kept holds 0 there: it is
+// rebuilt once, and the new one is reused.
+TEST_F(IndexTest, IndexWithoutFingerprintIsRebuiltOnce) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); }
+    std::string old = ReadBytes(index_);
+    std::fill(old.begin() + 28, old.begin() + 36, '\0');
+    WriteBytes(index_, old);
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+        EXPECT_FALSE(s.IndexReused());
+        EXPECT_EQ(s.Areas.Count(), 3);
+    }
+    RecordingStore s;
+    ASSERT_TRUE(Open(s, 0));
+    EXPECT_TRUE(s.IndexReused());
+    EXPECT_EQ(s.Areas.Count(), 3);
+}
+
 TEST(IndexFile, HeaderRoundTripAndNames) {
     TIndexHeader h{123, 0x12345678, 0xDEADBEEF, 0xCAFEBABE, 1000, 1, 251};
     uint8_t bytes[kIndexHeaderSize];
@@ -309,6 +400,12 @@ TEST(IndexFile, HeaderRoundTripAndNames) {
     EXPECT_EQ(bytes[11], 0xDE);
     EXPECT_EQ(bytes[24], 251);
     for (std::size_t i = 28; i < kIndexHeaderSize; ++i) ASSERT_EQ(bytes[i], 0) << i;
+    EXPECT_EQ(DecodeIndexHeader(bytes), h);
+    h.Fingerprint = {2, 3, -1, 0x11223344};
+    EncodeIndexHeader(h, bytes);
+    const uint8_t fingerprint[] = {2, 3, 0xFF, 0xFF, 0x44, 0x33, 0x22, 0x11};
+    for (std::size_t i = 0; i < sizeof fingerprint; ++i) EXPECT_EQ(bytes[28 + i], fingerprint[i]) << i;
+    for (std::size_t i = 36; i < kIndexHeaderSize; ++i) ASSERT_EQ(bytes[i], 0) << i;
     EXPECT_EQ(DecodeIndexHeader(bytes), h);
 
     TLineRec r{0x11, 27, 0, 0x01020304, 0, 10, 15, 24, 125952};
