@@ -162,18 +162,37 @@ void TListStore::ScanList() {
     lineCount_ = static_cast<int32_t>(feeds + 1);
 }
 
+// A record the build could have written for a list of `listSize` bytes. A
+// CRC only says the file is as it was written, not who wrote it: anything
+// else is taken for a damaged index.
+namespace {
+bool SaneRecord(const uint8_t* r, int32_t listSize) {
+    const uint8_t type = r[0] & kLineTypeMask;
+    if (type < ltFileEntry || type > ltOther || r[1] > kMaxLineLen) return false;
+    const auto offset = static_cast<int32_t>(GetLe32(r + 4));
+    if (offset < 0 || offset > listSize || r[1] > listSize - offset) return false;
+    return type != ltFileEntry || static_cast<int32_t>(GetLe32(r + 12)) > 0;
+}
+}  // namespace
+
 // The body's CRC; on the way, the area headers' lines are noted (whole
-// records per piece), so that the read-back need not visit every record.
-uint32_t TListStore::ScanIndexBody() {
+// records per piece), so that the read-back need not visit every record,
+// and every record is checked (`sane` false at the first bad one).
+uint32_t TListStore::ScanIndexBody(bool& sane) {
     const uint8_t* body = table_.Data() + kIndexHeaderSize;
     const std::size_t size = table_.Size() - kIndexHeaderSize;
     const std::size_t piece = (PieceBytes() + kLineRecSize - 1) / kLineRecSize * kLineRecSize;
-    std::vector<std::vector<int32_t>> headers((size + piece - 1) / piece);
+    const std::size_t count = (size + piece - 1) / piece;
+    std::vector<std::vector<int32_t>> headers(count);
+    std::vector<char> bad(count, 0);   // one per piece: each thread writes its own
     const uint32_t crc = ScanCrc(body, size, piece, [&](int i, std::size_t from, std::size_t to) {
-        for (std::size_t at = from; at < to; at += kLineRecSize)
-            if ((body[at] & kLineTypeMask) == ltAreaHeader)
-                headers[static_cast<std::size_t>(i)].push_back(static_cast<int32_t>(at / kLineRecSize));
+        const auto at = static_cast<std::size_t>(i);
+        for (std::size_t r = from; r < to && !bad[at]; r += kLineRecSize) {
+            bad[at] = !SaneRecord(body + r, listSize_);
+            if ((body[r] & kLineTypeMask) == ltAreaHeader) headers[at].push_back(static_cast<int32_t>(r / kLineRecSize));
+        }
     });
+    sane = std::find(bad.begin(), bad.end(), char{1}) == bad.end();
     headerLines_.clear();
     for (const std::vector<int32_t>& h : headers) headerLines_.insert(headerLines_.end(), h.begin(), h.end());
     return crc;
@@ -198,8 +217,9 @@ bool TListStore::TryReuseIndex() {
     // templates, the records and areas would not be this build's.
     if (h.Fingerprint != CurrentFingerprint(templates_)) return false;
     if (!table_.Open(idx.fd, static_cast<std::size_t>(want), true)) return false;
-    indexBodyCrc_ = ScanIndexBody();
-    if (indexBodyCrc_ != h.BodyCRC || table_.LostPages()) {
+    bool sane = false;
+    indexBodyCrc_ = ScanIndexBody(sane);
+    if (indexBodyCrc_ != h.BodyCRC || !sane || table_.LostPages()) {
         table_.Close();
         return false;
     }

@@ -145,7 +145,7 @@ private:
     bool TryReuseIndex();
     using ChunkWork = std::function<void(int piece, std::size_t from, std::size_t to)>;
     uint32_t ScanCrc(const uint8_t* data, std::size_t size, std::size_t piece, const ChunkWork& alsoDo);
-    uint32_t ScanIndexBody();
+    uint32_t ScanIndexBody(bool& sane);
     void ReportLines(int kind, int32_t from, int32_t to);
     std::size_t PieceBytes() const;
     void BuildTable();

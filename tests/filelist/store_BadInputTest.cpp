@@ -125,29 +125,46 @@ TEST(ListStoreBadInput, HostileListsLoadSafely) {
     }
 }
 
-// A valid-looking index (header and BodyCRC fit) whose records point
-// anywhere must not lead reads outside the list.
-TEST(ListStoreBadInput, ForgedRecordsStayInsideTheList) {
+// A valid-looking index (header and BodyCRC fit) whose records the build
+// could never have written is damaged: the table is rebuilt, so no read
+// goes outside the list and no entry has a size of 0 or less. A record
+// that could be the build's is taken over.
+TEST(ListStoreBadInput, ForgedRecordsRebuildTheTable) {
     ScopedBuildProfile profile(BuildKind::Dos);
     ScratchDir dir;
-    WriteBytes(dir.File("l.txt"), "one\ntwo\nthree\n");
+    WriteBytes(dir.File("l.txt"), "one\ntwo\nthree\n");   // 14 bytes
     { TListStore s; ASSERT_TRUE(s.Init(dir.File("l.txt"), 0)); }
-    std::string idx = ReadBytes(dir.File("l.VDX"));
-    auto* b = reinterpret_cast<uint8_t*>(idx.data());
-    const TLineRec forged[] = {
-        {ltOther, 251, 0, 10, 0, 0, 0, 0, 0},            // runs past the end
-        {ltFileEntry | lfTagged, 200, 0, -5, 0, 0, 0, 0, 7},  // negative offset
-        {ltAddressLine, 255, 0, 0x7FFFFFFF, 1, 255, 0, 0, 0},
+    const std::string good = ReadBytes(dir.File("l.VDX"));
+    struct Case {
+        const char* name;
+        TLineRec rec;   // put in place of line 1
+        bool reused;
     };
-    for (int i = 0; i < 3; ++i) EncodeLineRec(forged[i], b + kIndexHeaderSize + 16 * i);
-    PutLe32(b + 12, Crc32Update(0, b + kIndexHeaderSize, idx.size() - kIndexHeaderSize));
-    WriteBytes(dir.File("l.VDX"), idx);
-    TListStore s;
-    ASSERT_TRUE(s.Init(dir.File("l.txt"), 0));
-    ASSERT_TRUE(s.IndexReused());
-    EXPECT_EQ(s.GetLineText(0), "ree\n");
-    EXPECT_EQ(s.GetLineText(1), "");
-    EXPECT_EQ(s.GetLineText(2), "");
+    const Case cases[] = {
+        {"runs past the end", {ltOther, 251, 0, 10, 0, 0, 0, 0, 0}, false},
+        {"negative offset", {ltFileEntry | lfTagged, 2, 0, -5, 0, 0, 0, 0, 7}, false},
+        {"offset far beyond", {ltAddressLine, 3, 0, 0x7FFFFFFF, 1, 3, 0, 0, 0}, false},
+        {"longer than a line can be", {ltOther, 252, 0, 0, 0, 0, 0, 0, 0}, false},
+        {"file entry of size -1", {ltFileEntry, 3, 0, 4, 0, 1, 2, 3, -1}, false},
+        {"file entry of size 0", {ltFileEntry, 3, 0, 4, 0, 1, 2, 3, 0}, false},
+        {"type 0", {0, 3, 0, 4, 0, 0, 0, 0, 0}, false},
+        {"type 5", {5 | lfTagged, 3, 0, 4, 0, 0, 0, 0, 0}, false},
+        {"ends at the end of the list", {ltOther | lfTagged, 10, 0, 4, 0, 0, 0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string idx = good;
+        auto* b = reinterpret_cast<uint8_t*>(idx.data());
+        EncodeLineRec(c.rec, b + kIndexHeaderSize + 16);
+        PutLe32(b + 12, Crc32Update(0, b + kIndexHeaderSize, idx.size() - kIndexHeaderSize));
+        WriteBytes(dir.File("l.VDX"), idx);
+        TListStore s;
+        ASSERT_TRUE(s.Init(dir.File("l.txt"), 0));
+        EXPECT_EQ(s.IndexReused(), c.reused);
+        const std::string line1 = c.reused ? "two\nthree\n" : "two";
+        EXPECT_EQ(AllLines(s), (std::vector<std::string>{"one", line1, "three"}));
+        if (!c.reused) ExpectSane(s);
+    }
 }
 
 // Another program truncates the list while it is open: the store reads NUL
