@@ -95,7 +95,7 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
                                   : ThreadsFor(static_cast<std::size_t>(listSize_), kMinParallelBytes, kMaxThreads);
     Progress(pkStart, 1);
     if (!list_.Open(list.fd, static_cast<std::size_t>(listSize_))) return Fail(TLoadError::NoMemory);
-    ScanList();
+    if (!ScanList()) return Fail(TLoadError::TooLarge);
     if (!noIndex_ && TryReuseIndex()) {
         reused_ = true;
         ReadBack();
@@ -146,7 +146,13 @@ uint32_t TListStore::ScanCrc(const uint8_t* data, std::size_t size, std::size_t 
     return crc;
 }
 
-void TListStore::ScanList() {
+bool LinesFromFeeds(std::size_t feeds, int32_t& lines) {
+    if (feeds >= static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return false;
+    lines = static_cast<int32_t>(feeds + 1);
+    return true;
+}
+
+bool TListStore::ScanList() {
     const uint8_t* data = list_.Data();
     const std::size_t size = list_.Size();
     const std::size_t piece = PieceBytes();
@@ -159,7 +165,7 @@ void TListStore::ScanList() {
     // The DOS build does not let a final line feed open another, empty
     // line. A final CR alone does not count: it ends no line.
     if (IsDosBuild() && size > 0 && data[size - 1] == '\n') --feeds;
-    lineCount_ = static_cast<int32_t>(feeds + 1);
+    return LinesFromFeeds(feeds, lineCount_);
 }
 
 // A record the build could have written for a list of `listSize` bytes. A
@@ -263,7 +269,7 @@ const char* TListStore::LoadErrorText() const {
         case TLoadError::None: return "";
         case TLoadError::CannotOpen: return "cannot open the file";
         case TLoadError::Empty: return "the file is empty";
-        case TLoadError::TooLarge: return "the file is too large (2 GiB or more)";
+        case TLoadError::TooLarge: return "the file is too large (2 GiB or 2^31 lines or more)";
         case TLoadError::NoMemory: return "not enough memory to hold the file";
     }
     return "";

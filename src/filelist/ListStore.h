@@ -56,9 +56,15 @@ enum class TLoadError {
     None,
     CannotOpen,   // missing, unreadable or not a regular file
     Empty,        // 0 bytes
-    TooLarge,     // offsets are signed 32-bit: 2 GiB and more cannot be held
+    TooLarge,     // offsets and line numbers are signed 32-bit: 2 GiB or
+                  // 2^31 lines and more cannot be held
     NoMemory,     // the list or its table could not be held
 };
+
+// The line count of a list with `feeds` line feeds (less the DOS build's
+// final one): one more. False when that is not a signed 32-bit number, as a
+// list of 2^31 - 1 line feeds under 2 GiB would give.
+bool LinesFromFeeds(std::size_t feeds, int32_t& lines);
 
 class TListStore {
 public:
@@ -141,7 +147,7 @@ private:
 
     bool Fail(TLoadError e);
     bool MapList(int fd);
-    void ScanList();
+    bool ScanList();
     bool TryReuseIndex();
     using ChunkWork = std::function<void(int piece, std::size_t from, std::size_t to)>;
     uint32_t ScanCrc(const uint8_t* data, std::size_t size, std::size_t piece, const ChunkWork& alsoDo);

@@ -71,6 +71,23 @@ TEST(ListStoreBadInput, FilesThatCannotBeShownSayWhy) {
     EXPECT_FALSE(Exists(dir.File("fifo.VDX")));
 }
 
+// Line numbers are signed 32-bit: a list under 2 GiB made of nothing but
+// line feeds would count one line too many for them.
+TEST(ListStoreBadInput, LineCountBeyondThirtyTwoBitsIsRefused) {
+    constexpr std::size_t kMax = 0x7FFFFFFF;
+    const struct {
+        std::size_t feeds;
+        bool ok;
+        int32_t lines;
+    } cases[] = {{0, true, 1}, {41, true, 42}, {kMax - 1, true, 0x7FFFFFFF}, {kMax, false, 0}, {kMax + 1, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.feeds);
+        int32_t lines = -7;
+        EXPECT_EQ(LinesFromFeeds(c.feeds, lines), c.ok);
+        EXPECT_EQ(lines, c.ok ? c.lines : -7);
+    }
+}
+
 // A FIFO where the index belongs is no index: the list opens without
 // waiting for a writer, and the index written at close takes its place.
 TEST(ListStoreBadInput, FifoInPlaceOfTheIndexIsReplaced) {
