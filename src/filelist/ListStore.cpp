@@ -232,9 +232,13 @@ bool TListStore::TryReuseIndex() {
     return true;
 }
 
-std::string TListStore::GetLineText(int32_t n) const { return std::string(LineText(n)); }
+std::string TListStore::GetLineText(int32_t n) const {
+    ++linesRead_;
+    return std::string(LineText(n));
+}
 
 void TListStore::GetLine(int32_t n, TLineInfo& info) const {
+    ++linesRead_;
     TLineRec r = GetLineRec(n);
     info.TypeFlags = r.TypeFlags;
     info.ScanStart = r.ScanStart;

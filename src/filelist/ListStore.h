@@ -96,6 +96,10 @@ public:
     // Line access; 0 <= n < LineCount() is the caller's duty.
     void GetLine(int32_t n, TLineInfo& info) const;
     std::string GetLineText(int32_t n) const;
+    // How many lines GetLine and GetLineText have handed out: what a view
+    // costs to draw, so its tests can show that moving the focus reads only
+    // the rows it shows.
+    uint64_t LinesRead() const { return linesRead_; }
     // The text without copying; valid while the store is loaded.
     std::string_view LineText(int32_t n) const {
         const uint8_t* r = RecAt(n);
@@ -193,6 +197,7 @@ private:
     std::vector<std::size_t> pieceFeeds_;   // line feeds of each piece of the list
     std::vector<int32_t> headerLines_;      // reused table: lines typed as area headers, in order
     std::unique_ptr<LineHead[]> lineHeads_;   // while a table is built
+    mutable uint64_t linesRead_ = 0;
 };
 
 }  // namespace nivra
