@@ -90,16 +90,7 @@ void TListViewer::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
     if (!(aState & (sfSelected | sfActive | sfVisible)))
         return;
-    // Shown while the window is active, whether or not the list has the
-    // focus: Tab to a button must not take a dialog's list bars away.
-    bool show = GetState(sfActive) && GetState(sfVisible);
-    for (TScrollBar* bar : {hScrollBar, vScrollBar})
-        if (bar != nullptr) {
-            if (show)
-                bar->Show();
-            else
-                bar->Hide();
-        }
+    FollowWindowState(*this, hScrollBar, vScrollBar);
     DrawView();
 }
 

@@ -97,4 +97,15 @@ int TScrollBar::PartAt(TPoint local) const {
     return along < thumb ? base + 2 : base + 3;
 }
 
+void FollowWindowState(const TView& view, TScrollBar* hBar, TScrollBar* vBar) {
+    const bool show = view.GetState(sfActive) && view.GetState(sfVisible);
+    for (TScrollBar* bar : {hBar, vBar})
+        if (bar != nullptr) {
+            if (show)
+                bar->Show();
+            else
+                bar->Hide();
+        }
+}
+
 }  // namespace nivra

@@ -55,4 +55,9 @@ private:
     bool HandleKey(TEvent& event);
 };
 
+// Shows a scrolling view's bars while it is active and visible, and hides
+// them otherwise: the bars follow the window, not the focus, so Tab to a
+// button does not take a dialog's list bars away. Null bars are skipped.
+void FollowWindowState(const TView& view, TScrollBar* hBar, TScrollBar* vBar);
+
 }  // namespace nivra

@@ -70,15 +70,7 @@ void TScroller::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
     if (!(aState & (sfActive | sfSelected | sfVisible)))
         return;
-    // As with the list viewer: the bars follow the window, not the focus.
-    bool show = GetState(sfActive) && GetState(sfVisible);
-    for (TScrollBar* bar : {hScrollBar, vScrollBar})
-        if (bar != nullptr) {
-            if (show)
-                bar->Show();
-            else
-                bar->Hide();
-        }
+    FollowWindowState(*this, hScrollBar, vScrollBar);
 }
 
 }  // namespace nivra
