@@ -36,7 +36,6 @@ std::unique_ptr<TView> MakeFreqManager(int) { return nullptr; }
 bool RunHelpWindow(const std::string&, unsigned) { return false; }
 
 void ReadRequestLogSettings() {}
-void ReadFreqSettings() {}
 void ReadArchiveSettings() {}
 void ReadFileDialogSettings() {}
 

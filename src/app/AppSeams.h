@@ -51,7 +51,7 @@ bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx);
 
 // Configuration readers of the other subsystems, in ReadConfig's order.
 void ReadRequestLogSettings();
-void ReadFreqSettings();
+void ReadFreqSettings();  // freq/Freq.h
 void ReadArchiveSettings();
 void ReadFileDialogSettings();
 

@@ -20,7 +20,7 @@
 #include "tui/views/MenuBar.h"
 #include "tui/views/StatusLine.h"
 #include "viewer/KeyTranslate.h"
-#include "viewer/ListSettings.h"
+#include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
 
 namespace nivra {

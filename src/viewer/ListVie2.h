@@ -30,7 +30,7 @@
 
 #include "filelist/Search.h"  // TSearchRec, TSearchHit (the search model)
 #include "tui/views/ListViewer.h"
-#include "viewer/ListSettings.h"
+#include "filelist/ListSettings.h"
 
 namespace nivra {
 

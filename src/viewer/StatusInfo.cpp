@@ -4,7 +4,7 @@
 #include "filelist/LineRec.h"
 #include "filelist/ListStore.h"
 #include "tui/core/FormatStr.h"
-#include "viewer/ListSettings.h"
+#include "filelist/ListSettings.h"
 #include "viewer/ListVie2.h"
 
 namespace nivra {

@@ -9,7 +9,7 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "viewer/AreaList.h"
-#include "viewer/ListSettings.h"
+#include "filelist/ListSettings.h"
 #include "viewer/ListVie2.h"
 
 namespace nivra {

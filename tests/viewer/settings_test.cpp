@@ -11,7 +11,7 @@
 #include "config/Config.h"
 #include "filelist/AreaTemplate.h"
 #include "ftn/FtnAddress.h"
-#include "viewer/ListSettings.h"
+#include "filelist/ListSettings.h"
 
 namespace nivra {
 namespace {

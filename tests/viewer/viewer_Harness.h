@@ -17,7 +17,7 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "viewer/FileWindow.h"
-#include "viewer/ListSettings.h"
+#include "filelist/ListSettings.h"
 #include "viewer/ListVie2.h"
 #include "viewer/StatusView.h"
 

@@ -16,7 +16,7 @@
 #include "nivra-list/ListReport.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
-#include "viewer/ListSettings.h"
+#include "filelist/ListSettings.h"
 
 namespace nivra::listtool {
 namespace {

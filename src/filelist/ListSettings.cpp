@@ -1,4 +1,4 @@
-#include "viewer/ListSettings.h"
+#include "filelist/ListSettings.h"
 
 #include <array>
 #include <memory>

@@ -1,0 +1,115 @@
+#pragma once
+// File requests: the freq record, the collection the freq manager keeps, and
+// the [FREQ] settings that choose how requests are written. Model code: no
+// UI here. The manager view (freqman/) and the viewer (tagging) build on it;
+// the writers (FreqWriter.h) consume it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "freq/Macros.h"
+#include "ftn/FtnAddress.h"
+
+namespace nivra {
+
+// Output modes of [FREQ] MODE.
+enum : int32_t { fmNetmail = 1, fmBink = 2, fmExec = 3 };
+
+// Attribute bits of TFreq::Attr (bit numbers as in the attribute-name
+// table: AttrName / AttrBitOf in filelist/ListSettings.h).
+enum : uint32_t {
+    faPvt = 1u << 0, faCra = 1u << 1, faSent = 1u << 3, faKs = 1u << 7, faLoc = 1u << 8,
+    faHold = 1u << 9, faFReq = 1u << 11, faDir = 1u << 16, faImm = 1u << 17,
+};
+
+// One pending file request. The manager owns every TFreq it accepted; the
+// viewer owns one only until cmFreqAdd is answered.
+class TFreq {
+public:
+    // Copies both addresses and strings, takes desc; Attr starts as the
+    // ATTR setting, Size as 0.
+    TFreq(std::string_view fileName, std::string_view listName, const FtnAddress& from,
+          const FtnAddress& to, int32_t line, std::vector<std::string> desc);
+    virtual ~TFreq() = default;
+
+    // Replaces the record's ten macros ("~FN" ... "~NF") everywhere in text,
+    // at most 500 times each, in one pass over the template: a value is
+    // never searched for macros again, so a file name holding "~AT" stays
+    // that name. A "~" left over in a tagged freq's text is handed to the
+    // list macro hook (the viewer of ListName expands its own macros).
+    virtual void ExpandMacros(std::string& text, TMacroMode mode = TMacroMode::Insert) const;
+
+    FtnAddress From;                 // address and name the request is sent as
+    FtnAddress To;                   // the system the files are requested from
+    std::string FileName;            // one name, or several joined by single blanks
+    int64_t Size = 0;                // shown by ~FS; 0 for tagged and manual freqs
+    std::vector<std::string> Desc;   // description lines, in order
+    uint32_t Attr = 0;               // message attributes (fa* bits)
+    int32_t Line = -1;               // line of the entry in its list; -1 by hand
+    std::string ListName;            // list the freq was tagged in; empty by hand
+};
+
+// Installed by the freq manager: expands the list macros left in `text`
+// through the viewer of freq.ListName (focus saved, the freq's line focused,
+// cmExpandMacros, focus restored). Without a hook nothing more happens.
+using TListMacroHook = std::function<void(const TFreq& freq, std::string& text, TMacroMode mode)>;
+void SetListMacroHook(TListMacroHook hook);
+
+// Two freqs are the same request: same Line, both have a FileName and the
+// names are equal ignoring case (code page 866), and the ListNames are both
+// empty or equal ignoring case. From, To and Attr do not count.
+bool SameFreq(const TFreq& a, const TFreq& b);
+
+// The manager's freqs, in insertion order, without two SameFreq ones.
+class TFreqCollection {
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool Empty() const { return items_.empty(); }
+    TFreq* At(int index) const { return items_[static_cast<std::size_t>(index)].get(); }
+    // Index of the first freq SameFreq as key, or -1.
+    int Search(const TFreq& key) const;
+    // Appends unless an equal freq is present; returns whether it was added
+    // (an equal freq already present: freq is destroyed).
+    bool Insert(std::unique_ptr<TFreq> freq);
+    // Removes and returns the freq at index.
+    std::unique_ptr<TFreq> Take(int index);
+    // Destroys the freq at index.
+    void FreeAt(int index) { Take(index); }
+    void FreeAll() { items_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TFreq>> items_;
+};
+
+// [FREQ] and [DIRECTORY] settings of the request subsystem. Default-
+// constructed: the built-in defaults.
+struct TFreqSettings {
+    int32_t Mode = fmNetmail;               // MODE: NETMAIL, BINK, EXEC; other words netmail
+    std::string ExecTemplate = "~FN ~AT";   // MODE EXEC's second value
+    FtnAddress Address;                     // ADDRESS: manual freqs without a viewer; own zone
+    uint32_t Attr = 0;                      // ATTR: initial Attr of every freq
+    std::string FlagFile;                   // FLAG's file (trimmed); empty: none
+    bool FlagImm = false;                   // FLAG's option begins with "IMM"
+    bool JoinFreqs = false;                 // JOINFREQS YES (netmail mode only)
+    std::string NetmailPath;                // NETMAILPATH, case kept; empty: current directory
+    bool OptimalMsgFill = false;            // OPTIMALMSGFILL YES
+    std::string BinkOutbound;               // BINKOUTBOUND, case kept, no trailing separator
+    bool CreateLo = true;                   // CREATE_LO: anything but NO
+    bool ExecPipe = false;                  // EXECPIPE YES (the OS/2 build only)
+};
+
+const TFreqSettings& FreqSettings();
+void SetFreqSettings(const TFreqSettings& settings);  // tests
+// Resets to the defaults and reads [FREQ] through the configuration
+// lookup; at start-up and on every cmReadConfig.
+void ReadFreqSettings();
+
+// Joining (JOINFREQS): freqs to the same To (four numbers) with the same
+// Attr are merged in order while the names' lengths add up to less than 72.
+void JoinFreqs(TFreqCollection& freqs);
+
+}  // namespace nivra

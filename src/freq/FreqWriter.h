@@ -1,0 +1,36 @@
+#pragma once
+// The one interface through which the freq manager writes requests: a run
+// is begun once, each freq is handed to the writer of the configured mode,
+// and the run is ended. The writers themselves (netmail, outbound, external
+// command) and the request log live beside this header.
+
+#include <cstdint>
+#include <string>
+
+#include "freq/Freq.h"
+
+namespace nivra {
+
+// State of one creation run.
+struct TCreateRun {
+    int32_t Mode = fmNetmail;   // the mode the run writes in
+    int32_t MsgBase = 0;        // netmail: the highest number found at the start; 0 with OPTIMALMSGFILL
+    std::string Error;          // the last failure, in words the operator can act on
+};
+
+// Starts a run in the configured mode: netmail searches the highest message
+// number (unless OPTIMALMSGFILL), the request log is opened when LOGNAME is
+// set.
+TCreateRun BeginCreateRun();
+// Logs the freq (request log, files-list entry) and writes it with the
+// mode's writer. True only when the request was written whole; on false
+// nothing a peer could pick up is left behind and run.Error says why.
+bool WriteFreq(const TFreq& freq, TCreateRun& run);
+// Closes the request log.
+void EndCreateRun(TCreateRun& run);
+
+// Outbound and external modes: the destination's busy flag (outbound base
+// name + ".BSY", any case) exists.
+bool DestinationBusy(const FtnAddress& to);
+
+}  // namespace nivra

@@ -1,0 +1,67 @@
+#include "freq/Macros.h"
+
+#include <vector>
+
+#include "platform/ShellQuote.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr int kReplaceCap = 500;
+
+// The macro of `macros` that begins at text[pos], longest first; -1 when none.
+int MacroAt(std::string_view text, std::size_t pos, std::span<const TMacroValue> macros,
+            const std::vector<int>& used) {
+    int best = -1;
+    for (std::size_t m = 0; m < macros.size(); ++m) {
+        std::string_view name = macros[m].Name;
+        if (name.empty() || used[m] >= kReplaceCap) continue;
+        if (text.substr(pos, name.size()) != name) continue;
+        if (best < 0 || name.size() > macros[static_cast<std::size_t>(best)].Name.size())
+            best = static_cast<int>(m);
+    }
+    return best;
+}
+
+}  // namespace
+
+void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode) {
+    std::vector<int> used(macros.size(), 0);
+    if (mode == TMacroMode::Overwrite) {
+        // Positions are those of the template; values are written left to
+        // right, each cut at the text's end, so a value always starts at its
+        // macro's column even where an earlier, longer one ran over it.
+        std::string out = text;
+        for (std::size_t pos = 0; pos < text.size();) {
+            int m = MacroAt(text, pos, macros, used);
+            if (m < 0) {
+                ++pos;
+                continue;
+            }
+            const TMacroValue& macro = macros[static_cast<std::size_t>(m)];
+            ++used[static_cast<std::size_t>(m)];
+            for (std::size_t i = 0; i < macro.Value.size() && pos + i < out.size(); ++i)
+                out[pos + i] = macro.Value[i];
+            pos += macro.Name.size();
+        }
+        text = std::move(out);
+        return;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        int m = MacroAt(text, pos, macros, used);
+        if (m < 0) {
+            out += text[pos++];
+            continue;
+        }
+        const TMacroValue& macro = macros[static_cast<std::size_t>(m)];
+        ++used[static_cast<std::size_t>(m)];
+        out += mode == TMacroMode::ShellQuoted ? ShellQuote(macro.Value) : macro.Value;
+        pos += macro.Name.size();
+    }
+    text = std::move(out);
+}
+
+}  // namespace nivra

@@ -1,0 +1,27 @@
+#pragma once
+// Template macros ("~FN", "~AT", ...) replaced by values in one pass: the
+// freq record's own set and the viewer's list set both go through here.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace nivra {
+
+// How values go in: inserted (the usual way), written over the text from
+// the macro's first character with the text's length kept (files-list
+// entries), or inserted each as one quoted shell word (command templates).
+enum class TMacroMode { Insert, Overwrite, ShellQuoted };
+
+struct TMacroValue {
+    std::string_view Name;   // the macro, e.g. "~FN"
+    std::string Value;
+};
+
+// Replaces every macro of `macros` in text, at most 500 times each. The
+// template is scanned once, left to right, so a value is never searched for
+// macros again: a board's file name holding "~AT" stays that name. Where two
+// macros could match at one place the longer wins.
+void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode);
+
+}  // namespace nivra

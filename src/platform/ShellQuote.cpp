@@ -1,0 +1,19 @@
+#include "platform/ShellQuote.h"
+
+namespace nivra {
+
+std::string ShellQuote(std::string_view value) {
+    std::string out;
+    out.reserve(value.size() + 2);
+    out += '\'';
+    for (char c : value) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+}  // namespace nivra
