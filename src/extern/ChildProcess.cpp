@@ -40,7 +40,8 @@ public:
         if (start.ownSession) flags |= POSIX_SPAWN_SETSID;
         return posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
                posix_spawnattr_setsigmask(&attr_, &none) == 0 && posix_spawnattr_setflags(&attr_, flags) == 0 &&
-               Redirect(start.stdinFd, 0) && Redirect(start.stdoutFd, 1) && Redirect(start.stderrFd, 2);
+               Redirect(start.stdinFd, 0) && Redirect(start.stdoutFd, 1) && Redirect(start.stderrFd, 2) &&
+               posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
     }
 
     posix_spawnattr_t* Attr() { return &attr_; }

@@ -2,7 +2,9 @@
 // Starting the interpreter and collecting its status: the POSIX side of
 // RunChild. The child always starts with every signal at its default action
 // and nothing blocked, whatever this program catches or holds (a caught
-// SIGINT while the screen is suspended, ignored signals of the caller).
+// SIGINT while the screen is suspended, ignored signals of the caller), and
+// with nothing open beyond its standard three descriptors: the program's
+// copies of the terminal, its lists and its pipes stay the program's.
 
 #include <sys/types.h>
 

@@ -3,8 +3,10 @@
 // data, output appended, children kept off the program's terminal input,
 // and signals as a fresh program has them.
 
+#include <fcntl.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,24 @@ TEST_F(ChildRunTest, Os2ChildsStandardErrorIsTheProgramsWhenThatIsAFile) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Read("side.txt"), "to-the-file\n");
     EXPECT_EQ(err, "to-stderr\n") << "a file as standard error is the child's too";
+}
+
+
+// Descriptors this program holds open (the terminal's copies, lists,
+// pipes) are not the child's.
+TEST_F(ChildRunTest, ChildrenInheritOnlyTheirStandardDescriptors) {
+    const int held = open("/dev/null", O_RDONLY);  // not close-on-exec
+    ASSERT_GE(held, 3);
+    for (const Capture& run : kAllRuns) {
+        SCOPED_TRACE(Trace(run));
+        const std::string out = File("fds.txt");
+        unlink(out.c_str());
+        Run(run.kind, "ls /proc/self/fd", out, run.capture);
+        // ls itself opens one to read the directory: 0, 1, 2 and that one.
+        const std::string fds = Read("fds.txt");
+        EXPECT_EQ(std::count(fds.begin(), fds.end(), '\n'), 4) << fds;
+    }
+    close(held);
 }
 
 }  // namespace
