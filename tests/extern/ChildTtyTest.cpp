@@ -82,6 +82,9 @@ void Shell(const char* config) {
         RunChild("echo MARK-ERR >&2; timeout 5 cat; echo MARK-OUT", "/dev/null", TCapture::Redirect);
         Report(out, "code " + std::to_string(ChildExitCode()));
         WaitGo(in);
+        RunChild("echo PIPED-LINE; sleep 1; exit 6", "/dev/null", TCapture::Pipe);
+        Report(out, "code " + std::to_string(ChildExitCode()));
+        WaitGo(in);
     }
     Report(out, "closed");
     _exit(0);
@@ -236,6 +239,16 @@ TEST_F(ChildTtyTest, TheTerminalComesBackWhateverTheChildDidToIt) {
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(4));
     EXPECT_EQ(screen.find("MARK-ERR"), std::string::npos);
     EXPECT_EQ(screen.find("MARK-OUT"), std::string::npos);
+    EXPECT_TRUE(SameModes(Modes(), program));
+
+    // Piped output shows in the window while the child still runs.
+    Go();
+    seen.clear();
+    EXPECT_TRUE(WaitForText("PIPED-LINE", seen)) << seen;
+    EXPECT_NE(seen.find("Output"), std::string::npos) << "the window's title";
+    pollfd report{fromChild_, POLLIN, 0};
+    EXPECT_EQ(poll(&report, 1, 0), 0) << "shown before the child ended";
+    EXPECT_EQ(Step(), "code 6");
     EXPECT_TRUE(SameModes(Modes(), program));
 
     Go();
