@@ -43,8 +43,8 @@ int ChildExitCode();
 // Creates the missing directories of path and the file itself, empty, when
 // it does not exist; true when the file exists afterwards. Blanks at both
 // ends are ignored and "\" counts as "/". A path ending in a separator
-// creates the directories only (true). An existing file is never opened
-// for writing, so it stays byte for byte as it was.
+// creates the directories only: true when they exist afterwards. An
+// existing file is never opened, so it stays byte for byte as it was.
 bool MakeFile(std::string_view path);
 // True for an existing directory (a trailing separator is ignored; "/"
 // exists).

@@ -39,7 +39,9 @@ bool MakeFile(std::string_view path) {
     if (p.empty()) return false;
     const std::string dir = DirPart(p);
     if (!dir.empty() && !IsDir(dir)) MakeDirectories(dir);
-    if (BaseName(p).empty()) return true;
+    // Only directories asked for: they must be there now, or the caller would
+    // go on to write into a directory that could not be made.
+    if (BaseName(p).empty()) return IsDir(dir);
     struct stat st {};
     // An existing file is looked at, never opened: it stays as it was.
     if (stat(p.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);

@@ -80,6 +80,7 @@ TEST_F(PathOpsTest, MakeFileFailsWhereNoFileCanBe) {
     EXPECT_FALSE(MakeFile("   "));
     ASSERT_EQ(symlink(P("nowhere").c_str(), P("dangling").c_str()), 0);
     EXPECT_FALSE(MakeFile(P("dangling/x.txt")));
+    EXPECT_FALSE(MakeFile(P("afile/sub/"))) << "directories that could not be made";
     EXPECT_EQ(dir_.Read("afile"), "x");
 }
 
