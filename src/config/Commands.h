@@ -11,7 +11,8 @@ namespace nivra {
 
 // Viewer messages from the freq manager (broadcasts; the viewer answers).
 inline constexpr uint16_t cmFocusLine = 190;       // freq manager -> viewer: focus the given line
-inline constexpr uint16_t cmExpandMacros = 191;    // freq manager -> viewer: expand a template in place
+inline constexpr uint16_t cmExpandMacros = 191;    // freq manager -> viewer: expand a template in place;
+                                                   // infoPtr: a TExpandRequest* (freq/Freq.h), the sender's
 inline constexpr uint16_t cmGetFocusedLine = 194;  // freq manager -> viewer: answers the focused line
 
 // Filelist viewer commands (menus and VIEWER keys send; the focused viewer handles).

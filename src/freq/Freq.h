@@ -53,6 +53,15 @@ public:
     std::string ListName;            // list the freq was tagged in; empty by hand
 };
 
+// Info of cmExpandMacros, sent by the freq manager to the viewer of a
+// freq's list after it has focused the freq's line: the viewer expands its
+// list macros in *Text in place, values going in as Mode says. The request
+// and the string belong to the sender and live for the broadcast only.
+struct TExpandRequest {
+    std::string* Text;
+    TMacroMode Mode;
+};
+
 // Installed by the freq manager: expands the list macros left in `text`
 // through the viewer of freq.ListName (focus saved, the freq's line focused,
 // cmExpandMacros, focus restored). Without a hook nothing more happens.
