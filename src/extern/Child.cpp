@@ -9,7 +9,6 @@ int ChildExitCode() { return -1; }
 bool MakeFile(std::string_view) { return false; }
 bool DirExists(std::string_view) { return false; }
 bool IsDirectory(std::string_view) { return false; }
-bool HasWildcards(std::string_view text) { return text.find_first_of("?*") != std::string_view::npos; }
 void ReadShellSettings() {}
 const std::string& ShellPath() {
     static const std::string shell = "/bin/sh";

@@ -1,6 +1,7 @@
 #include "freq/Freq.h"
 
 #include <array>
+#include <iterator>
 
 #include "config/Config.h"
 #include "config/Strings.h"
@@ -102,23 +103,88 @@ bool SameFreq(const TFreq& a, const TFreq& b) {
     return SameText(a.ListName, b.ListName);
 }
 
+std::string TFreqCollection::KeyOf(const TFreq& freq) {
+    std::string key = std::to_string(freq.Line);
+    key += '\x01';
+    key += UpCaseCopy(freq.FileName);
+    if (!freq.ListName.empty()) {
+        key += '\x01';
+        key += UpCaseCopy(freq.ListName);
+    }
+    return key;
+}
+
+void TFreqCollection::IndexAdd(std::size_t pos) {
+    keys_[pos] = KeyOf(*items_[pos]);
+    index_.emplace(keys_[pos], items_[pos].get());
+}
+
+void TFreqCollection::IndexRemove(std::size_t pos) {
+    auto [first, last] = index_.equal_range(keys_[pos]);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == items_[pos].get()) {
+            index_.erase(it);
+            return;
+        }
+    }
+}
+
 int TFreqCollection::Search(const TFreq& key) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (SameFreq(*items_[i], key)) return static_cast<int>(i);
+    // A name-less freq equals nothing (SameFreq), so it is never looked up.
+    if (key.FileName.empty()) return -1;
+    auto [first, last] = index_.equal_range(KeyOf(key));
+    const TFreq* best = nullptr;
+    for (auto it = first; it != last; ++it)
+        if (SameFreq(*it->second, key)) {
+            best = it->second;
+            break;
+        }
+    if (!best) return -1;
+    // Equal freqs are rare (only an edit makes two); the first in order wins.
+    std::size_t candidates = static_cast<std::size_t>(std::distance(first, last));
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const TFreq* item = items_[i].get();
+        if (item == best || (candidates > 1 && SameFreq(*item, key))) return static_cast<int>(i);
+    }
     return -1;
 }
 
 bool TFreqCollection::Insert(std::unique_ptr<TFreq> freq) {
     if (!freq || Search(*freq) >= 0) return false;
     items_.push_back(std::move(freq));
+    keys_.emplace_back();
+    IndexAdd(items_.size() - 1);
     return true;
 }
 
 std::unique_ptr<TFreq> TFreqCollection::Take(int index) {
-    auto it = items_.begin() + index;
-    std::unique_ptr<TFreq> freq = std::move(*it);
-    items_.erase(it);
+    const auto pos = static_cast<std::size_t>(index);
+    IndexRemove(pos);
+    std::unique_ptr<TFreq> freq = std::move(items_[pos]);
+    items_.erase(items_.begin() + index);
+    keys_.erase(keys_.begin() + index);
     return freq;
+}
+
+void TFreqCollection::FreeAll() {
+    index_.clear();
+    keys_.clear();
+    items_.clear();
+}
+
+void TFreqCollection::FreeIf(const std::function<bool(const TFreq&)>& pred) {
+    std::vector<std::unique_ptr<TFreq>> kept;
+    kept.reserve(items_.size());
+    for (auto& item : items_)
+        if (!pred(*item)) kept.push_back(std::move(item));
+    items_ = std::move(kept);
+    Reindex();
+}
+
+void TFreqCollection::Reindex() {
+    index_.clear();
+    keys_.assign(items_.size(), {});
+    for (std::size_t i = 0; i < items_.size(); ++i) IndexAdd(i);
 }
 
 const TFreqSettings& FreqSettings() { return Settings(); }
@@ -170,6 +236,8 @@ void JoinFreqs(TFreqCollection& freqs) {
             if (!first->FileName.empty()) first->FileName += ' ';
             first->FileName += g->FileName;
             for (const std::string& line : g->Desc) first->Desc.push_back(line);
+            first->Joined.push_back({g->ListName, g->Line});
+            for (TFreqLine& line : g->Joined) first->Joined.push_back(std::move(line));
         }
         // Insert compares with SameFreq; joined freqs are distinct already.
         joined.Insert(std::move(first));

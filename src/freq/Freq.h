@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "freq/Macros.h"
@@ -24,6 +25,12 @@ enum : int32_t { fmNetmail = 1, fmBink = 2, fmExec = 3 };
 enum : uint32_t {
     faPvt = 1u << 0, faCra = 1u << 1, faSent = 1u << 3, faKs = 1u << 7, faLoc = 1u << 8,
     faHold = 1u << 9, faFReq = 1u << 11, faDir = 1u << 16, faImm = 1u << 17,
+};
+
+// A line of a list that a freq was tagged on.
+struct TFreqLine {
+    std::string ListName;
+    int32_t Line = -1;
 };
 
 // One pending file request. The manager owns every TFreq it accepted; the
@@ -51,6 +58,10 @@ public:
     uint32_t Attr = 0;               // message attributes (fa* bits)
     int32_t Line = -1;               // line of the entry in its list; -1 by hand
     std::string ListName;            // list the freq was tagged in; empty by hand
+    // The list lines of the freqs joined into this one (JOINFREQS): when it
+    // is written or deleted, their lines are marked as its own line is, so
+    // no tag mark is left standing for a freq that is gone.
+    std::vector<TFreqLine> Joined;
 };
 
 // Info of cmExpandMacros, sent by the freq manager to the viewer of a
@@ -74,6 +85,9 @@ void SetListMacroHook(TListMacroHook hook);
 bool SameFreq(const TFreq& a, const TFreq& b);
 
 // The manager's freqs, in insertion order, without two SameFreq ones.
+// Insert and Search find an equal freq through a hashed key (line and both
+// names in upper case), so tagging or untagging many thousands of entries
+// costs no more per entry than a few: the key is checked with SameFreq.
 class TFreqCollection {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
@@ -88,10 +102,22 @@ public:
     std::unique_ptr<TFreq> Take(int index);
     // Destroys the freq at index.
     void FreeAt(int index) { Take(index); }
-    void FreeAll() { items_.clear(); }
+    void FreeAll();
+    // Destroys every freq for which pred holds, keeping the others in
+    // order; one pass however many go.
+    void FreeIf(const std::function<bool(const TFreq&)>& pred);
+    // Call after changing the Line, FileName or ListName of a held freq
+    // (the edit dialog): Search finds it by its new identity from then on.
+    void Reindex();
 
 private:
+    static std::string KeyOf(const TFreq& freq);
+    void IndexAdd(std::size_t pos);
+    void IndexRemove(std::size_t pos);
+
     std::vector<std::unique_ptr<TFreq>> items_;
+    std::vector<std::string> keys_;                    // KeyOf each item when it was indexed
+    std::unordered_multimap<std::string, const TFreq*> index_;
 };
 
 // [FREQ] and [DIRECTORY] settings of the request subsystem. Default-
