@@ -111,8 +111,8 @@ std::unique_ptr<TDialog> MakeFreqListDialog(TFreqManager& manager, int maxHeight
     auto d = std::make_unique<TDialog>(TRect(0, 0, kWidth, h), "Freq list");
     d->options |= ofCentered;
     d->Insert(std::make_unique<TStaticText>(TRect(3, 1, kWidth - 3, 2), kHeading));
-    auto* bar = d->Insert(std::make_unique<TScrollBar>(TRect(kWidth - 4, 2, kWidth - 3, h - 5)));
-    auto* list = d->Insert(std::make_unique<TFreqListViewer>(TRect(2, 2, kWidth - 4, h - 5), bar, manager));
+    auto* bar = d->Insert(std::make_unique<TScrollBar>(TRect(kWidth - 3, 2, kWidth - 2, h - 5)));
+    auto* list = d->Insert(std::make_unique<TFreqListViewer>(TRect(2, 2, kWidth - 3, h - 5), bar, manager));
     struct Spec {
         const char* title;
         uint16_t command;
