@@ -3,6 +3,7 @@
 
 #include "freqman_Harness.h"
 #include "support/GoldenScreen.h"
+#include "platform/Profile.h"
 #include "tui/core/Keys.h"
 
 namespace nivra::test {
@@ -54,26 +55,44 @@ TEST_F(CreateTest, AFailedFreqIsKeptAndTheNextCreateRetriesIt) {
     EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 3, 2}));
 }
 
-TEST_F(CreateTest, TheCreateCommandShowsTheFailureAndWhy) {
-    Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
-    failing_ = {"A.ZIP"};
-    std::vector<std::string> shot;
-    h_.AtIdle([&] {
-        shot = h_.Term().ScreenUtf8();
-        h_.Key(kbEnter);
-    });
-    TEvent e = TEvent::Command(cmFreqCreate);
-    manager_->HandleEvent(e);
-    EXPECT_EQ(e.what, evNothing);
-    const std::string screen = [&] {
-        std::string all;
-        for (const auto& row : shot) all += row + "\n";
-        return all;
-    }();
-    EXPECT_NE(screen.find("Error"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Cannot create freq! Continue?"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Disk full on A.ZIP"), std::string::npos) << screen;
-    EXPECT_EQ(manager_->Freqs().Count(), 1);
+TEST_F(CreateTest, TheCreateCommandShowsTheFailureAndWhyInBothBuilds) {
+    // The OS/2 build's message table ends before this text; it reports the
+    // failure all the same.
+    for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
+        SCOPED_TRACE(kind == BuildKind::Dos ? "DOS" : "OS/2");
+        ScopedBuildProfile profile(kind);
+        manager_->Freqs().FreeAll();
+        Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
+        failing_ = {"A.ZIP"};
+        std::string screen;
+        h_.AtIdle([&] {
+            for (const auto& row : h_.Term().ScreenUtf8()) screen += row + "\n";
+            h_.Key(kbEnter);
+        });
+        TEvent e = TEvent::Command(cmFreqCreate);
+        manager_->HandleEvent(e);
+        EXPECT_EQ(e.what, evNothing);
+        EXPECT_NE(screen.find("Error"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Cannot create freq! Continue?"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Disk full on A.ZIP"), std::string::npos) << screen;
+        EXPECT_EQ(manager_->Freqs().Count(), 1);
+    }
+}
+
+TEST_F(CreateTest, ALongRunShowsItsProgressAndTakesItAwayAfterwards) {
+    for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
+    bool shownWhileWriting = false;
+    TFreqOutput output = FreqOutput();
+    SetFreqOutput({{}, [&](const TFreq&, TCreateRun&) {
+                       h_.Program().Flush();
+                       shownWhileWriting = h_.Term().Contains("Creating freqs");
+                       return true;
+                   }});
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_TRUE(shownWhileWriting);
+    h_.Program().Flush();
+    EXPECT_FALSE(h_.Term().Contains("Creating freqs"));
+    SetFreqOutput(output);
 }
 
 TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
