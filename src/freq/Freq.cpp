@@ -1,7 +1,6 @@
 #include "freq/Freq.h"
 
 #include <array>
-#include <iterator>
 
 #include "config/Config.h"
 #include "config/Strings.h"
@@ -114,77 +113,102 @@ std::string TFreqCollection::KeyOf(const TFreq& freq) {
     return key;
 }
 
-void TFreqCollection::IndexAdd(std::size_t pos) {
-    keys_[pos] = KeyOf(*items_[pos]);
-    index_.emplace(keys_[pos], items_[pos].get());
+std::size_t TFreqCollection::FindSlot(const TFreq& key) const {
+    // A name-less freq equals nothing (SameFreq), so it is never looked up.
+    if (key.FileName.empty()) return kNone;
+    std::size_t best = kNone;
+    auto [first, last] = index_.equal_range(KeyOf(key));
+    for (auto it = first; it != last; ++it) {
+        const std::size_t slot = it->second;
+        // Two equal freqs exist only after an edit; the first in order wins.
+        if (slot < best && slots_[slot] && SameFreq(*slots_[slot], key)) best = slot;
+    }
+    return best;
 }
 
-void TFreqCollection::IndexRemove(std::size_t pos) {
-    auto [first, last] = index_.equal_range(keys_[pos]);
-    for (auto it = first; it != last; ++it) {
-        if (it->second == items_[pos].get()) {
+std::unique_ptr<TFreq> TFreqCollection::Vacate(std::size_t slot) {
+    auto [first, last] = index_.equal_range(keys_[slot]);
+    for (auto it = first; it != last; ++it)
+        if (it->second == slot) {
             index_.erase(it);
-            return;
+            break;
         }
+    holes_ = true;
+    --live_;
+    return std::move(slots_[slot]);
+}
+
+void TFreqCollection::Compact() const {
+    if (!holes_) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i]) continue;
+        if (out != i) {
+            slots_[out] = std::move(slots_[i]);
+            keys_[out] = std::move(keys_[i]);
+        }
+        ++out;
     }
+    slots_.resize(out);
+    keys_.resize(out);
+    index_.clear();
+    for (std::size_t i = 0; i < out; ++i) index_.emplace(keys_[i], i);
+    holes_ = false;
+}
+
+TFreq* TFreqCollection::At(int index) const {
+    Compact();
+    return slots_[static_cast<std::size_t>(index)].get();
 }
 
 int TFreqCollection::Search(const TFreq& key) const {
-    // A name-less freq equals nothing (SameFreq), so it is never looked up.
-    if (key.FileName.empty()) return -1;
-    auto [first, last] = index_.equal_range(KeyOf(key));
-    const TFreq* best = nullptr;
-    for (auto it = first; it != last; ++it)
-        if (SameFreq(*it->second, key)) {
-            best = it->second;
-            break;
-        }
-    if (!best) return -1;
-    // Equal freqs are rare (only an edit makes two); the first in order wins.
-    std::size_t candidates = static_cast<std::size_t>(std::distance(first, last));
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const TFreq* item = items_[i].get();
-        if (item == best || (candidates > 1 && SameFreq(*item, key))) return static_cast<int>(i);
-    }
-    return -1;
+    Compact();
+    const std::size_t slot = FindSlot(key);
+    return slot == kNone ? -1 : static_cast<int>(slot);
 }
 
 bool TFreqCollection::Insert(std::unique_ptr<TFreq> freq) {
-    if (!freq || Search(*freq) >= 0) return false;
-    items_.push_back(std::move(freq));
-    keys_.emplace_back();
-    IndexAdd(items_.size() - 1);
+    if (!freq || FindSlot(*freq) != kNone) return false;
+    keys_.push_back(KeyOf(*freq));
+    slots_.push_back(std::move(freq));
+    index_.emplace(keys_.back(), slots_.size() - 1);
+    ++live_;
+    return true;
+}
+
+bool TFreqCollection::Remove(const TFreq& key) {
+    const std::size_t slot = FindSlot(key);
+    if (slot == kNone) return false;
+    Vacate(slot);
     return true;
 }
 
 std::unique_ptr<TFreq> TFreqCollection::Take(int index) {
-    const auto pos = static_cast<std::size_t>(index);
-    IndexRemove(pos);
-    std::unique_ptr<TFreq> freq = std::move(items_[pos]);
-    items_.erase(items_.begin() + index);
-    keys_.erase(keys_.begin() + index);
-    return freq;
+    Compact();
+    return Vacate(static_cast<std::size_t>(index));
 }
 
 void TFreqCollection::FreeAll() {
     index_.clear();
     keys_.clear();
-    items_.clear();
+    slots_.clear();
+    holes_ = false;
+    live_ = 0;
 }
 
 void TFreqCollection::FreeIf(const std::function<bool(const TFreq&)>& pred) {
-    std::vector<std::unique_ptr<TFreq>> kept;
-    kept.reserve(items_.size());
-    for (auto& item : items_)
-        if (!pred(*item)) kept.push_back(std::move(item));
-    items_ = std::move(kept);
-    Reindex();
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i] && pred(*slots_[i])) Vacate(i);
+    Compact();
 }
 
 void TFreqCollection::Reindex() {
+    Compact();
     index_.clear();
-    keys_.assign(items_.size(), {});
-    for (std::size_t i = 0; i < items_.size(); ++i) IndexAdd(i);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        keys_[i] = KeyOf(*slots_[i]);
+        index_.emplace(keys_[i], i);
+    }
 }
 
 const TFreqSettings& FreqSettings() { return Settings(); }

@@ -85,19 +85,22 @@ void SetListMacroHook(TListMacroHook hook);
 bool SameFreq(const TFreq& a, const TFreq& b);
 
 // The manager's freqs, in insertion order, without two SameFreq ones.
-// Insert and Search find an equal freq through a hashed key (line and both
-// names in upper case), so tagging or untagging many thousands of entries
-// costs no more per entry than a few: the key is checked with SameFreq.
+// Equal freqs are found through a hashed key (line and both names in upper
+// case, checked with SameFreq), and Remove only leaves a hole that the next
+// access by index closes, so tagging or untagging a whole list of many
+// thousands of entries costs the same per entry as a short one.
 class TFreqCollection {
 public:
-    int Count() const { return static_cast<int>(items_.size()); }
-    bool Empty() const { return items_.empty(); }
-    TFreq* At(int index) const { return items_[static_cast<std::size_t>(index)].get(); }
+    int Count() const { return live_; }
+    bool Empty() const { return live_ == 0; }
+    TFreq* At(int index) const;
     // Index of the first freq SameFreq as key, or -1.
     int Search(const TFreq& key) const;
     // Appends unless an equal freq is present; returns whether it was added
     // (an equal freq already present: freq is destroyed).
     bool Insert(std::unique_ptr<TFreq> freq);
+    // Destroys the first freq SameFreq as key; false when there is none.
+    bool Remove(const TFreq& key);
     // Removes and returns the freq at index.
     std::unique_ptr<TFreq> Take(int index);
     // Destroys the freq at index.
@@ -111,13 +114,21 @@ public:
     void Reindex();
 
 private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     static std::string KeyOf(const TFreq& freq);
-    void IndexAdd(std::size_t pos);
-    void IndexRemove(std::size_t pos);
+    // The slot of the first present freq SameFreq as key, or kNone.
+    std::size_t FindSlot(const TFreq& key) const;
+    std::unique_ptr<TFreq> Vacate(std::size_t slot);
+    // Closes the holes Remove and Take left, so slots are indices again.
+    void Compact() const;
 
-    std::vector<std::unique_ptr<TFreq>> items_;
-    std::vector<std::string> keys_;                    // KeyOf each item when it was indexed
-    std::unordered_multimap<std::string, const TFreq*> index_;
+    // Slots in insertion order; a null one is a removed freq until the next
+    // Compact. keys_[i] is the key slot i was indexed under.
+    mutable std::vector<std::unique_ptr<TFreq>> slots_;
+    mutable std::vector<std::string> keys_;
+    mutable std::unordered_multimap<std::string, std::size_t> index_;
+    mutable bool holes_ = false;
+    int live_ = 0;
 };
 
 // [FREQ] and [DIRECTORY] settings of the request subsystem. Default-

@@ -90,9 +90,7 @@ void TFreqManager::HandleBroadcast(TEvent& event) {
         }
         case cmFreqRemove: {
             const auto* key = static_cast<const TFreq*>(event.message.infoPtr);
-            const int index = key ? freqs_.Search(*key) : -1;
-            if (index < 0) return;
-            freqs_.FreeAt(index);
+            if (!key || !freqs_.Remove(*key)) return;
             ClearEvent(event);
             DrawView();
             break;

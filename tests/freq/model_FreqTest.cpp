@@ -88,6 +88,35 @@ TEST_F(FreqModelTest, SearchFollowsAnEditAfterReindexAndTakesTheFirstOfEquals) {
     EXPECT_EQ(coll.Search(*Freq("A.ZIP", "L", 1)), -1);
 }
 
+TEST_F(FreqModelTest, RemoveKeepsOrderIndicesAndEqualityWhole) {
+    TFreqCollection coll;
+    for (const char* name : {"A", "B", "C", "D"}) coll.Insert(Freq(name, "L", name[0]));
+    EXPECT_TRUE(coll.Remove(*Freq("b", "l", 'B')));
+    EXPECT_FALSE(coll.Remove(*Freq("B", "L", 'B')));
+    EXPECT_TRUE(coll.Remove(*Freq("D", "L", 'D')));
+    EXPECT_EQ(coll.Count(), 2);
+    // Re-tagging a removed freq appends it again.
+    EXPECT_TRUE(coll.Insert(Freq("B", "L", 'B')));
+    EXPECT_FALSE(coll.Insert(Freq("C", "L", 'C')));
+    std::vector<std::string> names;
+    for (int i = 0; i < coll.Count(); ++i) names.push_back(coll.At(i)->FileName);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "B"}));
+    EXPECT_EQ(coll.Search(*Freq("B", "L", 'B')), 2);
+    EXPECT_EQ(coll.Take(0)->FileName, "A");
+    EXPECT_EQ(coll.Search(*Freq("C", "L", 'C')), 0);
+}
+
+TEST_F(FreqModelTest, AWholeListTaggedAndUntaggedInOrder) {
+    // 100,000 entries in and out, one by one, as Select / Unselect by mask
+    // do it: the collection must not do work per entry that grows with it
+    // (this would take minutes if it did).
+    constexpr int kCount = 100000;
+    TFreqCollection coll;
+    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(coll.Insert(Freq("F" + std::to_string(i), "BIG.TXT", i)));
+    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(coll.Remove(*Freq("f" + std::to_string(i), "big.txt", i)));
+    EXPECT_TRUE(coll.Empty());
+}
+
 TEST_F(FreqModelTest, JoiningThirtyThirtyTwentyGivesTwoFreqs) {
     const std::string a(30, 'A'), b(30, 'B'), c(20, 'C');
     TFreqCollection coll;

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuitCase{"YesFailedThenNoEnds", {kAltY, kAltN}, {"B.ZIP"}, true, 1, 2, 1, 0},
         QuitCase{"NoDiscardsAndForgetsTagsWritingNothing", {kAltN}, {}, true, 0, 0, 0, 2},
         QuitCase{"CancelKeepsRunning", {kbEsc}, {}, false, 2, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<QuitCase>& p) { return std::string(p.param.what); });
 
 TEST_F(CreateTest, NoFreqsNoQuestion) {
     bool asked = false;
