@@ -1,6 +1,7 @@
 #include "app/AppSeams.h"
 
 #include "extern/Child.h"
+#include "freqman/FreqManager.h"
 #include "tui/core/Commands.h"
 #include "tui/views/View.h"
 #include "viewer/FileWindow.h"
@@ -29,9 +30,14 @@ std::string ExtractIfPacked(const std::string& fileName, bool& packed) {
     return fileName;
 }
 
-// No freq manager yet: nothing is pending.
-int PendingFreqCount(TView*) { return 0; }
-std::unique_ptr<TView> MakeFreqManager(int) { return nullptr; }
+int PendingFreqCount(TView* freqManager) {
+    auto* manager = dynamic_cast<TFreqManager*>(freqManager);
+    return manager ? manager->Freqs().Count() : 0;
+}
+
+std::unique_ptr<TView> MakeFreqManager(int screenCols) {
+    return std::make_unique<TFreqManager>(TFreqManager::PlaceFor(screenCols));
+}
 
 // No help viewer yet: reading the help file fails, which the caller reports.
 bool RunHelpWindow(const std::string&, unsigned) { return false; }

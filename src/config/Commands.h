@@ -11,7 +11,8 @@ namespace nivra {
 
 // Viewer messages from the freq manager (broadcasts; the viewer answers).
 inline constexpr uint16_t cmFocusLine = 190;       // freq manager -> viewer: focus the given line
-inline constexpr uint16_t cmExpandMacros = 191;    // freq manager -> viewer: expand a template in place
+inline constexpr uint16_t cmExpandMacros = 191;    // freq manager -> viewer: expand a template in place;
+                                                   // infoPtr: a TExpandRequest* (freq/Freq.h), the sender's
 inline constexpr uint16_t cmGetFocusedLine = 194;  // freq manager -> viewer: answers the focused line
 
 // Filelist viewer commands (menus and VIEWER keys send; the focused viewer handles).
@@ -41,12 +42,17 @@ inline constexpr uint16_t cmGoToLine = 218;      // viewer: go-to-line dialog
 inline constexpr uint16_t cmTagFile = 219;       // viewer: tag or untag the focused file
 
 // Freq traffic between viewers and the freq manager.
-inline constexpr uint16_t cmForgetTag = 220;      // freq manager -> viewer: a line's freq was deleted
-inline constexpr uint16_t cmFreqAdd = 221;        // viewer -> application; freq manager answers and owns the TFreq
-inline constexpr uint16_t cmFreqRemove = 222;     // viewer -> application; freq manager answers (temporary TFreq to match)
+inline constexpr uint16_t cmForgetTag = 220;      // freq manager -> viewer: a line's freq was deleted (infoLong: line)
+// cmFreqAdd: viewer -> application, infoPtr a heap TFreq*. Answered: the freq
+// manager owns it (kept, or destroyed at once as a duplicate); the sender
+// must not touch it again. Unanswered: the sender still owns it.
+inline constexpr uint16_t cmFreqAdd = 221;
+// cmFreqRemove: viewer -> application, infoPtr the sender's TFreq* to match;
+// answered when the manager found an equal freq and destroyed it.
+inline constexpr uint16_t cmFreqRemove = 222;
 inline constexpr uint16_t cmFreqEdit = 223;       // freq list -> freq manager: edit the chosen freq
 inline constexpr uint16_t cmUntagLine = 224;      // freq manager -> viewer: untag the given line
-inline constexpr uint16_t cmLineRequested = 225;  // freq manager -> viewer: the line's freq was written out
+inline constexpr uint16_t cmLineRequested = 225;  // freq manager -> viewer: the line's freq was written out (infoLong)
 inline constexpr uint16_t cmTagLine = 226;        // freq manager -> viewer: tag the given line
 
 // Freq manager commands (menus and keys send; the freq manager handles).

@@ -108,6 +108,12 @@ const std::string& Message(int n) {
     return State().texts[static_cast<std::size_t>(n)];
 }
 
+const std::string& MessageOfEither(int n) {
+    static const std::string kEmpty;
+    if (n < 0 || n >= kTableSize) return kEmpty;
+    return State().texts[static_cast<std::size_t>(n)];
+}
+
 void InitMessages() {
     MessageState& st = State();
     st.Reset();

@@ -14,6 +14,10 @@ inline constexpr std::size_t kMaxMessageLen = 100;
 // Message n; an empty string for a number outside the table of the current
 // build (0..62 OS/2 build, 0..63 DOS build).
 const std::string& Message(int n);
+// Message n of the whole table even past the current build's count: a text
+// that only the other build numbers, needed where both builds behave alike
+// (the OS/2 build's table ends before "Cannot create freq! Continue?").
+const std::string& MessageOfEither(int n);
 // Highest message number of the current build.
 int MessageCount();
 

@@ -102,23 +102,113 @@ bool SameFreq(const TFreq& a, const TFreq& b) {
     return SameText(a.ListName, b.ListName);
 }
 
+std::string TFreqCollection::KeyOf(const TFreq& freq) {
+    std::string key = std::to_string(freq.Line);
+    key += '\x01';
+    key += UpCaseCopy(freq.FileName);
+    if (!freq.ListName.empty()) {
+        key += '\x01';
+        key += UpCaseCopy(freq.ListName);
+    }
+    return key;
+}
+
+std::size_t TFreqCollection::FindSlot(const TFreq& key) const {
+    // A name-less freq equals nothing (SameFreq), so it is never looked up.
+    if (key.FileName.empty()) return kNone;
+    std::size_t best = kNone;
+    auto [first, last] = index_.equal_range(KeyOf(key));
+    for (auto it = first; it != last; ++it) {
+        const std::size_t slot = it->second;
+        // Two equal freqs exist only after an edit; the first in order wins.
+        if (slot < best && slots_[slot] && SameFreq(*slots_[slot], key)) best = slot;
+    }
+    return best;
+}
+
+std::unique_ptr<TFreq> TFreqCollection::Vacate(std::size_t slot) {
+    auto [first, last] = index_.equal_range(keys_[slot]);
+    for (auto it = first; it != last; ++it)
+        if (it->second == slot) {
+            index_.erase(it);
+            break;
+        }
+    holes_ = true;
+    --live_;
+    return std::move(slots_[slot]);
+}
+
+void TFreqCollection::Compact() const {
+    if (!holes_) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i]) continue;
+        if (out != i) {
+            slots_[out] = std::move(slots_[i]);
+            keys_[out] = std::move(keys_[i]);
+        }
+        ++out;
+    }
+    slots_.resize(out);
+    keys_.resize(out);
+    index_.clear();
+    for (std::size_t i = 0; i < out; ++i) index_.emplace(keys_[i], i);
+    holes_ = false;
+}
+
+TFreq* TFreqCollection::At(int index) const {
+    Compact();
+    return slots_[static_cast<std::size_t>(index)].get();
+}
+
 int TFreqCollection::Search(const TFreq& key) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (SameFreq(*items_[i], key)) return static_cast<int>(i);
-    return -1;
+    Compact();
+    const std::size_t slot = FindSlot(key);
+    return slot == kNone ? -1 : static_cast<int>(slot);
 }
 
 bool TFreqCollection::Insert(std::unique_ptr<TFreq> freq) {
-    if (!freq || Search(*freq) >= 0) return false;
-    items_.push_back(std::move(freq));
+    if (!freq || FindSlot(*freq) != kNone) return false;
+    keys_.push_back(KeyOf(*freq));
+    slots_.push_back(std::move(freq));
+    index_.emplace(keys_.back(), slots_.size() - 1);
+    ++live_;
+    return true;
+}
+
+bool TFreqCollection::Remove(const TFreq& key) {
+    const std::size_t slot = FindSlot(key);
+    if (slot == kNone) return false;
+    Vacate(slot);
     return true;
 }
 
 std::unique_ptr<TFreq> TFreqCollection::Take(int index) {
-    auto it = items_.begin() + index;
-    std::unique_ptr<TFreq> freq = std::move(*it);
-    items_.erase(it);
-    return freq;
+    Compact();
+    return Vacate(static_cast<std::size_t>(index));
+}
+
+void TFreqCollection::FreeAll() {
+    index_.clear();
+    keys_.clear();
+    slots_.clear();
+    holes_ = false;
+    live_ = 0;
+}
+
+void TFreqCollection::FreeIf(const std::function<bool(const TFreq&)>& pred) {
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i] && pred(*slots_[i])) Vacate(i);
+    Compact();
+}
+
+void TFreqCollection::Reindex() {
+    Compact();
+    index_.clear();
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        keys_[i] = KeyOf(*slots_[i]);
+        index_.emplace(keys_[i], i);
+    }
 }
 
 const TFreqSettings& FreqSettings() { return Settings(); }
@@ -170,6 +260,8 @@ void JoinFreqs(TFreqCollection& freqs) {
             if (!first->FileName.empty()) first->FileName += ' ';
             first->FileName += g->FileName;
             for (const std::string& line : g->Desc) first->Desc.push_back(line);
+            first->Joined.push_back({g->ListName, g->Line});
+            for (TFreqLine& line : g->Joined) first->Joined.push_back(std::move(line));
         }
         // Insert compares with SameFreq; joined freqs are distinct already.
         joined.Insert(std::move(first));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "freq/Macros.h"
@@ -24,6 +25,12 @@ enum : int32_t { fmNetmail = 1, fmBink = 2, fmExec = 3 };
 enum : uint32_t {
     faPvt = 1u << 0, faCra = 1u << 1, faSent = 1u << 3, faKs = 1u << 7, faLoc = 1u << 8,
     faHold = 1u << 9, faFReq = 1u << 11, faDir = 1u << 16, faImm = 1u << 17,
+};
+
+// A line of a list that a freq was tagged on.
+struct TFreqLine {
+    std::string ListName;
+    int32_t Line = -1;
 };
 
 // One pending file request. The manager owns every TFreq it accepted; the
@@ -51,6 +58,19 @@ public:
     uint32_t Attr = 0;               // message attributes (fa* bits)
     int32_t Line = -1;               // line of the entry in its list; -1 by hand
     std::string ListName;            // list the freq was tagged in; empty by hand
+    // The list lines of the freqs joined into this one (JOINFREQS): when it
+    // is written or deleted, their lines are marked as its own line is, so
+    // no tag mark is left standing for a freq that is gone.
+    std::vector<TFreqLine> Joined;
+};
+
+// Info of cmExpandMacros, sent by the freq manager to the viewer of a
+// freq's list after it has focused the freq's line: the viewer expands its
+// list macros in *Text in place, values going in as Mode says. The request
+// and the string belong to the sender and live for the broadcast only.
+struct TExpandRequest {
+    std::string* Text;
+    TMacroMode Mode;
 };
 
 // Installed by the freq manager: expands the list macros left in `text`
@@ -65,24 +85,50 @@ void SetListMacroHook(TListMacroHook hook);
 bool SameFreq(const TFreq& a, const TFreq& b);
 
 // The manager's freqs, in insertion order, without two SameFreq ones.
+// Equal freqs are found through a hashed key (line and both names in upper
+// case, checked with SameFreq), and Remove only leaves a hole that the next
+// access by index closes, so tagging or untagging a whole list of many
+// thousands of entries costs the same per entry as a short one.
 class TFreqCollection {
 public:
-    int Count() const { return static_cast<int>(items_.size()); }
-    bool Empty() const { return items_.empty(); }
-    TFreq* At(int index) const { return items_[static_cast<std::size_t>(index)].get(); }
+    int Count() const { return live_; }
+    bool Empty() const { return live_ == 0; }
+    TFreq* At(int index) const;
     // Index of the first freq SameFreq as key, or -1.
     int Search(const TFreq& key) const;
     // Appends unless an equal freq is present; returns whether it was added
     // (an equal freq already present: freq is destroyed).
     bool Insert(std::unique_ptr<TFreq> freq);
+    // Destroys the first freq SameFreq as key; false when there is none.
+    bool Remove(const TFreq& key);
     // Removes and returns the freq at index.
     std::unique_ptr<TFreq> Take(int index);
     // Destroys the freq at index.
     void FreeAt(int index) { Take(index); }
-    void FreeAll() { items_.clear(); }
+    void FreeAll();
+    // Destroys every freq for which pred holds, keeping the others in
+    // order; one pass however many go.
+    void FreeIf(const std::function<bool(const TFreq&)>& pred);
+    // Call after changing the Line, FileName or ListName of a held freq
+    // (the edit dialog): Search finds it by its new identity from then on.
+    void Reindex();
 
 private:
-    std::vector<std::unique_ptr<TFreq>> items_;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static std::string KeyOf(const TFreq& freq);
+    // The slot of the first present freq SameFreq as key, or kNone.
+    std::size_t FindSlot(const TFreq& key) const;
+    std::unique_ptr<TFreq> Vacate(std::size_t slot);
+    // Closes the holes Remove and Take left, so slots are indices again.
+    void Compact() const;
+
+    // Slots in insertion order; a null one is a removed freq until the next
+    // Compact. keys_[i] is the key slot i was indexed under.
+    mutable std::vector<std::unique_ptr<TFreq>> slots_;
+    mutable std::vector<std::string> keys_;
+    mutable std::unordered_multimap<std::string, std::size_t> index_;
+    mutable bool holes_ = false;
+    int live_ = 0;
 };
 
 // [FREQ] and [DIRECTORY] settings of the request subsystem. Default-

@@ -15,7 +15,8 @@ const std::string kBar = "  :))  File  Freq  Area  Search  Windows  F1 Help";
 TEST_F(AppFixture, MenuBarAndFreeBottomRow) {
     TNivraApp& app = Start();
     app.Flush();
-    EXPECT_TRUE(test::ScreenMatches(*term_, {kBar + std::string(80 - kBar.size(), ' ')}, 0, 0));
+    // The freq manager holds the row's rightmost ten columns.
+    EXPECT_TRUE(test::ScreenMatches(*term_, {kBar + std::string(70 - kBar.size(), ' ') + "0 Freqs   "}, 0, 0));
     // Hot letters in the menu's shortcut colour, the rest in its normal one.
     EXPECT_TRUE(test::AttrsMatch(*term_, 0, 6, {0x70, 0x74, 0x70, 0x70, 0x70}));
     // No standard status line: the desktop stops above the bottom row,

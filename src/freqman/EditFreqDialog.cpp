@@ -1,0 +1,96 @@
+#include "freqman/EditFreqDialog.h"
+
+#include <string>
+#include <vector>
+
+#include "filelist/ListSettings.h"
+#include "freq/Freq.h"
+#include "ftn/AddressList.h"
+#include "tui/controls/Button.h"
+#include "tui/controls/CheckBoxes.h"
+#include "tui/controls/History.h"
+#include "tui/controls/InputLine.h"
+#include "tui/controls/Label.h"
+#include "tui/core/Commands.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "viewer/AddressHistory.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr int kWidth = 45;
+constexpr int kHeight = 18;
+constexpr int kAddressLen = 36;
+constexpr int kFileLen = 72;
+constexpr int kAttrBoxes = 18;
+
+// Where the controls stand (dialog coordinates).
+const TRect kFromInput(10, 2, 39, 3);
+const TRect kFromLabel(2, 2, 10, 3);
+const TRect kToInput(10, 4, 39, 5);
+const TRect kToLabel(2, 4, 10, 5);
+const TRect kToPicker(39, 4, 42, 5);
+const TRect kFileInput(10, 6, 39, 7);
+const TRect kFileLabel(2, 6, 10, 7);
+const TRect kFileHistory(39, 6, 42, 7);
+const TRect kAttrBoxesRect(3, 8, 42, 14);  // six rows: three columns of six
+const TRect kOkButton(9, 14, 21, 16);
+const TRect kCancelButton(24, 14, 36, 16);
+
+void ScanInto(const std::string& text, FtnAddress& address) {
+    int pos = 1;
+    FtnAddress scanned = address;
+    if (ScanAddress(text, pos, scanned) == akNone) return;
+    scanned.Name = address.Name;
+    address = scanned;
+}
+
+}  // namespace
+
+std::unique_ptr<TDialog> MakeEditFreqDialog(const TFreq& freq, TAddressList* addresses,
+                                            TEditFreqControls& controls) {
+    auto d = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Edit freq");
+    d->options |= ofCentered;
+    controls.From = d->Insert(std::make_unique<TInputLine>(kFromInput, kAddressLen));
+    d->Insert(std::make_unique<TLabel>(kFromLabel, "F~r~om:", controls.From));
+    controls.To = d->Insert(std::make_unique<TInputLine>(kToInput, kAddressLen));
+    d->Insert(std::make_unique<TLabel>(kToLabel, "~T~o:", controls.To));
+    if (addresses && !addresses->Empty())
+        d->Insert(std::make_unique<TAddressHistory>(kToPicker, controls.To, addresses));
+    controls.File = d->Insert(std::make_unique<TInputLine>(kFileInput, kFileLen));
+    d->Insert(std::make_unique<TLabel>(kFileLabel, "~F~ile", controls.File));
+    d->Insert(std::make_unique<THistory>(kFileHistory, controls.File, kFreqFileHistory));
+    std::vector<std::string> names;
+    for (int bit = 0; bit < kAttrBoxes; ++bit) names.emplace_back(AttrName(bit));
+    controls.Attr = d->Insert(std::make_unique<TCheckBoxes>(kAttrBoxesRect, std::move(names)));
+    d->Insert(std::make_unique<TButton>(kOkButton, "~O~k", cmOK, bfDefault));
+    d->Insert(std::make_unique<TButton>(kCancelButton, "Cancel", cmCancel, bfNormal));
+
+    controls.From->SetText(FormatAddress(freq.From));
+    controls.To->SetText(FormatAddress(freq.To));
+    controls.File->SetText(freq.FileName);
+    controls.Attr->value = freq.Attr & kEditedAttrMask;
+    controls.From->Select();
+    return d;
+}
+
+void TakeEditFreq(const TEditFreqControls& controls, TFreq& freq) {
+    ScanInto(controls.From->Text(), freq.From);
+    ScanInto(controls.To->Text(), freq.To);
+    freq.FileName = controls.File->Text();
+    freq.Attr = (freq.Attr & ~kEditedAttrMask) | (controls.Attr->value & kEditedAttrMask);
+}
+
+uint16_t RunEditFreqDialog(TFreq& freq, TAddressList* addresses) {
+    TEditFreqControls controls;
+    auto dialog = MakeEditFreqDialog(freq, addresses, controls);
+    TGroup* desk = TProgram::deskTop;
+    const uint16_t result = desk ? desk->ExecView(dialog.get()) : uint16_t(cmCancel);
+    if (result != cmCancel) TakeEditFreq(controls, freq);
+    return result;
+}
+
+}  // namespace nivra

@@ -1,0 +1,110 @@
+// Creation runs: every pending freq handed to the writer of the configured
+// mode, the busy check before outbound and external runs, the flag file.
+
+#include <unordered_set>
+
+#include "config/Debug.h"
+#include "config/Messages.h"
+#include "config/Strings.h"
+#include "freqman/FreqManager.h"
+#include "freqman/FreqOutput.h"
+#include "tui/core/Commands.h"
+#include "tui/stddlg/MsgBox.h"
+#include "viewer/ProgressWindow.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr const char* kCreateWhere = "Freq/TFreqManager.CreateFreqs";
+constexpr const char* kDoFreqWhere = "Freq/TFreqManager.CreateFreqs/DoFreq";
+constexpr int kMsgBusy = 62;  // "Busy flag detected!" / "You should not freq now!" / ...
+// From this many freqs on a run shows its progress.
+constexpr int kProgressFrom = 20;
+const TRect kProgressBounds(0, 4, 50, 10);
+
+std::string Identity(const TFreq& freq) {
+    return "\"" + freq.FileName + "\" from " + FormatAddress(freq.To);
+}
+
+// The progress box of a long run; nothing for a short one.
+class TRunProgress {
+public:
+    explicit TRunProgress(int total) : total_(total) {
+        if (total < kProgressFrom) return;
+        auto window = std::make_unique<TProgressWindow>(kProgressBounds, "Creating freqs", pfBar | pfNumbers);
+        window->SetProgress(0, total);
+        window_ = static_cast<TProgressWindow*>(TMessageWindow::ShowOnDesktop(std::move(window)));
+    }
+    ~TRunProgress() { TMessageWindow::RemoveFromDesktop(window_); }
+    TRunProgress(const TRunProgress&) = delete;
+    TRunProgress& operator=(const TRunProgress&) = delete;
+    void Step(int done) {
+        if (window_) window_->SetProgress(done, total_);
+    }
+
+private:
+    int total_;
+    TProgressWindow* window_ = nullptr;
+};
+
+}  // namespace
+
+bool TFreqManager::BusyCheck() {
+    for (int i = 0; i < freqs_.Count(); ++i) {
+        if (!FreqOutput().Busy(freqs_.At(i)->To)) continue;
+        return MessageBox(Message(kMsgBusy), mfWarning | mfOKCancel) == cmOK;
+    }
+    return true;
+}
+
+bool TFreqManager::CreateFreqs() {
+    cancelled_ = false;
+    lastError_.clear();
+    const TFreqSettings& settings = FreqSettings();
+    if (settings.Mode == fmNetmail) {
+        if (settings.JoinFreqs) JoinFreqs(freqs_);
+    } else if (!BusyCheck()) {
+        cancelled_ = true;
+        return false;
+    }
+    TCreateRun run = FreqOutput().Begin();
+    const int count = freqs_.Count();
+    // First to last, the order the operator tagged them in. The written
+    // ones go in one pass at the end, so a long run stays linear.
+    std::unordered_set<const TFreq*> written;
+    {
+        TRunProgress progress(count);
+        for (int i = 0; i < count; ++i) {
+            const TFreq& freq = *freqs_.At(i);
+            DebugTrace(kCreateWhere, "create freq #" + std::to_string(i) + " total " + std::to_string(count) + "...");
+            if (DoFreq(freq, run)) {
+                written.insert(&freq);
+                DebugTrace(kCreateWhere, "Ok #" + std::to_string(i));
+            } else {
+                lastError_ = run.Error;
+                DebugTrace(kCreateWhere, "Failed! # " + std::to_string(i));
+            }
+            progress.Step(i + 1);
+        }
+    }
+    freqs_.FreeIf([&](const TFreq& freq) { return written.count(&freq) != 0; });
+    if (settings.FlagImm) TouchFlagFile();
+    FreqOutput().End(run);
+    DrawView();
+    return freqs_.Empty();
+}
+
+bool TFreqManager::DoFreq(const TFreq& freq, TCreateRun& run) {
+    DebugTrace(kDoFreqWhere, "create request " + Identity(freq) + " in " + std::to_string(run.Mode) + " mode");
+    if (!FreqOutput().Write(freq, run)) return false;
+    MarkLinesRequested(freq);
+    return true;
+}
+
+void TFreqManager::TouchFlagFile() {
+    const std::string name = Trim(FreqSettings().FlagFile);
+    if (!name.empty()) FreqOutput().MakeFile(name);
+}
+
+}  // namespace nivra

@@ -1,0 +1,229 @@
+#include "freqman/FreqManager.h"
+
+#include <algorithm>
+
+#include "config/Commands.h"
+#include "config/Debug.h"
+#include "config/Messages.h"
+#include "filelist/ListSettings.h"
+#include "freqman/EditFreqDialog.h"
+#include "freqman/FreqListDialog.h"
+#include "freqman/FreqOutput.h"
+#include "ftn/AddressList.h"
+#include "tui/core/Commands.h"
+#include "tui/core/DrawBuffer.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/stddlg/MsgBox.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "viewer/PopupMenu.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr int kColumns = 10;
+constexpr int kMsgCreateCount = 17;    // "Create %d freqs ?"
+constexpr int kMsgCannotCreate = 63;   // "Cannot create freq! Continue?"
+
+TMenu LocalMenuItems() {
+    return TMenu{{MenuItem("Freq ~l~ist", cmFreqList), MenuItem("~M~anual freq", cmFreqManual),
+                  MenuItem("~C~reate freqs", cmFreqCreate), MenuItem("~D~elete all freqs", cmFreqDelete)}};
+}
+
+}  // namespace
+
+TRect TFreqManager::PlaceFor(int cols) { return TRect(std::max(0, cols - kColumns), 0, std::max(0, cols), 1); }
+
+TFreqManager::TFreqManager(const TRect& bounds) : TView(bounds) {
+    growMode = gfGrowLoX | gfGrowHiX;
+    eventMask = static_cast<uint16_t>(0xFFFF & ~evKeyDown);
+    options |= ofPostProcess;
+    DebugTrace("Freq/TFreqManager.Init", "Init freq manager");
+    SetListMacroHook([this](const TFreq& freq, std::string& text, TMacroMode mode) {
+        ExpandListMacros(freq, text, mode);
+    });
+}
+
+TFreqManager::~TFreqManager() {
+    SetListMacroHook({});
+    DebugTrace("Freq/TFreqListViewer.Done",
+               "shutdown freq manager, " + std::to_string(freqs_.Count()) + " freqs");
+    freqs_.FreeAll();
+}
+
+void TFreqManager::ChangeBounds(const TRect& bounds) { TView::ChangeBounds(PlaceFor(bounds.b.x)); }
+
+const TPalette* TFreqManager::GetPalette() const {
+    static const TPalette palette{2, 4, 5, 6, 7};
+    return &palette;
+}
+
+void TFreqManager::Draw() {
+    TDrawBuffer b;
+    const uint16_t colors = GetColor(0x0201);
+    b.MoveChar(0, ' ', static_cast<uint8_t>(colors & 0xFF), size.x);
+    b.MoveCStr(0, "~" + std::to_string(freqs_.Count()) + "~ Freqs", colors);
+    WriteLine(0, 0, size.x, size.y, b);
+}
+
+void TFreqManager::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    switch (event.what) {
+        case evBroadcast: HandleBroadcast(event); break;
+        case evCommand: HandleCommand(event); break;
+        case evMouseDown: HandleMouse(event); break;
+        default: break;
+    }
+}
+
+void TFreqManager::HandleBroadcast(TEvent& event) {
+    switch (event.message.command) {
+        case cmFreqAdd: {
+            auto* freq = static_cast<TFreq*>(event.message.infoPtr);
+            if (!freq) return;
+            // Ours from here on, whether it is kept or a duplicate.
+            freqs_.Insert(std::unique_ptr<TFreq>(freq));
+            ClearEvent(event);
+            DrawView();
+            break;
+        }
+        case cmFreqRemove: {
+            const auto* key = static_cast<const TFreq*>(event.message.infoPtr);
+            if (!key || !freqs_.Remove(*key)) return;
+            ClearEvent(event);
+            DrawView();
+            break;
+        }
+        case cmFindFreqManager: ClearEvent(event); break;
+        default: break;
+    }
+}
+
+void TFreqManager::HandleCommand(TEvent& event) {
+    switch (event.message.command) {
+        case cmFreqList: ListDialog(); break;
+        case cmFreqCreate: CreateCommand(); break;
+        case cmFreqManual: ManualFreq(); break;
+        case cmFreqDelete: DeleteAll(); break;
+        default: return;
+    }
+    ClearEvent(event);
+}
+
+void TFreqManager::HandleMouse(TEvent& event) {
+    if (event.mouse.buttons & mbRightButton) {
+        const TPoint where = event.mouse.where;
+        ClearEvent(event);
+        LocalMenu(where);
+    } else if (event.mouse.buttons & mbLeftButton) {
+        ClearEvent(event);
+        ListDialog();
+    }
+}
+
+void TFreqManager::LocalMenu(TPoint where) {
+    const uint16_t command = PopupMenu(LocalMenuItems(), where);
+    if (command == cmCancel || command == 0) return;
+    TEvent e = TEvent::Command(command);
+    HandleCommand(e);
+}
+
+void TFreqManager::ListDialog() {
+    TGroup* desk = TProgram::deskTop;
+    if (!desk) return;
+    auto dialog = MakeFreqListDialog(*this, desk->size.y);
+    desk->ExecView(dialog.get());
+    DrawView();
+}
+
+std::unique_ptr<TFreq> TFreqManager::RunManualFreq() {
+    FtnAddress from = FreqSettings().Address;
+    FtnAddress to = FreqSettings().Address;
+    from.Name = "Nivra/2 robot";
+    to.Name = "SysOp";
+    uint32_t attr = FreqSettings().Attr;
+    TGroup* desk = TProgram::deskTop;
+    TEvent ask = TEvent::Broadcast(cmGetListSettings);
+    if (desk && messageEvent(desk, ask) && ask.message.infoPtr) {
+        const auto* settings = static_cast<const TListSettings*>(ask.message.infoPtr);
+        from = settings->From;
+        to = settings->To;
+        attr = settings->Attr;
+    }
+    TAddressList* addresses = nullptr;
+    TEvent list = TEvent::Broadcast(cmGetListAddresses);
+    if (desk && messageEvent(desk, list)) addresses = static_cast<TAddressList*>(list.message.infoPtr);
+
+    auto freq = std::make_unique<TFreq>("files", "", from, to, -1, std::vector<std::string>{"Manual freq"});
+    freq->Attr = attr;
+    if (RunEditFreqDialog(*freq, addresses) == cmCancel) return nullptr;
+    return freq;
+}
+
+void TFreqManager::ManualFreq() {
+    if (std::unique_ptr<TFreq> freq = RunManualFreq()) freqs_.Insert(std::move(freq));
+    DrawView();
+}
+
+void TFreqManager::ForgetAndFree(int index) {
+    if (index < 0 || index >= freqs_.Count()) return;
+    ForgetTags(*freqs_.At(index));
+    freqs_.FreeAt(index);
+    DrawView();
+}
+
+void TFreqManager::DeleteAll() {
+    for (int i = 0; i < freqs_.Count(); ++i) ForgetTags(*freqs_.At(i));
+    freqs_.FreeAll();
+    DrawView();
+}
+
+void TFreqManager::CreateCommand() {
+    if (CreateFreqs() || cancelled_) return;
+    std::string text = MessageOfEither(kMsgCannotCreate);
+    if (!lastError_.empty()) text += "\r\x03" + lastError_;
+    MessageBox(text, mfError | mfOKButton);
+}
+
+bool TFreqManager::Valid(uint16_t command) {
+    if (command != cmQuit && command != cmClose) return true;
+    return ValidQuit();
+}
+
+bool TFreqManager::ValidQuit() {
+    if (freqs_.Empty()) return true;
+    const uint16_t answer = MessageBox(Message(kMsgCreateCount), {int64_t{freqs_.Count()}},
+                                       mfConfirmation | mfYesNoCancel);
+    if (answer == cmYes) {
+        const bool created = CreateFreqs();
+        TouchFlagFile();
+        if (created) return true;
+        std::string text = MessageOfEither(kMsgCannotCreate);
+        if (!lastError_.empty()) text += "\r\x03" + lastError_;
+        // No lets the program end: what is left keeps its tag marks, so
+        // the next session finds those freqs pending again.
+        return MessageBox(text, mfError | mfYesButton | mfNoButton) == cmNo;
+    }
+    if (answer == cmNo) {
+        // The marks go before the lists' indexes are written at close: a
+        // tag mark always stands for a pending freq.
+        DeleteAll();
+        return true;
+    }
+    return false;
+}
+
+void TFreqManager::ExpandListMacros(const TFreq& freq, std::string& text, TMacroMode mode) {
+    TView* viewer = FindListViewer(freq.ListName);
+    if (!viewer) return;
+    TEvent ask = TEvent::Broadcast(cmGetFocusedLine);
+    const bool answered = messageEvent(viewer, ask) != nullptr;
+    const int32_t saved = ask.message.infoLong;
+    messageLong(viewer, evBroadcast, cmFocusLine, freq.Line);
+    TExpandRequest request{&text, mode};
+    message(viewer, evBroadcast, cmExpandMacros, &request);
+    if (answered) messageLong(viewer, evBroadcast, cmFocusLine, saved);
+}
+
+}  // namespace nivra

@@ -1,0 +1,105 @@
+#pragma once
+// TFreqManager: the view on the top row's rightmost columns that owns every
+// pending freq and drives their creation. It shows "~N~ Freqs" (the count in
+// the second colour of the status line's palette: 2, 4, 5, 6, 7), sees every
+// event but keys and takes part in post-processing.
+//
+// Broadcasts answered (the event is cleared; the sender learns who took it):
+//   cmFreqAdd          infoPtr: a heap TFreq*. Answered means the manager
+//                      owns it from then on: it is inserted, or destroyed at
+//                      once when an equal freq is pending already, so the
+//                      sender must not touch it after an answer. Unanswered
+//                      (a null infoPtr, no manager) the sender still owns it.
+//   cmFreqRemove       infoPtr: a TFreq* key, the sender's. The first equal
+//                      pending freq is destroyed; unanswered when none is.
+//   cmFindFreqManager  answered: identifies the manager.
+// Commands handled (menus, keys, its local menu): cmFreqList, cmFreqCreate,
+// cmFreqManual, cmFreqDelete. Left click opens the freq list, right click
+// the local menu.
+//
+// Viewers are reached only by broadcasts to the one answering
+// cmFindFileViewer with a freq's ListName: cmForgetTag and cmLineRequested
+// (infoLong: the line), and around a template cmGetFocusedLine,
+// cmFocusLine and cmExpandMacros (infoPtr: a TExpandRequest*).
+//
+// Valid(cmQuit / cmClose) asks "Create %d freqs ?" while freqs are pending.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "freq/Freq.h"
+#include "tui/views/View.h"
+
+namespace nivra {
+
+class TAddressList;
+struct TCreateRun;
+
+class TFreqManager : public TView {
+public:
+    // The top row's rightmost 10 columns, or the whole row when it has fewer.
+    static TRect PlaceFor(int cols);
+
+    explicit TFreqManager(const TRect& bounds);
+    ~TFreqManager() override;
+
+    void Draw() override;
+    const TPalette* GetPalette() const override;
+    void HandleEvent(TEvent& event) override;
+    bool Valid(uint16_t command) override;
+    // Keeps the place on the right end of the row: a view squeezed by a
+    // narrow terminal gets its ten columns back when the terminal grows.
+    void ChangeBounds(const TRect& bounds) override;
+
+    // Writes every pending freq; true when none is left. Written freqs are
+    // destroyed and their lines marked requested; a freq whose writer
+    // failed stays for the next run (LastError says why). A busy warning
+    // answered with Cancel writes nothing (Cancelled() is then true).
+    bool CreateFreqs();
+    // Writes one freq through the writers of the run's mode.
+    bool DoFreq(const TFreq& freq, TCreateRun& run);
+    const std::string& LastError() const { return lastError_; }
+    bool Cancelled() const { return cancelled_; }
+
+    void CreateCommand();   // cmFreqCreate: CreateFreqs, its failure shown
+    void ListDialog();      // cmFreqList
+    void ManualFreq();      // cmFreqManual
+    void DeleteAll();       // cmFreqDelete: every tag forgotten, every freq destroyed
+    // Touches the flag file (FLAG) after trimming; nothing when none is set.
+    void TouchFlagFile();
+
+    // A freq entered by hand through the "Edit freq" dialog, or null when
+    // the operator cancelled.
+    std::unique_ptr<TFreq> RunManualFreq();
+    // Destroys the freq at index after telling its list's viewer to forget
+    // the tag.
+    void ForgetAndFree(int index);
+
+    TFreqCollection& Freqs() { return freqs_; }
+    const TFreqCollection& Freqs() const { return freqs_; }
+
+private:
+    void HandleBroadcast(TEvent& event);
+    void HandleCommand(TEvent& event);
+    void HandleMouse(TEvent& event);
+    void LocalMenu(TPoint where);
+    bool BusyCheck();
+    bool ValidQuit();
+    void ExpandListMacros(const TFreq& freq, std::string& text, TMacroMode mode);
+
+    TFreqCollection freqs_;
+    std::string lastError_;
+    bool cancelled_ = false;
+};
+
+// Helpers over the viewers of freqs' lists (FreqViewers.cpp).
+// The viewer showing listName, or null.
+TView* FindListViewer(const std::string& listName);
+// cmForgetTag for every line the freq stands for (its own and those joined
+// into it) that has a list and a line number of 0 or more.
+void ForgetTags(const TFreq& freq);
+// cmLineRequested for every line the freq stands for that has a list.
+void MarkLinesRequested(const TFreq& freq);
+
+}  // namespace nivra

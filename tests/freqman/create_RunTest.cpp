@@ -1,0 +1,232 @@
+// Creation runs through replaceable writers: each outcome, the busy check,
+// the flag file, and the quit prompt's answers.
+
+#include "freqman_Harness.h"
+#include "support/GoldenScreen.h"
+#include "platform/Profile.h"
+#include "tui/core/Keys.h"
+
+namespace nivra::test {
+namespace {
+
+const uint16_t kAltY = GetAltCode('Y');
+const uint16_t kAltN = GetAltCode('N');
+
+class CreateTest : public FreqManagerTest {
+protected:
+    void SetMode(int32_t mode, const std::string& flag = "", bool imm = false, bool join = false) {
+        TFreqSettings s;
+        s.Mode = mode;
+        s.FlagFile = flag;
+        s.FlagImm = imm;
+        s.JoinFreqs = join;
+        SetFreqSettings(s);
+    }
+};
+
+TEST_F(CreateTest, WrittenFreqsGoAndTheirLinesAreMarkedRequestedLineZeroToo) {
+    FakeViewer& viewer = AddViewer("LIST.TXT");
+    Tag(MakeFreq("A.ZIP", "LIST.TXT", 0));
+    Tag(MakeFreq("B.ZIP", "LIST.TXT", 5));
+    Tag(MakeFreq("HAND", "", -1));
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_EQ(written_, (std::vector<std::string>{"A.ZIP", "B.ZIP", "HAND"}));  // first to last
+    EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{0, 5}));
+    EXPECT_EQ(manager_->Freqs().Count(), 0);
+    EXPECT_EQ(begins_, 1);
+    EXPECT_EQ(ends_, 1);
+    EXPECT_EQ(busyAsked_, 0);  // netmail has no busy flags
+}
+
+TEST_F(CreateTest, AFailedFreqIsKeptAndTheNextCreateRetriesIt) {
+    FakeViewer& viewer = AddViewer("LIST.TXT");
+    Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
+    Tag(MakeFreq("B.ZIP", "LIST.TXT", 2));
+    Tag(MakeFreq("C.ZIP", "LIST.TXT", 3));
+    failing_ = {"B.ZIP"};
+    EXPECT_FALSE(manager_->CreateFreqs());
+    EXPECT_EQ(Names(), std::vector<std::string>{"B.ZIP"});
+    EXPECT_EQ(manager_->LastError(), "Disk full on B.ZIP");
+    EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 3}));  // the failed line stays tagged
+    failing_.clear();
+    written_.clear();
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_EQ(written_, std::vector<std::string>{"B.ZIP"});
+    EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 3, 2}));
+}
+
+TEST_F(CreateTest, TheCreateCommandShowsTheFailureAndWhyInBothBuilds) {
+    // The OS/2 build's message table ends before this text; it reports the
+    // failure all the same.
+    for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
+        SCOPED_TRACE(kind == BuildKind::Dos ? "DOS" : "OS/2");
+        ScopedBuildProfile profile(kind);
+        manager_->Freqs().FreeAll();
+        Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
+        failing_ = {"A.ZIP"};
+        std::string screen;
+        h_.AtIdle([&] {
+            for (const auto& row : h_.Term().ScreenUtf8()) screen += row + "\n";
+            h_.Key(kbEnter);
+        });
+        TEvent e = TEvent::Command(cmFreqCreate);
+        manager_->HandleEvent(e);
+        EXPECT_EQ(e.what, evNothing);
+        EXPECT_NE(screen.find("Error"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Cannot create freq! Continue?"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Disk full on A.ZIP"), std::string::npos) << screen;
+        EXPECT_EQ(manager_->Freqs().Count(), 1);
+    }
+}
+
+TEST_F(CreateTest, ALongRunShowsItsProgressAndTakesItAwayAfterwards) {
+    for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
+    bool shownWhileWriting = false;
+    TFreqOutput output = FreqOutput();
+    SetFreqOutput({{}, [&](const TFreq&, TCreateRun&) {
+                       h_.Program().Flush();
+                       shownWhileWriting = h_.Term().Contains("Creating freqs");
+                       return true;
+                   }});
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_TRUE(shownWhileWriting);
+    h_.Program().Flush();
+    EXPECT_FALSE(h_.Term().Contains("Creating freqs"));
+    SetFreqOutput(output);
+}
+
+TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
+    SetMode(fmBink);
+    Tag(MakeFreq("OTHER.ZIP", "LIST.TXT", 1, Addr(2, 5020, 1)));
+    Tag(MakeFreq("BUSY.ZIP", "LIST.TXT", 2, Addr(2, 5020, 52)));
+    busy_ = {"2:5020/52"};
+    Answer("You should not freq now!", {kbEsc});
+    EXPECT_FALSE(manager_->CreateFreqs());
+    EXPECT_TRUE(manager_->Cancelled());
+    EXPECT_TRUE(written_.empty());
+    EXPECT_EQ(begins_, 0);  // not even the log was opened
+    EXPECT_EQ(manager_->Freqs().Count(), 2);
+    // OK goes ahead with every freq.
+    Answer("Busy flag detected!", {kbEnter});
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_EQ(written_, (std::vector<std::string>{"OTHER.ZIP", "BUSY.ZIP"}));
+}
+
+TEST_F(CreateTest, CancelAtTheBusyWarningShowsNoFailureForTheCommand) {
+    SetMode(fmExec);
+    Tag(MakeFreq("BUSY.ZIP", "LIST.TXT", 2));
+    busy_ = {"2:5020/52"};
+    int boxes = 0;
+    h_.AtIdle([&] {
+        ++boxes;
+        h_.Key(kbEsc);
+    });
+    h_.AtIdle([&] {
+        ++boxes;
+        h_.Key(kbEsc);
+    });
+    manager_->CreateCommand();
+    EXPECT_EQ(boxes, 1);
+}
+
+TEST_F(CreateTest, JoiningInNetmailModeMarksEveryJoinedLineRequested) {
+    SetMode(fmNetmail, "", false, true);
+    FakeViewer& viewer = AddViewer("LIST.TXT");
+    Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
+    Tag(MakeFreq("B.ZIP", "LIST.TXT", 2));
+    Tag(MakeFreq("C.ZIP", "LIST.TXT", 3, Addr(2, 5020, 1)));
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_EQ(written_, (std::vector<std::string>{"A.ZIP B.ZIP", "C.ZIP"}));
+    EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 2, 3}));
+}
+
+TEST_F(CreateTest, TheFlagFileIsTouchedAfterEveryRunOnlyWithImm) {
+    struct Case {
+        bool imm;
+        bool touched;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.imm);
+        flags_.clear();
+        SetMode(fmNetmail, "  /tmp/out/flag.now  ", c.imm);
+        Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
+        manager_->CreateFreqs();
+        EXPECT_EQ(flags_, c.touched ? std::vector<std::string>{"/tmp/out/flag.now"} : std::vector<std::string>{});
+    }
+    flags_.clear();
+    SetMode(fmNetmail, "", true);
+    Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
+    manager_->CreateFreqs();
+    EXPECT_TRUE(flags_.empty());  // no FLAG: nothing to touch
+}
+
+// The quit prompt and its answers.
+struct QuitCase {
+    const char* what;
+    std::vector<uint16_t> answers;  // one key per box, in order
+    std::set<std::string> failing;
+    bool valid;
+    int freqsLeft;
+    int writes;
+    int flagTouches;
+    int forgotten;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.what; }
+
+class QuitTest : public CreateTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitTest, CreateFreqsPromptAnswers) {
+    const QuitCase& c = GetParam();
+    SetMode(fmNetmail, "flag.out");
+    FakeViewer& viewer = AddViewer("LIST.TXT");
+    Tag(MakeFreq("A.ZIP", "LIST.TXT", 0));
+    Tag(MakeFreq("B.ZIP", "LIST.TXT", 9));
+    failing_ = c.failing;
+    std::vector<std::string> texts = {"Create 2 freqs ?", "Cannot create freq! Continue?"};
+    for (std::size_t i = 0; i < c.answers.size(); ++i) Answer(texts[i], {c.answers[i]});
+    EXPECT_EQ(manager_->Valid(cmQuit), c.valid);
+    EXPECT_EQ(manager_->Freqs().Count(), c.freqsLeft);
+    EXPECT_EQ(static_cast<int>(written_.size()), c.writes);
+    EXPECT_EQ(static_cast<int>(flags_.size()), c.flagTouches);
+    EXPECT_EQ(static_cast<int>(viewer.Forgotten.size()), c.forgotten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuitTest,
+    ::testing::Values(
+        QuitCase{"YesAllWritten", {kAltY}, {}, true, 0, 2, 1, 0},
+        QuitCase{"YesFailedThenYesKeepsRunning", {kAltY, kAltY}, {"B.ZIP"}, false, 1, 2, 1, 0},
+        // The program ends; B keeps its tag mark, so its freq comes back.
+        QuitCase{"YesFailedThenNoEnds", {kAltY, kAltN}, {"B.ZIP"}, true, 1, 2, 1, 0},
+        QuitCase{"NoDiscardsAndForgetsTagsWritingNothing", {kAltN}, {}, true, 0, 0, 0, 2},
+        QuitCase{"CancelKeepsRunning", {kbEsc}, {}, false, 2, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<QuitCase>& p) { return std::string(p.param.what); });
+
+TEST_F(CreateTest, NoFreqsNoQuestion) {
+    bool asked = false;
+    h_.AtIdle([&] {
+        asked = true;
+        h_.Key(kbEsc);
+    });
+    EXPECT_TRUE(manager_->Valid(cmQuit));
+    EXPECT_TRUE(manager_->Valid(cmClose));
+    EXPECT_FALSE(asked);
+    Tag(MakeFreq("A.ZIP", "LIST.TXT", 0));
+    EXPECT_TRUE(manager_->Valid(cmOK));  // only quit and close ask
+}
+
+TEST_F(CreateTest, NoAtQuitForgetsEveryTagInTheirOwnViewers) {
+    FakeViewer& one = AddViewer("ONE.TXT");
+    FakeViewer& two = AddViewer("TWO.TXT");
+    Tag(MakeFreq("A.ZIP", "ONE.TXT", 0));
+    Tag(MakeFreq("B.ZIP", "TWO.TXT", 3));
+    Tag(MakeFreq("HAND", "", -1));
+    Answer("Create 3 freqs ?", {kAltN});
+    EXPECT_TRUE(manager_->Valid(cmQuit));
+    EXPECT_EQ(one.Forgotten, std::vector<int32_t>{0});
+    EXPECT_EQ(two.Forgotten, std::vector<int32_t>{3});
+}
+
+}  // namespace
+}  // namespace nivra::test
