@@ -35,12 +35,10 @@ std::unique_ptr<TView> MakeFreqManager(int) { return nullptr; }
 // No help viewer yet: reading the help file fails, which the caller reports.
 bool RunHelpWindow(const std::string&, unsigned) { return false; }
 
-void ReadRequestLogSettings() {}
 void ReadArchiveSettings() {}
 void ReadFileDialogSettings() {}
 
 void InitSubsystems() {}
-void ReleaseRequestLog() {}
 void CleanTemporaryFiles() {}
 
 }  // namespace nivra
