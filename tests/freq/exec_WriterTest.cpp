@@ -135,6 +135,17 @@ TEST_F(ExecWriterTest, PipeOnlyInTheOs2BuildWithExecPipe) {
     }
 }
 
+// The real child runner: the output file's name, all dollar signs, must
+// reach the shell quoted.
+TEST_F(ExecWriterTest, RealRunnerAppendsToTheLiteralOutputFile) {
+    SetChildRunner({});
+    RunChild("true", dir_.File("probe"), TCapture::Redirect);
+    if (ChildExitCode() != 0) GTEST_SKIP() << "RunChild cannot run programs in this build yet";
+    SetTemplate("echo ~FN");
+    ASSERT_TRUE(Write(MakeFreq("$(id) ok", Addr(2, 5020, 200)))) << error_;
+    EXPECT_EQ(dir_.Read("temp/$$$$$$$$.FRQ"), "$(id) ok\n");
+}
+
 TEST(ExecOutputDirTest, TempThenStateHomeThenHome) {
     EXPECT_EQ(ExecOutputDir("/tmp/nv", "/state", "/home/u"), "/tmp/nv");
     EXPECT_EQ(ExecOutputDir("", "/state", "/home/u"), "/state/nivra");

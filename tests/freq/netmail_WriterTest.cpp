@@ -130,6 +130,15 @@ TEST_F(NetmailWriterTest, DirectoryThatIsAFileFailsVisibly) {
     EXPECT_NE(lastError_.find("not a directory"), std::string::npos) << lastError_;
 }
 
+TEST_F(NetmailWriterTest, ReadOnlyDirectoryFailsVisibly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories; the full-disk test covers it";
+    ::chmod(dir_.File("netmail").c_str(), 0555);
+    EXPECT_EQ(Run(1), 0);
+    ::chmod(dir_.File("netmail").c_str(), 0755);
+    EXPECT_NE(lastError_.find("Permission denied"), std::string::npos) << lastError_;
+    EXPECT_TRUE(Files().empty());
+}
+
 TEST_F(NetmailWriterTest, AFullDiskLeavesNoMessageAndNoTemporaryFile) {
     for (long allowed : {0L, 100L, 191L}) {
         SCOPED_TRACE(allowed);
