@@ -1,5 +1,6 @@
 #include "app/AppSeams.h"
 
+#include "extern/Child.h"
 #include "tui/core/Commands.h"
 #include "tui/views/View.h"
 #include "viewer/FileWindow.h"
@@ -35,7 +36,9 @@ std::unique_ptr<TView> MakeFreqManager(int) { return nullptr; }
 // No help viewer yet: reading the help file fails, which the caller reports.
 bool RunHelpWindow(const std::string&, unsigned) { return false; }
 
-void ReadArchiveSettings() {}
+// The interpreter is read with the archiver settings, at start and on
+// every reload.
+void ReadArchiveSettings() { ReadShellSettings(); }
 void ReadFileDialogSettings() {}
 
 void InitSubsystems() {}

@@ -1,19 +1,111 @@
 #include "extern/Child.h"
 
-// Placeholder until child programs land: nothing runs and nothing is made,
-// so every caller fails visibly.
-namespace nivra {
+#include <fcntl.h>
+#include <unistd.h>
 
-void RunChild(std::string_view, std::string_view, TCapture) {}
-int ChildExitCode() { return -1; }
-bool MakeFile(std::string_view) { return false; }
-bool DirExists(std::string_view) { return false; }
-bool IsDirectory(std::string_view) { return false; }
-bool HasWildcards(std::string_view text) { return text.find_first_of("?*") != std::string_view::npos; }
-void ReadShellSettings() {}
-const std::string& ShellPath() {
-    static const std::string shell = "/bin/sh";
-    return shell;
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "extern/ChildProcess.h"
+#include "extern/ChildScreen.h"
+#include "extern/PipeCapture.h"
+#include "platform/Profile.h"
+
+namespace nivra {
+namespace {
+
+struct ChildState {
+    pid_t pending = -1;  // a piped child not yet waited for
+    int code = 0;
+};
+
+ChildState& State() {
+    static ChildState state;
+    return state;
+}
+
+void ReapPending() {
+    ChildState& s = State();
+    if (s.pending > 0) s.code = WaitChild(s.pending);
+    s.pending = -1;
+}
+
+void PrintLine(const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// One line from standard input (or its end).
+void WaitForEnter() {
+    char c = 0;
+    for (;;) {
+        const ssize_t n = read(0, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') return;
+    }
+}
+
+// The child report of a run without a swapping executor: nothing was
+// swapped, so the extended status is 0, "NONE" and "NoSubCode".
+void PrintReport(int result) {
+    const std::string r = std::to_string(result);
+    PrintLine("****** After swapping, Result=" + r + ". (" + r + ".), \"\" **********");
+    PrintLine("*** Ext. err = 0., swap was to the NONE, result code = 0, NoSubCode error sub-code = 0. ***");
+}
+
+// The DOS build: the child has the terminal, this program waits.
+void RunReported(const std::string& shell, const std::string& parameters) {
+    TSuspendedScreen screen;
+    PrintLine("SWAP! Running " + shell + " -c " + parameters);
+    PrintLine("Please wait...");
+    TChildStart start;
+    start.shell = shell;
+    start.parameters = parameters;
+    const pid_t pid = StartChild(start);
+    State().code = pid < 0 ? kStartFailed : WaitChild(pid);
+    screen.PutBack();
+    // R tells whether the child ran; how it ended is ChildExitCode's.
+    const int result = pid < 0 ? State().code : 0;
+    PrintReport(result);
+    if (result != 0) {
+        PrintLine("Press ENTER to continue");
+        WaitForEnter();
+    }
+}
+
+// The OS/2 build with the shell's redirection: the screen stays, so the
+// child keeps off the terminal.
+void RunRedirected(const std::string& shell, const std::string& parameters) {
+    TChildIo io;
+    TChildStart start = io.Start(shell, parameters);
+    start.stdoutFd = io.NullIfTerminal(1);
+    start.stderrFd = io.NullIfTerminal(2);
+    State().code = WaitChild(StartChild(start));
+}
+
+}  // namespace
+
+void RunChild(std::string_view command, std::string_view outputFile, TCapture capture) {
+    ReapPending();
+    const std::string& shell = ShellPath();
+    const bool piped = capture == TCapture::Pipe && Profile().capturesChildPipe;
+    const std::string parameters = ShellParameters(command, outputFile, !piped);
+    if (Profile().reportsChild) {
+        RunReported(shell, parameters);
+    } else if (piped) {
+        pid_t pid = -1;
+        State().code = RunPiped(shell, parameters, std::string(outputFile), pid);
+        State().pending = pid;
+    } else {
+        RunRedirected(shell, parameters);
+    }
+}
+
+int ChildExitCode() {
+    ReapPending();
+    return State().code;
 }
 
 }  // namespace nivra

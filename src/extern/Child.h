@@ -3,6 +3,7 @@
 // external freq command), and the small path operations the writers and the
 // file dialogs share.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,30 +14,60 @@ namespace nivra {
 // window and appended to the file (the OS/2 build with EXECPIPE).
 enum class TCapture { Redirect, Pipe };
 
-// Runs `command` (at most 255 characters, already quoted by the caller
-// wherever it carries outside values) through the interpreter as
-// `SHELL -c COMMAND`, its output appended to outputFile, and returns when it
-// has ended. The DOS build suspends the screen and prints its report; the
-// screen is restored afterwards whatever the child did to the terminal.
+// Runs `command` (already quoted by the caller wherever it carries outside
+// values) through the interpreter as `SHELL -c COMMAND` and returns when it
+// has ended; nothing here cuts the command, the host's limit is far above
+// any template's. The output file is quoted here. As with the interpreters
+// the command lines were written for, " >>" binds to the command's last
+// simple command: a list meant to go to the file whole is grouped by its
+// template ("{ a; b; }").
+//
+// DOS build: the screen is suspended, the child report is printed on
+// standard output, and the child has the terminal (standard input included);
+// output is always redirected. The terminal modes are put back after the
+// child whatever it left behind, and the screen is redrawn whole.
+//
+// OS/2 build: the screen stays, so the child runs in a session of its own
+// with /dev/null as standard input (it can neither read the keyboard the
+// program reads nor open /dev/tty); its standard output and error go to
+// /dev/null when they are a terminal. With Pipe, standard output and error
+// both go to a pipe that is shown in an output window at the desktop's
+// bottom while the child runs, and every line is appended to the output
+// file; the exit status is collected by ChildExitCode.
 void RunChild(std::string_view command, std::string_view outputFile, TCapture capture);
-// The exit code of the last child; 0 means success. A child that could not
-// be started, or ended by a signal, is not 0.
+// The exit code of the last child; 0 means success. A child ended by
+// signal s gives 128 + s; an interpreter that could not be started, 127.
+// After a pipe capture this waits for the child to end.
 int ChildExitCode();
 
 // Creates the missing directories of path and the file itself, empty, when
-// it does not exist; true when the file exists afterwards. A path ending in
-// a separator creates the directories only. An existing file is untouched.
+// it does not exist; true when the file exists afterwards. Blanks at both
+// ends are ignored and "\" counts as "/". A path ending in a separator
+// creates the directories only: true when they exist afterwards. An
+// existing file is never opened, so it stays byte for byte as it was.
 bool MakeFile(std::string_view path);
-// True for an existing directory (a trailing separator is ignored).
+// True for an existing directory (a trailing separator is ignored; "/"
+// exists).
 bool DirExists(std::string_view path);
 // True when an entry matching path exists and is a directory.
 bool IsDirectory(std::string_view path);
-// True when text holds "?" or "*".
+// True when text holds "?" or "*". One test for the whole program: the
+// file dialogs' (tui/stddlg/FileNames) is this very function.
 bool HasWildcards(std::string_view text);
 
-// The interpreter: DOSSHELL / OS2SHELL when set, else $COMSPEC, else
-// /bin/sh. Read at start and on every configuration reload.
+// The interpreter: DOSSHELL / OS2SHELL of [DIRECTORY] when set, else
+// $COMSPEC, else /bin/sh. Read at start and on every configuration reload
+// (with the archiver settings).
 void ReadShellSettings();
 const std::string& ShellPath();
+
+// The decision behind ReadShellSettings, from the values it read: the
+// configured interpreter ("\" read as "/") or, when there is none, COMSPEC
+// (nullptr or empty: unset).
+std::string ChooseShell(const std::optional<std::string>& configured, const char* comspec);
+// What follows "-c": the command with blanks at both ends removed and, for
+// Redirect, " >>" and the quoted output file. "^" stays as it is: doubling
+// it is a rule of the DOS and OS/2 interpreters, not of a POSIX shell.
+std::string ShellParameters(std::string_view command, std::string_view outputFile, bool redirect);
 
 }  // namespace nivra

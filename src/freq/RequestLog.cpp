@@ -8,6 +8,7 @@
 
 #include "config/Config.h"
 #include "config/Strings.h"
+#include "extern/Child.h"
 #include "freq/FreqFiles.h"
 #include "platform/Paths.h"
 
@@ -75,8 +76,7 @@ int OpenLog(std::string_view name) {
     std::size_t slot = 0;
     while (slot < channels.size() && channels[slot].Fd >= 0) ++slot;
     if (slot == channels.size() || path.empty()) return -1;
-    std::string error;
-    if (!MakeDirs(DirName(path), error)) return -1;
+    if (!MakeFile(path)) return -1;
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
     channels[slot].Fd = fd;

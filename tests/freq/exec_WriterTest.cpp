@@ -142,8 +142,15 @@ TEST_F(ExecWriterTest, RealRunnerAppendsToTheLiteralOutputFile) {
     RunChild("true", dir_.File("probe"), TCapture::Redirect);
     if (ChildExitCode() != 0) GTEST_SKIP() << "RunChild cannot run programs in this build yet";
     SetTemplate("echo ~FN");
-    ASSERT_TRUE(Write(MakeFreq("$(id) ok", Addr(2, 5020, 200)))) << error_;
-    EXPECT_EQ(dir_.Read("temp/$$$$$$$$.FRQ"), "$(id) ok\n");
+    const std::string marker = dir_.File("marker");
+    const std::string names[] = {"$(id) ok", "`touch " + marker + "`", "x; touch " + marker, "a'b"};
+    std::string expected;
+    for (const std::string& name : names) {
+        ASSERT_TRUE(Write(MakeFreq(name, Addr(2, 5020, 200)))) << error_;
+        expected += name + "\n";
+    }
+    EXPECT_EQ(dir_.Read("temp/$$$$$$$$.FRQ"), expected);
+    EXPECT_FALSE(dir_.Exists("marker"));
 }
 
 TEST(ExecOutputDirTest, TempThenStateHomeThenHome) {
