@@ -2,14 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/Paths.h"
 
@@ -162,6 +165,20 @@ TPublish PublishFile(const std::string& dir, const std::string& name, std::strin
         return TPublish::Failed;
     }
     return TPublish::Written;
+}
+
+void RemoveStaleTemporaries(const std::string& dir) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (!name.starts_with(".nivra-") || !name.ends_with(".tmp")) continue;
+        long pid = std::strtol(e->d_name + 7, nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.emplace_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) ::unlink(JoinPath(dir, name).c_str());
 }
 
 bool CreateEmptyFile(const std::string& path, std::string& error) {

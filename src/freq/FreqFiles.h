@@ -4,7 +4,8 @@
 // file appears under its final name only when it is whole: it is written
 // under a temporary name in the same directory, flushed to disk and then
 // renamed. Temporary names begin with ".nivra-" and end in ".tmp", which no
-// mailer or tosser takes for one of its own files.
+// mailer or tosser takes for one of its own files; the next run removes
+// those that a killed run left behind.
 
 #include <functional>
 #include <string>
@@ -36,6 +37,10 @@ enum class TPublish { Written, Exists, Failed };
 // temporary file is gone; error says why.
 TPublish PublishFile(const std::string& dir, const std::string& name, std::string_view bytes, bool replace,
                      std::string& error);
+
+// Removes the temporary files that a run of this program killed while
+// writing left in dir (their name carries the process id, which is gone).
+void RemoveStaleTemporaries(const std::string& dir);
 
 // Creates path as an empty file unless an entry of that name exists.
 // Returns true when this call created it; false with error empty when it

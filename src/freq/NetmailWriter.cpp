@@ -55,6 +55,7 @@ bool ListMsgNumbers(const std::string& dir, std::vector<bool>& used, std::string
                     : "The netmail directory " + dir + " (NETMAILPATH) does not exist; it is not created";
         return false;
     }
+    RemoveStaleTemporaries(dir);
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) {
         error = "Cannot read the netmail directory " + dir + ": " + ErrnoText(errno);

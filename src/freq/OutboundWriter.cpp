@@ -168,6 +168,7 @@ bool CreateBinkFreq(const TFreq& freq, std::string& error) {
         DebugTrace("Freq/CreateBinkFreq", "Cannot create full path: " + base + ".req");
         return false;
     }
+    RemoveStaleTemporaries(dir);
     TBusyFlag busy(base);
     // The flow file first: should the request then fail, a flow file made
     // here is removed again, and a retry does not find the name twice.

@@ -112,6 +112,15 @@ TEST_F(NetmailWriterTest, AMessageWrittenByAnotherProgramMeanwhileIsNotReplaced)
     EXPECT_TRUE(Files().count("3.msg"));
 }
 
+TEST_F(NetmailWriterTest, TemporaryFilesOfAKilledRunAreRemoved) {
+    Touch(".nivra-2147483646-0-0badf00d.tmp");  // a process id that does not run
+    Touch(".nivra-" + std::to_string(::getpid()) + "-9-0badf00d.tmp");  // a write in progress
+    Touch(".other.tmp");
+    EXPECT_EQ(Run(1), 1);
+    EXPECT_EQ(Files(), (std::set<std::string>{"2.msg", ".nivra-" + std::to_string(::getpid()) + "-9-0badf00d.tmp",
+                                              ".other.tmp"}));
+}
+
 TEST_F(NetmailWriterTest, MissingDirectoryFailsVisiblyAndIsNotCreated) {
     TFreqSettings s = FreqSettings();
     s.NetmailPath = dir_.File("no/such/netmail");
