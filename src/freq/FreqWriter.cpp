@@ -10,20 +10,9 @@ namespace nivra {
 TCreateRun BeginCreateRun() {
     TCreateRun run;
     run.Mode = FreqSettings().Mode;
-    if (run.Mode == fmNetmail) {
-        // Listed once per run; each message then takes the next number
-        // free in this listing (and on disk: an existing name is skipped).
-        if (ListMsgNumbers(NetmailDir(), run.MsgUsed, run.DirError)) {
-            if (!FreqSettings().OptimalMsgFill)
-                for (int n = kMaxMsgNumber; n > 0; --n)
-                    if (run.MsgUsed[static_cast<std::size_t>(n)]) {
-                        run.MsgBase = n;
-                        break;
-                    }
-        } else {
-            run.MsgUsed.clear();
-        }
-    }
+    // Netmail: the directory is listed once per run; each message then
+    // takes the next number free in this listing and on disk.
+    if (run.Mode == fmNetmail) ScanNetmailDir(run);
     OpenRequestLog();
     return run;
 }

@@ -69,6 +69,18 @@ bool ListMsgNumbers(const std::string& dir, std::vector<bool>& used, std::string
     return true;
 }
 
+bool ScanNetmailDir(TCreateRun& run) {
+    run.MsgBase = 0;
+    if (!ListMsgNumbers(NetmailDir(), run.MsgUsed, run.DirError)) {
+        run.MsgUsed.clear();
+        return false;
+    }
+    if (!FreqSettings().OptimalMsgFill)
+        for (int n = kMaxMsgNumber; n > 0 && run.MsgBase == 0; --n)
+            if (run.MsgUsed[static_cast<std::size_t>(n)]) run.MsgBase = n;
+    return true;
+}
+
 uint16_t FindHighestMsgNumber(const std::string& dir) {
     std::vector<bool> used;
     std::string error;
@@ -86,7 +98,7 @@ bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
     const std::string dir = NetmailDir();
     // The directory is listed again when the run began without it, so that
     // a directory made since is used; it is never made here.
-    if (run.MsgUsed.empty() && !ListMsgNumbers(dir, run.MsgUsed, run.DirError)) {
+    if (run.MsgUsed.empty() && !ScanNetmailDir(run)) {
         run.Error = run.DirError;
         return false;
     }

@@ -27,6 +27,9 @@ std::string NetmailDir();
 // number, size kMaxMsgNumber + 1). False with error set when dir is missing
 // or not a readable directory.
 bool ListMsgNumbers(const std::string& dir, std::vector<bool>& used, std::string& error);
+// Lists the netmail directory into run (MsgUsed, and MsgBase: the highest
+// number, or 0 with OPTIMALMSGFILL). False with run.DirError set.
+bool ScanNetmailDir(TCreateRun& run);
 // The highest message number in dir; 0 for an empty or unreadable one.
 uint16_t FindHighestMsgNumber(const std::string& dir);
 
