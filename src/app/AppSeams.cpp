@@ -42,14 +42,12 @@ std::unique_ptr<TView> MakeFreqManager(int screenCols) {
 // No help viewer yet: reading the help file fails, which the caller reports.
 bool RunHelpWindow(const std::string&, unsigned) { return false; }
 
-void ReadRequestLogSettings() {}
 // The interpreter is read with the archiver settings, at start and on
 // every reload.
 void ReadArchiveSettings() { ReadShellSettings(); }
 void ReadFileDialogSettings() {}
 
 void InitSubsystems() {}
-void ReleaseRequestLog() {}
 void CleanTemporaryFiles() {}
 
 }  // namespace nivra
