@@ -191,16 +191,21 @@ uint32_t TListStore::ScanIndexBody(bool& sane) {
     const std::size_t count = (size + piece - 1) / piece;
     std::vector<std::vector<int32_t>> headers(count);
     std::vector<char> bad(count, 0);   // one per piece: each thread writes its own
+    std::vector<int> longest(count, 0);
     const uint32_t crc = ScanCrc(body, size, piece, [&](int i, std::size_t from, std::size_t to) {
         const auto at = static_cast<std::size_t>(i);
         for (std::size_t r = from; r < to && !bad[at]; r += kLineRecSize) {
             bad[at] = !SaneRecord(body + r, listSize_);
-            if ((body[r] & kLineTypeMask) == ltAreaHeader) headers[at].push_back(static_cast<int32_t>(r / kLineRecSize));
+            if ((body[r] & kLineTypeMask) == ltAreaHeader)
+                headers[at].push_back(static_cast<int32_t>(r / kLineRecSize));
+            else
+                longest[at] = std::max(longest[at], int{body[r + 1]});
         }
     });
     sane = std::find(bad.begin(), bad.end(), char{1}) == bad.end();
     headerLines_.clear();
     for (const std::vector<int32_t>& h : headers) headerLines_.insert(headerLines_.end(), h.begin(), h.end());
+    longestOutsideHeaders_ = count > 0 ? *std::max_element(longest.begin(), longest.end()) : 0;
     return crc;
 }
 

@@ -162,6 +162,7 @@ private:
     std::vector<LinePiece> PlanLinePieces() const;
     void SplitAndParse(const LinePiece& piece, int32_t endLine, const ParserSwitches& switches, bool dosRules);
     void ReadBack();
+    void RestampReusedHeader(int longestHeaderLine);
     void MarkHeaderLines(int32_t n, int k);
     void ScanHeaderAddresses(std::string_view text, FtnAddress& scan, TLineRec& rec);
     void ScanHeaderLine(int32_t n, FtnAddress& scan, bool& entrySeen);
@@ -196,6 +197,7 @@ private:
     int threads_ = 1;
     std::vector<std::size_t> pieceFeeds_;   // line feeds of each piece of the list
     std::vector<int32_t> headerLines_;      // reused table: lines typed as area headers, in order
+    int longestOutsideHeaders_ = 0;         // reused table: longest line not typed as an area header
     std::unique_ptr<LineHead[]> lineHeads_;   // while a table is built
     mutable uint64_t linesRead_ = 0;
 };
