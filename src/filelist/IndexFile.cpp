@@ -103,6 +103,7 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
         if (n <= 0) return false;
         data += n;
         size -= static_cast<std::size_t>(n);
@@ -135,9 +136,15 @@ bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_
     int fd = CreateUniqueBeside(path, name);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, data, size);
-    ok = (::close(fd) == 0) && ok;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (ok && ::rename(name.c_str(), path.c_str()) == 0) return true;
+    if (ok) error = errno;
     ::unlink(name.c_str());
+    errno = error;
     return false;
 }
 

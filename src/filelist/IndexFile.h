@@ -66,8 +66,8 @@ std::string IndexNameFor(const std::string& listName);
 
 // Writes `size` bytes to a temporary name in the directory of `path` and
 // renames it over `path`, so a crash or a full disk leaves the old file or
-// the new one, never a torn one. False (and `path` untouched) on any
-// failure.
+// the new one, never a torn one. False (`path` untouched, errno saying
+// why) on any failure.
 bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size);
 
 }  // namespace nivra

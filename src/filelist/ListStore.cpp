@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -292,13 +293,19 @@ void TListStore::WriteIndexBack() {
     h.BodyCRC = Crc32Update(0, table_.Data() + kIndexHeaderSize, table_.Size() - kIndexHeaderSize);
     WriteHeader(h);
     const bool keep = IsDosBuild() || (options_ & stoCreateIndex);
+    indexWrite_ = TIndexWrite::NotKept;
     if (noIndex_) {
         return;
     } else if (options_ & stoEraseIndex) {
         ::unlink(indexName_.c_str());
-    } else if (keep && dirty_) {
-        // A directory we cannot write just means no index next time.
-        WriteFileReplacing(indexName_, table_.Data(), table_.Size());
+    } else if (keep && !dirty_) {
+        indexWrite_ = TIndexWrite::UpToDate;
+    } else if (keep) {
+        // For the viewer a directory we cannot write just means no index
+        // next time; tools report it.
+        const bool written = WriteFileReplacing(indexName_, table_.Data(), table_.Size());
+        indexWrite_ = written ? TIndexWrite::Written : TIndexWrite::Failed;
+        indexWriteErrno_ = written ? 0 : errno;
     }
 }
 

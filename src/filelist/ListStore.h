@@ -52,6 +52,14 @@ inline constexpr uint32_t stoEraseIndex = 0x08;    // ERASEINDEX: erase the inde
 // Progress kinds: start, bytes scanned, lines built, lines read back.
 enum : int { pkStart = 1, pkScan = 2, pkBuild = 3, pkReadBack = 4 };
 
+// What Done did with the index file.
+enum class TIndexWrite {
+    NotKept,    // the build and options keep none, ERASEINDEX, or the list bears the index's name
+    UpToDate,   // the reused index already held the table
+    Written,
+    Failed,     // the old index (or none) is left; IndexWriteErrno says why
+};
+
 enum class TLoadError {
     None,
     CannotOpen,   // missing, unreadable or not a regular file
@@ -129,6 +137,12 @@ public:
     uint32_t IndexBodyCRC() const { return indexBodyCrc_; }
     // True when Init took the table over from a valid index file.
     bool IndexReused() const { return reused_; }
+    // True when the list's own name is its index name (X.VDX opened as a
+    // list), which is then never written.
+    bool ListIsItsIndex() const { return noIndex_; }
+    // After Done: what became of the index file.
+    TIndexWrite IndexWriteResult() const { return indexWrite_; }
+    int IndexWriteErrno() const { return indexWriteErrno_; }
 
     TLoadError LoadError() const { return error_; }
     // A short English reason for tools and traces ("" when loaded).
@@ -186,6 +200,8 @@ private:
     bool dirty_ = false;   // the table differs from the index file on disk
     bool noIndex_ = false; // the index name is the list itself
     uint32_t indexBodyCrc_ = 0;
+    TIndexWrite indexWrite_ = TIndexWrite::NotKept;
+    int indexWriteErrno_ = 0;
     TLoadError error_ = TLoadError::None;
     const TAreaTemplates* templates_ = nullptr;
     bool templatesSet_ = false;

@@ -282,8 +282,18 @@ TEST_F(IndexTest, IndexThatCannotBeWrittenLeavesTheListOpen) {
         RecordingStore s;
         ASSERT_TRUE(Open(s, 0));
         EXPECT_EQ(s.Areas.Count(), 3);
+        s.Done();
+        EXPECT_EQ(s.IndexWriteResult(), TIndexWrite::Failed);
+        EXPECT_NE(s.IndexWriteErrno(), 0);
     }
     EXPECT_TRUE(std::filesystem::is_directory(index_));
+    std::filesystem::remove(index_);
+    for (TIndexWrite want : {TIndexWrite::Written, TIndexWrite::UpToDate}) {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+        s.Done();
+        EXPECT_EQ(s.IndexWriteResult(), want);
+    }
     for (const auto& e : std::filesystem::directory_iterator(dir_.Path()))
         EXPECT_EQ(e.path().filename().string().find("bbs.VDX."), std::string::npos) << "left a temporary file";
 }
