@@ -85,16 +85,16 @@ bool ReportIndex(const std::string& path, const TListStore& store) {
     switch (store.IndexWriteResult()) {
         case TIndexWrite::Written:
         case TIndexWrite::UpToDate:
-            std::cout << "index=" << store.IndexName() << '\n';
+            std::cout << "index=" << EscapeField(store.IndexName()) << '\n';
             return true;
         case TIndexWrite::Failed:
-            std::cerr << "nivra-list: " << path << ": cannot write the index file " << store.IndexName() << ": "
+            std::cerr << "nivra-list: " << EscapeField(path) << ": cannot write the index file " << EscapeField(store.IndexName()) << ": "
                       << std::strerror(store.IndexWriteErrno()) << '\n';
             return false;
         case TIndexWrite::NotKept:
             break;
     }
-    std::cerr << "nivra-list: " << path << ": no index file written: "
+    std::cerr << "nivra-list: " << EscapeField(path) << ": no index file written: "
               << (store.ListIsItsIndex() ? "the list bears the index file's name" : "the settings keep none") << '\n';
     return false;
 }
@@ -103,7 +103,7 @@ bool RunOne(const Args& args, const std::string& path) {
     const uint32_t options = PrepareList(path, args.mode);
     TListStore store;
     if (!store.Init(path, options)) {
-        std::cerr << "nivra-list: " << path << ": " << store.LoadErrorText() << '\n';
+        std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
         return false;
     }
     if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store);

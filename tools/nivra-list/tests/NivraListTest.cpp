@@ -165,6 +165,29 @@ TEST_F(NivraListTest, IndexModeReportsTheWriteItself) {
     EXPECT_EQ(fs::file_size(dir_ / "big.VDX"), older + 16);
 }
 
+// Tab, line feed and backslash in a path, an area name or a line would
+// split a field or a record: every field is printed with \t, \n and \\.
+TEST_F(NivraListTest, FieldsEscapeTabLineFeedAndBackslash) {
+    const std::string name = "a\tb\nc\\d.lst";
+    {
+        std::FILE* f = std::fopen((dir_ / name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("Header of the list\n=====\n Area: Tab\there\\x\n Node: 2:5020/20\n=====\n"
+                   "FILE1.ZIP 1,234 01-01-98 tab\tand\\slash\n", f);
+        std::fclose(f);
+    }
+    std::string out, err;
+    ASSERT_EQ(Run("/Cstore_tool.cfg '" + name + "'", out, err), 0) << err;
+    EXPECT_NE(out.find("list=a\\tb\\nc\\\\d.lst\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("area=1\tTab\\there\\\\x\t2:5020/20\n"), std::string::npos) << out;
+    ASSERT_EQ(Run("/Cstore_tool.cfg --search slash '" + name + "'", out, err), 0) << err;
+    EXPECT_EQ(out, "6\t34\tFILE1.ZIP 1,234 01-01-98 tab\\tand\\\\slash\n");
+    ASSERT_EQ(Run("--index '" + name + "'", out, err), 0) << err;
+    EXPECT_EQ(out, "index=a\\tb\\nc\\\\d.VDX\n");
+    EXPECT_EQ(Run("'missing\tname.lst'", out, err), 1);
+    EXPECT_NE(err.find("nivra-list: missing\\tname.lst: "), std::string::npos) << err;
+}
+
 TEST_F(NivraListTest, FailuresGiveExitCodeOneAndAReason) {
     std::string out, err;
     EXPECT_EQ(Run("/Cstore_tool.cfg store_tool.lst missing.lst empty.lst", out, err), 1);
