@@ -62,12 +62,19 @@ enum class TIndexWrite {
 
 enum class TLoadError {
     None,
-    CannotOpen,   // missing, unreadable or not a regular file
-    Empty,        // 0 bytes
+    NotFound,       // no such file (or a path through a non-directory)
+    NotRegular,     // a directory, FIFO, device ...
+    NoPermission,   // not readable for us
+    CannotOpen,     // any other reason the file cannot be opened
+    Empty,          // 0 bytes
     TooLarge,     // offsets and line numbers are signed 32-bit: 2 GiB or
                   // 2^31 lines and more cannot be held
     NoMemory,     // the list or its table could not be held
 };
+
+// A short English reason for a box's second line, tools and traces ("" for
+// None): the viewer and nivra-list say the same.
+const char* LoadErrorText(TLoadError error);
 
 // The line count of a list with `feeds` line feeds (less the DOS build's
 // final one): one more. False when that is not a signed 32-bit number, as a
@@ -145,8 +152,8 @@ public:
     int IndexWriteErrno() const { return indexWriteErrno_; }
 
     TLoadError LoadError() const { return error_; }
-    // A short English reason for tools and traces ("" when loaded).
-    const char* LoadErrorText() const;
+    // LoadErrorText(LoadError()).
+    const char* LoadErrorText() const { return nivra::LoadErrorText(error_); }
 
     // Read by the viewer directly; it adds its configured address itself.
     TAddressList Addresses{5, 5};

@@ -193,7 +193,7 @@ TEST_F(NivraListTest, FailuresGiveExitCodeOneAndAReason) {
     EXPECT_EQ(Run("/Cstore_tool.cfg store_tool.lst missing.lst empty.lst", out, err), 1);
     EXPECT_NE(out.find("list=store_tool.lst\n"), std::string::npos);
     EXPECT_EQ(out.find("missing.lst"), std::string::npos);
-    EXPECT_NE(err.find("missing.lst: cannot open the file"), std::string::npos) << err;
+    EXPECT_NE(err.find("missing.lst: file not found"), std::string::npos) << err;
     EXPECT_NE(err.find("empty.lst: the file is empty"), std::string::npos) << err;
     EXPECT_EQ(Run("--bogus store_tool.lst", out, err), 2);
     EXPECT_NE(err.find("usage:"), std::string::npos);
