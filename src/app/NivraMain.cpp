@@ -1,5 +1,7 @@
 #include "app/NivraMain.h"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -44,6 +46,19 @@ void PrintUsage(const char* name) {
                 name, name);
 }
 
+void OnBrokenPipe(int) {}
+
+// A closed pipe (standard output to `head`, a child's pipe) is the failing
+// write's business, never the end of the program. Caught, not ignored: an
+// ignored SIGPIPE would stay ignored in every program we start.
+void CatchBrokenPipes() {
+    struct sigaction sa {};
+    sa.sa_handler = OnBrokenPipe;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &sa, nullptr);
+}
+
 }  // namespace
 
 int NivraMain(int argc, char** argv) {
@@ -53,6 +68,7 @@ int NivraMain(int argc, char** argv) {
         case Request::Version: std::printf("%s %s\n", name, kVersion); return 0;
         case Request::Run: break;
     }
+    CatchBrokenPipes();
     InitStrings();
     InitConfig(argc, argv);
     InitMessages();

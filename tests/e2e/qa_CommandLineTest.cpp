@@ -6,9 +6,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -104,6 +106,39 @@ TEST(QaCommandLine, DashNameOpensAsAPath) {
     s.SendKeys({"M-x"});
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
     EXPECT_EQ(s.ExitStatus(), 0);
+}
+
+// `nivra /D ... | head -1`: once head has gone, the trace stops and the
+// program goes on; it ends when asked, with status 0 and the terminal back.
+TEST(QaCommandLine, ClosedTraceOutputStopsTheTraceNotTheProgram) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    ASSERT_TRUE(dir.Write("q.cfg", "[FREQ]\nTO 2:5020/1\n"));
+    std::string list;
+    for (int i = 0; i < 100; ++i) list += "FILE" + std::to_string(i) + ".ZIP   10K 01-01-97  File number " + std::to_string(i) + "\n";
+    ASSERT_TRUE(dir.Write("LIST.TXT", list));
+    TmuxOptions o;
+    o.workDir = dir.Path();
+    o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+    TmuxSession s("{ '" + BuiltFile("nivra") + "' /D /Cq.cfg LIST.TXT; echo $? > rc.txt; } | head -1 > head.txt", o);
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("File number 0")) << s.Screen();
+    for (const auto& [box, key] : {std::pair{"No fileareas found!", "Enter"}, std::pair{"Set address To:", "Escape"}}) {
+        if (!s.WaitForText(box, 3000)) continue;
+        s.SendKeys({key});
+        ASSERT_TRUE(s.WaitForTextGone(box)) << s.Screen();
+    }
+    // Every event is a trace line now, written to the pipe head has left.
+    for (int i = 0; i < 30; ++i) s.SendKeys({"Down"});
+    EXPECT_TRUE(s.WaitForText("File number 30")) << s.Screen();
+    EXPECT_EQ(dir.Read("rc.txt"), "") << "the program ended";
+    s.SendKeys({"M-x"});
+    ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+    EXPECT_EQ(dir.Read("rc.txt"), "0\n");
+    const std::string head = dir.Read("head.txt");
+    EXPECT_EQ(std::count(head.begin(), head.end(), '\n'), 1) << head;
+    EXPECT_EQ(s.Query("#{mouse_sgr_flag}#{alternate_on}"), "00");
 }
 
 }  // namespace
