@@ -266,7 +266,7 @@ TEST_F(SignalE2E, StopLendsTheTerminalToTheShellAndContinueTakesItBack) {
     ASSERT_EQ(kill(pid, SIGTSTP), 0);
     ASSERT_TRUE(Eventually([&] { return ProcessState(pid) == 'T'; })) << ProcessState(pid);
     ASSERT_TRUE(Eventually([&] { return dir_.Read("stty.txt").find("speed") != std::string::npos; }));
-    EXPECT_EQ(s.Query(modes), "0000");
+    EXPECT_TRUE(Eventually([&] { return s.Query(modes) == "0000"; })) << s.Query(modes);
     std::istringstream words(dir_.Read("stty.txt"));
     std::set<std::string> set{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
     for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"}) EXPECT_TRUE(set.count(mode)) << mode;
