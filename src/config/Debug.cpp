@@ -24,6 +24,7 @@ struct TraceState {
     std::size_t dropped = 0;
     std::FILE* file = nullptr;
     std::string filePath;
+    bool stdoutGone = false;   // a write to standard output failed: its reader has gone
 };
 
 TraceState& State() {
@@ -45,9 +46,14 @@ std::FILE* TraceFile() {
     return st.file;
 }
 
+// A standard output whose reader has gone (`nivra /D | head -1`, SIGPIPE
+// caught) ends the trace there; the program goes on.
 void WriteTo(std::FILE* out, std::string_view text) {
+    TraceState& st = State();
+    if (out == stdout && st.stdoutGone) return;
     std::fwrite(text.data(), 1, text.size(), out);
     std::fflush(out);
+    if (out == stdout && std::ferror(out)) st.stdoutGone = true;
 }
 
 void Route(std::string_view text) {

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <string>
 
+#include "filelist/ReplaceFile.h"
+
 namespace nivra {
 
 inline constexpr std::size_t kIndexHeaderSize = 512;
@@ -63,11 +65,5 @@ TIndexHeader DecodeIndexHeader(const uint8_t* in);
 
 // Directory and base name of `listName` with the extension ".VDX".
 std::string IndexNameFor(const std::string& listName);
-
-// Writes `size` bytes to a temporary name in the directory of `path` and
-// renames it over `path`, so a crash or a full disk leaves the old file or
-// the new one, never a torn one. False (and `path` untouched) on any
-// failure.
-bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size);
 
 }  // namespace nivra

@@ -83,7 +83,11 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
                               std::to_string(List->LineCount()));
         return;
     }
-    MessageBox(FormatStr(Message(msgErrorReading), {listPath}), mfError | mfOKButton);
+    // The reason goes on a line of its own, centred as the message is.
+    std::string text = FormatStr(Message(msgErrorReading), {listPath});
+    const std::string why = List ? List->LoadErrorText() : "";
+    if (!why.empty()) text += "\r\x03" + why;
+    MessageBox(text, mfError | mfOKButton);
     Loaded = false;
     DebugTrace(kInit, "error loading filelist, RAM " + FreeRam());
 }

@@ -97,7 +97,7 @@ TEST(AreaListTest, DialogLayoutFollowsTheAreaCount) {
     test::DialogHarness h;  // desktop rows 1..23
     TAreaCollection areas = Areas(12);
     auto dialog = CreateAreaListDialog(areas);
-    EXPECT_EQ(dialog->size, TPoint(70, 18));
+    EXPECT_EQ(dialog->size, (TPoint{70, 18}));
     ASSERT_EQ(dialog->Subviews().size() >= 4, true);
     auto* viewer = dynamic_cast<TAreaListViewer*>(dialog->Current());
     ASSERT_NE(viewer, nullptr);  // the list has the focus first

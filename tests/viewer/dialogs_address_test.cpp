@@ -125,7 +125,7 @@ TEST_F(AddressDialogTest, PickButtonOnlyForToWithAddresses) {
     EXPECT_EQ(count(*withoutList, isHistory), 0);
     EXPECT_EQ(count(*from, isPick), 0);
     EXPECT_EQ(count(*from, isHistory), 1);
-    EXPECT_EQ(withList->size, TPoint(40, 9));
+    EXPECT_EQ(withList->size, (TPoint{40, 9}));
 }
 
 TEST_F(AddressDialogTest, LabelShowsItsWholeTextLeftOfTheInput) {

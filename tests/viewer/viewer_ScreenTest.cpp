@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
 #include "filelist/ListStore.h"
 #include "platform/Profile.h"
 #include "support/GoldenScreen.h"
@@ -144,6 +150,39 @@ TEST_F(ViewerScreen, ListThatCannotBeReadShowsErrorAndNoWindow) {
     EXPECT_EQ(h.OpenPath(h.dir.File("MISSING.TXT")), nullptr);
     EXPECT_TRUE(sawError);
     EXPECT_EQ(h.FirstWindow(), nullptr);
+}
+
+// The box says why, on the line below its first (the store's reasons, as
+// nivra-list prints them). Root reads any file, so the unreadable list
+// only counts for other users.
+TEST_F(ViewerScreen, ErrorBoxGivesTheReasonOnItsNextLine) {
+    h.dir.Write("EMPTY.TXT", "");
+    h.dir.Write("LOCKED.TXT", "A.ZIP 1 01-01-98 x\n");
+    ::chmod(h.dir.File("LOCKED.TXT").c_str(), 0);
+    std::filesystem::create_directory(h.dir.File("ADIR"));
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"MISSING.TXT", "file not found"}, {"ADIR", "not a regular file"}, {"EMPTY.TXT", "the file is empty"}};
+    if (::geteuid() != 0) cases.push_back({"LOCKED.TXT", "permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int errorRow = -1, reasonRow = -1;
+        h.term->SetEmptyQueueHook([&] {
+            for (int y = 0; y < h.term->Rows() && errorRow < 0; ++y) {
+                if (h.term->RowText(y).find("Error reading file") == std::string::npos) continue;
+                errorRow = y;
+                for (int r = y + 1; r < h.term->Rows() && reasonRow < 0; ++r)
+                    if (h.term->RowText(r).find(c.reason) != std::string::npos) reasonRow = r;
+            }
+        });
+        EXPECT_EQ(h.OpenPath(h.dir.File(c.name)), nullptr);
+        ASSERT_GE(errorRow, 0);
+        EXPECT_GT(reasonRow, errorRow);
+        EXPECT_LE(reasonRow, errorRow + 3);
+    }
 }
 
 TEST_F(ViewerScreen, HostileListsLoadAndDraw) {
