@@ -129,7 +129,7 @@ void TListStore::ScanHeaderLine(int32_t n, FtnAddress& scan, bool& entrySeen) {
 }
 
 void TListStore::AddArea(const TAreaRec& area) {
-    if (area.Address.Zone > 0) {
+    if (area.Address.Zone != 0) {
         FtnAddress a = area.Address;
         a.Name.clear();
         Addresses.AddAddress(a);

@@ -89,7 +89,7 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
 }
 
 void TFileListViewer::AfterLoad(const std::string& nameExt) {
-    if (Settings.To.Zone > 0) List->Addresses.AddAddress(Settings.To);
+    if (Settings.To.Zone != 0) List->Addresses.AddAddress(Settings.To);
     TaggedCount = 0;
     TaggedBytes = 0;
     SearchRec.reset();
