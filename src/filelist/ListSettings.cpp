@@ -163,10 +163,15 @@ void ReadViewerSettings() {
     Globals() = g;
 }
 
-bool InstallAreaTemplates() {
+bool InstallAreaTemplates(std::string* why) {
     const std::string& name = ViewerGlobals().AreaTemplateFile;
     std::unique_ptr<TAreaTemplates> table;
-    if (!name.empty()) table = LoadTemplates(LocateFile(name));
+    if (!name.empty()) {
+        const std::string path = LocateFile(name);
+        std::string reason;
+        table = LoadTemplates(path, &reason);
+        if (!table && why != nullptr) *why = "AREATPL " + path + ": " + reason;
+    }
     const bool loaded = table != nullptr;
     SetAreaTemplates(std::move(table));
     return loaded;

@@ -66,8 +66,10 @@ void ReadViewerSettings();
 // Loads the area template file named by AREATPL (looked up like the
 // configuration file) and installs it as the program-wide table. Without a
 // name or with an unreadable file no table is installed, so lists load
-// without areas. Called once at start-up, after ReadViewerSettings.
-bool InstallAreaTemplates();
+// without areas; for an unreadable one `why` receives "AREATPL PATH:
+// reason" (it is left alone otherwise). Called once at start-up, after
+// ReadViewerSettings.
+bool InstallAreaTemplates(std::string* why = nullptr);
 
 // Applies the first [LIST] section whose NAME mask (or "+++" when NAME is
 // missing) matches `listName` (base name and extension, case-sensitive) to

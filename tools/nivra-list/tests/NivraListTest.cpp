@@ -126,4 +126,33 @@ TEST_F(NivraListTest, FailuresGiveExitCodeOneAndAReason) {
     EXPECT_NE(err.find("usage:"), std::string::npos);
 }
 
+// A template file that cannot be read leaves the lists without areas and
+// says why; it never ends the tool.
+TEST_F(NivraListTest, UnreadableTemplateFileIsReportedNotFatal) {
+    struct Case {
+        const char* areatpl;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/proc/self/mem", "AREATPL /proc/self/mem: cannot read: "},
+        {"/proc/self", "AREATPL /proc/self: not a regular file"},
+        {"no-such.tpl", "no-such.tpl: not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.areatpl);
+        {
+            FILE* f = std::fopen((dir_ / "bad.cfg").c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fprintf(f, "[DIRECTORY]\nAREATPL %s\n", c.areatpl);
+            std::fclose(f);
+        }
+        std::string out, err;
+        EXPECT_EQ(Run("/Cbad.cfg store_tool.lst", out, err), 0) << err;
+        EXPECT_NE(out.find("list=store_tool.lst\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("areas=0\n"), std::string::npos) << out;
+        EXPECT_NE(err.find(std::string("nivra-list: ") ), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+}
+
 }  // namespace
