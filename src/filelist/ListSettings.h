@@ -91,7 +91,8 @@ struct TDownloadTime {
 };
 
 // Estimated transfer time of `bytes` at `speed` characters per second;
-// all zero when the speed is 0 or less (an unset or bad CPS).
-TDownloadTime DownloadTime(int32_t bytes, int32_t speed);
+// all zero when the speed is 0 or less (an unset or bad CPS). Sizes are
+// 64-bit (an entry may be 2 GiB and more); the hours stop at 2^31 - 1.
+TDownloadTime DownloadTime(int64_t bytes, int32_t speed);
 
 }  // namespace nivra

@@ -126,6 +126,23 @@ TEST_F(NivraListTest, FailuresGiveExitCodeOneAndAReason) {
     EXPECT_NE(err.find("usage:"), std::string::npos);
 }
 
+// Entries of 2 GiB and more count with the size the list writes, in the
+// tool's total as in the viewer, built now or read from the index.
+TEST_F(NivraListTest, BytesCountEntriesOfTwoGigabytesAndMore) {
+    {
+        FILE* f = std::fopen((dir_ / "big.lst").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("HUGE.ISO 4,294,967,296 01-01-98 DVD image\nSMALL.ZIP 1000 01-01-98 small\n", f);
+        std::fclose(f);
+    }
+    for (const char* args : {"big.lst", "--dos big.lst", "--dos big.lst"}) {
+        SCOPED_TRACE(args);
+        std::string out, err;
+        ASSERT_EQ(Run(args, out, err), 0) << err;
+        EXPECT_NE(out.find("entries=2\nbytes=4294968296\n"), std::string::npos) << out;
+    }
+}
+
 // A template file that cannot be read leaves the lists without areas and
 // says why; it never ends the tool.
 TEST_F(NivraListTest, UnreadableTemplateFileIsReportedNotFatal) {
