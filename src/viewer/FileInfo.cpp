@@ -5,6 +5,7 @@
 #include "filelist/ListStore.h"
 #include "filelist/ListTotals.h"
 #include "ftn/AddressList.h"
+#include "platform/FileNameText.h"
 #include "tui/core/Commands.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/Label.h"
@@ -100,7 +101,7 @@ std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
 
 void TFileListViewer::FileInfo() {
     TFileInfoData data;
-    data.ListName = ListName;
+    data.ListName = ShownFileName(ListName);
     data.Range = Range;
     data.TaggedBytes = TaggedBytes;
     data.TaggedCount = TaggedCount;
