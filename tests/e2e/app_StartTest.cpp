@@ -153,6 +153,24 @@ TEST_F(AppE2E, TracesWaitWhileTheScreenIsOnTheSameTerminal) {
     EXPECT_LT(done, screen.find("EXITED"));
 }
 
+// On a UTF-8 terminal the held dump shows its Cyrillic values; redirected,
+// the same run writes the exact code page 866 bytes.
+TEST_F(AppE2E, HeldTraceIsConvertedForTheTerminalNotForAFile) {
+    const std::string hello866 = "\x8F\xE0\xA8\xA2\xA5\xE2";   // Привет
+    ASSERT_TRUE(dir_.Write("test.cfg", "[FREQ]\nNAME " + hello866 + "\n"));
+    {
+        auto s = Start("nivrados", "LIST.TXT", "; echo EXITED; sleep 30");
+        Quit(*s);
+        ASSERT_TRUE(s->WaitForText("EXITED")) << s->Screen();
+        const std::string shown = s->ScreenAndHistory();
+        EXPECT_NE(shown.find("NAME = \"\u041f\u0440\u0438\u0432\u0435\u0442\""), std::string::npos) << shown;
+    }
+    auto s = Start("nivrados", "LIST.TXT", "> out.txt");
+    Quit(*s);
+    ASSERT_TRUE(s->WaitForExit()) << s->Screen();
+    EXPECT_NE(dir_.Read("out.txt").find("NAME = \"" + hello866 + "\""), std::string::npos) << dir_.Read("out.txt");
+}
+
 TEST_F(AppE2E, TraceFileFromTheEnvironment) {
     auto s = Start("nivrados", "LIST.TXT", "; echo EXITED; sleep 30", {{"NIVRA_TRACE", "trace.txt"}});
     Quit(*s);
