@@ -171,6 +171,25 @@ TEST_F(AppE2E, HeldTraceIsConvertedForTheTerminalNotForAFile) {
     EXPECT_NE(dir_.Read("out.txt").find("NAME = \"" + hello866 + "\""), std::string::npos) << dir_.Read("out.txt");
 }
 
+// A list whose name is UTF-8 on disk: the open dialog lists it in Cyrillic,
+// the name typed in Cyrillic finds it, and its window is titled by it.
+TEST_F(AppE2E, CyrillicFileNamesInTheOpenDialogAndTheTitle) {
+    const std::string name = "\u0421\u043f\u0438\u0441\u043e\u043a.txt";   // Список.txt, UTF-8
+    ASSERT_TRUE(dir_.Write(name, "Area: TEST\nFILE.ZIP   10K 01-01-97  A file\n"));
+    auto s = Start("nivra", "");
+    s->SendKeys({"F3"});
+    ASSERT_TRUE(s->WaitForText("Open a File")) << s->Screen();
+    EXPECT_TRUE(s->WaitForText(name)) << s->Screen();
+    s->SendLiteral(name);
+    s->SendKeys({"Enter"});
+    ASSERT_TRUE(s->WaitForTextGone("Open a File")) << s->Screen();
+    EXPECT_FALSE(s->WaitForText("File not found", 500)) << s->Screen();
+    EXPECT_TRUE(s->WaitForText("FILE.ZIP   10K 01-01-97  A file")) << s->Screen();
+    DismissListPrompts(*s);
+    EXPECT_TRUE(s->WaitForText(name + " \u2550\u2550> ")) << s->Screen();
+    Quit(*s);
+}
+
 TEST_F(AppE2E, TraceFileFromTheEnvironment) {
     auto s = Start("nivrados", "LIST.TXT", "; echo EXITED; sleep 30", {{"NIVRA_TRACE", "trace.txt"}});
     Quit(*s);
