@@ -57,6 +57,39 @@ TEST_F(AppFixture, PendingEventComesBeforeInputAndOnlyOneIsKept) {
     EXPECT_EQ(e.keyDown.charCode, 'k');
 }
 
+// A view may queue any command; it is delivered only while enabled, judged
+// when it comes off the queue, not when it was queued.
+TEST_F(AppFixture, QueuedCommandRunsOnlyWhileEnabled) {
+    struct Case {
+        const char* what;
+        bool enabledWhenQueued;
+        bool enabledWhenDelivered;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"enabled throughout", true, true, true},
+        {"disabled throughout", false, false, false},
+        {"disabled after it was queued", true, false, false},
+        {"enabled before it is delivered", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->commands.clear();
+        if (c.enabledWhenQueued)
+            TView::EnableCommand(test::cmTestGrey);
+        else
+            TView::DisableCommand(test::cmTestGrey);
+        app->PutEvent(TEvent::Command(test::cmTestGrey));
+        if (c.enabledWhenDelivered)
+            TView::EnableCommand(test::cmTestGrey);
+        else
+            TView::DisableCommand(test::cmTestGrey);
+        RunScript();
+        EXPECT_EQ(app->commands, c.arrives ? std::vector<uint16_t>{test::cmTestGrey} : std::vector<uint16_t>{});
+    }
+    TView::EnableCommand(test::cmTestGrey);
+}
+
 // A dialog-like window with one value; Enter ends it with cmOK.
 class ValueBox : public TWindow {
 public:

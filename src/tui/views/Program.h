@@ -107,6 +107,7 @@ public:
 protected:
     // Steps of the loop.
     bool GetInput(TEvent& event, int timeoutMs);
+    bool TakePending(TEvent& event);
     void Translate(const TermInput& in, TEvent& event);
     void HandleResize(int cols, int rows);
     void HandleInputEnd(TEvent& event);

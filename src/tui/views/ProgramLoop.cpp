@@ -94,22 +94,31 @@ void TProgram::HandleInputEnd(TEvent& event) {
         modal->EndModal(modal == this ? cmQuit : cmCancel);
 }
 
+bool TProgram::TakePending(TEvent& event) {
+    if (!pending_)
+        return false;
+    event = *pending_;
+    pending_.reset();
+    // A command queued by a view runs only while it is enabled: a view may
+    // queue one (a click on the area indicator) whatever the command set
+    // says, and it must not reach its handler once disabled.
+    if (event.what == evCommand && !CommandEnabled(event.message.command)) {
+        event.what = evNothing;
+        return false;
+    }
+    return true;
+}
+
 void TProgram::GetEvent(TEvent& event) {
-    if (pending_) {
-        event = *pending_;
-        pending_.reset();
-    } else {
+    if (!TakePending(event)) {
         // Presented before each read, so at most once per turn and only
         // when something asked for a repaint.
         if (TScreen::IsInvalid())
             Flush();
         if (!GetInput(event, 0)) {
             Idle();
-            if (pending_) {
-                event = *pending_;
-                pending_.reset();
+            if (TakePending(event))
                 return;
-            }
             if (TScreen::IsInvalid())
                 Flush();
             if (!GetInput(event, endWhenInputEnds_ ? 0 : kIdleWaitMs))
