@@ -252,6 +252,35 @@ TEST_F(WindowTest, DialogSurvivesATerminalMadeSmallAndBigAgain) {
     EXPECT_EQ(d->GetBounds(), TRect(10, 3, 60, 18));
 }
 
+// A view whose size a tiny terminal clamped gets it back when the terminal
+// grows: it follows its owner as if it had never been clamped.
+TEST_F(WindowTest, ViewClampedByATinyTerminalGetsItsSizeBack) {
+    // Right-aligned on the top row, 14 wide, as the DOS build's clock.
+    TView* v = app->Insert(std::make_unique<TView>(TRect(53, 0, 67, 1)));
+    v->growMode = gfGrowLoX | gfGrowHiX;
+    const struct {
+        std::vector<int> widths;
+    } cases[] = {{{10, 80}}, {{5, 40, 80}}, {{13, 14, 100, 80}}, {{1, 1, 80}}};
+    for (const auto& c : cases) {
+        for (int cols : c.widths)
+            term->PushResize(cols, 25);
+        RunScript();
+        EXPECT_EQ(v->GetBounds(), TRect(53, 0, 67, 1));
+        // Between, at every width of 14 and more, it is whole.
+        term->PushResize(40, 25);
+        RunScript();
+        EXPECT_EQ(v->GetBounds(), TRect(13, 0, 27, 1));
+        term->PushResize(80, 25);
+        RunScript();
+    }
+    // A dialog made smaller by the user is not given its old size back.
+    TDialog* d = static_cast<TDialog*>(TProgram::deskTop->Insert(std::make_unique<TDialog>(TRect(5, 2, 45, 12), "D")));
+    d->Locate(TRect(5, 2, 35, 10));
+    term->PushResize(100, 30);
+    RunScript();
+    EXPECT_EQ(d->GetBounds(), TRect(5, 2, 35, 10));
+}
+
 TEST_F(WindowTest, TerminalResizeRelaysTheDesktop) {
     TWindow* w = Add(TRect(0, 0, 80, 24), 1);
     term->PushResize(100, 30);

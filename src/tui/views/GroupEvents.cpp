@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tui/views/Group.h"
 #include "tui/views/Screen.h"
 
@@ -122,9 +124,9 @@ void TGroup::ChangeBounds(const TRect& bounds) {
         return;
     }
     ForEach([d](TView* p) {
-        TRect r;
-        p->CalcBounds(r, d);
-        p->ChangeBounds(r);
+        const TRect wanted = p->GrownBounds(d);
+        p->ChangeBounds(p->FitBounds(wanted));
+        p->KeepWantedBounds(wanted);
     });
     DrawView();
 }

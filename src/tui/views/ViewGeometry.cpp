@@ -26,6 +26,12 @@ TPoint TView::MakeLocal(TPoint global) const {
 void TView::SetBounds(const TRect& bounds) {
     origin = bounds.a;
     size = bounds.b - bounds.a;
+    hasWanted_ = false;
+}
+
+void TView::KeepWantedBounds(const TRect& wanted) {
+    hasWanted_ = wanted != GetBounds();
+    wanted_ = wanted;
 }
 
 void TView::ChangeBounds(const TRect& bounds) {
@@ -71,22 +77,29 @@ void GrowEdge(int& edge, int s, int d, uint8_t mode) {
 
 }  // namespace
 
-void TView::CalcBounds(TRect& bounds, TPoint delta) const {
-    bounds = GetBounds();
-    // A view that does not grow keeps its size: a dialog open while the
-    // terminal is made small is clipped, not squeezed, and is whole again
-    // when the terminal grows back.
-    if (growMode == 0) return;
+TRect TView::GrownBounds(TPoint delta) const {
+    TRect bounds = WantedBounds();
+    if (growMode == 0) return bounds;
     TPoint s = owner != nullptr ? owner->size : size;
     if (growMode & gfGrowLoX) GrowEdge(bounds.a.x, s.x, delta.x, growMode);
     if (growMode & gfGrowHiX) GrowEdge(bounds.b.x, s.x, delta.x, growMode);
     if (growMode & gfGrowLoY) GrowEdge(bounds.a.y, s.y, delta.y, growMode);
     if (growMode & gfGrowHiY) GrowEdge(bounds.b.y, s.y, delta.y, growMode);
+    return bounds;
+}
+
+TRect TView::FitBounds(TRect bounds) const {
+    // A view that does not grow keeps its size: it is clipped, not
+    // squeezed, and is whole again when the terminal grows back.
+    if (growMode == 0) return bounds;
     TPoint min, max;
     SizeLimits(min, max);
     bounds.b.x = bounds.a.x + std::clamp(bounds.Width(), min.x, std::max(min.x, max.x));
     bounds.b.y = bounds.a.y + std::clamp(bounds.Height(), min.y, std::max(min.y, max.y));
+    return bounds;
 }
+
+void TView::CalcBounds(TRect& bounds, TPoint delta) const { bounds = FitBounds(GrownBounds(delta)); }
 
 namespace {
 
