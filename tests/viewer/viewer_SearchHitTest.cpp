@@ -51,7 +51,9 @@ TEST(ViewerSearchHit, ScrollsSidewaysToShowTheHitUnderTheCursor) {
         EXPECT_LT(v->cursor.x, v->size.x - lead);  // never on a marker cell
         const TPoint at = v->MakeGlobal(v->cursor);
         EXPECT_EQ(h.term->Cell(at.x, at.y).ch, static_cast<uint8_t>(c.under)) << ScreenDump(*h.term);
-        if (c.scrolledTo == 0 && c.hit.column < 20) EXPECT_EQ(v->hScrollBar->value, 0);
+        if (c.scrolledTo == 0 && c.hit.column < 20) {
+            EXPECT_EQ(v->hScrollBar->value, 0);
+        }
     }
 }
 
