@@ -99,6 +99,14 @@ public:
     // A test script has run dry long enough that the loop stops for good.
     bool InputExhausted() const;
 
+    // The smallest terminal the program works in (the menu bar, the status
+    // line and its largest fixed dialog, shrunk as far as it goes). On a
+    // smaller one the screen only says so and keys and clicks are dropped,
+    // rather than half a dialog being drawn, until the terminal grows.
+    void SetMinimumSize(TPoint min) { minSize_ = min; TScreen::Invalidate(); }
+    TPoint MinimumSize() const { return minSize_; }
+    bool ScreenTooSmall() const { return screen_.Columns() < minSize_.x || screen_.Rows() < minSize_.y; }
+
     static TProgram* application;
     static TDesktop* deskTop;
     static TMenuBar* menuBar;
@@ -112,6 +120,7 @@ protected:
     void HandleResize(int cols, int rows);
     void HandleInputEnd(TEvent& event);
     void PlaceCursor();
+    void DrawTooSmall();
 
 private:
     std::unique_ptr<Terminal> terminal_;
@@ -123,6 +132,7 @@ private:
     TPoint lastMouse_;
     uint8_t buttonsHeld_ = 0;
     bool partsBuilt_ = false;
+    TPoint minSize_{0, 0};
 };
 
 }  // namespace nivra

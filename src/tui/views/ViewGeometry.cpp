@@ -88,7 +88,28 @@ TRect TView::GrownBounds(TPoint delta) const {
     return bounds;
 }
 
+namespace {
+
+// One axis of a fitted view: its start and length in an owner of length s.
+void FitAxis(int& a, int& b, int need, int s, bool centre) {
+    if (a >= 0 && b <= s) return;
+    const int len = std::max(std::min(b - a, s), need);
+    if (len > s) a = 0;  // cannot fit even shrunk: the start stays in sight
+    else if (centre) a = (s - len) / 2;
+    else a = std::clamp(a, 0, s - len);
+    b = a + len;
+}
+
+}  // namespace
+
 TRect TView::FitBounds(TRect bounds) const {
+    if (options & ofFitInOwner) {
+        if (owner == nullptr) return bounds;
+        const TPoint need = MinFitSize();
+        FitAxis(bounds.a.x, bounds.b.x, need.x, owner->size.x, options & ofCenterX);
+        FitAxis(bounds.a.y, bounds.b.y, need.y, owner->size.y, options & ofCenterY);
+        return bounds;
+    }
     // A view that does not grow keeps its size: it is clipped, not
     // squeezed, and is whole again when the terminal grows back.
     if (growMode == 0) return bounds;
@@ -100,6 +121,19 @@ TRect TView::FitBounds(TRect bounds) const {
 }
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) const { bounds = FitBounds(GrownBounds(delta)); }
+
+void TView::FitIntoOwner() {
+    const TRect wanted = GetBounds();
+    const TRect fitted = FitBounds(wanted);
+    if (fitted != wanted) ChangeBounds(fitted);
+    KeepWantedBounds(wanted);
+}
+
+TPoint TView::MinFitSize() const {
+    TPoint min, max;
+    SizeLimits(min, max);
+    return min;
+}
 
 namespace {
 
