@@ -51,6 +51,7 @@ TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit
     // pointer, so nothing moves.
     if (IsOs2Build()) moveMouse_ = UpCaseCopy(ConfigString("[INTERFACE]", "MOVEMOUSE").value_or("")) == "YES";
     ReserveBottomRow(true);
+    SetMinimumSize({kMinColumns, kMinRows});
     InitParts();
     palette_ = std::make_unique<TPalette>(MakeAppPalette(AppPalette));
     MainKeys = std::make_unique<KeyTable>(CreateKeyTable(MainDefaultKeys()));

@@ -87,6 +87,33 @@ TEST_F(ViewerScreen, RowsColouredByTypeAndColumn) {
     EXPECT_TRUE(AttrsMatch(*h.term, 3, 1, Cells({{78, kFocus}})));
 }
 
+// The OS/2 build stores 0-based columns; its rows are coloured as the
+// classic build's, so no token's last character takes the next colour, also
+// where the date or the size ends the line.
+TEST(ViewerScreenOs2, TokensKeepTheirColoursUpToTheLineEnd) {
+    ScopedBuildProfile profile{BuildKind::Os2};
+    ViewerHarness h;
+    const char* const list =
+        "Focus rests here\n"
+        "FILE.ZIP 1234 01-01-98\n"
+        "SIZE.ZIP 1234\n"
+        "DESC.ZIP 1234 01-01-98 text\n";
+    ASSERT_NE(h.Open("OS2.TXT", list), nullptr);
+    h.Show();
+    const struct {
+        int row;
+        std::vector<uint8_t> attrs;
+    } cases[] = {
+        {3, Cells({{9, kName}, {5, kSize}, {8, kDate}, {56, kDesc}})},
+        {4, Cells({{9, kName}, {4, kSize}, {65, kDesc}})},
+        {5, Cells({{9, kName}, {5, kSize}, {9, kDate}, {55, kDesc}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_TRUE(AttrsMatch(*h.term, c.row, 1, c.attrs));
+    }
+}
+
 TEST_F(ViewerScreen, InactiveWindowInOneColourAndTwoWindowsOnOneList) {
     TFileWindow* first = h.Open("BBS.TXT", kList);
     ASSERT_NE(first, nullptr);
