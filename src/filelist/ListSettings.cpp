@@ -1,6 +1,8 @@
 #include "filelist/ListSettings.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <memory>
 
 #include "config/Config.h"
@@ -194,10 +196,13 @@ std::string AttrName(int bit) {
     return "a" + std::to_string(bit + 1);
 }
 
-TDownloadTime DownloadTime(int32_t bytes, int32_t speed) {
+TDownloadTime DownloadTime(int64_t bytes, int32_t speed) {
     if (speed <= 0) return {};
-    int32_t t = bytes / speed;
-    return {t / 3600, (t / 60) % 60, t % 60};
+    // Tagged totals pass 2 GiB; the hours saturate long before they would
+    // not fit.
+    const int64_t t = bytes / speed;
+    const int64_t hours = std::min<int64_t>(t / 3600, INT32_MAX);
+    return {static_cast<int32_t>(hours), static_cast<int32_t>((t / 60) % 60), static_cast<int32_t>(t % 60)};
 }
 
 }  // namespace nivra

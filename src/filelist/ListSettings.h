@@ -90,6 +90,6 @@ struct TDownloadTime {
 
 // Estimated transfer time of `bytes` at `speed` characters per second;
 // all zero when the speed is 0 or less (an unset or bad CPS).
-TDownloadTime DownloadTime(int32_t bytes, int32_t speed);
+TDownloadTime DownloadTime(int64_t bytes, int32_t speed);
 
 }  // namespace nivra

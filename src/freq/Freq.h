@@ -53,6 +53,13 @@ public:
     std::string ListName;            // list the freq was tagged in; empty by hand
 };
 
+// Info of cmExpandMacros (freq manager -> viewer): the template to expand in
+// place, and how values go in.
+struct TExpandRequest {
+    std::string* Text;
+    TMacroMode Mode;
+};
+
 // Installed by the freq manager: expands the list macros left in `text`
 // through the viewer of freq.ListName (focus saved, the freq's line focused,
 // cmExpandMacros, focus restored). Without a hook nothing more happens.

@@ -54,7 +54,7 @@ TStatusInfo StatusInfoOf(const TFileListViewer* viewer) {
     info.Cps = viewer->Settings.CPS;
     FillFocusedEntry(info, *viewer);
     if (info.Cps > 0) {
-        const int32_t bytes = info.TaggedBytes > 0 ? info.TaggedBytes : (info.Size > 0 ? info.Size : 0);
+        const int64_t bytes = info.TaggedBytes > 0 ? info.TaggedBytes : (info.Size > 0 ? info.Size : 0);
         const TDownloadTime t = DownloadTime(bytes, info.Cps);
         info.Hours = t.Hours;
         info.Minutes = t.Minutes;
