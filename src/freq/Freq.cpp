@@ -1,5 +1,6 @@
 #include "freq/Freq.h"
 
+#include <algorithm>
 #include <array>
 
 #include "config/Config.h"
@@ -20,8 +21,12 @@ TListMacroHook& MacroHook() {
     return hook;
 }
 
+// Compared in place: the manager compares on every untag.
 bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && UpCaseCopy(a) == UpCaseCopy(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
+    return true;
 }
 
 std::optional<std::string> WordOf(std::string_view key) {
@@ -102,23 +107,96 @@ bool SameFreq(const TFreq& a, const TFreq& b) {
     return SameText(a.ListName, b.ListName);
 }
 
+std::size_t TFreqCollection::LineIndex::Home(int32_t line) const {
+    // Fibonacci hashing: neighbouring lines land far apart.
+    return static_cast<std::size_t>((static_cast<uint32_t>(line) * 2654435769u) >> shift_);
+}
+
+void TFreqCollection::LineIndex::Grow() {
+    std::vector<Entry> old = std::move(table_);
+    std::size_t size = 16;
+    int bits = 4;
+    while (size < 4 * (live_ + 1)) {
+        size *= 2;
+        ++bits;
+    }
+    table_.assign(size, Entry{});
+    shift_ = 32 - bits;
+    filled_ = live_;
+    for (const Entry& e : old) {
+        if (e.State != kUsed) continue;
+        std::size_t i = Home(e.Line);
+        while (table_[i].State != kEmpty) i = (i + 1) & (size - 1);
+        table_[i] = e;
+    }
+}
+
+void TFreqCollection::LineIndex::Add(int32_t line, const TFreq* freq, uint64_t seq) {
+    // At most half full, counting removed entries: probes stay short and
+    // always end at an empty one.
+    if (2 * (filled_ + 1) > table_.size()) Grow();
+    std::size_t i = Home(line);
+    while (table_[i].State == kUsed) i = (i + 1) & (table_.size() - 1);
+    if (table_[i].State == kEmpty) ++filled_;
+    table_[i] = Entry{freq, seq, line, kUsed};
+    ++live_;
+}
+
+void TFreqCollection::LineIndex::Remove(int32_t line, const TFreq* freq) {
+    if (table_.empty()) return;
+    for (std::size_t i = Home(line);; i = (i + 1) & (table_.size() - 1)) {
+        Entry& e = table_[i];
+        if (e.State == kEmpty) return;
+        if (e.State == kUsed && e.Freq == freq) {
+            e.State = kRemoved;
+            --live_;
+            return;
+        }
+    }
+}
+
+void TFreqCollection::LineIndex::Clear() {
+    table_.clear();
+    live_ = filled_ = 0;
+    shift_ = 32;
+}
+
 int TFreqCollection::Search(const TFreq& key) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (SameFreq(*items_[i], key)) return static_cast<int>(i);
-    return -1;
+    // Equal freqs share a line; among several (names edited to match) the
+    // first in the collection wins.
+    int best = -1;
+    byLine_.ForLine(key.Line, [&](const TFreq* freq, uint64_t seq) {
+        if (!SameFreq(*freq, key)) return;
+        const auto pos = std::lower_bound(slots_.begin(), slots_.end(), seq,
+                                          [](const Slot& s, uint64_t v) { return s.Seq < v; });
+        const int index = static_cast<int>(pos - slots_.begin());
+        if (best < 0 || index < best) best = index;
+    });
+    return best;
 }
 
 bool TFreqCollection::Insert(std::unique_ptr<TFreq> freq) {
     if (!freq || Search(*freq) >= 0) return false;
+    const uint64_t seq = nextSeq_++;
+    byLine_.Add(freq->Line, freq.get(), seq);
+    slots_.push_back({seq, freq->Line});
     items_.push_back(std::move(freq));
     return true;
 }
 
 std::unique_ptr<TFreq> TFreqCollection::Take(int index) {
-    auto it = items_.begin() + index;
-    std::unique_ptr<TFreq> freq = std::move(*it);
-    items_.erase(it);
+    const auto i = static_cast<std::size_t>(index);
+    std::unique_ptr<TFreq> freq = std::move(items_[i]);
+    byLine_.Remove(slots_[i].Line, freq.get());
+    items_.erase(items_.begin() + index);
+    slots_.erase(slots_.begin() + index);
     return freq;
+}
+
+void TFreqCollection::FreeAll() {
+    items_.clear();
+    slots_.clear();
+    byLine_.Clear();
 }
 
 const TFreqSettings& FreqSettings() { return Settings(); }

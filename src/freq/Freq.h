@@ -5,6 +5,7 @@
 // the writers (FreqWriter.h) consume it.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,10 @@ void SetListMacroHook(TListMacroHook hook);
 bool SameFreq(const TFreq& a, const TFreq& b);
 
 // The manager's freqs, in insertion order, without two SameFreq ones.
+// Tagging 100,000 files inserts as many: an index by line number keeps the
+// duplicate check and Search from scanning the whole collection, and
+// taking the first or the last freq moves nothing. A freq's Line must not
+// change while it is in the collection (its FileName and ListName may).
 class TFreqCollection {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
@@ -86,10 +91,54 @@ public:
     std::unique_ptr<TFreq> Take(int index);
     // Destroys the freq at index.
     void FreeAt(int index) { Take(index); }
-    void FreeAll() { items_.clear(); }
+    void FreeAll();
 
 private:
-    std::vector<std::unique_ptr<TFreq>> items_;
+    // Where a freq stands: its insertion number, increasing along items_,
+    // so that a position is found by binary search.
+    struct Slot {
+        uint64_t Seq;
+        int32_t Line;   // the key it was indexed under
+    };
+    // The freqs by line number: open addressing with linear probing, as
+    // many entries per line as there are freqs on it (several lists, the
+    // manual freqs' -1).
+    class LineIndex {
+    public:
+        void Add(int32_t line, const TFreq* freq, uint64_t seq);
+        void Remove(int32_t line, const TFreq* freq);
+        void Clear();
+        // Calls visit(freq, seq) for every freq filed under line.
+        template <typename Visit>
+        void ForLine(int32_t line, Visit visit) const {
+            if (table_.empty()) return;
+            for (std::size_t i = Home(line);; i = (i + 1) & (table_.size() - 1)) {
+                const Entry& e = table_[i];
+                if (e.State == kEmpty) return;
+                if (e.State == kUsed && e.Line == line) visit(e.Freq, e.Seq);
+            }
+        }
+
+    private:
+        enum : uint8_t { kEmpty, kUsed, kRemoved };
+        struct Entry {
+            const TFreq* Freq = nullptr;
+            uint64_t Seq = 0;
+            int32_t Line = 0;
+            uint8_t State = kEmpty;
+        };
+        std::size_t Home(int32_t line) const;
+        void Grow();
+        std::vector<Entry> table_;   // a power of two in size, or empty
+        std::size_t live_ = 0;
+        std::size_t filled_ = 0;     // live and removed entries
+        int shift_ = 32;
+    };
+
+    std::deque<std::unique_ptr<TFreq>> items_;
+    std::deque<Slot> slots_;   // parallel to items_
+    LineIndex byLine_;
+    uint64_t nextSeq_ = 0;
 };
 
 // [FREQ] and [DIRECTORY] settings of the request subsystem. Default-

@@ -53,6 +53,20 @@ std::string_view TrimView(std::string_view s) {
     return s;
 }
 
+// The case table as one lookup per byte: the selection folds every name.
+struct TUpperTable {
+    char map[256];
+    TUpperTable() {
+        for (int c = 0; c < 256; ++c) map[c] = UpCaseChar(static_cast<char>(c));
+    }
+};
+
+void AssignUpper(std::string& out, std::string_view in) {
+    static const TUpperTable table;
+    out.resize(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = table.map[static_cast<unsigned char>(in[i])];
+}
+
 TView* Broadcast(uint16_t command, void* info) {
     return TProgram::application ? message(TProgram::application, evBroadcast, command, info) : nullptr;
 }
@@ -61,16 +75,19 @@ TView* Broadcast(uint16_t command, void* info) {
 
 std::unique_ptr<TFreq> TFileListViewer::BuildFreq(int32_t line) const {
     if (!HasLine(line)) return nullptr;
-    TLineInfo info;
-    List->GetLine(line, info);
-    if (info.TypeFlags != ltFileEntry) return nullptr;
-    std::vector<std::string> desc{FromColumn(info.Text, info.DescCol)};
+    // Straight from the record and the mapped text: select by mask builds
+    // one freq per match.
+    const TLineRec rec = List->GetLineRec(line);
+    if (rec.TypeFlags != ltFileEntry) return nullptr;
+    const std::string_view text = List->LineText(line);
+    std::vector<std::string> desc;
+    desc.push_back(FromColumn(text, rec.DescCol));
     // Indented comment lines below the entry continue its description.
     for (int32_t next = line + 1; HasLine(next); ++next) {
         if ((List->LineTypeFlags(next) & kLineTypeMask) != ltOther) break;
-        desc.push_back(FromColumn(List->LineText(next), info.DescCol));
+        desc.push_back(FromColumn(List->LineText(next), rec.DescCol));
     }
-    auto freq = std::make_unique<TFreq>(TrimRight(NamePart(info.Text, info.SizeCol)), ListName, Settings.From,
+    auto freq = std::make_unique<TFreq>(TrimRight(NamePart(text, rec.SizeCol)), ListName, Settings.From,
                                         Settings.To, line, std::move(desc));
     freq->Attr = Settings.Attr;
     return freq;
@@ -195,8 +212,7 @@ int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
         if ((flags & kLineTypeMask) != ltFileEntry) continue;
         if (select ? (flags & kMarks) != 0 : (flags & lfTagged) == 0) continue;
         const std::string_view entry = TrimView(NamePart(List->LineText(n), List->GetLineRec(n).SizeCol));
-        name.assign(entry);
-        UpCaseStr(name);
+        AssignUpper(name, entry);
         if (!MatchMask(name, mask)) continue;
         if (select ? TagLine(n) : UntagLine(n)) ++changed;
     }
