@@ -93,9 +93,14 @@ void TFreq::ExpandMacros(std::string& text, TMacroMode mode) const {
         {"~NT", To.Name},
         {"~NF", From.Name},
     }};
-    ExpandMacroSet(text, macros, mode);
-    if (text.find('~') != std::string::npos && !ListName.empty() && MacroHook())
-        MacroHook()(*this, text, mode);
+    // The list's macros are looked for in the template's own text only: a
+    // value put in here (a board's file name holding "~FC", say) is data.
+    TLiteralHook literal;
+    if (!ListName.empty() && MacroHook())
+        literal = [this, mode](std::string& run) {
+            if (run.find('~') != std::string::npos) MacroHook()(*this, run, mode);
+        };
+    ExpandMacroSet(text, macros, mode, literal);
 }
 
 void SetListMacroHook(TListMacroHook hook) { MacroHook() = std::move(hook); }

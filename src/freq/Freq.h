@@ -40,8 +40,10 @@ public:
     // Replaces the record's ten macros ("~FN" ... "~NF") everywhere in text,
     // at most 500 times each, in one pass over the template: a value is
     // never searched for macros again, so a file name holding "~AT" stays
-    // that name. A "~" left over in a tagged freq's text is handed to the
-    // list macro hook (the viewer of ListName expands its own macros).
+    // that name. For a tagged freq the template's own text between those
+    // macros (each run holding a "~") is handed to the list macro hook, so
+    // the viewer of ListName expands its macros there and never inside a
+    // value (Overwrite mode: once, over the whole result).
     virtual void ExpandMacros(std::string& text, TMacroMode mode = TMacroMode::Insert) const;
 
     FtnAddress From;                 // address and name the request is sent as

@@ -158,5 +158,31 @@ TEST_F(ListMacros, HostileDescriptionsStayPlainData) {
     EXPECT_FALSE(std::filesystem::exists(h.dir.File("PWNED")));
 }
 
+TEST_F(ListMacros, FreqAndListMacrosTogetherKeepEveryValueQuoted) {
+    // The name holds a list macro; the description is a command.
+    TFileListViewer* v = Open("TRAP.TXT", "X~FC.ZIP 100 01-01-98 ; touch PWNED ; echo\nOTHER.ZIP 1 01-01-98 o\n");
+    ASSERT_NE(v, nullptr);
+    std::unique_ptr<TFreq> freq = v->BuildFreq(0);
+    ASSERT_NE(freq, nullptr);
+    ASSERT_EQ(freq->FileName, "X~FC.ZIP");
+    v->FocusItemNum(1);
+    // What the manager does: the freq's line focused, the viewer asked.
+    int calls = 0;
+    SetListMacroHook([&](const TFreq& f, std::string& text, TMacroMode mode) {
+        ++calls;
+        const int32_t saved = v->Focused;
+        v->FocusItemNum(f.Line);
+        v->ExpandListMacros(text, mode);
+        v->FocusItemNum(saved);
+    });
+    std::string command = "printf '%s|' ~FN ~FF ~FD";
+    freq->ExpandMacros(command, TMacroMode::ShellQuoted);
+    SetListMacroHook(nullptr);
+    EXPECT_EQ(ShellOutput(command, h.dir.Path()), "X~FC.ZIP|X~FC.ZIP|01-01-98|");
+    EXPECT_FALSE(std::filesystem::exists(h.dir.File("PWNED")));
+    EXPECT_EQ(calls, 1);  // only the run " ~FF ~FD" holds a "~"
+    EXPECT_EQ(v->Focused, 1);
+}
+
 }  // namespace
 }  // namespace nivra::test
