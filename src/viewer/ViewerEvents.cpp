@@ -54,7 +54,8 @@ const TViewerCommand kCommands[] = {
     {cmAreaList, nullptr, [](TFileListViewer& v) { v.AreaListCommand(); }, false, false},
     {cmPrevArea, nullptr, [](TFileListViewer& v) { v.PrevArea(); }, false, false},
     {cmNextArea, nullptr, [](TFileListViewer& v) { v.NextArea(); }, false, false},
-    {cmTagFile, nullptr, [](TFileListViewer& v) { v.ToggleTag(); }, true, true},
+    // ToggleTag redraws and updates the indicator itself.
+    {cmTagFile, nullptr, [](TFileListViewer& v) { v.ToggleTag(); }, false, false},
     {cmSelectMask, nullptr, [](TFileListViewer& v) { v.MaskCommand(true); }, true, true},
     {cmDeSelectMask, nullptr, [](TFileListViewer& v) { v.MaskCommand(false); }, true, true},
 };
