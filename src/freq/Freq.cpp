@@ -154,7 +154,9 @@ void TFreqCollection::LineIndex::Remove(int32_t line, const TFreq* freq) {
         if (e.State == kEmpty) return;
         if (e.State == kUsed && e.Freq == freq) {
             e.State = kRemoved;
-            --live_;
+            // The last one gone (all untagged): start afresh rather than
+            // probe through removed entries in the next run of tags.
+            if (--live_ == 0) Clear();
             return;
         }
     }

@@ -48,6 +48,7 @@
 #include "freq/Macros.h"      // TMacroMode
 #include "tui/views/ListViewer.h"
 #include "filelist/ListSettings.h"
+#include "ftn/FtnAddress.h"
 
 namespace nivra {
 
@@ -183,6 +184,9 @@ private:
     void HandleBroadcast(TEvent& event);
     void FirstIdle();
     void IdleRefresh();
+    std::string shownTitle_;   // the last title sent to the window
+    std::string dfsTitle_;     // the title of a DFS tag for dfsTitleAddress_
+    FtnAddress dfsTitleAddress_;
     void TakeDfsDestination(int32_t line);
     void EnableFreqCommands();
     void DragTag(TEvent& event);

@@ -104,7 +104,12 @@ void TFileListViewer::TakeDfsDestination(int32_t line) {
         area.Address = Settings.To;
     }
     Settings.To = area.Address;
-    SetWindowTitle(ListName + kDfsArrow + FormatAddress(Settings.To));
+    // Most tags of a selection fall in the area of the one before.
+    if (!SameAddress(dfsTitleAddress_, Settings.To) || dfsTitle_.empty()) {
+        dfsTitleAddress_ = Settings.To;
+        dfsTitle_ = ListName + kDfsArrow + FormatAddress(Settings.To);
+    }
+    SetWindowTitle(dfsTitle_);
 }
 
 void TFileListViewer::EnableFreqCommands() {
