@@ -169,6 +169,9 @@ public:
     bool EraseList = false;                                    // extracted list erased after reading
     bool IdleSeen = false;                                     // the first cmIdle was processed
 
+    // bulkAskedArea_ outside a selection.
+    static constexpr int32_t kNotBulk = -2;
+
     // Store options this list was opened with (global options, then [LIST]).
     uint32_t StoreOptions = 0;
 
@@ -185,6 +188,7 @@ private:
     void FirstIdle();
     void IdleRefresh();
     std::string shownTitle_;   // the last title sent to the window
+    int32_t bulkAskedArea_ = kNotBulk;  // in a selection: the area last asked for a board
     std::string dfsTitle_;     // the title of a DFS tag for dfsTitleAddress_
     FtnAddress dfsTitleAddress_;
     void TakeDfsDestination(int32_t line);

@@ -67,6 +67,13 @@ void AssignUpper(std::string& out, std::string_view in) {
     for (std::size_t i = 0; i < in.size(); ++i) out[i] = table.map[static_cast<unsigned char>(in[i])];
 }
 
+// While a selection runs, the area whose To dialog was shown last.
+struct TBulkScope {
+    explicit TBulkScope(int32_t& asked) : asked_(asked) { asked_ = -1; }
+    ~TBulkScope() { asked_ = TFileListViewer::kNotBulk; }
+    int32_t& asked_;
+};
+
 TView* Broadcast(uint16_t command, void* info) {
     return TProgram::application ? message(TProgram::application, evBroadcast, command, info) : nullptr;
 }
@@ -96,11 +103,17 @@ std::unique_ptr<TFreq> TFileListViewer::BuildFreq(int32_t line) const {
 void TFileListViewer::TakeDfsDestination(int32_t line) {
     const int32_t count = List->Areas.Count();
     if (count <= 0) return;
-    TAreaRec& area = List->Areas.At(std::clamp(AreaOfLine(line), int32_t{0}, count - 1));
+    const int32_t index = std::clamp(AreaOfLine(line), int32_t{0}, count - 1);
+    TAreaRec& area = List->Areas.At(index);
     if (area.Address.Zone <= 0) {
         // The answer (or, after Cancel, the address as it was) becomes
-        // the area's, as a To dialog in DFS mode does.
-        RunAddressDialog("Set address To:", "~T~o:", Settings.To, TAddressKind::To, &List->Addresses, AddrIndex);
+        // the area's, as a To dialog in DFS mode does. A selection asks
+        // once per area: a Cancel, or an answer without a zone, must not
+        // bring the dialog back for every further file of the area.
+        if (index != bulkAskedArea_)
+            RunAddressDialog("Set address To:", "~T~o:", Settings.To, TAddressKind::To, &List->Addresses,
+                             AddrIndex);
+        if (bulkAskedArea_ != kNotBulk) bulkAskedArea_ = index;
         area.Address = Settings.To;
     }
     Settings.To = area.Address;
@@ -206,6 +219,7 @@ int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
     auto shown = TMessageWindow::ShowOnDesktop(
         std::make_unique<TProgressWindow>(kProgressBounds, select ? "Select files" : "Unselect files", pfBar | pfNumbers));
     auto* progress = static_cast<TProgressWindow*>(shown);
+    TBulkScope bulk(bulkAskedArea_);
     int32_t changed = 0;
     std::string name;
     const int32_t lines = std::min(Range, List->LineCount());
@@ -229,6 +243,7 @@ void TFileListViewer::RestoreTags() {
     if (!List || !List->IsLoaded()) return;
     // A mark stands for a freq: one from an earlier run is put back to the
     // manager, and cleared when nobody takes it.
+    TBulkScope bulk(bulkAskedArea_);
     for (int32_t n = 0; n < List->LineCount(); ++n) {
         const uint8_t flags = List->LineTypeFlags(n);
         if (!(flags & lfTagged)) continue;

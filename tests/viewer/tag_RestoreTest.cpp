@@ -109,5 +109,30 @@ TEST_F(TagRestore, DfsModeTakesEachFreqsBoardFromItsArea) {
     EXPECT_EQ(w->title, "DFS.TXT\xCD\xCD\xCD>2:5020/1");
 }
 
+TEST_F(TagRestore, DfsSelectionAsksOncePerAreaWithoutABoard) {
+    h.Templates("[TEMPLATE board]\nArea: ~A\nBoard: ~Q\n[END]\n");
+    TFileWindow* w = h.Open("DFS.TXT",
+                            "Area: Fido\nBoard: 2:5020/1\nFILE.ZIP  100 01-01-99 d\n"
+                            "Area: Plain\nBoard: none\nA.ZIP  1 01-01-99 d\nB.ZIP  1 01-01-99 d\n"
+                            "C.ZIP  1 01-01-99 d\n");
+    ASSERT_NE(w, nullptr);
+    TFileListViewer* v = w->Viewer();
+    ASSERT_TRUE(v->DfsMode);
+    // Every To dialog waits for a key once; with none queued it is cancelled.
+    int asked = 0;
+    h.term->SetEmptyQueueHook([&] { ++asked; });
+    ASSERT_TRUE(v->TagLine(5));  // a single tag asks
+    const int perDialog = asked;
+    ASSERT_GT(perDialog, 0);
+    ASSERT_TRUE(v->UntagLine(5));
+    v->List->Areas.At(1).Address = FtnAddress{};
+    asked = 0;
+    // Cancelled with no board at all: a selection asks once, not per file.
+    EXPECT_EQ(v->SelectByMask("?.ZIP", true), 3);
+    EXPECT_EQ(asked, perDialog);
+    EXPECT_EQ(v->List->Areas.At(1).Address.Zone, 0);
+    h.term->SetEmptyQueueHook(nullptr);
+}
+
 }  // namespace
 }  // namespace nivra::test
