@@ -42,7 +42,9 @@ namespace {
 using namespace nivra;
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+double Ms(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
 
 double MedianMs(int runs, const std::function<double()>& work) {
     std::vector<double> t;
@@ -94,13 +96,20 @@ Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--lines" && i + 1 < argc) o.lines = std::atoll(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc) o.dir = argv[++i];
-        else if (a == "--runs" && i + 1 < argc) o.runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--mask" && i + 1 < argc) o.mask = argv[++i];
-        else if (a == "--dfs") o.dfs = true;
-        else if (a == "--discard") o.discard = true;
-        else if (a == "--smoke") o.smoke = true;
+        if (a == "--lines" && i + 1 < argc)
+            o.lines = std::atoll(argv[++i]);
+        else if (a == "--dir" && i + 1 < argc)
+            o.dir = argv[++i];
+        else if (a == "--runs" && i + 1 < argc)
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--mask" && i + 1 < argc)
+            o.mask = argv[++i];
+        else if (a == "--dfs")
+            o.dfs = true;
+        else if (a == "--discard")
+            o.discard = true;
+        else if (a == "--smoke")
+            o.smoke = true;
     }
     return o;
 }
@@ -125,7 +134,8 @@ int main(int argc, char** argv) {
         program.SetEndWhenInputEnds(true);
         auto* manager = program.Insert(std::make_unique<BenchManager>());
         manager->discard = o.discard;
-        auto* window = static_cast<TFileWindow*>(program.InsertWindow(std::make_unique<TFileWindow>(list, false)));
+        auto* window =
+            static_cast<TFileWindow*>(program.InsertWindow(std::make_unique<TFileWindow>(list, false)));
         if (!window) {
             std::fprintf(stderr, "cannot open %s\n", list.c_str());
             return 1;
@@ -148,8 +158,8 @@ int main(int argc, char** argv) {
             tagged = v->SelectByMask(o.mask, true);
             sel.push_back(Ms(t0));
             if ((!o.discard && manager->freqs.Count() != tagged) || v->TaggedCount != tagged) {
-                std::fprintf(stderr, "manager holds %d, viewer counts %d, tagged %d\n", manager->freqs.Count(),
-                             v->TaggedCount, tagged);
+                std::fprintf(stderr, "manager holds %d, viewer counts %d, tagged %d\n",
+                             manager->freqs.Count(), v->TaggedCount, tagged);
                 rc = 1;
             }
             t0 = Clock::now();

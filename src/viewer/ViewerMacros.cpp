@@ -49,9 +49,12 @@ TEntryColumns ColumnsOf(const TLineInfo& line) {
 
 const char* ModeWord(int32_t mode) {
     switch (mode) {
-        case lmNetmail: return "netmail";
-        case lmBink: return "bink";
-        default: return "unknown";
+        case lmNetmail:
+            return "netmail";
+        case lmBink:
+            return "bink";
+        default:
+            return "unknown";
     }
 }
 

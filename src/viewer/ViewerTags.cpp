@@ -153,8 +153,8 @@ bool TFileListViewer::UntagLine(int32_t line) {
     const TLineRec rec = List->GetLineRec(line);
     if (!(rec.TypeFlags & lfTagged)) return false;
     // The manager matches by line, file name and list name only.
-    TFreq key(TrimRight(NamePart(List->LineText(line), rec.SizeCol)), ListName, Settings.From, Settings.To, line,
-              {});
+    TFreq key(TrimRight(NamePart(List->LineText(line), rec.SizeCol)), ListName, Settings.From, Settings.To,
+              line, {});
     key.Attr = Settings.Attr;
     if (!Broadcast(cmFreqRemove, &key)) return false;
     TaggedBytes -= rec.Size;
@@ -207,8 +207,8 @@ void TFileListViewer::ToggleTag() {
 
 void TFileListViewer::MaskCommand(bool select) {
     DebugTrace("ListVie2/TFileListViewer.HandleEvent", select ? "cmSelectMask" : "cmDeSelectMask");
-    const TInputBoxResult box =
-        InputBox(select ? "Select files" : "Unselect files", "Input file mask", "*", kMaskLength, kMaskHistory);
+    const TInputBoxResult box = InputBox(select ? "Select files" : "Unselect files", "Input file mask", "*",
+                                         kMaskLength, kMaskHistory);
     if (box.command == cmCancel) return;
     SelectByMask(box.text, select);
 }
@@ -216,8 +216,8 @@ void TFileListViewer::MaskCommand(bool select) {
 int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
     if (!List || !List->IsLoaded()) return 0;
     UpCaseStr(mask);
-    auto shown = TMessageWindow::ShowOnDesktop(
-        std::make_unique<TProgressWindow>(kProgressBounds, select ? "Select files" : "Unselect files", pfBar | pfNumbers));
+    auto shown = TMessageWindow::ShowOnDesktop(std::make_unique<TProgressWindow>(
+        kProgressBounds, select ? "Select files" : "Unselect files", pfBar | pfNumbers));
     auto* progress = static_cast<TProgressWindow*>(shown);
     TBulkScope bulk(bulkAskedArea_);
     int32_t changed = 0;
@@ -267,7 +267,8 @@ void TFileListViewer::DragTag(TEvent& event) {
         return;
     }
     const int32_t pressed = std::min(ItemAt(MakeLocal(event.mouse.where)), Range - 1);
-    const bool tagging = TaggedCount == 0 || (HasLine(pressed) && List->LineTypeFlags(pressed) == ltFileEntry);
+    const bool tagging =
+        TaggedCount == 0 || (HasLine(pressed) && List->LineTypeFlags(pressed) == ltFileEntry);
     int32_t last = -1;  // the last line acted on
     auto sweepTo = [&](int32_t target) {
         target = std::clamp(target, int32_t{0}, Range - 1);

@@ -47,7 +47,9 @@ TEST(FreqCollectionIndex, AnswersAsAPlainScanOverMixedRuns) {
         } else if (op < 9 && c.Count() > 0) {
             // From the front, the back or anywhere.
             const int where = static_cast<int>(rng() % 3);
-            const int index = where == 0 ? 0 : where == 1 ? c.Count() - 1 : static_cast<int>(rng() % c.Count());
+            const int index = where == 0   ? 0
+                              : where == 1 ? c.Count() - 1
+                                           : static_cast<int>(rng() % c.Count());
             std::unique_ptr<TFreq> taken = c.Take(index);
             ASSERT_EQ(taken.get(), order[static_cast<std::size_t>(index)]);
             order.erase(order.begin() + index);

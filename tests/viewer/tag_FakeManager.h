@@ -13,10 +13,10 @@
 
 #include "config/Commands.h"
 #include "config/Strings.h"
-#include "platform/Profile.h"
-#include "viewer_Harness.h"
 #include "freq/Freq.h"
+#include "platform/Profile.h"
 #include "tui/views/View.h"
+#include "viewer_Harness.h"
 
 namespace nivra::test {
 

@@ -122,8 +122,14 @@ TEST_F(ListMacros, HostileFileNamesStayPlainData) {
     // The OS/2 parser takes any first word as a name.
     ScopedBuildProfile os2{BuildKind::Os2};
     const std::vector<std::string> names = {
-        "$(touch${IFS}PWNED).ZIP", "`touch${IFS}PWNED`.ZIP", "A;touch${IFS}PWNED",  "'q'\"dq\".ZIP",
-        "../../etc/passwd",         "a|b&c>PWNED",            "~AT~FF.ZIP",          "back\\slash.ZIP",
+        "$(touch${IFS}PWNED).ZIP",
+        "`touch${IFS}PWNED`.ZIP",
+        "A;touch${IFS}PWNED",
+        "'q'\"dq\".ZIP",
+        "../../etc/passwd",
+        "a|b&c>PWNED",
+        "~AT~FF.ZIP",
+        "back\\slash.ZIP",
     };
     std::string list;
     for (const std::string& n : names) list += n + " 100 01-01-98 desc $(touch PWNED) `x` 'y\n";
@@ -160,7 +166,8 @@ TEST_F(ListMacros, HostileDescriptionsStayPlainData) {
 
 TEST_F(ListMacros, FreqAndListMacrosTogetherKeepEveryValueQuoted) {
     // The name holds a list macro; the description is a command.
-    TFileListViewer* v = Open("TRAP.TXT", "X~FC.ZIP 100 01-01-98 ; touch PWNED ; echo\nOTHER.ZIP 1 01-01-98 o\n");
+    TFileListViewer* v =
+        Open("TRAP.TXT", "X~FC.ZIP 100 01-01-98 ; touch PWNED ; echo\nOTHER.ZIP 1 01-01-98 o\n");
     ASSERT_NE(v, nullptr);
     std::unique_ptr<TFreq> freq = v->BuildFreq(0);
     ASSERT_NE(freq, nullptr);

@@ -82,10 +82,11 @@ TEST_F(TagRestore, DfsModeTakesEachFreqsBoardFromItsArea) {
     // After its first match a list keeps to one template; the third area's
     // header names no board.
     h.Templates("[TEMPLATE board]\nArea: ~A\nBoard: ~Q\n[END]\n");
-    TFileWindow* w = h.Open("DFS.TXT",
-                            "Area: Fido\nBoard: 2:5020/1\nFILE.ZIP  100 01-01-99 d\n"        // 0..2
-                            "Area: Other\nBoard: 2:5020/2\nFILE2.ZIP  100 01-01-99 d\n"      // 3..5
-                            "Area: Plain\nBoard: none\nFILE3.ZIP  100 01-01-99 d\nFILE4.ZIP  100 01-01-99 d\n");  // 6..9
+    TFileWindow* w =
+        h.Open("DFS.TXT",
+               "Area: Fido\nBoard: 2:5020/1\nFILE.ZIP  100 01-01-99 d\n"                             // 0..2
+               "Area: Other\nBoard: 2:5020/2\nFILE2.ZIP  100 01-01-99 d\n"                           // 3..5
+               "Area: Plain\nBoard: none\nFILE3.ZIP  100 01-01-99 d\nFILE4.ZIP  100 01-01-99 d\n");  // 6..9
     ASSERT_NE(w, nullptr);
     TFileListViewer* v = w->Viewer();
     ASSERT_EQ(v->List->Areas.Count(), 3);

@@ -23,16 +23,16 @@ using Action = TermInput::MouseAction;
 
 // Lines: 0 title, 1..8 entries and comments (see the names below).
 const char* const kMaskList =
-    "Files of the board\n"          // 0
-    "FILE.ZIP     100 01-01-98 a\n"  // 1
-    "FILE.ZIP.OLD 200 01-01-98 b\n"  // 2
-    "FILEX.ARJ    300 01-01-98 c\n"  // 3
-    "FILE1.ZIP    400 01-01-98 d\n"  // 4
-    "  just a comment FILE.ZIP\n"    // 5
-    "FILE12.ZIP   500 01-01-98 e\n"  // 6
-    "XAYB         600 01-01-98 f\n"  // 7
-    "XBYA         700 01-01-98 g\n"  // 8
-    "other.txt    800 01-01-98 h\n"; // 9
+    "Files of the board\n"            // 0
+    "FILE.ZIP     100 01-01-98 a\n"   // 1
+    "FILE.ZIP.OLD 200 01-01-98 b\n"   // 2
+    "FILEX.ARJ    300 01-01-98 c\n"   // 3
+    "FILE1.ZIP    400 01-01-98 d\n"   // 4
+    "  just a comment FILE.ZIP\n"     // 5
+    "FILE12.ZIP   500 01-01-98 e\n"   // 6
+    "XAYB         600 01-01-98 f\n"   // 7
+    "XBYA         700 01-01-98 g\n"   // 8
+    "other.txt    800 01-01-98 h\n";  // 9
 
 using Tagging = TaggingFixture;
 
@@ -50,7 +50,8 @@ TEST_F(Tagging, SelectAndUnselectByMask) {
         {"*A*B", Set({"XAYB"})},
         // Both sides are upper-cased: the mask and the board's names.
         {"*.txt", Set({"other.txt"})},
-        {"*", Set({"FILE.ZIP", "FILE.ZIP.OLD", "FILEX.ARJ", "FILE1.ZIP", "FILE12.ZIP", "XAYB", "XBYA", "other.txt"})},
+        {"*", Set({"FILE.ZIP", "FILE.ZIP.OLD", "FILEX.ARJ", "FILE1.ZIP", "FILE12.ZIP", "XAYB", "XBYA",
+                   "other.txt"})},
         {"NOTHING*", {}},
     };
     for (const auto& c : cases) {
@@ -173,7 +174,8 @@ TEST_F(Tagging, TagEnablesTheFreqCommands) {
     EXPECT_FALSE(TView::CommandEnabled(cmFreqList));
     manager->accept = true;
     v->TagLine(0);
-    for (uint16_t cmd : {cmFreqRemove, cmFreqEdit, cmFreqList, cmFreqCreate}) EXPECT_TRUE(TView::CommandEnabled(cmd));
+    for (uint16_t cmd : {cmFreqRemove, cmFreqEdit, cmFreqList, cmFreqCreate})
+        EXPECT_TRUE(TView::CommandEnabled(cmd));
 }
 
 TEST_F(Tagging, FreqCarriesDescriptionContinuationLinesAndSettings) {
