@@ -142,7 +142,7 @@ bool TFileListViewer::TagLine(int32_t line) {
     if (!Broadcast(cmFreqAdd, freq.get())) return false;
     freq.release();
     EnableFreqCommands();
-    TaggedBytes += rec.Size;
+    TaggedBytes += List->EntrySize(line);
     ++TaggedCount;
     List->SetLineFlags(line, rec.TypeFlags | lfTagged);
     return true;
@@ -157,7 +157,7 @@ bool TFileListViewer::UntagLine(int32_t line) {
               line, {});
     key.Attr = Settings.Attr;
     if (!Broadcast(cmFreqRemove, &key)) return false;
-    TaggedBytes -= rec.Size;
+    TaggedBytes -= List->EntrySize(line);
     --TaggedCount;
     List->SetLineFlags(line, rec.TypeFlags & ~lfTagged);
     return true;
@@ -167,7 +167,7 @@ bool TFileListViewer::ForgetTag(int32_t line) {
     if (!HasLine(line)) return false;
     const TLineRec rec = List->GetLineRec(line);
     if (!(rec.TypeFlags & lfTagged)) return false;
-    TaggedBytes -= rec.Size;
+    TaggedBytes -= List->EntrySize(line);
     --TaggedCount;
     List->SetLineFlags(line, rec.TypeFlags & ~lfTagged);
     return true;
@@ -180,7 +180,7 @@ bool TFileListViewer::MarkRequested(int32_t line) {
     if (rec.Type() != ltFileEntry) return false;
     const bool wasTagged = (rec.TypeFlags & lfTagged) != 0;
     if (wasTagged) {
-        TaggedBytes -= rec.Size;
+        TaggedBytes -= List->EntrySize(line);
         --TaggedCount;
     }
     List->SetLineFlags(line, static_cast<uint8_t>(rec.Type() | lfRequested));

@@ -265,6 +265,16 @@ TEST_F(Tagging, TaggedBytesPassTwoGigabytes) {
     EXPECT_EQ(text, "3145728000");
 }
 
+TEST_F(Tagging, AnEntryOfFourGigabytesCountsWhole) {
+    // The line table saturates such a size; the totals must not.
+    TFileListViewer* v = Open("IMAGE.TXT", "DISK.IMG 4294967296 01-01-98 a disk image\n");
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->TagLine(0));
+    EXPECT_EQ(v->TaggedBytes, int64_t{4294967296});
+    ASSERT_TRUE(v->UntagLine(0));
+    EXPECT_EQ(v->TaggedBytes, 0);
+}
+
 TEST_F(Tagging, RightDragTagsThenUntagsEveryLinePassed) {
     TFileListViewer* v = Open("MASKS.TXT", kMaskList);
     ASSERT_NE(v, nullptr);
