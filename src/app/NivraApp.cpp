@@ -57,7 +57,8 @@ TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit
     GlobalKeys = std::make_unique<KeyTable>(CreateKeyTable(GlobalDefaultKeys()));
     InsertTopAndBottomViews();
     ReadConfig();
-    InstallAreaTemplates();
+    // Lists load without areas then; the trace says why.
+    if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) Trace("Init", why);
     Redraw();
     SpecialChars[0] = 16;
     SpecialChars[1] = 17;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "platform/CodePage866.h"
+#include "platform/Locale.h"
 
 namespace nivra {
 
@@ -50,6 +52,16 @@ void WriteTo(std::FILE* out, std::string_view text) {
     std::fflush(out);
 }
 
+// The trace's text is code page 866 like all the program's text: a UTF-8
+// terminal is given it converted, or its Cyrillic would not show; a file
+// or a pipe gets the exact bytes, for tools that compare them.
+void WriteToStdout(std::string_view text) {
+    if (::isatty(STDOUT_FILENO) && EnvironmentLocaleIsUtf8())
+        WriteTo(stdout, Cp866TextToUtf8(text));
+    else
+        WriteTo(stdout, text);
+}
+
 void Route(std::string_view text) {
     if (std::FILE* file = TraceFile()) {
         WriteTo(file, text);
@@ -61,7 +73,7 @@ void Route(std::string_view text) {
         else st.dropped += text.size();
         return;
     }
-    WriteTo(stdout, text);
+    WriteToStdout(text);
 }
 
 }  // namespace
@@ -88,7 +100,7 @@ void FlushTraces() {
         st.dropped = 0;
     }
     if (st.held.empty()) return;
-    WriteTo(stdout, st.held);
+    WriteToStdout(st.held);
     st.held.clear();
 }
 

@@ -83,7 +83,7 @@ TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates) {
     const ParserSwitches& sw = GetParserSwitches();
     TIndexFingerprint f;
     f.Build = IsDosBuild() ? 1 : 2;
-    f.Switches = static_cast<uint8_t>((sw.longNames ? 1 : 0) | (sw.shortAddress ? 2 : 0));
+    f.Switches = static_cast<uint8_t>((sw.longNames ? 1 : 0) | (sw.shortAddress ? 2 : 0) | kLargeSizeRule);
     f.NamePos = static_cast<int16_t>(std::clamp(sw.namePos, -1, 32767));
     f.TemplatesCRC = TemplatesCrc(templates);
     return f;

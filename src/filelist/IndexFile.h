@@ -16,10 +16,12 @@
 //   36  reserved            0 (476 bytes)
 //
 // Fingerprint: 28 build (1 DOS, 2 OS/2), 29 parser switches (1 LONGNAMES,
-// 2 SHORTADDRESS), 30 NAMEPOS (signed 16-bit, -1 for any column), 32 CRC-32
-// of the area-template table's contents. The same list gives other entries
-// and areas when any of these differ, so a table is reused only when they
-// match; a fingerprint of 0 never matches.
+// 2 SHORTADDRESS, 4 always: sizes of 2 GiB and more are file entries, with
+// a record size of 2^31 - 1), 30 NAMEPOS (signed 16-bit, -1 for any
+// column), 32 CRC-32 of the area-template table's contents. The same list
+// gives other entries and areas when any of these differ, so a table is
+// reused only when they match; a fingerprint of 0 never matches, nor one
+// from before the large-size rule.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,8 @@
 namespace nivra {
 
 inline constexpr std::size_t kIndexHeaderSize = 512;
+// Bit of TIndexFingerprint::Switches set by every table built now.
+inline constexpr uint8_t kLargeSizeRule = 4;
 
 class TAreaTemplates;
 

@@ -79,6 +79,8 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     fileName_ = fileName;
     indexName_ = IndexNameFor(fileName);
     if (!templatesSet_) templates_ = AreaTemplates();
+    switches_ = GetParserSwitches();
+    dosRules_ = IsDosBuild();
     struct stat st{};
     FdGuard list{OpenRegularFile(fileName, st)};
     if (list.fd < 0) return Fail(TLoadError::CannotOpen);
@@ -247,6 +249,15 @@ void TListStore::GetLine(int32_t n, TLineInfo& info) const {
     info.DescCol = r.DescCol;
     info.Size = r.Size;
     info.Text.assign(LineText(n));
+}
+
+int64_t TListStore::EntrySize(int32_t n) const {
+    const uint8_t* r = RecAt(n);
+    if ((r[0] & kLineTypeMask) != ltFileEntry) return 0;
+    const auto size = static_cast<int32_t>(GetLe32(r + 12));
+    if (size != kSaturatedSize) return size;
+    const EntryParse again = ParseEntryLine(LineText(n), switches_, dosRules_);
+    return again.isEntry && again.fullSize > size ? again.fullSize : size;
 }
 
 void TListStore::SetLineFlags(int32_t n, uint8_t typeFlags) {

@@ -110,6 +110,12 @@ public:
         return {reinterpret_cast<const char*>(list_.Data()) + off, len < room ? len : room};
     }
     TLineRec GetLineRec(int32_t n) const { return DecodeLineRec(RecAt(n)); }
+    // The size of line n's file entry as the list writes it, 64-bit: the
+    // record's when it is below 2^31 - 1, else read again from the line
+    // under the rules the table was built with (kSaturatedSize). 0 when
+    // the line is no file entry. Every user of sizes (totals, tagging,
+    // status line, transfer times) goes through this.
+    int64_t EntrySize(int32_t n) const;
     uint8_t LineTypeFlags(int32_t n) const { return RecAt(n)[0]; }
     // Replaces byte 0 (type and flags) of line n's record.
     void SetLineFlags(int32_t n, uint8_t typeFlags);
@@ -188,6 +194,10 @@ private:
     TLoadError error_ = TLoadError::None;
     const TAreaTemplates* templates_ = nullptr;
     bool templatesSet_ = false;
+    // The rules the table was built with (a reused one: the same, by its
+    // fingerprint), for reading a saturated size again later.
+    ParserSwitches switches_{};
+    bool dosRules_ = false;
 
     TMappedFile list_;
     TMappedFile table_;

@@ -129,7 +129,7 @@ void TListStore::ScanHeaderLine(int32_t n, FtnAddress& scan, bool& entrySeen) {
 }
 
 void TListStore::AddArea(const TAreaRec& area) {
-    if (area.Address.Zone > 0) {
+    if (area.Address.Zone != 0) {
         FtnAddress a = area.Address;
         a.Name.clear();
         Addresses.AddAddress(a);
@@ -159,11 +159,9 @@ void TListStore::BuildTable() {
     WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_, 0, 0, fingerprint});
     const std::vector<LinePiece> pieces = PlanLinePieces();
     const auto count = static_cast<int>(pieces.size()) - 1;
-    const ParserSwitches switches = GetParserSwitches();
-    const bool dosRules = IsDosBuild();
     TPieceRun run(count, threads_, [&](int i) {
         const auto at = static_cast<std::size_t>(i);
-        SplitAndParse(pieces[at], pieces[at + 1].firstLine, switches, dosRules);
+        SplitAndParse(pieces[at], pieces[at + 1].firstLine, switches_, dosRules_);
     });
     int taken = 0;       // pieces handed over by the run
     int32_t ready = 0;   // lines below this are split and parsed

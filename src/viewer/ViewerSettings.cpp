@@ -7,6 +7,7 @@
 
 #include "filelist/ListStore.h"
 #include "ftn/AddressList.h"
+#include "platform/FileNameText.h"
 #include "tui/core/Commands.h"
 #include "tui/core/DrawBuffer.h"
 #include "tui/controls/Button.h"
@@ -134,7 +135,7 @@ void TFileListViewer::AddressDialog(const std::string& title, const std::string&
 
 void TFileListViewer::SetTo() {
     AddressDialog("Set address To:", "~T~o:", Settings.To, TAddressKind::To);
-    SetWindowTitle(ListName + kTitleArrow + FormatAddress(Settings.To));
+    SetWindowTitle(ShownFileName(ListName) + kTitleArrow + FormatAddress(Settings.To));
 }
 
 void TFileListViewer::SetFrom() {

@@ -391,6 +391,26 @@ TEST_F(IndexTest, IndexWithoutFingerprintIsRebuiltOnce) {
     EXPECT_EQ(s.Areas.Count(), 3);
 }
 
+// An index written before sizes of 2 GiB and more became entries holds
+// such lines as other lines: its fingerprint lacks the rule's bit, so it
+// is rebuilt.
+TEST_F(IndexTest, IndexFromBeforeTheLargeSizeRuleIsRebuilt) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); }
+    std::string old = ReadBytes(index_);
+    ASSERT_NE(old[29] & kLargeSizeRule, 0);
+    old[29] = static_cast<char>(old[29] & ~kLargeSizeRule);
+    WriteBytes(index_, old);
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+        EXPECT_FALSE(s.IndexReused());
+    }
+    RecordingStore s;
+    ASSERT_TRUE(Open(s, 0));
+    EXPECT_TRUE(s.IndexReused());
+}
+
 TEST(IndexFile, HeaderRoundTripAndNames) {
     TIndexHeader h{123, 0x12345678, 0xDEADBEEF, 0xCAFEBABE, 1000, 1, 251};
     uint8_t bytes[kIndexHeaderSize];

@@ -122,6 +122,11 @@ TEST(FileInfoTest, CountsAreKilobytesWithTheRemainderDropped) {
     std::vector<std::string> rows = Rows(d, 0);
     rows.resize(5);
     EXPECT_EQ(rows, expected);
+
+    // A board of DVD images: more KBytes than 32 bits count.
+    d.TotalBytes = int64_t{3} << 40;
+    rows = Rows(d, 0);
+    EXPECT_EQ(rows[2], "5|Total ~3221225472~ KBytes in ~123456~ files");
 }
 
 TEST(FileInfoTest, GoldenScreen) {

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     InitConfig(static_cast<int>(args.configArgv.size()), args.configArgv.data());
     ReadConfigFile();
     ReadViewerSettings();
-    InstallAreaTemplates();
+    // Lists still load, without areas, as in the viewer.
+    if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) std::cerr << "nivra-list: " << why << '\n';
     bool all = true;
     for (const std::string& path : args.lists) all = RunOne(args, path) && all;
     std::cout.flush();

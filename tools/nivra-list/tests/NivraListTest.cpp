@@ -126,4 +126,50 @@ TEST_F(NivraListTest, FailuresGiveExitCodeOneAndAReason) {
     EXPECT_NE(err.find("usage:"), std::string::npos);
 }
 
+// Entries of 2 GiB and more count with the size the list writes, in the
+// tool's total as in the viewer, built now or read from the index.
+TEST_F(NivraListTest, BytesCountEntriesOfTwoGigabytesAndMore) {
+    {
+        FILE* f = std::fopen((dir_ / "big.lst").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("HUGE.ISO 4,294,967,296 01-01-98 DVD image\nSMALL.ZIP 1000 01-01-98 small\n", f);
+        std::fclose(f);
+    }
+    for (const char* args : {"big.lst", "--dos big.lst", "--dos big.lst"}) {
+        SCOPED_TRACE(args);
+        std::string out, err;
+        ASSERT_EQ(Run(args, out, err), 0) << err;
+        EXPECT_NE(out.find("entries=2\nbytes=4294968296\n"), std::string::npos) << out;
+    }
+}
+
+// A template file that cannot be read leaves the lists without areas and
+// says why; it never ends the tool.
+TEST_F(NivraListTest, UnreadableTemplateFileIsReportedNotFatal) {
+    struct Case {
+        const char* areatpl;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/proc/self/mem", "AREATPL /proc/self/mem: cannot read: "},
+        {"/proc/self", "AREATPL /proc/self: not a regular file"},
+        {"no-such.tpl", "no-such.tpl: not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.areatpl);
+        {
+            FILE* f = std::fopen((dir_ / "bad.cfg").c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fprintf(f, "[DIRECTORY]\nAREATPL %s\n", c.areatpl);
+            std::fclose(f);
+        }
+        std::string out, err;
+        EXPECT_EQ(Run("/Cbad.cfg store_tool.lst", out, err), 0) << err;
+        EXPECT_NE(out.find("list=store_tool.lst\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("areas=0\n"), std::string::npos) << out;
+        EXPECT_NE(err.find(std::string("nivra-list: ") ), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+}
+
 }  // namespace
