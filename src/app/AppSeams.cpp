@@ -40,7 +40,6 @@ void ReadRequestLogSettings() {}
 // The interpreter is read with the archiver settings, at start and on
 // every reload.
 void ReadArchiveSettings() { ReadShellSettings(); }
-void ReadFileDialogSettings() {}
 
 void InitSubsystems() {}
 void ReleaseRequestLog() {}
