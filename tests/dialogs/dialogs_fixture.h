@@ -23,6 +23,7 @@
 #include "config/Commands.h"
 #include "dialogs/Dialogs.h"
 #include "support/TempDir.h"
+#include "tui/controls_fixture.h"
 #include "viewer/dialogs_harness.h"
 
 namespace nivra::test {
