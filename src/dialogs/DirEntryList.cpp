@@ -121,4 +121,11 @@ void TDirEntryListBox::Draw() {
     if (GetState(sfSelected | sfActive) || !SearchPrefix().empty()) PlaceCursor();
 }
 
+// A prefix typed before the list lost the focus would make the next
+// letters find nothing.
+void TDirEntryListBox::SetState(uint16_t aState, bool enable) {
+    TFileList::SetState(aState, enable);
+    if ((aState & sfFocused) && enable) ResetSearch();
+}
+
 }  // namespace nivra

@@ -5,7 +5,8 @@
 // entry equal to one before it); read them back with Entry(i) / Entries().
 // Focusing an entry broadcasts cmFileFocused and choosing one (double
 // click, Space) cmFileDoubleClicked to the owner, info: the record; typing
-// searches the names incrementally (TSortedListBox).
+// searches the names incrementally (TSortedListBox), afresh each time the
+// list gets the focus.
 //
 // Order: ".." first, then quick directories, directories, files (any other
 // record, e.g. an archive member), drives last; within a group by name
@@ -45,6 +46,7 @@ public:
     std::string GetText(int32_t item, int maxLen) const override;
     bool Less(const TDirEntry& a, const TDirEntry& b) const override;
     void Draw() override;
+    void SetState(uint16_t aState, bool enable) override;
 
 private:
     void DrawRow(int row);

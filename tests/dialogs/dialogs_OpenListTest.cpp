@@ -220,6 +220,12 @@ TEST_F(OpenListTest, TypingSearchesByNamePrefix) {
     }
     // The name line followed the search.
     EXPECT_EQ(d->fileName->Text(), "DOCS/*");
+    // Back in the list after the name line, the search starts afresh.
+    d->fileName->Select();
+    list.Select();
+    EXPECT_EQ(list.SearchPrefix(), "");
+    SendText(list, "RE");
+    EXPECT_EQ(list.GetText(list.Focused, 255), "README");
     h.Program().deskTop->Remove(d);
 }
 
