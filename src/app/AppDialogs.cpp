@@ -36,7 +36,8 @@ uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName) {
 }
 
 void RunChDirDialog() {
-    if (TProgram* app = TProgram::application) app->ExecuteDialog(std::make_unique<TChangeDirDialog>(cdNormal, 0));
+    if (TProgram* app = TProgram::application)
+        app->ExecuteDialog(std::make_unique<TChangeDirDialog>(cdNormal, 0));
 }
 
 void ReadFileDialogSettings() { ReadQuickDirs(); }

@@ -9,6 +9,8 @@ namespace nivra {
 TChangeDirDialog::TChangeDirDialog(uint16_t aOptions, uint8_t histId)
     : TChDirDialog(aOptions, histId, cmContextHelp) {}
 
-void TChangeDirDialog::ShowInvalidDirectory(const std::string&) { MessageBox(Message(3), mfError | mfOKButton); }
+void TChangeDirDialog::ShowInvalidDirectory(const std::string&) {
+    MessageBox(Message(3), mfError | mfOKButton);
+}
 
 }  // namespace nivra

@@ -91,8 +91,9 @@ void TDirEntryListBox::DrawRow(int row) {
         b.MoveChar(cur, ' ', color, colWidth);
         if (e != nullptr) {
             const std::string text = TextOf(*e);
-            const std::size_t indent =
-                hScrollBar != nullptr && GroupOf(*e) == gQuickDir ? std::size_t(std::max(hScrollBar->value, 0)) : 0;
+            const std::size_t indent = hScrollBar != nullptr && GroupOf(*e) == gQuickDir
+                                           ? std::size_t(std::max(hScrollBar->value, 0))
+                                           : 0;
             if (text.size() > indent && colWidth > 2)
                 b.MoveStr(cur + 1, std::string_view(text).substr(indent, std::size_t(colWidth - 2)), color);
             if (ShowMarkers) {

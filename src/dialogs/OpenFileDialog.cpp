@@ -37,9 +37,7 @@ TFileDialogSetup Setup(int height) {
     return s;
 }
 
-int DesktopRows() {
-    return TProgram::deskTop != nullptr ? TProgram::deskTop->size.y : 23;
-}
+int DesktopRows() { return TProgram::deskTop != nullptr ? TProgram::deskTop->size.y : 23; }
 
 bool ComponentsFit(const std::string& path) {
     if (path.size() > kPathMax || path.find('\0') != std::string::npos) return false;

@@ -40,7 +40,8 @@ void Colour(TDirEntry& e) {
 TQuickFileList::TQuickFileList(const TRect& bounds, TScrollBar* aVScrollBar)
     : TDirEntryListBox(bounds, 2, aVScrollBar) {}
 
-bool TQuickFileList::CollectEntries(const std::string& dir, const std::string& mask, std::vector<TDirEntry>& out) {
+bool TQuickFileList::CollectEntries(const std::string& dir, const std::string& mask,
+                                    std::vector<TDirEntry>& out) {
     out.reserve(out.size() + kStartingRoom);
     AddQuickDirs(out);
     const bool ok = nivra::ReadDirectory(dir, mask, out);

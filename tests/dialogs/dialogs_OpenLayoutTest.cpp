@@ -53,7 +53,8 @@ std::vector<std::string> DialogRows(int height) {
         "║   [/]           │               ▒             ║",
     };
     // The list runs from row 6 to row height - 4; the bar's arrow ends it.
-    while (static_cast<int>(rows.size()) < height - 4) rows.push_back("║                 │               ▒             ║");
+    while (static_cast<int>(rows.size()) < height - 4)
+        rows.push_back("║                 │               ▒             ║");
     rows.push_back("║                 │               ▼             ║");
     rows.push_back("║                                               ║");
     rows.push_back("║ ..               Directory Mar  1, 2024 12:30 ║");
@@ -112,8 +113,9 @@ TEST_F(OpenLayoutTest, EntriesDrawnInTheirColoursOnTheRowsBackground) {
         uint8_t attr;
     };
     const Row rows[] = {
-        {"../", 0x3A},  {"LISTS", 0x35},    {"DOCS/", 0x3A},     {"lists/", 0x3A}, {"a-very-long-li", 0x3B},
-        {"empty.lst", 0x3B}, {"LIST.TXT", 0x3B}, {"NODES.ZIP", 0x3E}, {"[/]", 0x35},
+        {"../", 0x3A},      {"LISTS", 0x35},          {"DOCS/", 0x3A},
+        {"lists/", 0x3A},   {"a-very-long-li", 0x3B}, {"empty.lst", 0x3B},
+        {"LIST.TXT", 0x3B}, {"NODES.ZIP", 0x3E},      {"[/]", 0x35},
     };
     uint8_t focusedUp = 0, focusedBackground = 0;
     h.AtIdle([&] {

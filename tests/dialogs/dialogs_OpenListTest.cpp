@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dialogs_fixture.h"
+#include "tui/controls/ListBox.h"
 #include "tui/core/Commands.h"
 #include "tui/views/Desktop.h"
-#include "tui/controls/ListBox.h"
 
 namespace nivra::test {
 namespace {

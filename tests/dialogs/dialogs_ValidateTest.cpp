@@ -84,9 +84,9 @@ TEST_F(ValidateTest, NamesTakenRefusedAndWhatTheBoxesSay) {
         {"empty.lst", false, "File is empty", work, "*"},
         {"nowhere/list.txt", false, "Invalid filename", work, "*"},
         {"nowhere/*.txt", false, "Invalid directory", work, "*"},
-        {"DOCS", false, "", work + "/DOCS", "*"},      // a directory is entered
-        {"../*.lst", false, "", work, "*.lst"},        // a mask takes directory and mask
-        {work + "/LIST.TXT", true, "", work, "*.lst"}, // a full name is taken as it is
+        {"DOCS", false, "", work + "/DOCS", "*"},       // a directory is entered
+        {"../*.lst", false, "", work, "*.lst"},         // a mask takes directory and mask
+        {work + "/LIST.TXT", true, "", work, "*.lst"},  // a full name is taken as it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.substr(0, 40));
@@ -150,7 +150,8 @@ TEST_F(ValidateTest, Utf8NameShownInCp866OpenedByItsBytes) {
         std::make_unique<TOpenFileDialog>(work + "/*", "Open a File", "~N~ame", fdOpenButton, 100));
     auto& list = dynamic_cast<TDirEntryListBox&>(*d->fileList);
     const std::vector<std::string> texts = Texts(list);
-    ASSERT_NE(std::find(texts.begin(), texts.end(), kCyrillicCp866), texts.end()) << testing::PrintToString(texts);
+    ASSERT_NE(std::find(texts.begin(), texts.end(), kCyrillicCp866), texts.end())
+        << testing::PrintToString(texts);
     list.Select();
     for (int32_t i = 0; i < list.Range; ++i)
         if (list.GetText(i, 255) == kCyrillicCp866) list.FocusItem(i);

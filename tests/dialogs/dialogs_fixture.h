@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "config/Commands.h"
 #include "config/Config.h"
 #include "config/Messages.h"
 #include "config/Strings.h"
-#include "config/Commands.h"
 #include "dialogs/Dialogs.h"
 #include "support/TempDir.h"
 #include "tui/controls_fixture.h"

@@ -21,7 +21,8 @@ protected:
     }
     static std::vector<std::string> Table() {
         std::vector<std::string> out;
-        for (const TQuickDir& d : QuickDirs()) out.push_back(d.label + "=" + d.path + (d.drive ? " drive" : ""));
+        for (const TQuickDir& d : QuickDirs())
+            out.push_back(d.label + "=" + d.path + (d.drive ? " drive" : ""));
         return out;
     }
 };
@@ -88,9 +89,9 @@ TEST(HighlightColor, FirstMatchingMaskInKeyThenValueOrder) {
     LoadConfigText(
         "[INTERFACE]\n"
         "HIGHLIGHT 14 *.ZIP *.ARJ\n"
-        "HIGHLIGHT 12 *.ZIP *.TXT\n"   // *.ZIP again: never used
-        "HIGHLIGHT 9\n"                // no mask
-        "HIGHLIGHT red *.LST\n"        // no integer colour
+        "HIGHLIGHT 12 *.ZIP *.TXT\n"  // *.ZIP again: never used
+        "HIGHLIGHT 9\n"               // no mask
+        "HIGHLIGHT red *.LST\n"       // no integer colour
         "HIGHLIGHT 2 nodes*\n"
         "[OTHER]\nHIGHLIGHT 4 *.LST\n");
     struct Case {

@@ -155,7 +155,8 @@ void TFileDialog::ShowError(TFileError error, const std::string& name) {
 }
 
 bool TFileDialog::ValidName(const std::string& path) const {
-    return ValidFileName(NameOf(path)) && ValidFileName(DirOf(path)) && IsDirectory(ExpandPath(DirOf(path), "/"));
+    return ValidFileName(NameOf(path)) && ValidFileName(DirOf(path)) &&
+           IsDirectory(ExpandPath(DirOf(path), "/"));
 }
 
 bool TFileDialog::AcceptName(const std::string& path) {
