@@ -28,10 +28,8 @@
 namespace nivra {
 
 // Attribute bits of records that stand for no file.
-enum : uint16_t {
-    faDrive = 0x100,     // with faDirectory: the root, where DOS lists drives
-    faQuickDir = 0x200,  // with faDirectory: a quick directory; time = its table index
-};
+inline constexpr uint16_t faDrive = 0x100;     // with faDirectory: the root, where DOS lists drives
+inline constexpr uint16_t faQuickDir = 0x200;  // with faDirectory: a quick directory; time = its table index
 
 class TDirEntryListBox : public TFileList {
 public:

@@ -17,7 +17,7 @@ void AddQuickDirs(std::vector<TDirEntry>& out) {
     const std::vector<TQuickDir>& dirs = QuickDirs();
     for (std::size_t i = 0; i < dirs.size(); ++i) {
         TDirEntry e;
-        e.attr = static_cast<uint16_t>(faDirectory) | (dirs[i].drive ? faDrive : faQuickDir);
+        e.attr = faDirectory | (dirs[i].drive ? faDrive : faQuickDir);
         e.time = static_cast<uint32_t>(i);
         e.name = dirs[i].label;
         e.color = HighShortColor();

@@ -92,7 +92,9 @@ TEST_F(ValidateTest, NamesTakenRefusedAndWhatTheBoxesSay) {
         SCOPED_TRACE(c.typed.substr(0, 40));
         EXPECT_EQ(Check(d, h, c.typed), c.taken);
         EXPECT_EQ(shown.substr(0, c.box.size()), c.box);
-        if (c.box.empty()) EXPECT_EQ(shown, "");
+        if (c.box.empty()) {
+            EXPECT_EQ(shown, "");
+        }
         EXPECT_EQ(d.directory, c.dirAfter);
         EXPECT_EQ(d.wildCard, c.maskAfter);
     }
