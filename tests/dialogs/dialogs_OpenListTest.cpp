@@ -10,7 +10,9 @@
 #include "dialogs_fixture.h"
 #include "tui/controls/ListBox.h"
 #include "tui/core/Commands.h"
+#include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
+#include "tui/views/ScrollBar.h"
 
 namespace nivra::test {
 namespace {
@@ -63,6 +65,24 @@ TEST(DirEntryListBox, OrderAndTexts) {
     }
     EXPECT_EQ(list.Entry(1)->name, "nevernever-febbs-2-200-509.txt");
     EXPECT_EQ(list.GetText(1, 10), "nevernever");
+}
+
+// Only a quick directory's label follows the horizontal bar: names of
+// files and directories stay where they are.
+TEST(DirEntryListBox, HorizontalBarScrollsQuickDirectoryLabelsOnly) {
+    DialogHarness h;
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Members");
+    auto* hBar = dialog->Insert(std::make_unique<TScrollBar>(TRect(1, 6, 29, 7)));
+    auto* list = dialog->Insert(std::make_unique<TDirEntryListBox>(TRect(1, 1, 29, 5), 1, nullptr, hBar));
+    list->NewEntries({Entry(kQuick, "QUICKLABEL"), Entry(kDir, "DIRNAME"), Entry(kMember, "MEMBER.TXT")});
+    hBar->SetParams(3, 0, 20, 5, 1);
+    std::vector<std::string> rows;
+    h.AtIdle([&] {
+        const TPoint at = list->MakeGlobal({1, 0});
+        for (int y = 0; y < 3; ++y) rows.push_back(h.Term().Text(at.x, at.y + y, 10));
+    });
+    h.Program().deskTop->ExecView(dialog.get());
+    EXPECT_EQ(rows, (std::vector<std::string>{"CKLABEL   ", "DIRNAME/  ", "MEMBER.TXT"}));
 }
 
 class OpenListTest : public FileDialogFixture {
