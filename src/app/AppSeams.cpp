@@ -45,7 +45,6 @@ bool RunHelpWindow(const std::string&, unsigned) { return false; }
 // The interpreter is read with the archiver settings, at start and on
 // every reload.
 void ReadArchiveSettings() { ReadShellSettings(); }
-void ReadFileDialogSettings() {}
 
 void InitSubsystems() {}
 void CleanTemporaryFiles() {}
