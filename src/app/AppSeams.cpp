@@ -1,6 +1,10 @@
 #include "app/AppSeams.h"
 
+#include "app/ArchiveUi.h"
+#include "extern/Archivers.h"
 #include "extern/Child.h"
+#include "extern/ChooseArchive.h"
+#include "extern/TempFiles.h"
 #include "tui/core/Commands.h"
 #include "tui/views/View.h"
 #include "viewer/FileWindow.h"
@@ -23,10 +27,11 @@ std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool tempor
     return std::make_unique<TFileWindow>(fileName, temporary);
 }
 
-// No archiver support yet: every file is a plain list.
 std::string ExtractIfPacked(const std::string& fileName, bool& packed) {
-    packed = false;
-    return fileName;
+    packed = ArchiverFor(fileName) >= 0;
+    if (!packed) return fileName;
+    TAppArchiveUi ui;
+    return ChooseFromArchive(fileName, ui);
 }
 
 // No freq manager yet: nothing is pending.
@@ -39,11 +44,16 @@ bool RunHelpWindow(const std::string&, unsigned) { return false; }
 void ReadRequestLogSettings() {}
 // The interpreter is read with the archiver settings, at start and on
 // every reload.
-void ReadArchiveSettings() { ReadShellSettings(); }
+void ReadArchiveSettings() {
+    ReadArchiverSettings();
+    ReadShellSettings();
+}
 void ReadFileDialogSettings() {}
 
-void InitSubsystems() {}
+// The archives' start: an empty temporary-file list and the private
+// temporary directory.
+void InitSubsystems() { InitTempFiles(); }
 void ReleaseRequestLog() {}
-void CleanTemporaryFiles() {}
+void CleanTemporaryFiles() { DeleteTempFiles(); }
 
 }  // namespace nivra
