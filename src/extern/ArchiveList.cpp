@@ -14,6 +14,7 @@
 #include "extern/Child.h"
 #include "extern/TempFiles.h"
 #include "filelist/MatchMask.h"
+#include "platform/Paths.h"
 #include "tui/core/Cp866Case.h"
 
 namespace nivra {
@@ -50,6 +51,22 @@ std::string ReadWhole(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat x {}, y {};
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+// A nested archive named like the member it holds would be overwritten
+// while it is read: it moves aside first, under a name of its own.
+std::string MoveAsideIfTarget(const std::string& archive, const std::string& target) {
+    if (!SameFile(archive, target)) return archive;
+    static int counter = 0;
+    const std::string moved = TempDirectory() + "$$" + std::to_string(++counter) + "-" + BaseName(target);
+    if (::rename(archive.c_str(), moved.c_str()) != 0) return archive;
+    AddTempFile(moved);
+    return moved;
 }
 
 bool IsRegular(const std::string& path) {
@@ -148,8 +165,10 @@ TExtractResult ExtractMember(std::string_view archive, const std::string& member
     const std::string name = MemberFileName(member);
     if (name.empty() || TempDirectory().empty()) return r;
     r.file = TempDirectory() + name;
-    r.command = ArcCommand(ArchiverFor(archive), TArcKind::Extract, archive, member);
-    if (r.command.empty()) return r;
+    const int idx = ArchiverFor(archive);
+    if (ArcCommand(idx, TArcKind::Extract, archive, member).empty()) return r;
+    const std::string source = MoveAsideIfTarget(std::string(archive), r.file);
+    r.command = ArcCommand(idx, TArcKind::Extract, source, member);
     const std::string out = TempDirectory() + kExtractOutputName;
     AddTempFile(r.file);
     AddTempFile(out);
