@@ -150,7 +150,7 @@ bool RarIsDirectory(uint16_t flags, uint8_t hostOs, uint32_t attr) {
     // Dictionary bits 111 mark a directory.
     if ((flags & 0xE0) == 0xE0) return true;
     if (hostOs == 3) return (attr & 0xF000) == 0x4000;  // Unix mode
-    return attr == 0x10 || (attr & 0x10) != 0;          // DOS, OS/2, Windows attributes
+    return (attr & 0x10) != 0;                          // DOS, OS/2, Windows attributes
 }
 
 // ---- ZIP -----------------------------------------------------------------
