@@ -62,6 +62,8 @@ std::string MakeLzh(const std::vector<Member>& members) {
     return out + std::string(1, '\0');
 }
 
+using ArchiveTable = ArchiveFixture;
+
 TEST(ArchiveListOutput, MemberLinesColumnsAndMarkers) {
     const struct {
         const char* what;
@@ -93,7 +95,7 @@ TEST(ArchiveListOutput, MemberLinesColumnsAndMarkers) {
     }
 }
 
-TEST_F(ArchiveFixture, TableFromTheSectionsOfTheLatestReading) {
+TEST_F(ArchiveTable, TableFromTheSectionsOfTheLatestReading) {
     std::string cfg = "[DIRECTORY]\nARC2PATH /opt/arc\\\nARCPATH /dos/\nTEMP " + Path("t") +
                       "\n[FREQ]\nEXECPIPE yes\n";
     cfg += "[ARCHIVER]\nEXT .ZIP\nLIST 31 \"unzip -l ~A\"\nBEGINFILES \"---\"\nENDFILES \"===\"\nEXTRACT \"x ~F\"\n";
@@ -137,7 +139,7 @@ TEST_F(ArchiveFixture, TableFromTheSectionsOfTheLatestReading) {
     EXPECT_EQ("/dos/", ArcPath());
 }
 
-TEST_F(ArchiveFixture, ArchiverForByExtension) {
+TEST_F(ArchiveTable, ArchiverForByExtension) {
     SetArchivers({{".ZIP"}, {".zip"}, {".Arj"}, {""}, {".TAR.GZ"}});
     const struct {
         const char* path;
@@ -157,7 +159,7 @@ TEST_F(ArchiveFixture, ArchiverForByExtension) {
 // Every value reaches the program as one argument, exactly as it was,
 // whatever it holds, and the template is read once: a "~F" inside the
 // archive's name stays as it is.
-TEST_F(ArchiveFixture, CommandsCarryEveryValueAsOneWord) {
+TEST_F(ArchiveTable, CommandsCarryEveryValueAsOneWord) {
     const std::string archive = Path("it's a ~F $(touch pwned) `id`;.zip");
     const std::string member = "../we ird\"$HOME'~T.txt";
     SetArchivers({{".ZIP", "printf '%s\\n' ~A ~F ~T", 1, "printf '%s\\n' ~A ~F ~T"}});
@@ -179,7 +181,7 @@ TEST_F(ArchiveFixture, CommandsCarryEveryValueAsOneWord) {
     EXPECT_EQ("", ArcCommand(3, TArcKind::Extract, "a.zip", "m"));
 }
 
-TEST_F(ArchiveFixture, MembersSortedColouredAndNeverCut) {
+TEST_F(ArchiveTable, MembersSortedColouredAndNeverCut) {
     Configure("[INTERFACE]\nHIGHLIGHT 14 *.ZIP *.ARJ\nHIGHLIGHT 12 *.ZIP *.TXT\nHIGHLIGHT 9\n");
     std::vector<TDirEntry> m(5);
     m[0].name = "readme.txt";
@@ -198,7 +200,7 @@ TEST_F(ArchiveFixture, MembersSortedColouredAndNeverCut) {
     EXPECT_EQ(kPlainMemberColor, MemberColor("list.lst"));
 }
 
-TEST_F(ArchiveFixture, BuiltInReaderOnlyForTheExtensionWrittenInCapitals) {
+TEST_F(ArchiveTable, BuiltInReaderOnlyForTheExtensionWrittenInCapitals) {
     ASSERT_TRUE(Write("a.zip", MakeZip({{"files.txt", "x"}})));
     SetArchivers({{".zip"}});
     EXPECT_TRUE(ListArchive(Path("a.zip")).members.empty());
@@ -208,7 +210,7 @@ TEST_F(ArchiveFixture, BuiltInReaderOnlyForTheExtensionWrittenInCapitals) {
 
 // A second archive lists only its own members: the output file starts
 // empty every time.
-TEST_F(ArchiveFixture, ListCommandOutputStartsEmptyEachTime) {
+TEST_F(ArchiveTable, ListCommandOutputStartsEmptyEachTime) {
     SetArchivers({{".LST", "cat ~A", 1}});
     ASSERT_TRUE(Write("one.lst", "a.txt\nb.txt\n"));
     ASSERT_TRUE(Write("two.lst", "c.txt\n"));
@@ -229,7 +231,7 @@ struct RealCase {
 // The sample configuration's sections do what they say with the Debian
 // archivers: list the three members (one in a subdirectory, one with a
 // long name) and extract the one in the subdirectory to TEMP.
-TEST_F(ArchiveFixture, SampleSectionsWorkWithTheRealArchivers) {
+TEST_F(ArchiveTable, SampleSectionsWorkWithTheRealArchivers) {
     const std::string longName = "nevernever-febbs-2-200-509.txt";
     const std::vector<Member> dos = {{"files.txt", "hello\n"}, {"sub\\inner.txt", "world!\n"}, {longName, "l\n"}};
     const RealCase cases[] = {
