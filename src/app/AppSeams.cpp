@@ -1,7 +1,11 @@
 #include "app/AppSeams.h"
 
+#include "app/ArchiveUi.h"
+#include "extern/Archivers.h"
 #include "extern/Child.h"
 #include "freqman/FreqManager.h"
+#include "extern/ChooseArchive.h"
+#include "extern/TempFiles.h"
 #include "tui/core/Commands.h"
 #include "tui/views/View.h"
 #include "viewer/FileWindow.h"
@@ -24,10 +28,11 @@ std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool tempor
     return std::make_unique<TFileWindow>(fileName, temporary);
 }
 
-// No archiver support yet: every file is a plain list.
 std::string ExtractIfPacked(const std::string& fileName, bool& packed) {
-    packed = false;
-    return fileName;
+    packed = ArchiverFor(fileName) >= 0;
+    if (!packed) return fileName;
+    TAppArchiveUi ui;
+    return ChooseFromArchive(fileName, ui);
 }
 
 int PendingFreqCount(TView* freqManager) {
@@ -44,9 +49,14 @@ bool RunHelpWindow(const std::string&, unsigned) { return false; }
 
 // The interpreter is read with the archiver settings, at start and on
 // every reload.
-void ReadArchiveSettings() { ReadShellSettings(); }
+void ReadArchiveSettings() {
+    ReadArchiverSettings();
+    ReadShellSettings();
+}
 
-void InitSubsystems() {}
-void CleanTemporaryFiles() {}
+// The archives' start: an empty temporary-file list and the private
+// temporary directory.
+void InitSubsystems() { InitTempFiles(); }
+void CleanTemporaryFiles() { DeleteTempFiles(); }
 
 }  // namespace nivra
