@@ -3,7 +3,7 @@
 #include <new>
 
 #include "config/Messages.h"
-#include "dialogs/Highlight.h"
+#include "filelist/Highlight.h"
 #include "dialogs/QuickDirs.h"
 #include "tui/stddlg/MsgBox.h"
 

@@ -13,7 +13,7 @@
 #include "extern/ArchiveReaders.h"
 #include "extern/Child.h"
 #include "extern/TempFiles.h"
-#include "filelist/MatchMask.h"
+#include "filelist/Highlight.h"
 #include "platform/Paths.h"
 #include "tui/core/Cp866Case.h"
 
@@ -82,18 +82,8 @@ bool MemberLess(const TDirEntry& a, const TDirEntry& b) {
 }
 
 uint8_t MemberColor(std::string_view name) {
-    SelectSection(FindSection("[INTERFACE]"));
-    if (SelectedSection() < 0) return kPlainMemberColor;
-    const std::string upper = UpCaseCopy(name);
-    for (int k = FindKey("HIGHLIGHT"); k >= 0; k = FindNextKey()) {
-        const int count = GetValueCount(k);
-        const std::optional<int32_t> color = GetInt(k, 1);
-        if (count < 2 || !color) continue;
-        for (int n = 2; n <= count; ++n)
-            if (auto mask = GetString(k, n); mask && MatchMask(upper, UpCaseCopy(*mask)))
-                return static_cast<uint8_t>(*color);
-    }
-    return kPlainMemberColor;
+    const uint8_t color = HighlightColor(name);
+    return color != 0 ? color : kPlainMemberColor;
 }
 
 void PrepareMembers(std::vector<TDirEntry>& members) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "dialogs/Highlight.h"
+#include "filelist/Highlight.h"
 #include "dialogs/QuickDirs.h"
 
 namespace nivra {

@@ -1,4 +1,4 @@
-#include "dialogs/Highlight.h"
+#include "filelist/Highlight.h"
 
 #include "config/Config.h"
 #include "config/Strings.h"
