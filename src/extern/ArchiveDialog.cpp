@@ -46,24 +46,6 @@ std::string TMemberList::GetText(int32_t item, int maxLen) const {
     return s;
 }
 
-void TMemberList::Draw() {
-    TSortedListBox::Draw();
-    const bool active = GetState(sfSelected | sfActive);
-    const int width = ColWidth() - 1;  // the divider stays
-    for (int y = 0; y < size.y; ++y) {
-        const int32_t item = TopItem + y;
-        const TDirEntry* e = Entry(item);
-        if (e == nullptr || e->color == 0) continue;
-        uint8_t base = MapColor(active ? 1 : 2);
-        if (active && item == Focused) base = MapColor(3);
-        const uint8_t attr = static_cast<uint8_t>((base & 0xF0) | (e->color & 0x0F));
-        TDrawBuffer b(std::max(width, 1));
-        b.MoveChar(0, ' ', attr, width);
-        b.MoveStr(1, GetText(item, width - 1), attr);
-        WriteLine(0, y, width, 1, b);
-    }
-}
-
 TMemberInfo::TMemberInfo(const TRect& bounds) : TView(bounds) { eventMask |= evBroadcast; }
 
 const TPalette* TMemberInfo::GetPalette() const {

@@ -20,9 +20,6 @@ class TMemberList : public TFileList {
 public:
     TMemberList(const TRect& bounds, TScrollBar* aVScrollBar);
     std::string GetText(int32_t item, int maxLen) const override;
-    // The list's own drawing, then each coloured entry's row again with its
-    // colour as the foreground.
-    void Draw() override;
 };
 
 // The focused member: its name, and its size and date when the archive
