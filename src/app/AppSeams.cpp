@@ -2,7 +2,9 @@
 
 #include "extern/Child.h"
 #include "freqman/FreqManager.h"
+#include "help/HelpWindow.h"
 #include "tui/core/Commands.h"
+#include "tui/views/Program.h"
 #include "tui/views/View.h"
 #include "viewer/FileWindow.h"
 
@@ -39,8 +41,13 @@ std::unique_ptr<TView> MakeFreqManager(int screenCols) {
     return std::make_unique<TFreqManager>(TFreqManager::PlaceFor(screenCols));
 }
 
-// No help viewer yet: reading the help file fails, which the caller reports.
-bool RunHelpWindow(const std::string&, unsigned) { return false; }
+// The help file is opened for each showing and goes with the window.
+bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
+    std::unique_ptr<THelpFile> file = THelpFile::Open(helpFile);
+    if (!file->Ok() || TProgram::application == nullptr) return false;
+    TProgram::application->ExecuteDialog(std::make_unique<THelpWindow>(std::move(file), int32_t(helpCtx)));
+    return true;
+}
 
 void ReadRequestLogSettings() {}
 // The interpreter is read with the archiver settings, at start and on

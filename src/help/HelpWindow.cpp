@@ -1,0 +1,22 @@
+#include "help/HelpWindow.h"
+
+#include "tui/views/ScrollBar.h"
+
+namespace nivra {
+
+THelpWindow::THelpWindow(std::unique_ptr<THelpFile> helpFile, int32_t context)
+    : TWindow(TRect(0, 0, 50, 18), "Help", wnNoNumber) {
+    options |= ofCentered;
+    TRect r = GetExtent();
+    r.Grow(-2, -1);
+    TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+    TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
+    viewer_ = Insert(std::make_unique<THelpViewer>(r, h, v, std::move(helpFile), context));
+}
+
+const TPalette* THelpWindow::GetPalette() const {
+    static const TPalette helpPalette{144, 145, 146, 147, 148, 149, 150, 151};
+    return &helpPalette;
+}
+
+}  // namespace nivra
