@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AppSeams.h"
+#include "config/HelpContexts.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/ChDirDialog.h"
 #include "tui/stddlg/FileDialog.h"
@@ -33,6 +34,7 @@ uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName) {
     TDesktop* desktop = TProgram::deskTop;
     if (desktop == nullptr) return cmCancel;
     TFileDialog dialog(wildcard, "Open a File", "~N~ame", fdOpenButton, kOpenHistory);
+    dialog.helpCtx = hcOpenDialog;
     // ExecView inserts the unowned dialog for the run and takes it out again.
     const uint16_t command = desktop->ExecView(&dialog);
     if (command != cmCancel) fileName = dialog.GetFileName();
@@ -40,7 +42,11 @@ uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName) {
 }
 
 void RunChDirDialog() {
-    if (TProgram* app = TProgram::application) app->ExecuteDialog(std::make_unique<TChDirDialog>(cdNormal, 0));
+    if (TProgram* app = TProgram::application) {
+        auto dialog = std::make_unique<TChDirDialog>(cdNormal, 0);
+        dialog->helpCtx = hcChDirDialog;
+        app->ExecuteDialog(std::move(dialog));
+    }
 }
 
 }  // namespace nivra

@@ -1,5 +1,6 @@
 #include "help/HelpWindow.h"
 
+#include "config/HelpContexts.h"
 #include "tui/views/ScrollBar.h"
 
 namespace nivra {
@@ -7,6 +8,7 @@ namespace nivra {
 THelpWindow::THelpWindow(std::unique_ptr<THelpFile> helpFile, int32_t context)
     : TWindow(TRect(0, 0, 50, 18), "Help", wnNoNumber) {
     options |= ofCentered;
+    helpCtx = hcHelpWindow;
     TRect r = GetExtent();
     r.Grow(-2, -1);
     TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
