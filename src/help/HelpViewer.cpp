@@ -94,14 +94,14 @@ void THelpViewer::HandleKey(TEvent& event) {
     switch (event.keyDown.keyCode) {
     case kbTab:
     case kbShiftTab:
-        if (topic_->CrossRefCount() > 0) {
-            SelectNext(event.keyDown.keyCode == kbTab);
-            MakeSelectVisible();
-            DrawView();
-        }
+        if (topic_->CrossRefCount() == 0) return;
+        SelectNext(event.keyDown.keyCode == kbTab);
+        MakeSelectVisible();
+        DrawView();
         break;
     case kbEnter:
-        if (selected_ >= 1 && selected_ <= topic_->CrossRefCount()) FollowSelected();
+        if (selected_ < 1 || selected_ > topic_->CrossRefCount()) return;
+        FollowSelected();
         break;
     case kbEsc: {
         // Closing goes through the command, so a close icon, a key table
