@@ -4,6 +4,7 @@
 #include "freqman/FreqManager.h"
 #include "help/HelpWindow.h"
 #include "tui/core/Commands.h"
+#include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "tui/views/View.h"
 #include "viewer/FileWindow.h"
@@ -45,7 +46,15 @@ std::unique_ptr<TView> MakeFreqManager(int screenCols) {
 bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
     std::unique_ptr<THelpFile> file = THelpFile::Open(helpFile);
     if (!file->Ok() || TProgram::application == nullptr) return false;
-    TProgram::application->ExecuteDialog(std::make_unique<THelpWindow>(std::move(file), int32_t(helpCtx)));
+    THelpWindow window(std::move(file), int32_t(helpCtx));
+    // F1 works inside open menus too: the window runs in the application,
+    // above the menu bar and any menu box, placed centred on the desktop.
+    if (const TDesktop* desk = TProgram::deskTop) {
+        const TRect d = desk->GetBounds();
+        window.options &= uint16_t(~ofCentered);
+        window.MoveTo(d.a.x + (d.b.x - d.a.x - window.size.x) / 2, d.a.y + (d.b.y - d.a.y - window.size.y) / 2);
+    }
+    TProgram::application->ExecView(&window);
     return true;
 }
 
