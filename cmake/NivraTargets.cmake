@@ -11,6 +11,16 @@ function(nivra_set_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(NIVRA_FUZZ)
+    # The model libraries carry coverage instrumentation in a fuzz build
+    # (fuzz/CMakeLists.txt); every program linking them, not only the fuzz
+    # targets, needs the runtime that answers it, which clang links for
+    # this flag (without libFuzzer's main).
+    get_target_property(kind ${target} TYPE)
+    if(kind STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+  endif()
 endfunction()
 
 # nivra_add_library(NAME [DEPS...]): library nivra_NAME from every .cpp below

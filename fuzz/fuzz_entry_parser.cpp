@@ -61,7 +61,9 @@ void CheckEntry(std::string_view line)
     Check(tok.value >= -1);
     // The entry parse must agree with its two documented steps.
     const bool stepwise = FindColumns(line).sizeCol != 0 && tok.value > 0;
-    Check(dos.isEntry == stepwise && (!stepwise || dos.size == tok.value));
+    Check(dos.isEntry == stepwise && (!stepwise || dos.fullSize == tok.value));
+    Check(!dos.isEntry || dos.size == RecordSize(dos.fullSize));
+    Check(!os2.isEntry || (os2.size == RecordSize(os2.fullSize) && os2.fullSize <= kMaxEntrySize));
     Check(tok.token.empty() || (tok.token.data() >= line.data() && tok.token.data() + tok.token.size() <= line.data() + line.size()));
 }
 

@@ -58,14 +58,12 @@ bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
     return true;
 }
 
-void ReadRequestLogSettings() {}
 // The interpreter is read with the archiver settings, at start and on
 // every reload.
 void ReadArchiveSettings() { ReadShellSettings(); }
 void ReadFileDialogSettings() {}
 
 void InitSubsystems() {}
-void ReleaseRequestLog() {}
 void CleanTemporaryFiles() {}
 
 }  // namespace nivra

@@ -52,6 +52,7 @@ TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit
     // pointer, so nothing moves.
     if (IsOs2Build()) moveMouse_ = UpCaseCopy(ConfigString("[INTERFACE]", "MOVEMOUSE").value_or("")) == "YES";
     ReserveBottomRow(true);
+    SetMinimumSize({kMinColumns, kMinRows});
     InitParts();
     // The empty desktop's help; a window or dialog on it brings its own.
     if (deskTop) deskTop->helpCtx = hcMainScreen;
@@ -60,7 +61,8 @@ TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit
     GlobalKeys = std::make_unique<KeyTable>(CreateKeyTable(GlobalDefaultKeys()));
     InsertTopAndBottomViews();
     ReadConfig();
-    InstallAreaTemplates();
+    // Lists load without areas then; the trace says why.
+    if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) Trace("Init", why);
     Redraw();
     SpecialChars[0] = 16;
     SpecialChars[1] = 17;

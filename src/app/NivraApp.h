@@ -33,6 +33,15 @@ public:
     explicit TNivraApp(const TerminalFactory& makeTerminal);
     ~TNivraApp() override;
 
+    // The smallest terminal the program works in. Dialogs too big for the
+    // desktop are moved and shrunk to what their controls need; the widest
+    // fixed one then is "Fileareas" (66 columns, wider than the menu bar's
+    // 50), the tallest "Filelist info" (20 rows, the file dialog 19), plus
+    // the menu bar and the status line: 66 x 22. Below it the screen says
+    // the terminal is too small.
+    static constexpr int kMinColumns = 66;
+    static constexpr int kMinRows = 22;
+
     // The command line's lists (arguments not starting with "/"); with none
     // the open dialog comes up on DefaultDir at once.
     void OpenCommandLine(const std::vector<std::string>& args);

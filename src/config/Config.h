@@ -64,6 +64,12 @@ void ReadConfigFile();
 // separator; the last component is also matched without regard to case.
 std::string LocateFile(std::string_view name);
 
+// The path itself when it exists, else a file in the same directory whose
+// name differs only in letter case (settings written on DOS keep upper
+// case, files shipped here are lower case). Empty when neither exists.
+// Every file the configuration names is found this way.
+std::string FindCaseless(const std::string& path);
+
 // True for an existing regular file. The readers open nothing else: a
 // FIFO or a terminal named as a file would block the start-up.
 bool IsPlainFile(const std::string& path);

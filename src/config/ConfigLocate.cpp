@@ -32,27 +32,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The path itself when it exists, else a file in the same directory whose
-// name differs only in letter case (lists written on DOS keep upper case,
-// files shipped here are lower case). Empty when neither exists.
-std::string FindCaseless(const std::string& path) {
-    if (Exists(path)) return path;
-    const std::string base = BaseName(path);
-    if (base.empty()) return {};
-    const std::string dir = DirName(path);
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return {};
-    std::string found;
-    while (dirent* ent = ::readdir(d)) {
-        if (SameIgnoringCase(ent->d_name, base)) {
-            found = path.find('/') == std::string::npos ? std::string(ent->d_name) : JoinPath(dir, ent->d_name);
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
-}
-
 std::string CurrentDir() {
     std::array<char, 4096> buf{};
     return ::getcwd(buf.data(), buf.size()) ? std::string(buf.data()) : std::string(".");
@@ -105,6 +84,24 @@ bool IsCommandSwitch(std::string_view arg, const std::function<bool(const std::s
 bool IsPlainFile(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string FindCaseless(const std::string& path) {
+    if (Exists(path)) return path;
+    const std::string base = BaseName(path);
+    if (base.empty()) return {};
+    const std::string dir = DirName(path);
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return {};
+    std::string found;
+    while (dirent* ent = ::readdir(d)) {
+        if (SameIgnoringCase(ent->d_name, base)) {
+            found = path.find('/') == std::string::npos ? std::string(ent->d_name) : JoinPath(dir, ent->d_name);
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
 }
 
 bool IsCommandSwitch(std::string_view arg) { return config_detail::IsCommandSwitch(arg, Exists); }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "platform/CodePage866.h"
+#include "platform/Locale.h"
 
 namespace nivra {
 
@@ -24,6 +26,7 @@ struct TraceState {
     std::size_t dropped = 0;
     std::FILE* file = nullptr;
     std::string filePath;
+    bool stdoutGone = false;   // a write to standard output failed: its reader has gone
 };
 
 TraceState& State() {
@@ -45,9 +48,24 @@ std::FILE* TraceFile() {
     return st.file;
 }
 
+// A standard output whose reader has gone (`nivra /D | head -1`, SIGPIPE
+// caught) ends the trace there; the program goes on.
 void WriteTo(std::FILE* out, std::string_view text) {
+    TraceState& st = State();
+    if (out == stdout && st.stdoutGone) return;
     std::fwrite(text.data(), 1, text.size(), out);
     std::fflush(out);
+    if (out == stdout && std::ferror(out)) st.stdoutGone = true;
+}
+
+// The trace's text is code page 866 like all the program's text: a UTF-8
+// terminal is given it converted, or its Cyrillic would not show; a file
+// or a pipe gets the exact bytes, for tools that compare them.
+void WriteToStdout(std::string_view text) {
+    if (::isatty(STDOUT_FILENO) && EnvironmentLocaleIsUtf8())
+        WriteTo(stdout, Cp866TextToUtf8(text));
+    else
+        WriteTo(stdout, text);
 }
 
 void Route(std::string_view text) {
@@ -61,7 +79,7 @@ void Route(std::string_view text) {
         else st.dropped += text.size();
         return;
     }
-    WriteTo(stdout, text);
+    WriteToStdout(text);
 }
 
 }  // namespace
@@ -88,7 +106,7 @@ void FlushTraces() {
         st.dropped = 0;
     }
     if (st.held.empty()) return;
-    WriteTo(stdout, st.held);
+    WriteToStdout(st.held);
     st.held.clear();
 }
 

@@ -140,7 +140,9 @@ void ReadMessageSettings() {
     std::optional<std::string> name = ConfigString("[DIRECTORY]", "MSGFILE");
     if (!name) return;
     st.fileName = SlashPath(*name);
-    LoadMessages(st.fileName);
+    // As given, without the directory search, but in any letter case.
+    const std::string found = FindCaseless(st.fileName);
+    LoadMessages(found.empty() ? st.fileName : found);
 }
 
 const std::string& MessageFileName() { return State().fileName; }

@@ -100,8 +100,10 @@ void DecodeUnquoted(LiteralState& st, char c, char prev) {
     } else if (st.decimal) {
         st.AddDigit(10, Byte(c) - 48);
     } else if (st.hex) {
+        // Only 0-9 are worth their code minus 48; every other character,
+        // punctuation below '0' included, its code minus 55.
         int v = Byte(c);
-        st.AddDigit(16, v <= '9' ? v - 48 : v - 55);
+        st.AddDigit(16, v >= '0' && v <= '9' ? v - 48 : v - 55);
     } else if (st.control) {
         st.code = Byte(c) - 64;
         st.control = false;

@@ -33,7 +33,7 @@ bool TAreaCollection::Search(std::int32_t firstLine, int& index) const
 
 bool TAreaCollection::AnyWithAddress() const
 {
-    return std::any_of(areas_.begin(), areas_.end(), [](const TAreaRec& a) { return a.Address.Zone > 0; });
+    return std::any_of(areas_.begin(), areas_.end(), [](const TAreaRec& a) { return a.Address.Zone != 0; });
 }
 
 }  // namespace nivra

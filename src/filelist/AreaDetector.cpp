@@ -90,7 +90,7 @@ void TAreaDetector::MakeArea(int number, std::int32_t n, TAreaRec& area)
     area.Name = CutStr(Trim(capture_.name), TAreaRec::kMaxName);
     area.FirstLine = n;
     area.Address = FtnAddress{};
-    if (capture_.address.Zone > 0) {
+    if (capture_.address.Zone != 0) {
         area.Address.Zone = capture_.address.Zone;
         area.Address.Net = capture_.address.Net;
         area.Address.Node = capture_.address.Node;

@@ -1,9 +1,13 @@
 #include "filelist/AreaTemplate.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include "config/Config.h"
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+
 #include "config/Strings.h"
 #include "config/TextLines.h"
 
@@ -12,6 +16,50 @@ namespace nivra {
 namespace {
 
 std::unique_ptr<TAreaTemplates> gTemplates;
+
+// The whole file through plain reads: a read error (a failing disk,
+// /proc/self/mem) is a reason to report, never an exception.
+bool ReadWholeFile(const std::string& fileName, std::string& text, std::string& why)
+{
+    struct stat st {};
+    if (::stat(fileName.c_str(), &st) != 0) {
+        why = "not found";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    try {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) {
+                text.append(buf, static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                why = std::string("cannot read: ") + std::strerror(errno);
+                ok = false;
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to hold the file";
+        ok = false;
+    } catch (const std::length_error&) {
+        why = "not enough memory to hold the file";
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
 
 std::string TemplateName(std::string_view line)
 {
@@ -70,17 +118,13 @@ TAreaTemplates ParseTemplates(std::string_view fileText)
     return table;
 }
 
-std::unique_ptr<TAreaTemplates> LoadTemplates(const std::string& fileName)
+std::unique_ptr<TAreaTemplates> LoadTemplates(const std::string& fileName, std::string* why)
 {
-    if (!IsPlainFile(fileName)) {
-        return nullptr;
-    }
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        return nullptr;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::string text, reason;
+    if (!ReadWholeFile(fileName, text, reason)) {
+        if (why != nullptr) {
+            *why = reason;
+        }
         return nullptr;
     }
     return std::make_unique<TAreaTemplates>(ParseTemplates(text));

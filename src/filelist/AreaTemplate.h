@@ -49,8 +49,10 @@ private:
 TAreaTemplates ParseTemplates(std::string_view fileText);
 
 // Reads and parses the file at `fileName` (already resolved by the caller
-// through the configuration file lookup); null when it cannot be read.
-std::unique_ptr<TAreaTemplates> LoadTemplates(const std::string& fileName);
+// through the configuration file lookup). Null when it cannot be read
+// whole, with a short English reason in `why` ("not found", "cannot read:
+// Input/output error"); nothing is thrown.
+std::unique_ptr<TAreaTemplates> LoadTemplates(const std::string& fileName, std::string* why = nullptr);
 
 // The program-wide table, installed at start-up (null: no AREATPL, so no
 // areas are ever recognised). It must not be replaced while a list is being

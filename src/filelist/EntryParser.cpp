@@ -13,6 +13,12 @@ namespace {
 
 ParserSwitches gSwitches;
 
+// Digits and a K or M letter accumulate up to this before the decimals are
+// divided off (at most five of them count in the OS/2 rules; more make a
+// DOS value fall under kMaxEntrySize only once it has overflowed here).
+constexpr std::int64_t kMaxRaw = kMaxEntrySize * 100000;
+static_assert(kMaxRaw < std::numeric_limits<std::int64_t>::max() / 10);
+
 // Every column must fit its record byte, and DescCol may stand one past the
 // end of the text.
 constexpr std::size_t kMaxParsed = 254;
@@ -184,7 +190,7 @@ SizeToken ReadSizeToken(std::string_view text)
     return TokenAt(text, Skip(text, i, kSpace));
 }
 
-std::int32_t ParseSize(std::string_view token)
+std::int64_t ParseSize(std::string_view token)
 {
     std::int64_t multiplier = 1;
     if (!token.empty()) {
@@ -203,7 +209,9 @@ std::int32_t ParseSize(std::string_view token)
             continue;
         }
         if (c >= '0' && c <= '9') {
-            if (value > 21474836) {
+            // The 32-bit guard of old (value > 21474836), widened: sizes of
+            // 2 GiB and more are sizes.
+            if (value > kMaxRaw / 10) {
                 return -1;
             }
             value = value * 10 + (c - '0');
@@ -216,12 +224,14 @@ std::int32_t ParseSize(std::string_view token)
             return -1;
         }
     }
+    if (value > kMaxRaw / multiplier) {
+        return -1;
+    }
     value *= multiplier;
     for (int d = 1; d < decimals; ++d) {
         value /= 10;
     }
-    // Sizes of 2 GiB and more cannot be held; they count as invalid.
-    return value > std::numeric_limits<std::int32_t>::max() ? -1 : static_cast<std::int32_t>(value);
+    return value > kMaxEntrySize ? -1 : value;
 }
 
 EntryParse ParseEntryDos(std::string_view text)
@@ -250,7 +260,8 @@ EntryParse ParseEntryDos(std::string_view text, const ParserSwitches& switches)
     result.sizeCol = static_cast<std::uint8_t>(cols.sizeCol);
     result.dateCol = static_cast<std::uint8_t>(cols.dateCol);
     result.descCol = static_cast<std::uint8_t>(cols.descCol);
-    result.size = size.value;
+    result.size = RecordSize(size.value);
+    result.fullSize = size.value;
     return result;
 }
 

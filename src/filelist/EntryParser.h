@@ -12,9 +12,24 @@
 // never treated as signed.
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace nivra {
+
+// Sizes of 2 GiB and more (images of modern boards) are file entries too.
+// The record's signed 32-bit size then holds kSaturatedSize, and whoever
+// needs the size itself reads it again from the line
+// (TListStore::EntrySize). A size above kMaxEntrySize (8 TiB - 1) is no
+// size: beyond it the arithmetic of the decimal forms would leave 64 bits.
+inline constexpr std::int32_t kSaturatedSize = std::numeric_limits<std::int32_t>::max();
+inline constexpr std::int64_t kMaxEntrySize = (std::int64_t{1} << 43) - 1;
+
+// The value the record's size field holds for `size`.
+inline constexpr std::int32_t RecordSize(std::int64_t size)
+{
+    return size > kSaturatedSize ? kSaturatedSize : static_cast<std::int32_t>(size);
+}
 
 // Parser switches, module state. The viewer sets them from [FREQ] / [LIST]
 // before a list is loaded; the most recently opened list decides, exactly
@@ -42,20 +57,21 @@ EntryColumns FindColumns(std::string_view text);
 // line has no first word, -1 when the token is empty or not a valid size.
 struct SizeToken {
     std::string_view token;
-    std::int32_t value = 0;
+    std::int64_t value = 0;
 };
 SizeToken ReadSizeToken(std::string_view text);
 
-// "1,234", "123K", "1.5K", "1.25M", "12B" -> bytes; -1 when invalid or when
-// the result does not fit a signed 32-bit value.
-std::int32_t ParseSize(std::string_view token);
+// "1,234", "123K", "1.5K", "1.25M", "12B" -> bytes; -1 when invalid or
+// above kMaxEntrySize.
+std::int64_t ParseSize(std::string_view token);
 
 // The values the indexing pass stores into a file entry's record: bytes 8..11
 // (`nameCol`, `sizeCol`, `dateCol`, `descCol`) and 12..15 (`size`).
 // DOS build: nameCol 0 (the scan start of a file entry) and the 1-based
 // columns of FindColumns. OS/2 build: the four 0-based columns of its single
 // routine, stored as they are (name, size, date, description).
-// When `isEntry` is false the other fields are 0.
+// `size` is what the record holds (RecordSize of `fullSize`, the size as
+// written). When `isEntry` is false the other fields are 0.
 struct EntryParse {
     bool isEntry = false;
     std::uint8_t nameCol = 0;
@@ -63,6 +79,7 @@ struct EntryParse {
     std::uint8_t dateCol = 0;
     std::uint8_t descCol = 0;
     std::int32_t size = 0;
+    std::int64_t fullSize = 0;
 };
 
 EntryParse ParseEntryDos(std::string_view text);

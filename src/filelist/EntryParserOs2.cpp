@@ -11,10 +11,10 @@ namespace nivra {
 namespace {
 
 constexpr std::size_t kMaxParsed = 254;
-constexpr std::int64_t kMaxSize = std::numeric_limits<std::int32_t>::max();
 // Beyond this no token can come back into range, even after five decimals
 // are divided off; checking against it keeps the arithmetic in 64 bits.
-constexpr std::int64_t kMaxRaw = kMaxSize * 100000;
+constexpr std::int64_t kMaxRaw = kMaxEntrySize * 100000;
+static_assert(kMaxRaw < std::numeric_limits<std::int64_t>::max() / 10, "one more digit still fits");
 
 std::size_t SkipSpaces(std::string_view text, std::size_t i)
 {
@@ -34,7 +34,7 @@ std::size_t SkipWord(std::string_view text, std::size_t i)
 
 // Reads the size token starting at i; 0 when it is invalid. `end` receives
 // the position of the space (or the end of the text) that ends the token.
-std::int32_t ReadOs2Size(std::string_view text, std::size_t i, std::size_t& end)
+std::int64_t ReadOs2Size(std::string_view text, std::size_t i, std::size_t& end)
 {
     std::int64_t value = 0;
     std::size_t point = std::string_view::npos;
@@ -76,7 +76,7 @@ std::int32_t ReadOs2Size(std::string_view text, std::size_t i, std::size_t& end)
             }
         }
     }
-    return value > kMaxSize ? 0 : static_cast<std::int32_t>(value);
+    return value > kMaxEntrySize ? 0 : value;
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ EntryParse ParseEntryOs2(std::string_view text, const ParserSwitches& switches)
     }
     const std::size_t sizeCol = SkipSpaces(text, SkipWord(text, nameCol));
     std::size_t end = sizeCol;
-    const std::int32_t size = ReadOs2Size(text, sizeCol, end);
+    const std::int64_t size = ReadOs2Size(text, sizeCol, end);
     if (size <= 0) {
         return result;
     }
@@ -115,7 +115,8 @@ EntryParse ParseEntryOs2(std::string_view text, const ParserSwitches& switches)
     result.sizeCol = static_cast<std::uint8_t>(sizeCol);
     result.dateCol = static_cast<std::uint8_t>(dateCol);
     result.descCol = static_cast<std::uint8_t>(descCol);
-    result.size = size;
+    result.size = RecordSize(size);
+    result.fullSize = size;
     return result;
 }
 

@@ -1,15 +1,7 @@
 #include "filelist/IndexFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "filelist/AreaTemplate.h"
 #include "filelist/Crc32.h"
@@ -83,7 +75,7 @@ TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates) {
     const ParserSwitches& sw = GetParserSwitches();
     TIndexFingerprint f;
     f.Build = IsDosBuild() ? 1 : 2;
-    f.Switches = static_cast<uint8_t>((sw.longNames ? 1 : 0) | (sw.shortAddress ? 2 : 0));
+    f.Switches = static_cast<uint8_t>((sw.longNames ? 1 : 0) | (sw.shortAddress ? 2 : 0) | kLargeSizeRule);
     f.NamePos = static_cast<int16_t>(std::clamp(sw.namePos, -1, 32767));
     f.TemplatesCRC = TemplatesCrc(templates);
     return f;
@@ -95,50 +87,6 @@ std::string IndexNameFor(const std::string& listName) {
     std::size_t dot = listName.find_last_of('.');
     std::size_t baseEnd = dot == std::string::npos || dot < baseStart ? listName.size() : dot;
     return listName.substr(0, baseEnd) + ".VDX";
-}
-
-namespace {
-
-bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Creates a fresh file beside `path` with mode 0666, which the kernel limits
-// by the umask as for any new file. mkstemp would create 0600, and widening
-// that needs the umask, which can only be read by setting it: a window in
-// which another thread's new files would get mode 0666 unmasked.
-int CreateUniqueBeside(const std::string& path, std::string& name) {
-    static std::atomic<uint32_t> serial{0};
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[40];
-        std::snprintf(suffix, sizeof suffix, ".%ld-%u-%08x", static_cast<long>(::getpid()),
-                      static_cast<unsigned>(serial.fetch_add(1)), static_cast<unsigned>(entropy()));
-        name = path + suffix;
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-}  // namespace
-
-bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size) {
-    std::string name;
-    int fd = CreateUniqueBeside(path, name);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data, size);
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(name.c_str(), path.c_str()) == 0) return true;
-    ::unlink(name.c_str());
-    return false;
 }
 
 }  // namespace nivra

@@ -16,18 +16,24 @@
 //   36  reserved            0 (476 bytes)
 //
 // Fingerprint: 28 build (1 DOS, 2 OS/2), 29 parser switches (1 LONGNAMES,
-// 2 SHORTADDRESS), 30 NAMEPOS (signed 16-bit, -1 for any column), 32 CRC-32
-// of the area-template table's contents. The same list gives other entries
-// and areas when any of these differ, so a table is reused only when they
-// match; a fingerprint of 0 never matches.
+// 2 SHORTADDRESS, 4 always: sizes of 2 GiB and more are file entries, with
+// a record size of 2^31 - 1), 30 NAMEPOS (signed 16-bit, -1 for any
+// column), 32 CRC-32 of the area-template table's contents. The same list
+// gives other entries and areas when any of these differ, so a table is
+// reused only when they match; a fingerprint of 0 never matches, nor one
+// from before the large-size rule.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "filelist/ReplaceFile.h"
+
 namespace nivra {
 
 inline constexpr std::size_t kIndexHeaderSize = 512;
+// Bit of TIndexFingerprint::Switches set by every table built now.
+inline constexpr uint8_t kLargeSizeRule = 4;
 
 class TAreaTemplates;
 
@@ -63,11 +69,5 @@ TIndexHeader DecodeIndexHeader(const uint8_t* in);
 
 // Directory and base name of `listName` with the extension ".VDX".
 std::string IndexNameFor(const std::string& listName);
-
-// Writes `size` bytes to a temporary name in the directory of `path` and
-// renames it over `path`, so a crash or a full disk leaves the old file or
-// the new one, never a torn one. False (and `path` untouched) on any
-// failure.
-bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size);
 
 }  // namespace nivra

@@ -1,6 +1,8 @@
 #include "filelist/ListSettings.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "config/Config.h"
@@ -163,10 +165,15 @@ void ReadViewerSettings() {
     Globals() = g;
 }
 
-bool InstallAreaTemplates() {
+bool InstallAreaTemplates(std::string* why) {
     const std::string& name = ViewerGlobals().AreaTemplateFile;
     std::unique_ptr<TAreaTemplates> table;
-    if (!name.empty()) table = LoadTemplates(LocateFile(name));
+    if (!name.empty()) {
+        const std::string path = LocateFile(name);
+        std::string reason;
+        table = LoadTemplates(path, &reason);
+        if (!table && why != nullptr) *why = "AREATPL " + path + ": " + reason;
+    }
     const bool loaded = table != nullptr;
     SetAreaTemplates(std::move(table));
     return loaded;
@@ -194,10 +201,11 @@ std::string AttrName(int bit) {
     return "a" + std::to_string(bit + 1);
 }
 
-TDownloadTime DownloadTime(int32_t bytes, int32_t speed) {
+TDownloadTime DownloadTime(int64_t bytes, int32_t speed) {
     if (speed <= 0) return {};
-    int32_t t = bytes / speed;
-    return {t / 3600, (t / 60) % 60, t % 60};
+    const int64_t t = bytes / speed;
+    const int64_t hours = std::min<int64_t>(t / 3600, INT32_MAX);
+    return {static_cast<int32_t>(hours), static_cast<int32_t>((t / 60) % 60), static_cast<int32_t>(t % 60)};
 }
 
 }  // namespace nivra

@@ -66,8 +66,10 @@ void ReadViewerSettings();
 // Loads the area template file named by AREATPL (looked up like the
 // configuration file) and installs it as the program-wide table. Without a
 // name or with an unreadable file no table is installed, so lists load
-// without areas. Called once at start-up, after ReadViewerSettings.
-bool InstallAreaTemplates();
+// without areas; for an unreadable one `why` receives "AREATPL PATH:
+// reason" (it is left alone otherwise). Called once at start-up, after
+// ReadViewerSettings.
+bool InstallAreaTemplates(std::string* why = nullptr);
 
 // Applies the first [LIST] section whose NAME mask (or "+++" when NAME is
 // missing) matches `listName` (base name and extension, case-sensitive) to
@@ -89,7 +91,8 @@ struct TDownloadTime {
 };
 
 // Estimated transfer time of `bytes` at `speed` characters per second;
-// all zero when the speed is 0 or less (an unset or bad CPS).
-TDownloadTime DownloadTime(int32_t bytes, int32_t speed);
+// all zero when the speed is 0 or less (an unset or bad CPS). Sizes are
+// 64-bit (an entry may be 2 GiB and more); the hours stop at 2^31 - 1.
+TDownloadTime DownloadTime(int64_t bytes, int32_t speed);
 
 }  // namespace nivra

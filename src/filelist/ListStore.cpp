@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -37,14 +38,34 @@ struct FdGuard {
     }
 };
 
-// Opens `path` for reading when it is a regular file, else -1. Without
-// O_NONBLOCK, opening a FIFO waits for a writer, for ever if none comes;
-// the flag is dropped again once the file is known to be a plain one.
-int OpenRegularFile(const std::string& path, struct stat& st) {
+TLoadError OpenError(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return TLoadError::NotFound;
+        case EACCES:
+        case EPERM: return TLoadError::NoPermission;
+        default: return TLoadError::CannotOpen;
+    }
+}
+
+// Opens `path` for reading when it is a regular file, else -1 and `why`.
+// Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if none
+// comes; the flag is dropped again once the file is known to be a plain one.
+int OpenRegularFile(const std::string& path, struct stat& st, TLoadError& why) {
     FdGuard g{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (g.fd < 0 || ::fstat(g.fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    why = TLoadError::CannotOpen;
+    if (g.fd < 0) {
+        why = OpenError(errno);
+        return -1;
+    }
+    if (::fstat(g.fd, &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode)) {
+        why = TLoadError::NotRegular;
+        return -1;
+    }
     const int flags = ::fcntl(g.fd, F_GETFL);
     if (flags < 0 || ::fcntl(g.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return -1;
+    why = TLoadError::None;
     return std::exchange(g.fd, -1);
 }
 
@@ -79,9 +100,12 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     fileName_ = fileName;
     indexName_ = IndexNameFor(fileName);
     if (!templatesSet_) templates_ = AreaTemplates();
+    switches_ = GetParserSwitches();
+    dosRules_ = IsDosBuild();
     struct stat st{};
-    FdGuard list{OpenRegularFile(fileName, st)};
-    if (list.fd < 0) return Fail(TLoadError::CannotOpen);
+    TLoadError why = TLoadError::None;
+    FdGuard list{OpenRegularFile(fileName, st, why)};
+    if (list.fd < 0) return Fail(why);
     if (st.st_size == 0) return Fail(TLoadError::Empty);
     if (st.st_size > std::numeric_limits<int32_t>::max()) return Fail(TLoadError::TooLarge);
     // A list whose own name is its index name (X.VDX opened as a list) must
@@ -191,16 +215,21 @@ uint32_t TListStore::ScanIndexBody(bool& sane) {
     const std::size_t count = (size + piece - 1) / piece;
     std::vector<std::vector<int32_t>> headers(count);
     std::vector<char> bad(count, 0);   // one per piece: each thread writes its own
+    std::vector<int> longest(count, 0);
     const uint32_t crc = ScanCrc(body, size, piece, [&](int i, std::size_t from, std::size_t to) {
         const auto at = static_cast<std::size_t>(i);
         for (std::size_t r = from; r < to && !bad[at]; r += kLineRecSize) {
             bad[at] = !SaneRecord(body + r, listSize_);
-            if ((body[r] & kLineTypeMask) == ltAreaHeader) headers[at].push_back(static_cast<int32_t>(r / kLineRecSize));
+            if ((body[r] & kLineTypeMask) == ltAreaHeader)
+                headers[at].push_back(static_cast<int32_t>(r / kLineRecSize));
+            else
+                longest[at] = std::max(longest[at], int{body[r + 1]});
         }
     });
     sane = std::find(bad.begin(), bad.end(), char{1}) == bad.end();
     headerLines_.clear();
     for (const std::vector<int32_t>& h : headers) headerLines_.insert(headerLines_.end(), h.begin(), h.end());
+    longestOutsideHeaders_ = count > 0 ? *std::max_element(longest.begin(), longest.end()) : 0;
     return crc;
 }
 
@@ -211,7 +240,8 @@ bool TListStore::TryReuseIndex() {
     // Anything but a regular file is no index; the rename at close puts a
     // real one in its place.
     struct stat st{};
-    FdGuard idx{OpenRegularFile(indexName_, st)};
+    TLoadError why = TLoadError::None;
+    FdGuard idx{OpenRegularFile(indexName_, st, why)};
     if (idx.fd < 0) return false;
     const auto want = static_cast<off_t>(kIndexHeaderSize + 16 * static_cast<std::size_t>(lineCount_));
     if (st.st_size <= static_cast<off_t>(kIndexHeaderSize) || st.st_size != want) return false;
@@ -249,6 +279,15 @@ void TListStore::GetLine(int32_t n, TLineInfo& info) const {
     info.Text.assign(LineText(n));
 }
 
+int64_t TListStore::EntrySize(int32_t n) const {
+    const uint8_t* r = RecAt(n);
+    if ((r[0] & kLineTypeMask) != ltFileEntry) return 0;
+    const auto size = static_cast<int32_t>(GetLe32(r + 12));
+    if (size != kSaturatedSize) return size;
+    const EntryParse again = ParseEntryLine(LineText(n), switches_, dosRules_);
+    return again.isEntry && again.fullSize > size ? again.fullSize : size;
+}
+
 void TListStore::SetLineFlags(int32_t n, uint8_t typeFlags) {
     uint8_t* r = MutableRecAt(n);
     if (r[0] == typeFlags) return;
@@ -268,13 +307,16 @@ TIndexHeader TListStore::Header() const {
 
 void TListStore::WriteHeader(const TIndexHeader& h) { EncodeIndexHeader(h, table_.MutableData()); }
 
-const char* TListStore::LoadErrorText() const {
-    switch (error_) {
+const char* LoadErrorText(TLoadError error) {
+    switch (error) {
         case TLoadError::None: return "";
+        case TLoadError::NotFound: return "file not found";
+        case TLoadError::NotRegular: return "not a regular file";
+        case TLoadError::NoPermission: return "permission denied";
         case TLoadError::CannotOpen: return "cannot open the file";
         case TLoadError::Empty: return "the file is empty";
-        case TLoadError::TooLarge: return "the file is too large (2 GiB or 2^31 lines or more)";
-        case TLoadError::NoMemory: return "not enough memory to hold the file";
+        case TLoadError::TooLarge: return "too large (2 GiB or 2^31 lines)";
+        case TLoadError::NoMemory: return "not enough memory";
     }
     return "";
 }
@@ -287,13 +329,19 @@ void TListStore::WriteIndexBack() {
     h.BodyCRC = Crc32Update(0, table_.Data() + kIndexHeaderSize, table_.Size() - kIndexHeaderSize);
     WriteHeader(h);
     const bool keep = IsDosBuild() || (options_ & stoCreateIndex);
+    indexWrite_ = TIndexWrite::NotKept;
     if (noIndex_) {
         return;
     } else if (options_ & stoEraseIndex) {
         ::unlink(indexName_.c_str());
-    } else if (keep && dirty_) {
-        // A directory we cannot write just means no index next time.
-        WriteFileReplacing(indexName_, table_.Data(), table_.Size());
+    } else if (keep && !dirty_) {
+        indexWrite_ = TIndexWrite::UpToDate;
+    } else if (keep) {
+        // For the viewer a directory we cannot write just means no index
+        // next time; tools report it.
+        const bool written = WriteFileReplacing(indexName_, table_.Data(), table_.Size());
+        indexWrite_ = written ? TIndexWrite::Written : TIndexWrite::Failed;
+        indexWriteErrno_ = written ? 0 : errno;
     }
 }
 

@@ -52,14 +52,29 @@ inline constexpr uint32_t stoEraseIndex = 0x08;    // ERASEINDEX: erase the inde
 // Progress kinds: start, bytes scanned, lines built, lines read back.
 enum : int { pkStart = 1, pkScan = 2, pkBuild = 3, pkReadBack = 4 };
 
+// What Done did with the index file.
+enum class TIndexWrite {
+    NotKept,    // the build and options keep none, ERASEINDEX, or the list bears the index's name
+    UpToDate,   // the reused index already held the table
+    Written,
+    Failed,     // the old index (or none) is left; IndexWriteErrno says why
+};
+
 enum class TLoadError {
     None,
-    CannotOpen,   // missing, unreadable or not a regular file
-    Empty,        // 0 bytes
+    NotFound,       // no such file (or a path through a non-directory)
+    NotRegular,     // a directory, FIFO, device ...
+    NoPermission,   // not readable for us
+    CannotOpen,     // any other reason the file cannot be opened
+    Empty,          // 0 bytes
     TooLarge,     // offsets and line numbers are signed 32-bit: 2 GiB or
                   // 2^31 lines and more cannot be held
     NoMemory,     // the list or its table could not be held
 };
+
+// A short English reason for a box's second line, tools and traces ("" for
+// None): the viewer and nivra-list say the same.
+const char* LoadErrorText(TLoadError error);
 
 // The line count of a list with `feeds` line feeds (less the DOS build's
 // final one): one more. False when that is not a signed 32-bit number, as a
@@ -110,6 +125,12 @@ public:
         return {reinterpret_cast<const char*>(list_.Data()) + off, len < room ? len : room};
     }
     TLineRec GetLineRec(int32_t n) const { return DecodeLineRec(RecAt(n)); }
+    // The size of line n's file entry as the list writes it, 64-bit: the
+    // record's when it is below 2^31 - 1, else read again from the line
+    // under the rules the table was built with (kSaturatedSize). 0 when
+    // the line is no file entry. Every user of sizes (totals, tagging,
+    // status line, transfer times) goes through this.
+    int64_t EntrySize(int32_t n) const;
     uint8_t LineTypeFlags(int32_t n) const { return RecAt(n)[0]; }
     // Replaces byte 0 (type and flags) of line n's record.
     void SetLineFlags(int32_t n, uint8_t typeFlags);
@@ -129,10 +150,16 @@ public:
     uint32_t IndexBodyCRC() const { return indexBodyCrc_; }
     // True when Init took the table over from a valid index file.
     bool IndexReused() const { return reused_; }
+    // True when the list's own name is its index name (X.VDX opened as a
+    // list), which is then never written.
+    bool ListIsItsIndex() const { return noIndex_; }
+    // After Done: what became of the index file.
+    TIndexWrite IndexWriteResult() const { return indexWrite_; }
+    int IndexWriteErrno() const { return indexWriteErrno_; }
 
     TLoadError LoadError() const { return error_; }
-    // A short English reason for tools and traces ("" when loaded).
-    const char* LoadErrorText() const;
+    // LoadErrorText(LoadError()).
+    const char* LoadErrorText() const { return nivra::LoadErrorText(error_); }
 
     // Read by the viewer directly; it adds its configured address itself.
     TAddressList Addresses{5, 5};
@@ -162,6 +189,7 @@ private:
     std::vector<LinePiece> PlanLinePieces() const;
     void SplitAndParse(const LinePiece& piece, int32_t endLine, const ParserSwitches& switches, bool dosRules);
     void ReadBack();
+    void RestampReusedHeader(int longestHeaderLine);
     void MarkHeaderLines(int32_t n, int k);
     void ScanHeaderAddresses(std::string_view text, FtnAddress& scan, TLineRec& rec);
     void ScanHeaderLine(int32_t n, FtnAddress& scan, bool& entrySeen);
@@ -185,9 +213,15 @@ private:
     bool dirty_ = false;   // the table differs from the index file on disk
     bool noIndex_ = false; // the index name is the list itself
     uint32_t indexBodyCrc_ = 0;
+    TIndexWrite indexWrite_ = TIndexWrite::NotKept;
+    int indexWriteErrno_ = 0;
     TLoadError error_ = TLoadError::None;
     const TAreaTemplates* templates_ = nullptr;
     bool templatesSet_ = false;
+    // The rules the table was built with (a reused one: the same, by its
+    // fingerprint), for reading a saturated size again later.
+    ParserSwitches switches_{};
+    bool dosRules_ = false;
 
     TMappedFile list_;
     TMappedFile table_;
@@ -196,6 +230,7 @@ private:
     int threads_ = 1;
     std::vector<std::size_t> pieceFeeds_;   // line feeds of each piece of the list
     std::vector<int32_t> headerLines_;      // reused table: lines typed as area headers, in order
+    int longestOutsideHeaders_ = 0;         // reused table: longest line not typed as an area header
     std::unique_ptr<LineHead[]> lineHeads_;   // while a table is built
     mutable uint64_t linesRead_ = 0;
 };

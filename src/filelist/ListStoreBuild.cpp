@@ -129,7 +129,7 @@ void TListStore::ScanHeaderLine(int32_t n, FtnAddress& scan, bool& entrySeen) {
 }
 
 void TListStore::AddArea(const TAreaRec& area) {
-    if (area.Address.Zone > 0) {
+    if (area.Address.Zone != 0) {
         FtnAddress a = area.Address;
         a.Name.clear();
         Addresses.AddAddress(a);
@@ -159,11 +159,9 @@ void TListStore::BuildTable() {
     WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_, 0, 0, fingerprint});
     const std::vector<LinePiece> pieces = PlanLinePieces();
     const auto count = static_cast<int>(pieces.size()) - 1;
-    const ParserSwitches switches = GetParserSwitches();
-    const bool dosRules = IsDosBuild();
     TPieceRun run(count, threads_, [&](int i) {
         const auto at = static_cast<std::size_t>(i);
-        SplitAndParse(pieces[at], pieces[at + 1].firstLine, switches, dosRules);
+        SplitAndParse(pieces[at], pieces[at + 1].firstLine, switches_, dosRules_);
     });
     int taken = 0;       // pieces handed over by the run
     int32_t ready = 0;   // lines below this are split and parsed
@@ -229,11 +227,13 @@ void TListStore::ReadBack() {
     const bool areas = HaveTemplates(templates_);
     FtnAddress scan{};
     bool entrySeen = false;
+    int longestHeader = 0;   // of the header lines the pass visited
     int32_t n = 0;
     while (n < lineCount_ && n < TAreaDetector::kSearchLines) {
         if (n % kProgressLines == 0) Progress(pkReadBack, n);
         const uint8_t* r = RecAt(n);
         const uint8_t type = r[0] & kLineTypeMask;
+        longestHeader = std::max(longestHeader, int{r[1]});
         // A header's first line keeps the fields of its parse: a size means
         // it was a file entry before it became a header.
         if (type == ltFileEntry || (type == ltAreaHeader && GetLe32(r + 12) != 0)) entrySeen = true;
@@ -254,6 +254,7 @@ void TListStore::ReadBack() {
         for (const int32_t h : headerLines_) {
             if (h < n) continue;   // inside the header before
             ReportLines(pkReadBack, n, h + 1);
+            longestHeader = std::max(longestHeader, int{RecAt(h)[1]});
             TAreaRec area;
             const int k = detector.Detect(h, LineText(h), area);
             if (k > 0) AddArea(area);
@@ -261,7 +262,24 @@ void TListStore::ReadBack() {
         }
     }
     ReportLines(pkReadBack, n, lineCount_);
-    maxLineLen_ = std::clamp(Header().MaxLineLen, 0, kMaxLineLen);
+    RestampReusedHeader(longestHeader);
+}
+
+// AreasWithAddresses and MaxLineLen are covered by no CRC, so a damaged
+// header byte would pass every test: both are taken from the replay instead
+// (the longest line the pass visited: every line but the inner lines of
+// area headers), and a header that said otherwise is written again.
+void TListStore::RestampReusedHeader(int longestHeaderLine) {
+    TIndexHeader h = Header();
+    const int32_t withAddresses = Areas.AnyWithAddress() ? 1 : 0;
+    const int32_t longest = std::min(std::max(longestOutsideHeaders_, longestHeaderLine), kMaxLineLen);
+    if (h.AreasWithAddresses != withAddresses || h.MaxLineLen != longest) {
+        h.AreasWithAddresses = withAddresses;
+        h.MaxLineLen = longest;
+        WriteHeader(h);
+        dirty_ = true;
+    }
+    maxLineLen_ = longest;
 }
 
 }  // namespace nivra

@@ -9,7 +9,7 @@ TFileTotals TotalFileEntries(const TListStore& store) {
     TFileTotals totals;
     for (int32_t n = 0; n < store.LineCount(); ++n) {
         if ((store.LineTypeFlags(n) & kLineTypeMask) != ltFileEntry) continue;
-        totals.Bytes += store.GetLineRec(n).Size;
+        totals.Bytes += store.EntrySize(n);
         ++totals.Count;
     }
     return totals;

@@ -1,21 +1,32 @@
 #include "freq/FreqWriter.h"
 
+#include "freq/ExecWriter.h"
+#include "freq/NetmailWriter.h"
+#include "freq/OutboundWriter.h"
+#include "freq/RequestLog.h"
+
 namespace nivra {
 
-// Placeholder until the writers land: every write fails visibly.
 TCreateRun BeginCreateRun() {
     TCreateRun run;
     run.Mode = FreqSettings().Mode;
+    // Netmail: the directory is listed once per run; each message then
+    // takes the next number free in this listing and on disk.
+    if (run.Mode == fmNetmail) ScanNetmailDir(run);
+    OpenRequestLog();
     return run;
 }
 
-bool WriteFreq(const TFreq&, TCreateRun& run) {
-    run.Error = "No writer for this mode";
-    return false;
+bool WriteFreq(const TFreq& freq, TCreateRun& run) {
+    run.Error.clear();
+    LogFreq(freq);
+    switch (run.Mode) {
+        case fmBink: return CreateBinkFreq(freq, run.Error);
+        case fmExec: return ExecFreq(freq, run.Error);
+        default: return CreateNetMailFreq(freq, run);
+    }
 }
 
-void EndCreateRun(TCreateRun&) {}
-
-bool DestinationBusy(const FtnAddress&) { return false; }
+void EndCreateRun(TCreateRun&) { CloseRequestLog(); }
 
 }  // namespace nivra

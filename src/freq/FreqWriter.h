@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "freq/Freq.h"
 
@@ -16,6 +17,11 @@ struct TCreateRun {
     int32_t Mode = fmNetmail;   // the mode the run writes in
     int32_t MsgBase = 0;        // netmail: the highest number found at the start; 0 with OPTIMALMSGFILL
     std::string Error;          // the last failure, in words the operator can act on
+    // Netmail: the message numbers found in the directory at the start (any
+    // case) and those written since, indexed by number; empty when the
+    // directory could not be listed, DirError then says why.
+    std::vector<bool> MsgUsed;
+    std::string DirError;
 };
 
 // Starts a run in the configured mode: netmail searches the highest message
@@ -29,8 +35,10 @@ bool WriteFreq(const TFreq& freq, TCreateRun& run);
 // Closes the request log.
 void EndCreateRun(TCreateRun& run);
 
-// Outbound and external modes: the destination's busy flag (outbound base
-// name + ".BSY", any case) exists.
+// Outbound and external modes: the destination's busy flag exists: the
+// outbound base name + ".bsy", or + ".csy" which binkd writes before it
+// calls, in any case. A flag this program left behind when it was killed
+// (it holds our name and a process id that is gone) does not count.
 bool DestinationBusy(const FtnAddress& to);
 
 }  // namespace nivra

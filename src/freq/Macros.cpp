@@ -1,5 +1,6 @@
 #include "freq/Macros.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ShellQuote.h"
@@ -41,8 +42,11 @@ void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMac
             }
             const TMacroValue& macro = macros[static_cast<std::size_t>(m)];
             ++used[static_cast<std::size_t>(m)];
-            for (std::size_t i = 0; i < macro.Value.size() && pos + i < out.size(); ++i)
-                out[pos + i] = macro.Value[i];
+            // A value shorter than its macro blanks the macro's remaining
+            // characters rather than leave a piece of it in the text.
+            const std::size_t width = std::max(macro.Value.size(), macro.Name.size());
+            for (std::size_t i = 0; i < width && pos + i < out.size(); ++i)
+                out[pos + i] = i < macro.Value.size() ? macro.Value[i] : ' ';
             pos += macro.Name.size();
         }
         text = std::move(out);

@@ -19,9 +19,11 @@ struct TMacroValue {
 };
 
 // Replaces every macro of `macros` in text, at most 500 times each. The
-// template is scanned once, left to right, so a value is never searched for
-// macros again: a board's file name holding "~AT" stays that name. Where two
-// macros could match at one place the longer wins.
+// In overwrite mode a value shorter than its macro blanks the rest of the
+// macro, so every value starts at its macro's column and no macro text is
+// left behind. The template is scanned once, left to right, so a value is
+// never searched for macros again: a board's file name holding "~AT" stays
+// that name. Where two macros could match at one place the longer wins.
 void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode);
 
 }  // namespace nivra

@@ -1,6 +1,5 @@
 #include "ftn/FtnAddress.h"
 
-#include <limits>
 
 namespace nivra {
 
@@ -10,16 +9,22 @@ bool g_shortAddress = false;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of a digit run as the string-to-number conversion gives it
-// (0 when it does not fit 32 bits), stored in 16 bits.
-int16_t RunToField(std::string_view run) {
-    int64_t v = 0;
+constexpr int32_t kTooBig = -1;
+
+// The value of a digit run, or kTooBig above 65535: an FTN number is an
+// unsigned 16-bit one, and keeping the low bits of a longer number would
+// turn "2:70000/1" into some other board's address.
+int32_t RunValue(std::string_view run) {
+    int32_t v = 0;
     for (char c : run) {
         v = v * 10 + (c - '0');
-        if (v > std::numeric_limits<int32_t>::max()) return 0;
+        if (v > kMaxAddressNumber) return kTooBig;
     }
-    return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
+    return v;
 }
+
+// The 16-bit field holds the unsigned number's bits.
+int16_t ToField(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
 bool EndsShortFormLead(std::string_view before) {
     if (before.empty()) return true;
@@ -33,6 +38,7 @@ bool EndsShortFormLead(std::string_view before) {
 struct Candidate {
     std::size_t netBegin, slash, nodeEnd;
     bool hasNet, hasZone;
+    bool tooBig;  // a number of it is above 65535
     int16_t zone, net, node;
 };
 
@@ -49,15 +55,20 @@ Candidate ReadAround(std::string_view t, std::size_t slash) {
     std::size_t e = slash + 1;
     while (e < t.size() && IsDigit(t[e])) ++e;
     c.nodeEnd = e;
-    c.node = RunToField(t.substr(slash + 1, e - slash - 1));
+    const int32_t node = RunValue(t.substr(slash + 1, e - slash - 1));
     c.netBegin = RunStartBefore(t, slash);
     c.hasNet = c.netBegin < slash;
-    c.net = RunToField(t.substr(c.netBegin, slash - c.netBegin));
+    const int32_t net = RunValue(t.substr(c.netBegin, slash - c.netBegin));
+    int32_t zone = 0;
     if (c.hasNet && c.netBegin > 0 && t[c.netBegin - 1] == ':') {
         std::size_t zb = RunStartBefore(t, c.netBegin - 1);
         c.hasZone = zb < c.netBegin - 1;
-        c.zone = RunToField(t.substr(zb, c.netBegin - 1 - zb));
+        zone = RunValue(t.substr(zb, c.netBegin - 1 - zb));
     }
+    c.tooBig = node == kTooBig || net == kTooBig || zone == kTooBig;
+    c.node = ToField(node);
+    c.net = ToField(net);
+    c.zone = ToField(zone);
     return c;
 }
 
@@ -71,8 +82,9 @@ bool SameAddress(const FtnAddress& a, const FtnAddress& b) {
 }
 
 std::string FormatAddress(const FtnAddress& a) {
-    std::string s = std::to_string(a.Zone) + ":" + std::to_string(a.Net) + "/" + std::to_string(a.Node);
-    if (a.Point != 0) s += "." + std::to_string(a.Point);
+    std::string s = std::to_string(AddressNumber(a.Zone)) + ":" + std::to_string(AddressNumber(a.Net)) + "/" +
+                    std::to_string(AddressNumber(a.Node));
+    if (a.Point != 0) s += "." + std::to_string(AddressNumber(a.Point));
     return s;
 }
 
@@ -95,7 +107,9 @@ int ReadPoint(std::string_view t, std::size_t nodeEnd, int16_t& point, std::size
     }
     resume = p;
     if (p < t.size() && t[p] == '/') return akNone;
-    point = RunToField(t.substr(nodeEnd + 1, p - nodeEnd - 1));
+    const int32_t v = RunValue(t.substr(nodeEnd + 1, p - nodeEnd - 1));
+    if (v == kTooBig) return akNone;
+    point = ToField(v);
     return akPoint;
 }
 
@@ -115,6 +129,10 @@ int ScanAddress(std::string_view t, int& pos, FtnAddress& addr) {
             return akNone;
         }
         FtnAddress cand = addr;
+        if (c.tooBig) {
+            at = c.nodeEnd;
+            continue;
+        }
         if (c.hasZone) {
             cand.Zone = c.zone;
             cand.Net = c.net;

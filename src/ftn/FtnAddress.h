@@ -10,9 +10,13 @@ namespace nivra {
 
 inline constexpr std::size_t kMaxAddressName = 36;
 
-// Numbers are 16-bit like the on-disk and dialog forms; a number written
-// with more digits keeps its low 16 bits. Name (at most kMaxAddressName
-// characters) is empty for an address scanned from text.
+inline constexpr int32_t kMaxAddressNumber = 65535;
+
+// Numbers are 16-bit like the on-disk and dialog forms. The fields are
+// signed, but the numbers are the unsigned ones written in the text
+// (0..65535): read them through AddressNumber wherever they are printed or
+// ordered, so that 2:40000/7 stays 2:40000/7. Name (at most
+// kMaxAddressName characters) is empty for an address scanned from text.
 struct FtnAddress {
     int16_t Zone = 0;
     int16_t Net = 0;
@@ -20,6 +24,9 @@ struct FtnAddress {
     int16_t Point = 0;
     std::string Name;
 };
+
+// The unsigned number a field stands for.
+inline constexpr uint16_t AddressNumber(int16_t field) { return static_cast<uint16_t>(field); }
 
 // Equality on the four numbers; Name is ignored.
 bool SameAddress(const FtnAddress& a, const FtnAddress& b);
@@ -41,7 +48,8 @@ bool ShortAddressMode();
 // Finds the next address in `text` at or after the 1-based position `pos`
 // (0 counts as 1). `addr` supplies the defaults for a short form and
 // receives the address found (its Name untouched). Returns akNode or
-// akPoint, or akNone when there is no further address; `pos` is left after
+// akPoint, or akNone when there is no further address. A candidate with a
+// number above 65535 is no address. `pos` is left after
 // what was read, so callers collecting every address call again while pos
 // is within the text. On akNone, `addr` may have been changed and must be
 // ignored.

@@ -51,6 +51,11 @@ std::string TAreaListViewer::GetText(int32_t item, int maxLen) const {
     return text;
 }
 
+void TAreaListViewer::SelectItem(int32_t item) {
+    TListViewer::SelectItem(item);
+    if (item >= 0 && item < Range) EndModal(cmOK);
+}
+
 size_t TAreaListViewer::DataSize() const { return 1; }
 
 void TAreaListViewer::GetData(TDataRecord& rec) const {

@@ -24,6 +24,9 @@ public:
                     const TAreaCollection* areas);
 
     std::string GetText(int32_t item, int maxLen) const override;
+    // A double click (or Space) on an area picks it: the dialog ends with
+    // cmOK, as the address pick list does.
+    void SelectItem(int32_t item) override;
     size_t DataSize() const override;
     void GetData(TDataRecord& rec) const override;
     void SetData(const TDataRecord& rec, size_t& pos) override;

@@ -6,6 +6,7 @@
 #include "filelist/ListStore.h"
 #include "filelist/ListTotals.h"
 #include "ftn/AddressList.h"
+#include "platform/FileNameText.h"
 #include "tui/core/Commands.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/Label.h"
@@ -28,8 +29,9 @@ std::string Format(std::string_view format, const std::vector<TFormatArg>& args)
     return FormatStr(format, args);
 }
 
-// Kilobytes as the dialog shows them: a signed 32-bit count.
-int32_t Kilobytes(int64_t bytes) { return static_cast<int32_t>(bytes / 1024); }
+// Kilobytes as the dialog shows them, in 64 bits: entries of 2 GiB and more
+// take a list's total past the 2^31 KBytes of a 32-bit count.
+int64_t Kilobytes(int64_t bytes) { return bytes / 1024; }
 
 constexpr int kFirstAkaRow = 10;
 constexpr int kMinHeight = 20;
@@ -102,7 +104,7 @@ std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
 
 void TFileListViewer::FileInfo() {
     TFileInfoData data;
-    data.ListName = ListName;
+    data.ListName = ShownFileName(ListName);
     data.Range = Range;
     data.TaggedBytes = TaggedBytes;
     data.TaggedCount = TaggedCount;

@@ -9,6 +9,7 @@
 #include "filelist/EntryParser.h"
 #include "filelist/FileArea.h"
 #include "filelist/ListStore.h"
+#include "platform/FileNameText.h"
 #include "platform/Paths.h"
 #include "tui/core/Commands.h"
 #include "tui/core/FormatStr.h"
@@ -64,7 +65,7 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
     const int section = ApplyListSection(Settings, StoreOptions, nameExt);
     if (section >= 0)
         DebugTrace(kInit,
-                   "Special settings for filelist " + nameExt + " Section id=" + std::to_string(section));
+                   "Special settings for filelist " + ShownFileName(nameExt) + " Section id=" + std::to_string(section));
     SetParserSwitches({Settings.ShortAddress, Settings.LongNames, Settings.NamePos});
     Loaded = true;
     ListName = "(Untitled)";
@@ -83,13 +84,17 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
                               std::to_string(List->LineCount()));
         return;
     }
-    MessageBox(FormatStr(Message(msgErrorReading), {listPath}), mfError | mfOKButton);
+    // The reason goes on a line of its own, centred as the message is.
+    std::string text = FormatStr(Message(msgErrorReading), {ShownFileName(listPath)});
+    const std::string why = List ? List->LoadErrorText() : "";
+    if (!why.empty()) text += "\r\x03" + why;
+    MessageBox(text, mfError | mfOKButton);
     Loaded = false;
     DebugTrace(kInit, "error loading filelist, RAM " + FreeRam());
 }
 
 void TFileListViewer::AfterLoad(const std::string& nameExt) {
-    if (Settings.To.Zone > 0) List->Addresses.AddAddress(Settings.To);
+    if (Settings.To.Zone != 0) List->Addresses.AddAddress(Settings.To);
     TaggedCount = 0;
     TaggedBytes = 0;
     SearchRec.reset();

@@ -11,7 +11,8 @@
 //   ViewerAreas.cpp      AreaOfLine, GoToArea, ScrollTo, the area commands
 //   ViewerStartup.cpp    the first idle cycle
 //   ViewerSettings.cpp   AddressDialog, SetTo/SetFrom/SetCPS/GoToLine/FileInfo
-//   ViewerSearch.cpp     SearchDialog, SearchNext, FindLine, ShowSearchHit
+//   ViewerSearch.cpp     SearchDialog, SearchNext, FindLine, ShowSearchHit,
+//                        ScrollColumnIntoView
 //
 // Broadcasts answered (info is a line number unless said otherwise):
 //   cmFindFileViewer    nil or a std::string* equal to ListName -> this viewer
@@ -96,6 +97,7 @@ public:
     void SearchNext(bool forward);              // cmSearchAgain / cmSearchBack
     TSearchHit FindLine();                      // the search loop over SearchRec
     void ShowSearchHit(const TSearchHit& hit);  // focus, block cursor, or "Line not found"
+    void ScrollColumnIntoView(int col);         // scrolls sideways until expanded column col shows
 
     // Sends cmSetWindowTitle with `title` to the owner window.
     void SetWindowTitle(const std::string& title);

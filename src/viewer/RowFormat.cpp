@@ -31,6 +31,11 @@ std::string ExpandTabs(std::string_view raw) {
     return out;
 }
 
+TRowLine RowLineOf(uint8_t typeFlags, uint8_t sizeCol, uint8_t dateCol, uint8_t descCol, bool zeroBasedCols) {
+    const int shift = zeroBasedCols ? 1 : 0;
+    return {typeFlags, sizeCol + shift, dateCol + shift, descCol + shift};
+}
+
 uint8_t LineColor(const TRowLine& line, int pos) {
     if (line.typeFlags & lfTagged) return vcTagged;
     if (line.typeFlags & lfRequested) return vcRequested;

@@ -32,10 +32,15 @@ std::string ExpandTabs(std::string_view raw);
 // What the row needs to know of its line (the store's record fields).
 struct TRowLine {
     uint8_t typeFlags = 0;
-    uint8_t sizeCol = 0;  // 1-based positions in the raw text
-    uint8_t dateCol = 0;
-    uint8_t descCol = 0;
+    int sizeCol = 0;  // 1-based positions in the raw text
+    int dateCol = 0;
+    int descCol = 0;
 };
+
+// The row's view of a record's columns. The OS/2 build's records hold
+// 0-based columns; read as 1-based they would move every colour one cell
+// left, onto the last character of a token that ends the line.
+TRowLine RowLineOf(uint8_t typeFlags, uint8_t sizeCol, uint8_t dateCol, uint8_t descCol, bool zeroBasedCols);
 
 // The colour of 1-based position `pos` of a line that is not focused, in
 // an active window.

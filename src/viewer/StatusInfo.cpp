@@ -32,7 +32,7 @@ void FillFocusedEntry(TStatusInfo& info, const TFileListViewer& viewer) {
     TLineInfo line;
     viewer.List->GetLine(viewer.Focused, line);
     if (line.Type() != ltFileEntry) return;
-    info.Size = line.Size;
+    info.Size = viewer.List->EntrySize(viewer.Focused);
     const std::size_t end = line.SizeCol > 0 ? static_cast<std::size_t>(line.SizeCol - 1) : 0;
     info.Name = line.Text.substr(0, std::min(end, line.Text.size()));
 }
@@ -54,7 +54,7 @@ TStatusInfo StatusInfoOf(const TFileListViewer* viewer) {
     info.Cps = viewer->Settings.CPS;
     FillFocusedEntry(info, *viewer);
     if (info.Cps > 0) {
-        const int32_t bytes = info.TaggedBytes > 0 ? info.TaggedBytes : (info.Size > 0 ? info.Size : 0);
+        const int64_t bytes = info.TaggedBytes > 0 ? info.TaggedBytes : (info.Size > 0 ? info.Size : 0);
         const TDownloadTime t = DownloadTime(bytes, info.Cps);
         info.Hours = t.Hours;
         info.Minutes = t.Minutes;
@@ -76,9 +76,9 @@ TStatusTexts FormatStatus(const TStatusInfo& info) {
                 FormatStr(Message(msgTaggedBytes), {int64_t{info.TaggedBytes}, int64_t{info.TaggedCount}});
     } else if (info.Size > 0) {
         if (info.Size > kKiloThreshold)
-            texts.Left = FormatStr(Message(msgFileKBytes), {info.Name, int64_t{info.Size / 1024}});
+            texts.Left = FormatStr(Message(msgFileKBytes), {info.Name, info.Size / 1024});
         else
-            texts.Left = FormatStr(Message(msgFileBytes), {info.Name, int64_t{info.Size}});
+            texts.Left = FormatStr(Message(msgFileBytes), {info.Name, info.Size});
     } else {
         texts.Left = " ";
     }

@@ -12,7 +12,7 @@ class TFileListViewer;
 
 struct TStatusInfo {
     std::string Name;    // focused file entry's name, " ", or "No file loaded"
-    int32_t Size = 777;  // focused file entry's size, -1 when not an entry
+    int64_t Size = 777;  // focused file entry's size (64-bit), -1 when not an entry
     int32_t TaggedBytes = 0;
     int32_t TaggedCount = 0;
     int32_t Line = 13;    // focused line counted from 1

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "filelist/ListStore.h"
+#include "platform/Profile.h"
 #include "tui/core/Markers.h"
 #include "tui/views/ScrollBar.h"
 #include "viewer/ListVie2.h"
@@ -34,7 +35,7 @@ void TFileListViewer::DrawRow(TDrawBuffer& buf, int32_t line, bool active, int h
     if (HasLine(line)) {
         TLineInfo info;
         List->GetLine(line, info);
-        rowLine = {info.TypeFlags, info.SizeCol, info.DateCol, info.DescCol};
+        rowLine = RowLineOf(info.TypeFlags, info.SizeCol, info.DateCol, info.DescCol, IsOs2Build());
         expanded = ExpandTabs(info.Text);
         req.line = &rowLine;
         req.expanded = expanded;

@@ -122,6 +122,17 @@ TSearchHit TFileListViewer::FindLine() {
     return hit;
 }
 
+void TFileListViewer::ScrollColumnIntoView(int col) {
+    if (!hScrollBar) return;
+    const int lead = ShowMarkers ? 1 : 0;
+    const int visible = std::max(size.x - 2 * lead, 1);
+    const int h = hScrollBar->value;
+    // As little as shows the hit, and the whole search text where it fits.
+    const int text = SearchRec ? std::clamp(static_cast<int>(SearchRec->text.size()), 1, visible) : 1;
+    if (col < h) hScrollBar->SetValue(col);
+    else if (col + text > h + visible) hScrollBar->SetValue(col + text - visible);
+}
+
 void TFileListViewer::ShowSearchHit(const TSearchHit& hit) {
     if (!hit.Found() || !HasLine(hit.line)) {
         MessageBox(Message(kMsgLineNotFound), mfInformation | mfOKButton);
@@ -129,10 +140,12 @@ void TFileListViewer::ShowSearchHit(const TSearchHit& hit) {
     }
     FocusItem(hit.line);
     if (ViewerGlobals().SearchUp) ScrollTo(std::max(hit.line - 1, 0));
-    const int h = hScrollBar ? hScrollBar->value : 0;
     const int lead = ShowMarkers ? 1 : 0;
-    const int x = ExpandedColumn(List->LineText(hit.line), hit.column) + lead - h;
-    SetCursor(std::clamp(x, lead, std::max(size.x - 1, 0)), hit.line - TopItem);
+    const int col = ExpandedColumn(List->LineText(hit.line), hit.column);
+    ScrollColumnIntoView(col);
+    const int h = hScrollBar ? hScrollBar->value : 0;
+    // The markers take the first and the last cell; the cursor stays between.
+    SetCursor(std::clamp(col + lead - h, lead, std::max(size.x - 1 - lead, lead)), hit.line - TopItem);
     BlockCursor();
     ShowCursor();
     DrawView();

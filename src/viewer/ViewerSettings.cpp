@@ -8,6 +8,7 @@
 #include "config/HelpContexts.h"
 #include "filelist/ListStore.h"
 #include "ftn/AddressList.h"
+#include "platform/FileNameText.h"
 #include "tui/core/Commands.h"
 #include "tui/core/DrawBuffer.h"
 #include "tui/controls/Button.h"
@@ -137,7 +138,7 @@ void TFileListViewer::AddressDialog(const std::string& title, const std::string&
 
 void TFileListViewer::SetTo() {
     AddressDialog("Set address To:", "~T~o:", Settings.To, TAddressKind::To);
-    SetWindowTitle(ListName + kTitleArrow + FormatAddress(Settings.To));
+    SetWindowTitle(ShownFileName(ListName) + kTitleArrow + FormatAddress(Settings.To));
 }
 
 void TFileListViewer::SetFrom() {

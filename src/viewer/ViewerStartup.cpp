@@ -2,6 +2,7 @@
 #include "config/Debug.h"
 #include "config/Messages.h"
 #include "filelist/ListStore.h"
+#include "platform/FileNameText.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/MsgBox.h"
 #include "viewer/ListVie2.h"
@@ -35,7 +36,7 @@ void TFileListViewer::FirstIdle() {
         MessageBox(Message(msgNoFileAreas), mfWarning | mfOKButton);
     if (DfsMode) {
         MessageBox(Message(msgEnteringDfs), mfInformation | mfOKButton);
-        SetWindowTitle(ListName + " - DFS mode");
+        SetWindowTitle(ShownFileName(ListName) + " - DFS mode");
     } else {
         SetTo();
     }

@@ -45,5 +45,23 @@ TEST_F(AppFixture, ClockOnlyInTheDosBuild) {
     EXPECT_EQ(Start().Clock(), nullptr);
 }
 
+// A terminal narrower than the clock clamps it; once the terminal is wide
+// again the clock is back in its place, whole.
+TEST_F(AppFixture, ClockComesBackWholeAfterATinyTerminal) {
+    ScopedBuildProfile dos(BuildKind::Dos);
+    TNivraApp& app = Start();
+    ASSERT_NE(app.Clock(), nullptr);
+    for (int narrow : {13, 10, 3}) {
+        SCOPED_TRACE(narrow);
+        term_->PushResize(narrow, 25);
+        term_->PushResize(80, 25);
+        app.Run();
+        app.Flush();
+        EXPECT_EQ(app.Clock()->GetBounds(), TClockView::PlaceFor(80));
+        const std::string shown = term_->Text(53, 0, 14);
+        EXPECT_EQ(shown.substr(3, 8), app.Clock()->Shown()) << shown;
+    }
+}
+
 }  // namespace
 }  // namespace nivra::apptest

@@ -8,6 +8,7 @@
 #include "app/AppPalette.h"
 #include "config/Commands.h"
 #include "config/KeyTable.h"
+#include "filelist/AreaTemplate.h"
 #include "platform/Profile.h"
 #include "support/GoldenScreen.h"
 #include "tui/core/Keys.h"
@@ -63,6 +64,19 @@ TEST_F(AppFixture, BadConfigurationFilesStartWithDefaults) {
         EXPECT_EQ(app.GlobalKeys->Count(), 5u);
         app_.reset();
     }
+}
+
+// Files that open but fail to read (a failing disk; /proc/self/mem fails
+// with EIO) count as unreadable: the program starts without them.
+TEST_F(AppFixture, UnreadableFilesStartWithoutThem) {
+    WriteConfig("[DIRECTORY]\nAREATPL /proc/self/mem\nMSGFILE /proc/self/mem\nHELPFILE /proc/self/mem\n");
+    EXPECT_NO_THROW(Start());
+    EXPECT_EQ(AreaTemplates(), nullptr);
+    EXPECT_EQ(Message(20), ":))");
+    app_.reset();
+    SetConfigFileName("/proc/self/mem");
+    EXPECT_NO_THROW(Start());
+    EXPECT_EQ(app_->MainKeys->Count(), 10u);
 }
 
 TEST_F(AppFixture, ReadConfigOrderAndRereading) {

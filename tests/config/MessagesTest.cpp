@@ -100,5 +100,26 @@ TEST_F(MessagesTest, ReadMessageSettingsUsesMsgFileOnly) {
     EXPECT_EQ(Message(1), "One");
 }
 
+TEST_F(MessagesTest, MsgFileIsFoundInAnyLetterCase) {
+    const struct {
+        const char* onDisk;
+        const char* named;
+    } cases[] = {
+        {"other.msg", "OTHER.MSG"},
+        {"OTHER.MSG", "other.msg"},
+        {"Other.Msg", "oTHER.mSG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        TempDir dir;
+        dir.Write(c.onDisk, std::string("Text of ") + c.onDisk + "\n");
+        ResetMessages();
+        LoadConfigText("[DIRECTORY]\nMSGFILE " + dir.File(c.named) + "\n");
+        ReadMessageSettings();
+        EXPECT_EQ(Message(1), std::string("Text of ") + c.onDisk);
+        EXPECT_EQ(MessageFileName(), dir.File(c.named));  // the name as configured
+    }
+}
+
 }  // namespace
 }  // namespace nivra

@@ -96,6 +96,12 @@ TEST_F(StringsTest, DecodeLiteral) {
         {"#1A", std::string(1, static_cast<char>(27))},
         {"#0", std::string(1, '\0')},
         {"#321", "A"},  // low byte
+        // Hexadecimal: only 0-9 count as code minus 48, any other
+        // character (lower case, punctuation) as code minus 55.
+        {"$1f-", std::string(1, static_cast<char>(0xE6))},
+        {"$a", std::string(1, static_cast<char>(42))},
+        {"$!", std::string(1, static_cast<char>(33 - 55))},
+        {"#$2/", std::string(1, static_cast<char>(2 * 16 + 47 - 55))},
         {"", ""},
         {"\"unterminated", "unterminated"},
         {"#", std::string(1, '\0')},

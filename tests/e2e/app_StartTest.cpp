@@ -153,6 +153,43 @@ TEST_F(AppE2E, TracesWaitWhileTheScreenIsOnTheSameTerminal) {
     EXPECT_LT(done, screen.find("EXITED"));
 }
 
+// On a UTF-8 terminal the held dump shows its Cyrillic values; redirected,
+// the same run writes the exact code page 866 bytes.
+TEST_F(AppE2E, HeldTraceIsConvertedForTheTerminalNotForAFile) {
+    const std::string hello866 = "\x8F\xE0\xA8\xA2\xA5\xE2";   // Привет
+    ASSERT_TRUE(dir_.Write("test.cfg", "[FREQ]\nNAME " + hello866 + "\n"));
+    {
+        auto s = Start("nivrados", "LIST.TXT", "; echo EXITED; sleep 30");
+        Quit(*s);
+        ASSERT_TRUE(s->WaitForText("EXITED")) << s->Screen();
+        const std::string shown = s->ScreenAndHistory();
+        EXPECT_NE(shown.find("NAME = \"\u041f\u0440\u0438\u0432\u0435\u0442\""), std::string::npos) << shown;
+    }
+    auto s = Start("nivrados", "LIST.TXT", "> out.txt");
+    Quit(*s);
+    ASSERT_TRUE(s->WaitForExit()) << s->Screen();
+    EXPECT_NE(dir_.Read("out.txt").find("NAME = \"" + hello866 + "\""), std::string::npos) << dir_.Read("out.txt");
+}
+
+// A list whose name is UTF-8 on disk: the open dialog lists it in Cyrillic,
+// the name typed in Cyrillic finds it, and its window is titled by it.
+TEST_F(AppE2E, CyrillicFileNamesInTheOpenDialogAndTheTitle) {
+    const std::string name = "\u0421\u043f\u0438\u0441\u043e\u043a.txt";   // Список.txt, UTF-8
+    ASSERT_TRUE(dir_.Write(name, "Area: TEST\nFILE.ZIP   10K 01-01-97  A file\n"));
+    auto s = Start("nivra", "");
+    s->SendKeys({"F3"});
+    ASSERT_TRUE(s->WaitForText("Open a File")) << s->Screen();
+    EXPECT_TRUE(s->WaitForText(name)) << s->Screen();
+    s->SendLiteral(name);
+    s->SendKeys({"Enter"});
+    ASSERT_TRUE(s->WaitForTextGone("Open a File")) << s->Screen();
+    EXPECT_FALSE(s->WaitForText("File not found", 500)) << s->Screen();
+    EXPECT_TRUE(s->WaitForText("FILE.ZIP   10K 01-01-97  A file")) << s->Screen();
+    DismissListPrompts(*s);
+    EXPECT_TRUE(s->WaitForText(name + " \u2550\u2550> ")) << s->Screen();
+    Quit(*s);
+}
+
 TEST_F(AppE2E, TraceFileFromTheEnvironment) {
     auto s = Start("nivrados", "LIST.TXT", "; echo EXITED; sleep 30", {{"NIVRA_TRACE", "trace.txt"}});
     Quit(*s);

@@ -5,7 +5,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -174,6 +181,109 @@ TEST_F(TerminalE2E, TerminalIsGivenBackOnSignals) {
         EXPECT_EQ(s->ExitStatus(), 128 + sig);  // the signal's own end, not a tidy exit
         EXPECT_EQ(s->Query("#{mouse_sgr_flag}#{mouse_button_flag}#{keypad_flag}#{alternate_on}"), "0000");
     }
+}
+
+bool Eventually(const std::function<bool()>& pred, int timeoutMs = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return pred();
+}
+
+// The state letter of a process in /proc ('T' stopped), or 0.
+char ProcessState(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t paren = all.rfind(')');
+    return paren != std::string::npos && paren + 2 < all.size() ? all[paren + 2] : 0;
+}
+
+// The probe under a shell that outlives it: its pid in pid.txt, its exit
+// status in rc.txt, and the terminal's modes after it in stty.txt.
+class SignalE2E : public TerminalE2E {
+protected:
+    std::unique_ptr<TmuxSession> StartWatched() {
+        TmuxOptions o;
+        o.workDir = dir_.Path();
+        o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+        auto s = std::make_unique<TmuxSession>("sh -c \"echo \\$\\$ > pid.txt; exec '" + std::string(NIVRA_TERM_PROBE) +
+                                                   "' > probe.log\"; echo $? > rc.txt; stty -a > stty.txt",
+                                               o);
+        if (!s->Started() || !s->WaitForText("READY")) {
+            ADD_FAILURE() << "probe did not start\n" << s->Screen();
+            return nullptr;
+        }
+        pid_ = std::atoi(dir_.Read("pid.txt").c_str());
+        return s;
+    }
+    int pid_ = -1;
+};
+
+// Every signal whose default action ends the program gives the terminal
+// back first: modes, alternate screen, mouse reporting, keypad.
+TEST_F(SignalE2E, TerminalIsGivenBackOnEveryEndingSignal) {
+    for (int sig : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGRTMIN + 3}) {
+        SCOPED_TRACE(sig);
+        auto s = StartWatched();
+        ASSERT_TRUE(s);
+        ASSERT_GT(pid_, 0);
+        ASSERT_EQ(kill(pid_, sig), 0);
+        ASSERT_TRUE(s->WaitForExit());
+        EXPECT_EQ(dir_.Read("rc.txt"), std::to_string(128 + sig) + "\n");
+        EXPECT_EQ(s->Query("#{mouse_sgr_flag}#{mouse_button_flag}#{keypad_flag}#{alternate_on}"), "0000");
+        const std::string stty = dir_.Read("stty.txt");
+        std::istringstream words(stty);
+        std::set<std::string> set{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
+            EXPECT_TRUE(set.count(mode)) << mode << "\n" << stty;
+    }
+}
+
+// Stopped (SIGTSTP) under a shell with job control, the program gives the
+// shell its modes and screen without mouse reporting; brought back (fg:
+// SIGCONT), it takes its modes back, draws anew and reads keys.
+TEST_F(SignalE2E, StopLendsTheTerminalToTheShellAndContinueTakesItBack) {
+    ASSERT_TRUE(dir_.Write("job.sh",
+                           "set -m\n"
+                           "sh -c 'echo $$ > pid.txt; exec \"$0\" > probe.log' '" + std::string(NIVRA_TERM_PROBE) + "'\n"
+                           "stty -a > stty.txt\n"
+                           "while [ ! -e go ]; do sleep 0.05; done\n"
+                           "fg > /dev/null\n"
+                           "echo $? > rc.txt\n"));
+    TmuxOptions o;
+    o.workDir = dir_.Path();
+    o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+    TmuxSession s("exec sh job.sh", o);
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("READY")) << s.Screen();
+    const int pid = std::atoi(dir_.Read("pid.txt").c_str());
+    ASSERT_GT(pid, 0);
+    const std::string modes = "#{mouse_sgr_flag}#{mouse_button_flag}#{keypad_flag}#{alternate_on}";
+    ASSERT_EQ(s.Query(modes), "1111");
+
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(Eventually([&] { return ProcessState(pid) == 'T'; })) << ProcessState(pid);
+    ASSERT_TRUE(Eventually([&] { return dir_.Read("stty.txt").find("speed") != std::string::npos; }));
+    EXPECT_TRUE(Eventually([&] { return s.Query(modes) == "0000"; })) << s.Query(modes);
+    std::istringstream words(dir_.Read("stty.txt"));
+    std::set<std::string> set{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"}) EXPECT_TRUE(set.count(mode)) << mode;
+
+    ASSERT_TRUE(dir_.Write("go", ""));
+    EXPECT_TRUE(Eventually([&] { return s.Query(modes) == "1111"; })) << s.Query(modes);
+    EXPECT_TRUE(s.WaitForText("READY")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("Привет")) << s.Screen();
+    s.SendKeys({"x"});
+    EXPECT_TRUE(Eventually([&] {
+        for (const std::string& line : Log())
+            if (line.rfind("K:", 0) == 0 && line.substr(4, 2) == "78") return true;
+        return false;
+    })) << dir_.Read("probe.log");
+    s.SendKeys({"q"});
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_EQ(dir_.Read("rc.txt"), "0\n");
 }
 
 TEST_F(TerminalE2E, ResizeRedrawsAndSuspendResumes) {

@@ -100,6 +100,19 @@ TEST(AreaDetectorTest, AddressesAreCapturedPerArea)
     EXPECT_EQ(FormatAddress(r.areas[1].Address), "0:0/0");
 }
 
+TEST(AreaDetectorTest, ZonesAbove32767AreAddresses)
+{
+    // A zone of 32768..65535 has its sign bit set in the 16-bit record; it
+    // is still a zone, and the list carries area addresses.
+    const TAreaTemplates table = ParseTemplates("[TEMPLATE two]\nArea ~A~i\nNode ~q\n[END]\n");
+    const PassResult r = RunPass({"Area FIDO ", "Node 40000:5020/52", "f"}, &table);
+    ASSERT_EQ(r.areas.size(), 1u);
+    EXPECT_EQ(FormatAddress(r.areas[0].Address), "40000:5020/52");
+    TAreaCollection areas;
+    areas.Insert(r.areas[0]);
+    EXPECT_TRUE(areas.AnyWithAddress());
+}
+
 TEST(AreaDetectorTest, TemplateWithoutNameFieldTakesTheLastCapturedName)
 {
     const TAreaTemplates table = ParseTemplates(

@@ -48,6 +48,28 @@ TEST(AreaTemplateTest, MissingFileGivesNoTable)
     EXPECT_EQ(LoadTemplates(std::string(NIVRA_BINARY_DIR) + "/no/such/areas.tpl"), nullptr);
 }
 
+// Files that open but fail to read (a failing disk; /proc/self/mem fails at
+// offset 0 with EIO) give no table and a reason, never an exception.
+TEST(AreaTemplateTest, UnreadableFileGivesNoTableAndAReason)
+{
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {"/proc/self/mem", "cannot read: "},
+        {std::string(NIVRA_BINARY_DIR) + "/no/such/areas.tpl", "not found"},
+        {NIVRA_BINARY_DIR, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string why;
+        std::unique_ptr<TAreaTemplates> table;
+        EXPECT_NO_THROW(table = LoadTemplates(c.path, &why));
+        EXPECT_EQ(table, nullptr);
+        EXPECT_EQ(why.rfind(c.reason, 0), 0u) << why;
+    }
+}
+
 TEST(AreaTemplateTest, FifoGivesNoTableAndDoesNotBlock)
 {
     // A reader that waits in open() is set free by a writer after two

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -209,6 +210,51 @@ TEST_F(IndexTest, DamagedOrForeignIndexIsRebuilt) {
     EXPECT_EQ(ReadBytes(list_), listBytes);
 }
 
+// AreasWithAddresses (byte 20) and MaxLineLen (byte 24) lie outside every
+// CRC: damaged, they must not put a list into DFS mode or change its width.
+// The reused table gives what the build gave, and the index is mended. The
+// second list has areas without addresses, a long first line of a header
+// far down the list and a longer inner header line, which the pass never
+// visits and so never counts.
+TEST_F(IndexTest, DamagedHeaderFieldsAreTakenFromTheReadBack) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    std::string plain = FrameHeader("First", "none");
+    for (int i = 0; i < 400; ++i) plain += "F" + std::to_string(i) + ".ZIP 100 01-01-98 file\n";
+    plain += "==========" + std::string(120, '-') + "\nArea: " + std::string(200, 'N') + "\nNode: none\n==========\n";
+    plain += "LAST.ZIP 5 01-01-98 x\n";
+    struct Field {
+        std::size_t at;
+        int32_t value;
+    };
+    const Field damages[] = {{20, 0}, {20, 1}, {20, -1}, {24, 0}, {24, 251}, {24, -5}};
+    for (const std::string& bytes : {SampleList(40), plain}) {
+        WriteBytes(list_, bytes);
+        SetMtime(list_, 900000000);
+        std::remove(index_.c_str());
+        TIndexHeader fresh;
+        { RecordingStore s; ASSERT_TRUE(Open(s, 0)); fresh = s.Header(); }
+        EXPECT_EQ(fresh.AreasWithAddresses, bytes == plain ? 0 : 1);
+        if (bytes == plain) {
+            EXPECT_EQ(fresh.MaxLineLen, 130);
+        }
+        const std::string good = ReadBytes(index_);
+        for (const Field& d : damages) {
+            SCOPED_TRACE("byte " + std::to_string(d.at) + " = " + std::to_string(d.value));
+            std::string damaged = good;
+            PutLe32(reinterpret_cast<uint8_t*>(damaged.data()) + d.at, static_cast<uint32_t>(d.value));
+            WriteBytes(index_, damaged);
+            {
+                RecordingStore s;
+                ASSERT_TRUE(Open(s, 0));
+                EXPECT_EQ(s.Header().AreasWithAddresses, fresh.AreasWithAddresses);
+                EXPECT_EQ(s.Header().MaxLineLen, fresh.MaxLineLen);
+                EXPECT_EQ(s.MaxLineLen(), fresh.MaxLineLen);
+            }
+            EXPECT_EQ(ReadBytes(index_), good) << "the index is mended";
+        }
+    }
+}
+
 TEST_F(IndexTest, ChangedListIsRebuilt) {
     ScopedBuildProfile profile(BuildKind::Dos);
     { RecordingStore s; ASSERT_TRUE(Open(s, 0)); }
@@ -236,8 +282,18 @@ TEST_F(IndexTest, IndexThatCannotBeWrittenLeavesTheListOpen) {
         RecordingStore s;
         ASSERT_TRUE(Open(s, 0));
         EXPECT_EQ(s.Areas.Count(), 3);
+        s.Done();
+        EXPECT_EQ(s.IndexWriteResult(), TIndexWrite::Failed);
+        EXPECT_NE(s.IndexWriteErrno(), 0);
     }
     EXPECT_TRUE(std::filesystem::is_directory(index_));
+    std::filesystem::remove(index_);
+    for (TIndexWrite want : {TIndexWrite::Written, TIndexWrite::UpToDate}) {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+        s.Done();
+        EXPECT_EQ(s.IndexWriteResult(), want);
+    }
     for (const auto& e : std::filesystem::directory_iterator(dir_.Path()))
         EXPECT_EQ(e.path().filename().string().find("bbs.VDX."), std::string::npos) << "left a temporary file";
 }
@@ -389,6 +445,26 @@ TEST_F(IndexTest, IndexWithoutFingerprintIsRebuiltOnce) {
     ASSERT_TRUE(Open(s, 0));
     EXPECT_TRUE(s.IndexReused());
     EXPECT_EQ(s.Areas.Count(), 3);
+}
+
+// An index written before sizes of 2 GiB and more became entries holds
+// such lines as other lines: its fingerprint lacks the rule's bit, so it
+// is rebuilt.
+TEST_F(IndexTest, IndexFromBeforeTheLargeSizeRuleIsRebuilt) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); }
+    std::string old = ReadBytes(index_);
+    ASSERT_NE(old[29] & kLargeSizeRule, 0);
+    old[29] = static_cast<char>(old[29] & ~kLargeSizeRule);
+    WriteBytes(index_, old);
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+        EXPECT_FALSE(s.IndexReused());
+    }
+    RecordingStore s;
+    ASSERT_TRUE(Open(s, 0));
+    EXPECT_TRUE(s.IndexReused());
 }
 
 TEST(IndexFile, HeaderRoundTripAndNames) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "filelist/EntryParser.h"
@@ -32,7 +33,7 @@ struct DosCase {
     bool longNames;
     bool entry;
     int sizeCol, dateCol, descCol;
-    int size;
+    int64_t size;   // as written; the record holds it saturated
 };
 
 TEST_F(ParserTest, DosBuildRecognisesEntriesByColumnsAndSize)
@@ -59,7 +60,12 @@ TEST_F(ParserTest, DosBuildRecognisesEntriesByColumnsAndSize)
         {"FILE.ZIP 0 01-01-98 x", false, false, 0, 0, 0, 0},
         {"FILE.ZIP 1234", false, false, 0, 0, 0, 0},   // no date
         {"FILE.ZIP 12KB 01-01-98 x", false, false, 0, 0, 0, 0},
-        {"FILE.ZIP 2048M 01-01-98 x", false, false, 0, 0, 0, 0},   // 2 GiB does not fit
+        // 2 GiB and more: entries, the record saturated at 2^31 - 1
+        {"FILE.ZIP 2048M 01-01-98 x", false, true, 10, 16, 25, 2147483648},
+        {"FILE.ZIP 2147483647 01-01-98 x", false, true, 10, 21, 30, 2147483647},
+        {"FILE.ZIP 4,294,967,296 01-01-98 x", false, true, 10, 24, 33, 4294967296},
+        {"FILE.ZIP 8388607M 01-01-98 x", false, true, 10, 19, 28, 8796091973632},
+        {"FILE.ZIP 8388608M 01-01-98 x", false, false, 0, 0, 0, 0},   // 8 TiB: no size
         {"FILE.ZIP abc 01-01-98 x", false, false, 0, 0, 0, 0},
         {"", false, false, 0, 0, 0, 0},
         {"          ", false, false, 0, 0, 0, 0},
@@ -77,7 +83,8 @@ TEST_F(ParserTest, DosBuildRecognisesEntriesByColumnsAndSize)
             EXPECT_EQ(r.sizeCol, c.sizeCol);
             EXPECT_EQ(r.dateCol, c.dateCol);
             EXPECT_EQ(r.descCol, c.descCol);
-            EXPECT_EQ(r.size, c.size);
+            EXPECT_EQ(r.fullSize, c.size);
+            EXPECT_EQ(r.size, c.size > INT32_MAX ? INT32_MAX : c.size);
         }
     }
 }
@@ -110,13 +117,16 @@ TEST(ParseSizeTest, SuffixesDecimalsAndErrors)
 {
     const struct {
         const char* token;
-        int value;
+        int64_t value;
     } cases[] = {
         {"1,234", 1234}, {"123K", 125952}, {"1.5K", 1536}, {"1.25M", 1310720}, {"12B", 12},
         {"1.5", -1}, {"12KB", -1}, {"0", 0}, {"", 0}, {"K", 0}, {"1.5B", -1}, {"1.2.3K", -1},
         {"1.K", 1024}, {"7m", 7340032}, {"214748364", 214748364},
-        {"2147483647", -1},   // more digits than the guard allows
-        {"2047M", 2146435072}, {"2048M", -1}, {"2047.99M", 2147473162},
+        {"2047M", 2146435072}, {"2047.99M", 2147473162},
+        // 2 GiB and more, up to 8 TiB - 1
+        {"2147483647", 2147483647}, {"2048M", 2147483648}, {"4,294,967,296", 4294967296},
+        {"8796093022207", 8796093022207}, {"8796093022208", -1}, {"8388608M", -1},
+        {"99999999999999999999999", -1}, {"1.00000000000000000000001K", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
@@ -129,7 +139,7 @@ struct Os2Case {
     int namePos;
     bool entry;
     int nameCol, sizeCol, dateCol, descCol;
-    int size;
+    int64_t size;   // as written; the record holds it saturated
 };
 
 TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
@@ -150,7 +160,11 @@ TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
         {"FILE.ZIP 1..5K x", 0, false, 0, 0, 0, 0, 0},
         {"FILE.ZIP 0 01-01-98 x", 0, false, 0, 0, 0, 0, 0},
         {"FILE.ZIP\t1234 01-01-98 x", 0, false, 0, 0, 0, 0, 0},   // a tab is no blank here
-        {"FILE.ZIP 99999999999 x", 0, false, 0, 0, 0, 0, 0},
+        // 2 GiB and more: entries, the record saturated at 2^31 - 1
+        {"FILE.ZIP 4096M 01-01-98 x", 0, true, 0, 9, 15, 24, 4294967296},
+        {"FILE.ZIP 2.5M,000K x", 0, false, 0, 0, 0, 0, 0},
+        {"FILE.ZIP 99999999999 x", 0, true, 0, 9, 21, 22, 99999999999},
+        {"FILE.ZIP 8796093022208 x", 0, false, 0, 0, 0, 0, 0},   // 8 TiB: no size
         {"FILE.ZIP 9999999999M x", 0, false, 0, 0, 0, 0, 0},
         {"      ", -1, false, 0, 0, 0, 0, 0},
         {"", -1, false, 0, 0, 0, 0, 0},
@@ -165,7 +179,8 @@ TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
             EXPECT_EQ(r.sizeCol, c.sizeCol);
             EXPECT_EQ(r.dateCol, c.dateCol);
             EXPECT_EQ(r.descCol, c.descCol);
-            EXPECT_EQ(r.size, c.size);
+            EXPECT_EQ(r.fullSize, c.size);
+            EXPECT_EQ(r.size, c.size > INT32_MAX ? INT32_MAX : c.size);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -54,9 +55,11 @@ TEST(ListStoreBadInput, FilesThatCannotBeShownSayWhy) {
     };
     const Case cases[] = {
         {dir.File("empty.txt"), TLoadError::Empty},
-        {dir.File("missing.txt"), TLoadError::CannotOpen},
-        {dir.File("adir"), TLoadError::CannotOpen},
-        {dir.File("fifo.txt"), TLoadError::CannotOpen},
+        {dir.File("missing.txt"), TLoadError::NotFound},
+        {dir.File("empty.txt/below"), TLoadError::NotFound},
+        {dir.File("adir"), TLoadError::NotRegular},
+        {dir.File("fifo.txt"), TLoadError::NotRegular},
+        {"/dev/null", TLoadError::NotRegular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -69,6 +72,34 @@ TEST(ListStoreBadInput, FilesThatCannotBeShownSayWhy) {
     EXPECT_FALSE(Exists(dir.File("empty.VDX")));
     EXPECT_FALSE(Exists(dir.File("missing.VDX")));
     EXPECT_FALSE(Exists(dir.File("fifo.VDX")));
+}
+
+// A list we may not read says so; root reads anything, so there the check
+// runs in a child that gave its privileges up.
+TEST(ListStoreBadInput, UnreadableListSaysPermissionDenied) {
+    ScratchDir dir;
+    const std::string path = dir.File("locked.txt");
+    WriteBytes(path, "A.ZIP 1 01-01-98 x\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    ::chmod(dir.Path().c_str(), 0755);
+    auto check = [&] {
+        TListStore s;
+        return !s.Init(path, 0) && s.LoadError() == TLoadError::NoPermission &&
+               std::string(s.LoadErrorText()) == "permission denied";
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(!dropped ? 2 : check() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Line numbers are signed 32-bit: a list under 2 GiB made of nothing but

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
+#include "platform/Profile.h"
 #include "support/TempDir.h"
 
 namespace nivra {
@@ -33,6 +37,51 @@ TEST(ListTotalsTest, SumPassesTwoGigabytes) {
     const TFileTotals totals = TotalFileEntries(store);
     EXPECT_EQ(totals.Count, 3);
     EXPECT_EQ(totals.Bytes, 3000000000LL);
+}
+
+// Entries of 2 GiB and more: the record holds 2^31 - 1, EntrySize and the
+// totals the size as written, from a table built now or reused from the
+// index, under either build's parser, whatever switches a list opened
+// later has set meanwhile.
+TEST(ListTotalsTest, EntriesOfTwoGigabytesAndMoreKeepTheirSize) {
+    const std::string list =
+        "Files of the board\n"
+        "HUGE.ISO 4,294,967,296 01-02-99 DVD image\n"
+        "EXACT.ISO 2147483647 01-02-99 the largest record size\n"
+        "LONGFILENAME.ISO 5000M 01-02-99 long name\n"
+        "SMALL.ZIP 1000 01-02-99 small\n";
+    const int64_t expected[] = {0, 4294967296, 2147483647, 5242880000, 1000};
+    const int32_t records[] = {0, INT32_MAX, INT32_MAX, INT32_MAX, 1000};
+    for (const BuildKind build : {BuildKind::Dos, BuildKind::Os2}) {
+        for (const bool reuse : {false, true}) {
+            SCOPED_TRACE(std::string(build == BuildKind::Dos ? "dos" : "os2") + (reuse ? " reused" : " built"));
+            ScopedBuildProfile profile(build);
+            test::TempDir dir;
+            ASSERT_TRUE(dir.Write("big.lst", list));
+            ParserSwitches longNames;
+            longNames.longNames = true;
+            SetParserSwitches(longNames);
+            if (reuse) {
+                TListStore first;
+                ASSERT_TRUE(first.Init(dir.File("big.lst"), stoCreateIndex));
+            }
+            TListStore store;
+            ASSERT_TRUE(store.Init(dir.File("big.lst"), stoCreateIndex));
+            EXPECT_EQ(store.IndexReused(), reuse);
+            SetParserSwitches(ParserSwitches{});   // another list opened since
+            for (int32_t n = 0; n < 5; ++n) {
+                SCOPED_TRACE(n);
+                EXPECT_EQ(store.EntrySize(n), expected[n]);
+                if (n > 0) {
+                    EXPECT_EQ(store.GetLineRec(n).Type(), ltFileEntry);
+                }
+                EXPECT_EQ(store.GetLineRec(n).Size, records[n]);
+            }
+            const TFileTotals totals = TotalFileEntries(store);
+            EXPECT_EQ(totals.Count, 4);
+            EXPECT_EQ(totals.Bytes, 4294967296 + 2147483647 + 5242880000 + 1000);
+        }
+    }
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(FreqModelTest, OverwriteModeKeepsTheLengthAndCutsAtTheEnd) {
         const char* expected;
     } cases[] = {
         {"~FN            |", "FILE.ZIP       |"},
-        {"[~LL]", "[12L]"},  // the macro's third character stays
+        {"[~LL]", "[12 ]"},  // the rest of a longer macro is blanked
         {"12345 ~FN", "12345 FIL"},  // cut at the end
     };
     for (const Case& c : cases) {

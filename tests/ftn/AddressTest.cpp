@@ -65,10 +65,18 @@ TEST(ScanAddress, FindsAddressesInFreeText) {
         // Zone 0 is never returned, and its short successors stay in zone 0.
         {"0:450/1", false, {}, {}},
         {"0:450/1 /5 2:1/1", true, {}, {"2:1/1/k3"}},
-        // Numbers keep their low 16 bits; out of 32-bit range they read as 0.
-        {"2:70000/1", false, {}, {"2:4464/1/k3"}},
-        {"2:99999999999/1", false, {}, {"2:0/1/k3"}},
-        {"2:450/65536.65537", false, {}, {"2:450/0.1/k4"}},
+        // Numbers are unsigned 16-bit: 32768..65535 read as written, a
+        // number above 65535 makes the text no address, and the search
+        // goes on after it.
+        {"2:40000/7", false, {}, {"2:40000/7/k3"}},
+        {"65535:65535/65535.65535", false, {}, {"65535:65535/65535.65535/k4"}},
+        {"2:70000/1", false, {}, {}},
+        {"2:99999999999/1", false, {}, {}},
+        {"70000:450/1", true, Addr(2, 5020, 0), {}},
+        {"2:450/65536", false, {}, {}},
+        {"2:450/1.65536", false, {}, {}},
+        {"2:450/65536.65537 3:1/2", false, {}, {"3:1/2/k3"}},
+        {"(70000/1)", true, Addr(2, 5020, 0), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -99,7 +107,10 @@ TEST(ScanAddress, PositionAndDefaults) {
 TEST(FormatAddress, WritesPointOnlyWhenSet) {
     EXPECT_EQ(FormatAddress(Addr(2, 450, 123)), "2:450/123");
     EXPECT_EQ(FormatAddress(Addr(2, 450, 123, 5)), "2:450/123.5");
-    EXPECT_EQ(FormatAddress(Addr(-1, 0, 0)), "-1:0/0");
+    // The fields hold unsigned numbers' bits.
+    EXPECT_EQ(FormatAddress(Addr(-1, 0, 0)), "65535:0/0");
+    EXPECT_EQ(FormatAddress(Addr(2, 40000, 7)), "2:40000/7");
+    EXPECT_EQ(FormatAddress(Addr(2, 450, 1, 32768)), "2:450/1.32768");
     EXPECT_TRUE(SameAddress(Addr(1, 2, 3, 4), Addr(1, 2, 3, 4)));
     EXPECT_FALSE(SameAddress(Addr(1, 2, 3, 4), Addr(1, 2, 3, 5)));
 }

@@ -130,6 +130,12 @@ std::string TmuxSession::Screen() const {
     return out;
 }
 
+std::string TmuxSession::ScreenAndHistory() const {
+    std::string out;
+    Tmux({"capture-pane", "-p", "-S", "-", "-t", "t"}, &out);
+    return out;
+}
+
 std::string TmuxSession::ScreenWithAttributes() const {
     std::string out;
     Tmux({"capture-pane", "-p", "-e", "-t", "t"}, &out);

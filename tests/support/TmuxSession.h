@@ -53,6 +53,8 @@ public:
     // The visible screen, rows joined with '\n' (UTF-8).
     std::string Screen() const;
     std::vector<std::string> ScreenRows() const;
+    // The lines scrolled off the top (tmux keeps 2000) and the screen.
+    std::string ScreenAndHistory() const;
     // The screen with SGR colour sequences (capture-pane -e).
     std::string ScreenWithAttributes() const;
     void Resize(int cols, int rows);

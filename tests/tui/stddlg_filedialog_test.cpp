@@ -236,6 +236,46 @@ TEST_F(FileDialogTest, DoubleClickOnAFileActsAsOk) {
     EXPECT_EQ(d->GetFileName(), dir + "/list.txt");
 }
 
+// Names the file system holds in UTF-8 are listed, shown and checked in
+// code page 866 and come back as their real bytes; names typed in
+// Cyrillic (cp866 in the name line) find them. A name written in cp866 on
+// disk is listed and opened as it is.
+TEST_F(FileDialogTest, UnicodeNamesShownConvertedAndTypedNamesFound) {
+    const std::string dirUtf8 = "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0";   // Папка
+    const std::string dir866 = "\x8F\xA0\xAF\xAA\xA0";
+    const std::string listUtf8 = "\xD0\xA1\xD0\xBF\xD0\xB8\xD1\x81\xD0\xBE\xD0\xBA.txt";  // Список.txt
+    const std::string list866 = "\x91\xAF\xA8\xE1\xAE\xAA.txt";
+    const std::string old866 = "\x8E\xAB\xA4.lst";   // Олд.lst, named in cp866 on disk
+    ASSERT_TRUE(tmp.Write(dirUtf8 + "/" + listUtf8, "data\n"));
+    ASSERT_TRUE(tmp.Write(dirUtf8 + "/" + old866, "data\n"));
+    const std::string realDir = dir + "/" + dirUtf8;
+
+    auto d = Make(realDir + "/*");
+    EXPECT_EQ(d->directory, dir + "/" + dir866);
+    EXPECT_EQ(d->ListedPath(), dir + "/" + dir866 + "/*");
+    EXPECT_EQ(Names(*d->fileList), (std::vector<std::string>{"..", old866, list866}));
+    auto masked = Make(realDir + "/*.lst");
+    EXPECT_EQ(Names(*masked->fileList), (std::vector<std::string>{"..", old866}));
+    masked->fileName->SetText("\x91*.txt");   // a mask typed in Cyrillic: С*.txt
+    EXPECT_FALSE(masked->Valid(cmFileOpen));
+    EXPECT_EQ(Names(*masked->fileList), (std::vector<std::string>{"..", list866}));
+
+    bool notFound = false;
+    term->SetEmptyQueueHook([&] { notFound = notFound || term->Contains("File not found"); });
+    for (const std::string& typed : {list866, old866}) {
+        SCOPED_TRACE(typed);
+        d->fileName->SetText(typed);
+        EXPECT_TRUE(d->Valid(cmFileOpen));
+        EXPECT_FALSE(notFound);
+    }
+    d->fileName->SetText(list866);
+    EXPECT_EQ(d->GetFileName(), realDir + "/" + listUtf8);
+    d->fileName->SetText(old866);
+    EXPECT_EQ(d->GetFileName(), realDir + "/" + old866);
+    d->fileName->SetText(dir + "/" + dir866 + "/" + list866);   // typed whole
+    EXPECT_EQ(d->GetFileName(), realDir + "/" + listUtf8);
+}
+
 // A program's own list and name line, as the setup passes them in.
 class FilesFirstList : public TFileList {
 public:

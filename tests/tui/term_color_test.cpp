@@ -51,6 +51,7 @@ TEST(ColorMappingTest, AttributesPerColourSupport) {
         {0x70, ColorSupport::Monochrome, {7, 0, false, true, false}},
         {0x01, ColorSupport::Monochrome, {7, 0, false, false, true}},
         {0x09, ColorSupport::Monochrome, {7, 0, true, false, true}},
+        {0x71, ColorSupport::Monochrome, {7, 0, false, true, true}},  // reverse and underlined
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.attr) << " support " << int(c.support));

@@ -125,6 +125,36 @@ TEST_F(ListViewerTest, ArrowOfAScaledBarStepsOneItemEveryTime) {
     EXPECT_GT(list->Focused, before);
 }
 
+// Page and arrow clicks on the bar move the focus by exactly height - 1
+// and one item, scaled or not; the wheel by three items.
+TEST_F(ListViewerTest, PageAndArrowClicksOnTheBarAreExactOnAnyRange) {
+    // The bar: screen column 39, rows 2 (up arrow) .. 11 (down arrow).
+    constexpr int kBarX = 39, kUpArrow = 2, kDownArrow = 11, kPageDown = 9, kPageUp = 4;
+    for (int32_t range : {500, 100000, 210000, 2000000000}) {
+        SCOPED_TRACE(range);
+        list->SetRange(range);
+        list->FocusItemNum(range / 2);
+        const struct {
+            int row;
+            int32_t moved;
+        } clicks[] = {
+            {kPageDown, 9}, {kPageDown, 9}, {kPageUp, -9}, {kDownArrow, 1}, {kUpArrow, -1}, {kUpArrow, -1},
+        };
+        for (const auto& c : clicks) {
+            SCOPED_TRACE(c.row);
+            const int32_t before = list->Focused;
+            Mouse(Action::Down, kBarX, c.row);
+            Mouse(Action::Up, kBarX, c.row, 0);
+            RunScript();
+            EXPECT_EQ(list->Focused - before, c.moved);
+        }
+        const int32_t before = list->Focused;
+        Mouse(Action::WheelDown, kBarX, kPageDown, 0);
+        RunScript();
+        EXPECT_EQ(list->Focused - before, 3);
+    }
+}
+
 TEST_F(ListViewerTest, EmptyListIgnoresKeysAndSaysSo) {
     list->SetRange(0);
     for (uint16_t k : {kbDown, kbCtrlPgDn, kbEnd, kbPgUp}) {

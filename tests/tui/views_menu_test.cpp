@@ -206,3 +206,77 @@ TEST_F(AppFixture, PopupMenuReturnsTheChoiceAndQueuesNothing) {
 
 }  // namespace
 }  // namespace nivra
+
+#include "tui/views/Window.h"
+
+namespace nivra {
+namespace {
+
+// Counts the presses that reach it, inside a window on the desktop.
+class PressProbe : public TView {
+public:
+    explicit PressProbe(const TRect& r) : TView(r) { options |= ofSelectable | ofFirstClick; }
+    void HandleEvent(TEvent& event) override {
+        TView::HandleEvent(event);
+        if (event.what == evMouseDown) {
+            ++presses;
+            ClearEvent(event);
+        }
+    }
+    int presses = 0;
+};
+
+// However a menu was left, the desktop is current and selected again, so
+// the next press in a window reaches the window's views.
+TEST_F(AppFixture, PressesReachTheDesktopAfterAnyMenuRun) {
+    auto w = std::make_unique<TWindow>(TRect(10, 5, 50, 15), "Win", 1);
+    auto* probe = static_cast<PressProbe*>(w->Insert(std::make_unique<PressProbe>(TRect(1, 1, 39, 9))));
+    app->InsertWindow(std::move(w));
+    auto key = [](uint16_t k) {
+        TermInput in;
+        in.kind = TermInput::Kind::Key;
+        in.keyCode = k;
+        return in;
+    };
+    auto mouse = [](Action a, int x, int y, uint8_t b = mbLeftButton) {
+        TermInput in;
+        in.kind = TermInput::Kind::Mouse;
+        in.mouseAction = a;
+        in.x = x;
+        in.y = y;
+        in.buttons = b;
+        return in;
+    };
+    struct Case {
+        const char* what;
+        bool opensWithMenu;
+        std::vector<TermInput> script;
+    };
+    const Case cases[] = {
+        {"F10 Enter Esc Esc", true, {key(kbEnter), key(kbEsc), key(kbEsc)}},
+        {"Alt+F Esc Esc", false, {key(kbAltF), key(kbEsc), key(kbEsc)}},
+        {"a click on the bar, a click outside",
+         false,
+         {mouse(Action::Down, kFileX, 0), mouse(Action::Up, kFileX, 0, 0), mouse(Action::Down, 70, 20),
+          mouse(Action::Up, 70, 20, 0)}},
+        {"a menu command run", false, {key(kbAltF), key('s')}},
+        {"a plain item of the bar", true, {key(kbRight), key(kbRight), key(kbEnter)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.opensWithMenu)
+            app->PutEvent(TEvent::Command(cmMenu));
+        for (const TermInput& in : c.script)
+            term->Push(in);
+        RunScript();
+        EXPECT_NE(TProgram::deskTop->state & sfSelected, 0) << "desktop left unselected";
+        probe->presses = 0;
+        Mouse(Action::Down, 20, 8);
+        Mouse(Action::Up, 20, 8, 0);
+        RunScript();
+        EXPECT_EQ(probe->presses, 1);
+    }
+}
+
+}  // namespace
+}  // namespace nivra

@@ -88,3 +88,55 @@ TEST(PaletteChainTest, ScreenModeFollowsTheTerminal) {
 
 }  // namespace
 }  // namespace nivra
+
+#include "tui/term/ColorMapping.h"
+
+namespace nivra {
+namespace {
+
+// Without colours a disabled menu item still looks disabled: its terminal
+// style differs from an enabled item's and from the shortcut letters',
+// selected or not, in every palette drawn through the monochrome mapping.
+TEST(MonochromeMenuTest, DisabledItemsLookDisabled) {
+    for (AppPaletteKind kind : {AppPaletteKind::Monochrome, AppPaletteKind::BlackWhite}) {
+        SCOPED_TRACE(int(kind));
+        const TPalette& p = DefaultAppPalette(kind);
+        auto style = [&](size_t entry) { return MapAttribute(p[entry], ColorSupport::Monochrome); };
+        // 2 normal, 3 disabled, 4 shortcut, 5 selected, 6 selected disabled, 7 selected shortcut.
+        EXPECT_NE(style(3), style(2));
+        EXPECT_NE(style(3), style(4));
+        EXPECT_NE(style(6), style(5));
+        EXPECT_NE(style(6), style(7));
+        EXPECT_NE(style(6), style(3));
+    }
+}
+
+// The same on a monochrome screen: the open File menu's disabled Grey row
+// is drawn in a style of its own.
+TEST_F(AppFixture, MonochromeScreenDrawsDisabledItemsApart) {
+    Make(80, 25, ColorSupport::Monochrome);
+    TView::DisableCommand(test::cmTestGrey);
+    auto style = [&](int x, int y) { return MapAttribute(term->Attr(x, y), ColorSupport::Monochrome); };
+    int checks = 0;
+    term->SetEmptyQueueHook([&] {
+        if (checks == 0) {
+            // Column 3 holds the hot letters, column 4 plain text.
+            EXPECT_NE(style(4, 5), style(4, 3));  // Grey against Save
+            EXPECT_NE(style(3, 5), style(3, 3));
+            term->PushKey(kbUp);                  // Exit
+            term->PushKey(kbUp);                  // Grey, selected
+        } else if (checks == 1) {
+            EXPECT_NE(style(4, 5), style(4, 3));
+            EXPECT_NE(style(4, 5), MapAttribute(DefaultAppPalette(AppPaletteKind::Monochrome)[5],
+                                                ColorSupport::Monochrome));  // not the selected look
+        }
+        ++checks;
+    });
+    Keys({kbAltF});
+    RunScript();
+    EXPECT_GE(checks, 2);
+    TView::EnableCommand(test::cmTestGrey);
+}
+
+}  // namespace
+}  // namespace nivra

@@ -16,6 +16,7 @@ namespace nivra {
 namespace {
 
 using test::AppFixture;
+using Action = TermInput::MouseAction;
 
 class Listener : public TView {
 public:
@@ -55,6 +56,60 @@ TEST_F(AppFixture, PendingEventComesBeforeInputAndOnlyOneIsKept) {
     app->GetEvent(e);
     EXPECT_EQ(e.what, evKeyDown);
     EXPECT_EQ(e.keyDown.charCode, 'k');
+}
+
+// A view may queue any command; it is delivered only while enabled, judged
+// when it comes off the queue, not when it was queued.
+TEST_F(AppFixture, QueuedCommandRunsOnlyWhileEnabled) {
+    struct Case {
+        const char* what;
+        bool enabledWhenQueued;
+        bool enabledWhenDelivered;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"enabled throughout", true, true, true},
+        {"disabled throughout", false, false, false},
+        {"disabled after it was queued", true, false, false},
+        {"enabled before it is delivered", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->commands.clear();
+        if (c.enabledWhenQueued)
+            TView::EnableCommand(test::cmTestGrey);
+        else
+            TView::DisableCommand(test::cmTestGrey);
+        app->PutEvent(TEvent::Command(test::cmTestGrey));
+        if (c.enabledWhenDelivered)
+            TView::EnableCommand(test::cmTestGrey);
+        else
+            TView::DisableCommand(test::cmTestGrey);
+        RunScript();
+        EXPECT_EQ(app->commands, c.arrives ? std::vector<uint16_t>{test::cmTestGrey} : std::vector<uint16_t>{});
+    }
+    TView::EnableCommand(test::cmTestGrey);
+}
+
+// Below its minimum size the program shows only a notice and drops keys
+// and clicks, so nothing acts on views the user cannot see.
+TEST_F(AppFixture, TooSmallATerminalShowsANoticeAndDropsInput) {
+    app->SetMinimumSize({81, 25});
+    EXPECT_TRUE(app->ScreenTooSmall());
+    Keys({kbF3});
+    Mouse(Action::Down, 2, 0);
+    Mouse(Action::Up, 2, 0, 0);
+    RunScript();
+    EXPECT_TRUE(app->commands.empty());
+    EXPECT_TRUE(term->Contains("The terminal is too small."));
+    EXPECT_TRUE(term->Contains("It needs 81 x 25, it has 80 x 25."));
+    EXPECT_FALSE(term->Contains("File"));
+    term->PushResize(81, 25);
+    Keys({kbF3});
+    RunScript();
+    EXPECT_EQ(app->commands, std::vector<uint16_t>{test::cmTestOpen});
+    EXPECT_FALSE(term->Contains("too small"));
+    EXPECT_TRUE(term->Contains("File"));
 }
 
 // A dialog-like window with one value; Enter ends it with cmOK.

@@ -8,6 +8,8 @@
 
 #include "support/GoldenScreen.h"
 #include "views_fixture.h"
+#include "tui/controls/Button.h"
+#include "tui/controls/InputLine.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Screen.h"
 #include "tui/views/Window.h"
@@ -250,6 +252,94 @@ TEST_F(WindowTest, DialogSurvivesATerminalMadeSmallAndBigAgain) {
     term->PushResize(80, 25);
     RunScript();
     EXPECT_EQ(d->GetBounds(), TRect(10, 3, 60, 18));
+}
+
+// A view whose size a tiny terminal clamped gets it back when the terminal
+// grows: it follows its owner as if it had never been clamped.
+TEST_F(WindowTest, ViewClampedByATinyTerminalGetsItsSizeBack) {
+    // Right-aligned on the top row, 14 wide, as the DOS build's clock.
+    TView* v = app->Insert(std::make_unique<TView>(TRect(53, 0, 67, 1)));
+    v->growMode = gfGrowLoX | gfGrowHiX;
+    const struct {
+        std::vector<int> widths;
+    } cases[] = {{{10, 80}}, {{5, 40, 80}}, {{13, 14, 100, 80}}, {{1, 1, 80}}};
+    for (const auto& c : cases) {
+        for (int cols : c.widths)
+            term->PushResize(cols, 25);
+        RunScript();
+        EXPECT_EQ(v->GetBounds(), TRect(53, 0, 67, 1));
+        // Between, at every width of 14 and more, it is whole.
+        term->PushResize(40, 25);
+        RunScript();
+        EXPECT_EQ(v->GetBounds(), TRect(13, 0, 27, 1));
+        term->PushResize(80, 25);
+        RunScript();
+    }
+    // A dialog made smaller by the user is not given its old size back.
+    TDialog* d = static_cast<TDialog*>(TProgram::deskTop->Insert(std::make_unique<TDialog>(TRect(5, 2, 45, 12), "D")));
+    d->Locate(TRect(5, 2, 35, 10));
+    term->PushResize(100, 30);
+    RunScript();
+    EXPECT_EQ(d->GetBounds(), TRect(5, 2, 35, 10));
+}
+
+// Every control of the dialog lies inside the desktop.
+::testing::AssertionResult ControlsInside(const TDialog& d) {
+    const TRect desk = TProgram::deskTop->GetExtent();
+    for (const auto& p : d.Subviews()) {
+        TRect r = p->GetBounds();
+        r.Move(d.origin.x, d.origin.y);
+        if (!desk.Contains(r.a) || r.b.x > desk.b.x || r.b.y > desk.b.y)
+            return ::testing::AssertionFailure() << "control at (" << r.a.x << "," << r.a.y << ")-(" << r.b.x << ","
+                                                 << r.b.y << ") outside the desktop";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A dialog that does not fit keeps its layout but is moved, and shrunk as
+// far as its controls allow, so every control can be reached; it is itself
+// again once the desktop is big enough.
+TEST_F(WindowTest, DialogThatDoesNotFitIsMovedAndShrunk) {
+    struct Case {
+        int cols, rows;  // terminal; the desktop is rows - 1 high
+        TPoint size;     // the dialog's size there
+    };
+    // The dialog: 50 x 15 at (15, 4) as the search dialog; its controls end
+    // at column 45 and row 13, so it needs 46 x 14.
+    const Case cases[] = {
+        {80, 25, {50, 15}}, {80, 19, {50, 15}}, {80, 16, {50, 15}}, {80, 15, {50, 14}},
+        {48, 25, {48, 15}}, {46, 15, {46, 14}}, {60, 17, {50, 15}},
+    };
+    for (bool insertedSmall : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows) +
+                         (insertedSmall ? ", opened there" : ", made small after"));
+            if (insertedSmall) {
+                term->PushResize(c.cols, c.rows);
+                RunScript();
+            }
+            auto owned = std::make_unique<TDialog>(TRect(15, 4, 65, 19), "Search");
+            auto* input = owned->Insert(std::make_unique<TInputLine>(TRect(12, 2, 42, 3), 80));
+            owned->Insert(std::make_unique<TButton>(TRect(4, 11, 25, 13), "~O~k", cmOK, bfDefault));
+            owned->Insert(std::make_unique<TButton>(TRect(26, 11, 45, 13), "Cancel", cmCancel, bfNormal));
+            TDialog* d = owned.get();
+            TProgram::deskTop->Insert(std::move(owned));
+            if (!insertedSmall) {
+                term->PushResize(c.cols, c.rows);
+                RunScript();
+            }
+            EXPECT_EQ(d->size, c.size);
+            EXPECT_TRUE(ControlsInside(*d));
+            EXPECT_EQ(input->GetBounds(), TRect(12, 2, 42, 3));  // the layout is kept
+            term->PushResize(80, 25);
+            RunScript();
+            EXPECT_EQ(d->size, TPoint(50, 15));
+            if (!insertedSmall) {
+                EXPECT_EQ(d->GetBounds(), TRect(15, 4, 65, 19));
+            }
+            TProgram::deskTop->Destroy(d);
+        }
+    }
 }
 
 TEST_F(WindowTest, TerminalResizeRelaysTheDesktop) {

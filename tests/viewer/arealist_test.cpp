@@ -97,7 +97,7 @@ TEST(AreaListTest, DialogLayoutFollowsTheAreaCount) {
     test::DialogHarness h;  // desktop rows 1..23
     TAreaCollection areas = Areas(12);
     auto dialog = CreateAreaListDialog(areas);
-    EXPECT_EQ(dialog->size, TPoint(70, 18));
+    EXPECT_EQ(dialog->size, (TPoint{70, 18}));
     ASSERT_EQ(dialog->Subviews().size() >= 4, true);
     auto* viewer = dynamic_cast<TAreaListViewer*>(dialog->Current());
     ASSERT_NE(viewer, nullptr);  // the list has the focus first
@@ -120,6 +120,33 @@ TEST(AreaListTest, PicksAnAreaByKeysFromThePreselectedOne) {
     TDataRecord rec = dialog->DataRecord();
     ASSERT_EQ(rec.size(), 1u);
     EXPECT_EQ(std::any_cast<int32_t>(rec[0]), 2);
+}
+
+// A double click picks the area under the pointer, as in the address
+// pick list; a single click only moves the focus.
+TEST(AreaListTest, DoubleClickPicksTheArea) {
+    for (bool doubleClick : {true, false}) {
+        SCOPED_TRACE(doubleClick ? "double click" : "single click");
+        test::DialogHarness h;
+        TAreaCollection areas = Areas(3);
+        auto dialog = CreateAreaListDialog(areas);
+        auto* viewer = dynamic_cast<TAreaListViewer*>(dialog->Current());
+        ASSERT_NE(viewer, nullptr);
+        h.AtIdle([&] {
+            const TPoint at = viewer->MakeGlobal({1, 2});  // "Area 3"
+            using Action = TermInput::MouseAction;
+            h.Term().PushMouse(Action::Down, at.x, at.y, mbLeftButton, false);
+            h.Term().PushMouse(Action::Up, at.x, at.y, 0, false);
+            if (doubleClick) {
+                h.Term().PushMouse(Action::Down, at.x, at.y, mbLeftButton, true);
+                h.Term().PushMouse(Action::Up, at.x, at.y, 0, true);
+            }
+        });
+        EXPECT_EQ(TProgram::deskTop->ExecView(dialog.get()), doubleClick ? cmOK : cmCancel);
+        TDataRecord rec = dialog->DataRecord();
+        ASSERT_EQ(rec.size(), 1u);
+        EXPECT_EQ(std::any_cast<int32_t>(rec[0]), 2);
+    }
 }
 
 TEST(AreaListTest, EscapeCancels) {

@@ -101,6 +101,19 @@ TEST_F(AddressDialogTest, TextWithoutAddressKeepsRecordAndList) {
     EXPECT_EQ(list_.Count(), 2);
 }
 
+// With every entry deleted there is nothing to choose: Enter closes the
+// pick list and the typed text stays in the line.
+TEST_F(AddressDialogTest, EnterOnAnEmptyPickListKeepsTheTypedText) {
+    h_.Type("2:5020/9");
+    h_.Keys({kbDown, kbDel, kbDel, kbDel});
+    h_.AtIdle([&] {
+        EXPECT_FALSE(h_.Term().Contains("2:450/"));
+        h_.Keys({kbEnter, kbEnter});
+    });
+    ASSERT_TRUE(RunTo());
+    EXPECT_EQ(FormatAddress(target_), "2:5020/9");
+}
+
 TEST_F(AddressDialogTest, LeavingTheLineRecordsTheTypedAddress) {
     h_.Type("AKA 2:450/5");
     h_.Keys({kbTab, kbEsc});
@@ -125,7 +138,7 @@ TEST_F(AddressDialogTest, PickButtonOnlyForToWithAddresses) {
     EXPECT_EQ(count(*withoutList, isHistory), 0);
     EXPECT_EQ(count(*from, isPick), 0);
     EXPECT_EQ(count(*from, isHistory), 1);
-    EXPECT_EQ(withList->size, TPoint(40, 9));
+    EXPECT_EQ(withList->size, (TPoint{40, 9}));
 }
 
 TEST_F(AddressDialogTest, LabelShowsItsWholeTextLeftOfTheInput) {

@@ -86,7 +86,7 @@ TEST(FileInfoTest, ManyAkasMakeTheDialogTallerUpToTheDesktop) {
     for (int16_t n = 1; n <= 40; ++n) list.AddAddress(Node(n));
     auto dialog = CreateFileInfoDialog(Data(&list, 1));
     // 23 desktop rows: nine AKA lines (10..18), From on 19, Close on 20..21.
-    EXPECT_EQ(dialog->size, TPoint(60, 23));
+    EXPECT_EQ(dialog->size, (TPoint{60, 23}));
     auto rowOf = [&](const std::string& text) {
         const std::vector<std::string> screen = h.Term().ScreenText();
         for (std::size_t y = 0; y < screen.size(); ++y)
@@ -122,6 +122,11 @@ TEST(FileInfoTest, CountsAreKilobytesWithTheRemainderDropped) {
     std::vector<std::string> rows = Rows(d, 0);
     rows.resize(5);
     EXPECT_EQ(rows, expected);
+
+    // A board of DVD images: more KBytes than 32 bits count.
+    d.TotalBytes = int64_t{3} << 40;
+    rows = Rows(d, 0);
+    EXPECT_EQ(rows[2], "5|Total ~3221225472~ KBytes in ~123456~ files");
 }
 
 TEST(FileInfoTest, GoldenScreen) {

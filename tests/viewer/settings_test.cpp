@@ -256,7 +256,7 @@ TEST_F(ListSectionTest, ToNameIsTrimmedAndNeverEmpty) {
 
 TEST(DownloadTimeTest, Table) {
     const struct {
-        int32_t bytes;
+        int64_t bytes;
         int32_t speed;
         TDownloadTime expected;
     } cases[] = {
@@ -267,6 +267,9 @@ TEST(DownloadTimeTest, Table) {
         {2 * 3600 + 61, 1, {2, 1, 1}},
         {INT32_MAX, 1, {596523, 14, 7}},
         {1399, 1400, {0, 0, 0}},
+        // Sizes of 2 GiB and more.
+        {4294967296, 1000000, {1, 11, 34}},
+        {int64_t{1} << 43, 1, {INT32_MAX, 50, 8}},   // the hours stop at 2^31 - 1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.bytes) + " @ " + std::to_string(c.speed));

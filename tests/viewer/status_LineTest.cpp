@@ -65,6 +65,28 @@ TEST_F(StatusLine, FollowsTheFocusedFileAndTheTaggedTotals) {
     EXPECT_EQ(h.status->Info.Cps, -1);
 }
 
+// A 4 GiB image: its record holds 2^31 - 1, the line shows the size
+// written in the list, and the transfer time follows it, in either build.
+TEST(StatusLineLarge, EntryOfFourGigabytesShowsItsRealSize) {
+    for (const BuildKind build : {BuildKind::Dos, BuildKind::Os2}) {
+        SCOPED_TRACE(build == BuildKind::Dos ? "dos" : "os2");
+        ScopedBuildProfile profile{build};
+        ViewerHarness h;
+        TFileWindow* w = h.Open("BIG.TXT", "Header line\nHUGE.ISO 4,294,967,296 01-01-98 DVD image\n");
+        ASSERT_NE(w, nullptr);
+        TFileListViewer* v = w->Viewer();
+        v->Settings.CPS = 1000000;
+        v->FocusItemNum(1);
+        v->UpdateIndicator();
+        h.Show();
+        EXPECT_EQ(h.status->Info.Size, 4294967296);
+        const std::string bottom = h.term->RowText(24);
+        EXPECT_NE(bottom.find("HUGE.ISO"), std::string::npos) << bottom;
+        EXPECT_NE(bottom.find(" 4194304 KBytes"), std::string::npos) << bottom;
+        EXPECT_NE(bottom.find("DL Time: 01:11:34"), std::string::npos) << bottom;
+    }
+}
+
 TEST_F(StatusLine, IdleRefreshesOnlyWhenTheFocusMoved) {
     TFileWindow* w = h.Open("LIST.TXT", kList);
     ASSERT_NE(w, nullptr);

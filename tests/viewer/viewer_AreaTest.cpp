@@ -126,3 +126,32 @@ TEST(ViewerAreasAtTheTop, OneLineHeaderOnTheFirstLineIsReachable) {
 
 }  // namespace
 }  // namespace nivra::test
+
+namespace nivra::test {
+namespace {
+
+// A click on the indicator queues the area list; with no areas the area
+// commands are disabled and the click opens nothing. With areas it opens.
+TEST(ViewerAreaIndicator, ClickOpensTheAreaListOnlyWhenThereAreAreas) {
+    ScopedBuildProfile profile{BuildKind::Dos};
+    for (bool withAreas : {false, true}) {
+        SCOPED_TRACE(withAreas ? "with areas" : "without areas");
+        ViewerHarness h;
+        if (withAreas) h.Templates("[TEMPLATE area]\nArea: ~A\n----\n[END]\n");
+        TFileWindow* w = h.Open("LIST.TXT", "Area: One\n----\nA.ZIP 100 01-01-98 first\n");
+        ASSERT_NE(w, nullptr);
+        TFileListViewer* v = w->Viewer();
+        v->IdleSeen = true;  // past the start-up boxes
+        h.Idle();
+        const TPoint at = v->Indicator->MakeGlobal({0, 0});
+        bool opened = false;
+        h.term->SetEmptyQueueHook([&] { opened = opened || h.term->Contains("Fileareas"); });
+        h.term->PushMouse(TermInput::MouseAction::Down, at.x, at.y, mbLeftButton, false);
+        h.term->PushMouse(TermInput::MouseAction::Up, at.x, at.y, 0, false);
+        h.program->Run();
+        EXPECT_EQ(opened, withAreas);
+    }
+}
+
+}  // namespace
+}  // namespace nivra::test

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "config/Commands.h"
 #include "config/Config.h"
 #include "platform/Profile.h"
 #include "viewer_Harness.h"
@@ -75,6 +76,33 @@ TEST_F(ViewerInit, FirstIdleWithoutAreasWarnsAndAsksForTheAddress) {
     seen.clear();
     h.Idle();
     EXPECT_TRUE(seen.empty());
+}
+
+// A list whose name the file system holds in UTF-8 is opened by those
+// bytes and named in code page 866 on the screen: the window title,
+// "Filelist info" and the error box of a list that cannot be read.
+TEST_F(ViewerInit, UnicodeFileNamesAreShownConverted) {
+    const std::string utf8 = "\xD0\xA1\xD0\xBF\xD0\xB8\xD1\x81\xD0\xBE\xD0\xBA.txt";  // Список.txt
+    const std::string cp866 = "\x91\xAF\xA8\xE1\xAE\xAA.txt";
+    TFileWindow* w = h.Open(utf8, kPlain);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Viewer()->Loaded);
+    EXPECT_EQ(w->Viewer()->ListName, utf8);   // the real name, for finding it again
+    h.Idle();
+    EXPECT_EQ(w->title.rfind(cp866 + " \xCD\xCD> ", 0), 0u) << w->title;
+    bool infoNamed = false;
+    h.term->SetEmptyQueueHook([&] {
+        if (h.term->Contains("File name: " + cp866)) infoNamed = true;
+    });
+    h.Command(cmFileInfo);
+    EXPECT_TRUE(infoNamed);
+
+    bool boxNamed = false;
+    h.term->SetEmptyQueueHook([&] {
+        if (h.term->Contains("\x8D\xA5\xE2.txt")) boxNamed = true;   // Нет.txt
+    });
+    h.OpenPath(h.dir.File("\xD0\x9D\xD0\xB5\xD1\x82.txt"));
+    EXPECT_TRUE(boxNamed);
 }
 
 TEST_F(ViewerInit, AreasWithTheirOwnAddressesMeanDfsMode) {

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
 #include "filelist/ListStore.h"
 #include "platform/Profile.h"
 #include "support/GoldenScreen.h"
@@ -81,6 +87,33 @@ TEST_F(ViewerScreen, RowsColouredByTypeAndColumn) {
     EXPECT_TRUE(AttrsMatch(*h.term, 3, 1, Cells({{78, kFocus}})));
 }
 
+// The OS/2 build stores 0-based columns; its rows are coloured as the
+// classic build's, so no token's last character takes the next colour, also
+// where the date or the size ends the line.
+TEST(ViewerScreenOs2, TokensKeepTheirColoursUpToTheLineEnd) {
+    ScopedBuildProfile profile{BuildKind::Os2};
+    ViewerHarness h;
+    const char* const list =
+        "Focus rests here\n"
+        "FILE.ZIP 1234 01-01-98\n"
+        "SIZE.ZIP 1234\n"
+        "DESC.ZIP 1234 01-01-98 text\n";
+    ASSERT_NE(h.Open("OS2.TXT", list), nullptr);
+    h.Show();
+    const struct {
+        int row;
+        std::vector<uint8_t> attrs;
+    } cases[] = {
+        {3, Cells({{9, kName}, {5, kSize}, {8, kDate}, {56, kDesc}})},
+        {4, Cells({{9, kName}, {4, kSize}, {65, kDesc}})},
+        {5, Cells({{9, kName}, {5, kSize}, {9, kDate}, {55, kDesc}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_TRUE(AttrsMatch(*h.term, c.row, 1, c.attrs));
+    }
+}
+
 TEST_F(ViewerScreen, InactiveWindowInOneColourAndTwoWindowsOnOneList) {
     TFileWindow* first = h.Open("BBS.TXT", kList);
     ASSERT_NE(first, nullptr);
@@ -144,6 +177,39 @@ TEST_F(ViewerScreen, ListThatCannotBeReadShowsErrorAndNoWindow) {
     EXPECT_EQ(h.OpenPath(h.dir.File("MISSING.TXT")), nullptr);
     EXPECT_TRUE(sawError);
     EXPECT_EQ(h.FirstWindow(), nullptr);
+}
+
+// The box says why, on the line below its first (the store's reasons, as
+// nivra-list prints them). Root reads any file, so the unreadable list
+// only counts for other users.
+TEST_F(ViewerScreen, ErrorBoxGivesTheReasonOnItsNextLine) {
+    h.dir.Write("EMPTY.TXT", "");
+    h.dir.Write("LOCKED.TXT", "A.ZIP 1 01-01-98 x\n");
+    ::chmod(h.dir.File("LOCKED.TXT").c_str(), 0);
+    std::filesystem::create_directory(h.dir.File("ADIR"));
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"MISSING.TXT", "file not found"}, {"ADIR", "not a regular file"}, {"EMPTY.TXT", "the file is empty"}};
+    if (::geteuid() != 0) cases.push_back({"LOCKED.TXT", "permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int errorRow = -1, reasonRow = -1;
+        h.term->SetEmptyQueueHook([&] {
+            for (int y = 0; y < h.term->Rows() && errorRow < 0; ++y) {
+                if (h.term->RowText(y).find("Error reading file") == std::string::npos) continue;
+                errorRow = y;
+                for (int r = y + 1; r < h.term->Rows() && reasonRow < 0; ++r)
+                    if (h.term->RowText(r).find(c.reason) != std::string::npos) reasonRow = r;
+            }
+        });
+        EXPECT_EQ(h.OpenPath(h.dir.File(c.name)), nullptr);
+        ASSERT_GE(errorRow, 0);
+        EXPECT_GT(reasonRow, errorRow);
+        EXPECT_LE(reasonRow, errorRow + 3);
+    }
 }
 
 TEST_F(ViewerScreen, HostileListsLoadAndDraw) {

@@ -9,16 +9,30 @@
 
 namespace nivra::listtool {
 
+std::string EscapeField(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (const char c : field) {
+        switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\\': out += "\\\\"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 void PrintSummary(std::ostream& out, const std::string& path, const TListStore& store) {
     const TFileTotals totals = TotalFileEntries(store);
-    out << "list=" << path << '\n'
+    out << "list=" << EscapeField(path) << '\n'
         << "lines=" << store.LineCount() << '\n'
         << "entries=" << totals.Count << '\n'
         << "bytes=" << totals.Bytes << '\n'
         << "maxlen=" << store.MaxLineLen() << '\n'
         << "areas=" << store.Areas.Count() << '\n';
     for (const TAreaRec& a : store.Areas)
-        out << "area=" << a.FirstLine << '\t' << a.Name << '\t' << FormatAddress(a.Address) << '\n';
+        out << "area=" << a.FirstLine << '\t' << EscapeField(a.Name) << '\t' << FormatAddress(a.Address) << '\n';
     out << "addresses=";
     for (int i = 0; i < store.Addresses.Count(); ++i)
         out << (i > 0 ? "," : "") << FormatAddress(store.Addresses.At(i));
@@ -33,7 +47,7 @@ long PrintSearchHits(std::ostream& out, const TListStore& store, const std::stri
     for (int32_t start = 0; start < store.LineCount();) {
         TSearchHit hit = FindFrom(pattern, where, source, start, true, -1);
         if (!hit.Found()) break;
-        out << hit.line + 1 << '\t' << hit.column << '\t' << store.LineText(hit.line) << '\n';
+        out << hit.line + 1 << '\t' << hit.column << '\t' << EscapeField(store.LineText(hit.line)) << '\n';
         ++hits;
         start = hit.line + 1;
     }

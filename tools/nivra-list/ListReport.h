@@ -4,10 +4,15 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "filelist/ListStore.h"
 
 namespace nivra::listtool {
+
+// A field of the output as printed: tab, line feed and backslash become
+// \t, \n and \\, so that no name or text can split a line or a field.
+std::string EscapeField(std::string_view field);
 
 // list=, lines=, entries=, bytes=, maxlen=, areas=, area=..., addresses=, dfs=
 void PrintSummary(std::ostream& out, const std::string& path, const TListStore& store);

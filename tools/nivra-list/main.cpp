@@ -3,8 +3,7 @@
 // through TListStore with the configuration found and applied as the viewer
 // does it. Output formats are documented in the README ("nivra-list").
 
-#include <sys/stat.h>
-
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -80,28 +79,37 @@ uint32_t PrepareList(const std::string& path, Mode mode) {
     return options;
 }
 
+// The outcome of the index write itself: a file of that name that was
+// there before (an older index, a directory, the list) proves nothing.
+bool ReportIndex(const std::string& path, const TListStore& store) {
+    switch (store.IndexWriteResult()) {
+        case TIndexWrite::Written:
+        case TIndexWrite::UpToDate:
+            std::cout << "index=" << EscapeField(store.IndexName()) << '\n';
+            return true;
+        case TIndexWrite::Failed:
+            std::cerr << "nivra-list: " << EscapeField(path) << ": cannot write the index file " << EscapeField(store.IndexName()) << ": "
+                      << std::strerror(store.IndexWriteErrno()) << '\n';
+            return false;
+        case TIndexWrite::NotKept:
+            break;
+    }
+    std::cerr << "nivra-list: " << EscapeField(path) << ": no index file written: "
+              << (store.ListIsItsIndex() ? "the list bears the index file's name" : "the settings keep none") << '\n';
+    return false;
+}
+
 bool RunOne(const Args& args, const std::string& path) {
     const uint32_t options = PrepareList(path, args.mode);
-    std::string indexName;
-    {
-        TListStore store;
-        if (!store.Init(path, options)) {
-            std::cerr << "nivra-list: " << path << ": " << store.LoadErrorText() << '\n';
-            return false;
-        }
-        indexName = store.IndexName();
-        if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store);
-        if (args.mode == Mode::Search)
-            PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where);
-    }
-    if (args.mode != Mode::Index) return true;
-    struct stat st{};
-    if (::stat(indexName.c_str(), &st) != 0) {
-        std::cerr << "nivra-list: " << path << ": cannot write the index file " << indexName << '\n';
+    TListStore store;
+    if (!store.Init(path, options)) {
+        std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
         return false;
     }
-    std::cout << "index=" << indexName << '\n';
-    return true;
+    if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store);
+    if (args.mode == Mode::Search) PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where);
+    store.Done();
+    return args.mode != Mode::Index || ReportIndex(path, store);
 }
 
 }  // namespace
@@ -119,7 +127,8 @@ int main(int argc, char** argv) {
     InitConfig(static_cast<int>(args.configArgv.size()), args.configArgv.data());
     ReadConfigFile();
     ReadViewerSettings();
-    InstallAreaTemplates();
+    // Lists still load, without areas, as in the viewer.
+    if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) std::cerr << "nivra-list: " << why << '\n';
     bool all = true;
     for (const std::string& path : args.lists) all = RunOne(args, path) && all;
     std::cout.flush();

@@ -57,7 +57,8 @@ uint16_t THistory::Open() {
     std::unique_ptr<THistoryWindow> w = InitHistoryWindow(r);
     if (w == nullptr) return cmCancel;
     const uint16_t c = owner->ExecView(w.get());
-    if (c == cmOK) {
+    // Enter on an empty list closes it; the line keeps what was typed.
+    if (c == cmOK && w->HasSelection()) {
         link->SetText(w->GetSelection());
         link->SelectAll(true);
     }

@@ -36,8 +36,10 @@ void THistoryWindow::HandleEvent(TEvent& event) {
     TWindow::HandleEvent(event);
 }
 
+bool THistoryWindow::HasSelection() const { return viewer != nullptr && viewer->Range > 0; }
+
 std::string THistoryWindow::GetSelection() const {
-    if (viewer == nullptr || viewer->Range == 0) return {};
+    if (!HasSelection()) return {};
     return viewer->GetText(viewer->Focused, 255);
 }
 

@@ -32,6 +32,8 @@ public:
     const TPalette* GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     virtual std::string GetSelection() const;
+    // False when the list has no entry: a cmOK then chooses nothing.
+    bool HasSelection() const;
 
     THistoryViewer* viewer = nullptr;
 };

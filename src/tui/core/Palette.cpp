@@ -8,10 +8,13 @@ namespace {
 
 using Entries = std::array<uint8_t, kAppPaletteSize>;
 
-// Desktop and the six menu colours (entries 1-7).
+// Desktop and the six menu colours (entries 1-7). Without colours the
+// menus are reverse video, the shortcut letters bold and the selected item
+// plain; a disabled item is underlined (PC blue, the monochrome underline),
+// in reverse video or, selected, plain, so it looks like no other item.
 constexpr uint8_t kColorMenus[7] = {0x71, 0x70, 0x78, 0x74, 0x20, 0x28, 0x24};
-constexpr uint8_t kBwMenus[7] = {0x70, 0x70, 0x78, 0x7F, 0x07, 0x07, 0x0F};
-constexpr uint8_t kMonoMenus[7] = {0x70, 0x70, 0x70, 0x7F, 0x07, 0x07, 0x0F};
+constexpr uint8_t kBwMenus[7] = {0x70, 0x70, 0x71, 0x7F, 0x07, 0x01, 0x0F};
+constexpr uint8_t kMonoMenus[7] = {0x70, 0x70, 0x71, 0x7F, 0x07, 0x01, 0x0F};
 
 // The three window palettes, eight entries each (entries 8-31).
 constexpr uint8_t kColorWindows[3][8] = {

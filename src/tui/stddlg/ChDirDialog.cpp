@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileNameText.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/History.h"
 #include "tui/controls/InputLine.h"
@@ -33,7 +34,7 @@ const TRect kHelpButton(35, 15, 45, 17);
 std::string CurrentDir() {
     std::error_code ec;
     const std::string cwd = std::filesystem::current_path(ec).string();
-    return ec ? std::string("/") : cwd;
+    return ec ? std::string("/") : ShownFileName(cwd);
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ bool TChDirDialog::Valid(uint16_t command) {
     if (command != cmOK) return TDialog::Valid(command);
     const std::string dir = ExpandPath(dirInput->Text(), dirList->dir.empty() ? startDir : dirList->dir);
     std::error_code ec;
-    if (IsDirectory(dir)) std::filesystem::current_path(dir, ec);
+    if (IsDirectory(dir)) std::filesystem::current_path(RealFileName(dir), ec);
     if (!IsDirectory(dir) || ec) {
         ShowInvalidDirectory(dir);
         dirInput->Select();

@@ -19,6 +19,7 @@ TPalette DialogPalette(uint8_t base) {
 
 TDialog::TDialog(const TRect& bounds, std::string aTitle) : TWindow(bounds, std::move(aTitle), wnNoNumber) {
     growMode = 0;
+    options |= ofFitInOwner;
     flags = wfMove | wfClose;
     palette = dpGrayDialog;
 }

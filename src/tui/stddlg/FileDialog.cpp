@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileNameText.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/History.h"
 #include "tui/controls/Label.h"
@@ -38,7 +39,7 @@ constexpr ButtonSpec kButtons[] = {
 std::string CurrentDir() {
     std::error_code ec;
     const std::string cwd = std::filesystem::current_path(ec).string();
-    return ec ? std::string("/") : cwd;
+    return ec ? std::string("/") : ShownFileName(cwd);
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ void TFileDialog::InsertButtons(uint16_t aOptions, uint16_t helpCommand) {
 }
 
 void TFileDialog::TakeStartingName(const std::string& start) {
-    const std::string path = ExpandPath(start.empty() ? std::string("*") : start, directory);
+    const std::string path = ExpandPath(start.empty() ? std::string("*") : ShownFileName(start), directory);
     if (IsDirectory(path)) {
         ReadDirectory(path, wildCard);
     } else if (HasWildcards(NameOf(path))) {
@@ -107,7 +108,9 @@ std::string TFileDialog::ListedPath() const {
     return directory == "/" ? "/" + wildCard : directory + "/" + wildCard;
 }
 
-std::string TFileDialog::GetFileName() const { return ExpandPath(fileName->Text(), directory); }
+std::string TFileDialog::GetShownName() const { return ExpandPath(fileName->Text(), directory); }
+
+std::string TFileDialog::GetFileName() const { return RealFileName(GetShownName()); }
 
 void TFileDialog::HandleEvent(TEvent& event) {
     TDialog::HandleEvent(event);
@@ -175,7 +178,7 @@ bool TFileDialog::AcceptName(const std::string& path) {
 bool TFileDialog::Valid(uint16_t command) {
     if (command == cmValid || command == cmCancel || command == cmFileClear) return TDialog::Valid(command);
     if (!TDialog::Valid(command)) return false;
-    if (AcceptName(GetFileName())) return true;
+    if (AcceptName(GetShownName())) return true;
     fileName->Select();
     return false;
 }

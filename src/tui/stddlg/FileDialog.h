@@ -53,7 +53,8 @@ struct TFileDialogSetup {
 class TFileDialog : public TDialog {
 public:
     // `aWildCard` is the starting name: a mask ("*.lst", "/lists/*.*"), a
-    // directory or a file name, relative to the current directory.
+    // directory or a file name, relative to the current directory, as the
+    // file system names it.
     TFileDialog(const std::string& aWildCard, std::string aTitle, const std::string& inputName,
                 uint16_t aOptions, uint8_t histId, TFileDialogSetup setup = {});
     ~TFileDialog() override;
@@ -61,13 +62,19 @@ public:
     void HandleEvent(TEvent& event) override;
     bool Valid(uint16_t command) override;
 
-    // The name line expanded to a full path.
+    // The name line expanded to a full path, as the file system names it
+    // (the dialog itself shows and checks names in code page 866:
+    // FileNames.h).
     std::string GetFileName() const;
+    // The same as shown: what the error boxes name.
+    std::string GetShownName() const;
     // Lists `dir` through `mask` and remembers both.
     void ReadDirectory(const std::string& dir, const std::string& mask);
     // Directory and mask as one path, as the information pane shows them.
     std::string ListedPath() const;
 
+    // `path` and `name` are shown names; look at the disk through
+    // FileNames.h or RealFileName.
     virtual bool CheckFile(const std::string& path);
     virtual void ShowError(TFileError error, const std::string& name);
 

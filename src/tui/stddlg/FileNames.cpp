@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/DosTime.h"
+#include "platform/FileNameText.h"
 #include "platform/Paths.h"
 #include "tui/core/Cp866Case.h"
 
@@ -49,7 +50,7 @@ int64_t UnixTimeOf(const fs::directory_entry& e) {
 
 TDirEntry RecordOf(const fs::directory_entry& e, bool isDir) {
     TDirEntry r;
-    r.name = e.path().filename().string();
+    r.name = ShownFileName(e.path().filename().string());
     r.attr = isDir ? faDirectory : faArchive;
     r.time = PackDosDateTime(UnixTimeOf(e));
     if (!isDir) {
@@ -73,7 +74,7 @@ std::string ExpandPath(std::string_view name, std::string_view dir) {
     fs::path p(name);
     if (p.is_relative()) {
         std::error_code ec;
-        p = (dir.empty() ? fs::current_path(ec) : fs::path(std::string(dir))) / p;
+        p = (dir.empty() ? fs::path(ShownFileName(fs::current_path(ec).string())) : fs::path(std::string(dir))) / p;
     }
     std::string s = p.lexically_normal().string();
     while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -86,19 +87,20 @@ std::string NameOf(std::string_view path) { return BaseName(path); }
 
 bool IsDirectory(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
+    return !path.empty() && fs::is_directory(RealFileName(path), ec);
 }
 
 bool IsRegularFile(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+    return !path.empty() && fs::is_regular_file(RealFileName(path), ec);
 }
 
 bool ValidFileName(std::string_view name) {
     return !name.empty() && name.find_first_of(";,=+<>|\"[]") == std::string_view::npos;
 }
 
-bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TDirEntry>& out) {
+bool ReadDirectory(const std::string& shownDir, std::string_view mask, std::vector<TDirEntry>& out) {
+    const std::string dir = RealFileName(shownDir);
     // ".." comes first so that even an unreadable directory can be left.
     if (fs::path(dir).lexically_normal() != fs::path("/")) {
         TDirEntry up;
@@ -122,7 +124,7 @@ bool ReadDirectory(const std::string& dir, std::string_view mask, std::vector<TD
         std::error_code typeEc;
         if (e.is_directory(typeEc)) {
             out.push_back(RecordOf(e, true));
-        } else if (e.is_regular_file(typeEc) && MatchWildcard(name, mask)) {
+        } else if (e.is_regular_file(typeEc) && MatchWildcard(ShownFileName(name), mask)) {
             out.push_back(RecordOf(e, false));
         }
     }

@@ -3,6 +3,11 @@
 // path splitting and expansion, directory reading into search records.
 // POSIX paths with "/"; masks in the DOS manner ("*.*" matches names
 // without a dot too), compared without regard to case.
+//
+// The dialogs work in shown names (code page 866, platform/FileNameText.h):
+// the records carry them, masks match them, and the paths given to the
+// functions below that look at the disk are shown or typed ones (real ones
+// work too), found on disk through RealFileName.
 
 #include <cstdint>
 #include <string>

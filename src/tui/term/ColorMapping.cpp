@@ -37,10 +37,11 @@ CellStyle MapAttribute(uint8_t attr, ColorSupport support) {
             break;
         case ColorSupport::BlackWhite:
         case ColorSupport::Monochrome:
-            // A light background is the PC's inverse video; blue on black
-            // was its underline; a bright foreground is bold.
+            // A light background is the PC's inverse video; a blue
+            // foreground its underline, here also in inverse video (a
+            // disabled menu item); a bright foreground is bold.
             s.reverse = (bg & 7) != 0 && (bg & 7) >= (fg & 7);
-            s.underline = !s.reverse && (fg & 7) == 1;
+            s.underline = (fg & 7) == 1;
             s.bold = (fg & 8) != 0 || (s.reverse && (bg & 8) != 0);
             break;
     }

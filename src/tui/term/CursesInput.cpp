@@ -49,12 +49,18 @@ bool CursesTerminal::WaitAndDecode(int waitMs) {
     pollfd fds[2] = {{ttyGone_ ? -1 : ttyFd_, POLLIN, 0}, {WinchPipeFd(), POLLIN, 0}};
     const int r = poll(fds, 2, waitMs);
     if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadTty();
-    if (r > 0 && (fds[1].revents & POLLIN) && TakeWinch() && ApplyWindowSize()) {
-        TermInput in;
-        in.kind = TermInput::Kind::Resize;
-        in.x = cols_;
-        in.y = rows_;
-        Push(in);
+    if (r > 0 && (fds[1].revents & POLLIN) && TakeWinch()) {
+        // Back from a stop, the terminal shows what the shell left: all is
+        // drawn again, through a resize to the size there is now.
+        const bool continued = TakeContinued();
+        if (continued) redrawAll_ = true;
+        if (ApplyWindowSize() || continued) {
+            TermInput in;
+            in.kind = TermInput::Kind::Resize;
+            in.x = cols_;
+            in.y = rows_;
+            Push(in);
+        }
     }
     const int64_t now = NowMs();
     if (decoder_.Pending() && now - lastByteMs_ >= KeyDecoder::kEscapeDelayMs) {

@@ -110,7 +110,10 @@ bool CursesTerminal::Start(const CursesOptions& options) {
     ApplyWindowSize();
     const std::string leave = std::string(kLeaveMouse) + kLeaveKeypad + Capability("sgr0") +
                               Capability("cnorm") + Capability("Se") + Capability("rmcup");
-    ArmTtyRestore(ttyFd_, saved, leave);
+    // After a stop: the program's screen and modes again, as EnterModes sets them.
+    const std::string enter =
+        Capability("smcup") + (mouse_ ? std::string(kEnterMouse) : std::string()) + kEnterKeypad;
+    ArmTtyRestore(ttyFd_, saved, leave, enter);
     EnterModes();
     return true;
 }

@@ -6,8 +6,9 @@
 // nor most modifier combinations.
 //
 // One instance at a time: it owns process-wide state (signal handlers, the
-// tty modes) and gives it back in its destructor, on SIGTERM/SIGHUP/SIGINT
-// and on fatal signals (restore, then the signal's default action).
+// tty modes) and gives it back in its destructor, on every signal that ends
+// the process (restore, then the signal's default action) and while the
+// process is stopped (TtyRestore.h).
 
 #include <termios.h>
 

@@ -33,6 +33,9 @@ TView* TGroup::InsertBefore(std::unique_ptr<TView> p, TView* target) {
         v->origin.x = (size.x - v->size.x) / 2;
     if (v->options & ofCenterY)
         v->origin.y = (size.y - v->size.y) / 2;
+    v->owner = this;
+    if (v->options & ofFitInOwner)
+        v->FitIntoOwner();
     if (target != nullptr && IndexOf(target) < 0)
         target = nullptr;
     v->owner = this;

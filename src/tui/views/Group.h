@@ -102,6 +102,7 @@ public:
     void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;
     void ChangeBounds(const TRect& bounds) override;
+    TPoint MinFitSize() const override;
     bool Valid(uint16_t command) override;
     uint16_t GetHelpCtx() const override;
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tui/views/Group.h"
 #include "tui/views/Screen.h"
 
@@ -122,11 +124,33 @@ void TGroup::ChangeBounds(const TRect& bounds) {
         return;
     }
     ForEach([d](TView* p) {
-        TRect r;
-        p->CalcBounds(r, d);
-        p->ChangeBounds(r);
+        const TRect wanted = p->GrownBounds(d);
+        p->ChangeBounds(p->FitBounds(wanted));
+        p->KeepWantedBounds(wanted);
     });
     DrawView();
+}
+
+}  // namespace nivra
+
+namespace nivra {
+
+// Every child must stay inside, one cell clear of the frame: a fixed child
+// by its far edge, a child that follows the far edge by the room it keeps
+// there.
+TPoint TGroup::MinFitSize() const {
+    TPoint need = TView::MinFitSize();
+    for (const auto& p : Subviews()) {
+        const TRect b = p->GetBounds();
+        auto axis = [&](int lo, int hi, int s, uint8_t growLo, uint8_t growHi) {
+            if (p->growMode & growLo) return s - lo + 1;
+            if (p->growMode & growHi) return lo + 1 + (s - hi);
+            return hi + 1;
+        };
+        need.x = std::max(need.x, axis(b.a.x, b.b.x, size.x, gfGrowLoX, gfGrowHiX));
+        need.y = std::max(need.y, axis(b.a.y, b.b.y, size.y, gfGrowLoY, gfGrowHiY));
+    }
+    return need;
 }
 
 }  // namespace nivra

@@ -11,8 +11,13 @@ bool TGroup::FocusView(TView* p) {
 }
 
 void TGroup::SetCurrent(TView* p, SelectMode mode) {
-    if (current_ == p)
+    if (current_ == p) {
+        // Selecting the current view again restores a selection lost on
+        // the way, so Select() never leaves a current view unselected.
+        if (p != nullptr && mode == normalSelect && !(p->state & sfSelected))
+            p->SetState(sfSelected, true);
         return;
+    }
     if (current_ != nullptr && (state & sfFocused))
         current_->SetState(sfFocused, false);
     if (mode != enterSelect && current_ != nullptr)
@@ -97,10 +102,14 @@ uint16_t TGroup::ExecView(TView* p) {
     SetCurrent(p, enterSelect);
     uint16_t result = p->Execute();
     p->SetState(sfModal, false);  // before Remove, which refuses modal views
-    if (saveOwner == nullptr)
-        (void)Remove(p).release();  // the caller owns p
+    // The saved view becomes current again before p leaves: removing the
+    // current view would select a stand-in, and leaveSelect below would
+    // then take the selection from it, leaving a current view that is not
+    // selected (and a press on it a Select() that changes nothing).
     TView* restored = IndexOf(saveCurrent) >= 0 ? saveCurrent : nullptr;
     SetCurrent(restored, leaveSelect);
+    if (saveOwner == nullptr)
+        (void)Remove(p).release();  // the caller owns p
     // A window that came up in front during the run takes the focus now.
     TView* front = First();
     if (front != nullptr && front != restored && (front->options & ofTopSelect) && front->CanTakeFocus())

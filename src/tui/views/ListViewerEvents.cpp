@@ -109,9 +109,15 @@ void TListViewer::HandleMouse(TEvent& event) {
 }
 
 // On a scaled bar one step is several items, and a focus a little past a
-// bar value reads back as that value: an arrow step moves one item, and no
+// bar value reads back as that value: the steps the user took move by
+// exact items (an arrow one, a page the height less one), and no other
 // change of the bar leaves the focus where it was.
 int32_t TListViewer::BarTarget(int32_t delta) const {
+    const TScrollBar::TStepTaken step = vScrollBar->StepTaken();
+    const int64_t page = std::max(size.y * numCols - 1, 1);
+    if (step.arrows != 0 || step.pages != 0)
+        return int32_t(std::clamp<int64_t>(Focused + int64_t(step.arrows) + int64_t(step.pages) * page, 0,
+                                           std::max(Range - 1, 0)));
     if (delta == 1 || delta == -1)
         return Focused + delta;
     const int32_t target = BarToItem(vScrollBar->value);

@@ -99,6 +99,14 @@ public:
     // A test script has run dry long enough that the loop stops for good.
     bool InputExhausted() const;
 
+    // The smallest terminal the program works in (the menu bar, the status
+    // line and its largest fixed dialog, shrunk as far as it goes). On a
+    // smaller one the screen only says so and keys and clicks are dropped,
+    // rather than half a dialog being drawn, until the terminal grows.
+    void SetMinimumSize(TPoint min) { minSize_ = min; TScreen::Invalidate(); }
+    TPoint MinimumSize() const { return minSize_; }
+    bool ScreenTooSmall() const { return screen_.Columns() < minSize_.x || screen_.Rows() < minSize_.y; }
+
     static TProgram* application;
     static TDesktop* deskTop;
     static TMenuBar* menuBar;
@@ -107,10 +115,12 @@ public:
 protected:
     // Steps of the loop.
     bool GetInput(TEvent& event, int timeoutMs);
+    bool TakePending(TEvent& event);
     void Translate(const TermInput& in, TEvent& event);
     void HandleResize(int cols, int rows);
     void HandleInputEnd(TEvent& event);
     void PlaceCursor();
+    void DrawTooSmall();
 
 private:
     std::unique_ptr<Terminal> terminal_;
@@ -122,6 +132,7 @@ private:
     TPoint lastMouse_;
     uint8_t buttonsHeld_ = 0;
     bool partsBuilt_ = false;
+    TPoint minSize_{0, 0};
 };
 
 }  // namespace nivra

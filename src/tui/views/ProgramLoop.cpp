@@ -1,6 +1,9 @@
 // The steps of the event loop that touch the terminal: reading and cooking
 // input, the end of a test script, painting and presenting the screen.
 
+#include <algorithm>
+#include <string>
+
 #include "tui/core/Keys.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
@@ -61,6 +64,8 @@ bool TProgram::GetInput(TEvent& event, int timeoutMs) {
     if (in.kind == TermInput::Kind::None)
         return false;
     Translate(in, event);
+    if (ScreenTooSmall())
+        event.what = evNothing;  // nothing to aim at: only the notice shows
     return true;
 }
 
@@ -94,22 +99,31 @@ void TProgram::HandleInputEnd(TEvent& event) {
         modal->EndModal(modal == this ? cmQuit : cmCancel);
 }
 
+bool TProgram::TakePending(TEvent& event) {
+    if (!pending_)
+        return false;
+    event = *pending_;
+    pending_.reset();
+    // A command queued by a view runs only while it is enabled: a view may
+    // queue one (a click on the area indicator) whatever the command set
+    // says, and it must not reach its handler once disabled.
+    if (event.what == evCommand && !CommandEnabled(event.message.command)) {
+        event.what = evNothing;
+        return false;
+    }
+    return true;
+}
+
 void TProgram::GetEvent(TEvent& event) {
-    if (pending_) {
-        event = *pending_;
-        pending_.reset();
-    } else {
+    if (!TakePending(event)) {
         // Presented before each read, so at most once per turn and only
         // when something asked for a repaint.
         if (TScreen::IsInvalid())
             Flush();
         if (!GetInput(event, 0)) {
             Idle();
-            if (pending_) {
-                event = *pending_;
-                pending_.reset();
+            if (TakePending(event))
                 return;
-            }
             if (TScreen::IsInvalid())
                 Flush();
             if (!GetInput(event, endWhenInputEnds_ ? 0 : kIdleWaitMs))
@@ -140,12 +154,31 @@ void TProgram::PlaceCursor() {
     screen_.cursorShape = (v->state & sfCursorIns) ? CursorShape::Block : CursorShape::Underline;
 }
 
+void TProgram::DrawTooSmall() {
+    const std::string lines[] = {"The terminal is too small.",
+                                 "It needs " + std::to_string(minSize_.x) + " x " + std::to_string(minSize_.y) +
+                                     ", it has " + std::to_string(screen_.Columns()) + " x " +
+                                     std::to_string(screen_.Rows()) + "."};
+    const int top = std::max(0, (screen_.Rows() - 2) / 2);
+    for (int i = 0; i < 2 && top + i < screen_.Rows(); ++i) {
+        const std::string& text = lines[i];
+        const int x = std::max(0, (screen_.Columns() - int(text.size())) / 2);
+        for (int c = 0; c < int(text.size()) && x + c < screen_.Columns(); ++c)
+            screen_.At(x + c, top + i) = TScreenCell{uint8_t(text[size_t(c)]), 0x07};
+    }
+    screen_.cursorShape = CursorShape::Hidden;
+}
+
 void TProgram::Flush() {
     ScopedScreen active(screen_);
     TScreen::Validate();
     screen_.Clear(0x07);
-    Draw();
-    PlaceCursor();
+    if (ScreenTooSmall())
+        DrawTooSmall();
+    else {
+        Draw();
+        PlaceCursor();
+    }
     // Painting may ask for another repaint (a view adjusting itself); that
     // one waits for the next turn.
     TScreen::Validate();

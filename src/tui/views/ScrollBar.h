@@ -40,6 +40,16 @@ public:
     // The step for a part: -arStep, +arStep, -pgStep, +pgStep.
     virtual int32_t ScrollStep(int part) const;
 
+    // How the change being broadcast came about: the arrow and page steps
+    // the user took (signed, one of them non-zero), or both 0 for a jump
+    // (thumb, Home/End, SetValue from the program). An owner that scales a
+    // larger range onto the bar moves by exact steps from these.
+    struct TStepTaken {
+        int32_t arrows = 0;
+        int32_t pages = 0;
+    };
+    TStepTaken StepTaken() const { return stepTaken_; }
+
     bool IsVertical() const { return size.x == 1; }
     int32_t value = 0;
     int32_t minVal = 0;
@@ -48,6 +58,8 @@ public:
     int32_t arStep = 1;
 
 private:
+    void Step(int part, int32_t count);  // count steps of an arrow or page part
+    TStepTaken stepTaken_;
     int Length() const;        // cells between the arrows
     int ThumbPos() const;      // 1-based cell of the thumb
     int PartAt(TPoint local) const;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "tui/core/Keys.h"
 #include "tui/views/Group.h"
@@ -16,6 +17,15 @@ int32_t Stepped(int32_t value, int32_t step, int32_t lo, int32_t hi) {
 
 }  // namespace
 
+void TScrollBar::Step(int part, int32_t count) {
+    const bool page = part == sbPageLeft || part == sbPageRight || part == sbPageUp || part == sbPageDown;
+    const int32_t sign = (part & 1) ? 1 : -1;
+    stepTaken_ = page ? TStepTaken{0, sign * count} : TStepTaken{sign * count, 0};
+    SetValue(Stepped(value, int32_t(std::clamp<int64_t>(int64_t(ScrollStep(part)) * count, INT32_MIN, INT32_MAX)),
+                     minVal, maxVal));
+    stepTaken_ = {};
+}
+
 void TScrollBar::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.what) {
@@ -23,7 +33,9 @@ void TScrollBar::HandleEvent(TEvent& event) {
         HandleMouse(event);
         break;
     case evMouseWheel:
-        SetValue(Stepped(value, (event.mouse.wheel == MouseWheel::Up ? -3 : 3) * arStep, minVal, maxVal));
+        Step(event.mouse.wheel == MouseWheel::Up ? (IsVertical() ? sbUpArrow : sbLeftArrow)
+                                                 : (IsVertical() ? sbDownArrow : sbRightArrow),
+             3);
         ClearEvent(event);
         break;
     case evKeyDown:
@@ -41,7 +53,7 @@ void TScrollBar::HandleMouse(TEvent& event) {
         // Arrows and page areas repeat while the button is held over them.
         do {
             if (PartAt(MakeLocal(event.mouse.where)) == part)
-                SetValue(Stepped(value, ScrollStep(part), minVal, maxVal));
+                Step(part, 1);
         } while (MouseEvent(event, evMouseAuto));
         ClearEvent(event);
         return;
@@ -75,7 +87,7 @@ bool TScrollBar::HandleKey(TEvent& event) {
         else if (b->part == -2)
             SetValue(maxVal);
         else
-            SetValue(Stepped(value, ScrollStep(b->part), minVal, maxVal));
+            Step(b->part, 1);
         return true;
     }
     return false;

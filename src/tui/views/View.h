@@ -66,6 +66,10 @@ enum : uint16_t {
     ofCenterY = 0x0200,
     ofCentered = ofCenterX | ofCenterY,
     ofValidate = 0x0400,
+    // Kept inside the owner: a view too big or placed partly outside is
+    // moved, and shrunk down to MinFitSize where it must, when it is
+    // inserted and whenever the owner changes size (dialogs).
+    ofFitInOwner = 0x0800,
 };
 
 // Grow modes: which edges follow the owner's bottom-right corner when the
@@ -169,8 +173,30 @@ public:
     void Locate(TRect bounds);
     void MoveTo(int x, int y);
     void GrowTo(int x, int y);
-    // Bounds after the owner's size changed by `delta`, by growMode.
+    // Bounds after the owner's size changed by `delta`, by growMode:
+    // FitBounds(GrownBounds(delta)).
     void CalcBounds(TRect& bounds, TPoint delta) const;
+    // Wanted bounds and their restoration. When the owner shrinks, the
+    // view's size limits (or ofFitInOwner) may clamp it; it still keeps the
+    // bounds it would have had unclamped, and grows back from those, not
+    // from the clamped ones, when the owner grows again. So a view squeezed
+    // by a tiny terminal gets its size and place back. Any placement from
+    // elsewhere (SetBounds, Locate, a drag) makes the new bounds the wanted
+    // ones.
+    //   GrownBounds: the wanted bounds moved by growMode, unclamped.
+    //   FitBounds:   what the view takes of the given wanted bounds in its
+    //                owner now (size limits; ofFitInOwner moves and shrinks).
+    //   KeepWantedBounds: after ChangeBounds(FitBounds(w)), remembers w.
+    TRect WantedBounds() const { return hasWanted_ ? wanted_ : GetBounds(); }
+    TRect GrownBounds(TPoint delta) const;
+    TRect FitBounds(TRect wanted) const;
+    void KeepWantedBounds(const TRect& wanted);
+    // Places the view by FitBounds of its current bounds (and keeps them as
+    // the wanted ones); the owner calls it on insertion.
+    void FitIntoOwner();
+    // The smallest size at which every part of the view stays reachable;
+    // a group counts its children. At least SizeLimits' minimum.
+    virtual TPoint MinFitSize() const;
     virtual void SizeLimits(TPoint& min, TPoint& max) const;
     // Moves or resizes with the mouse (event is the press) or, when event is
     // a key or command, with the keyboard: arrows move, Shift+arrows resize,
@@ -212,6 +238,10 @@ public:
     uint16_t state = sfVisible;
     uint16_t options = 0;
     uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
+
+private:
+    TRect wanted_;
+    bool hasWanted_ = false;
 
 protected:
     // True when the owner chain ends in a program, whose GetEvent waits for

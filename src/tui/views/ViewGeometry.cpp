@@ -26,6 +26,12 @@ TPoint TView::MakeLocal(TPoint global) const {
 void TView::SetBounds(const TRect& bounds) {
     origin = bounds.a;
     size = bounds.b - bounds.a;
+    hasWanted_ = false;
+}
+
+void TView::KeepWantedBounds(const TRect& wanted) {
+    hasWanted_ = wanted != GetBounds();
+    wanted_ = wanted;
 }
 
 void TView::ChangeBounds(const TRect& bounds) {
@@ -71,21 +77,62 @@ void GrowEdge(int& edge, int s, int d, uint8_t mode) {
 
 }  // namespace
 
-void TView::CalcBounds(TRect& bounds, TPoint delta) const {
-    bounds = GetBounds();
-    // A view that does not grow keeps its size: a dialog open while the
-    // terminal is made small is clipped, not squeezed, and is whole again
-    // when the terminal grows back.
-    if (growMode == 0) return;
+TRect TView::GrownBounds(TPoint delta) const {
+    TRect bounds = WantedBounds();
+    if (growMode == 0) return bounds;
     TPoint s = owner != nullptr ? owner->size : size;
     if (growMode & gfGrowLoX) GrowEdge(bounds.a.x, s.x, delta.x, growMode);
     if (growMode & gfGrowHiX) GrowEdge(bounds.b.x, s.x, delta.x, growMode);
     if (growMode & gfGrowLoY) GrowEdge(bounds.a.y, s.y, delta.y, growMode);
     if (growMode & gfGrowHiY) GrowEdge(bounds.b.y, s.y, delta.y, growMode);
+    return bounds;
+}
+
+namespace {
+
+// One axis of a fitted view: its start and length in an owner of length s.
+void FitAxis(int& a, int& b, int need, int s, bool centre) {
+    if (a >= 0 && b <= s) return;
+    const int len = std::max(std::min(b - a, s), need);
+    if (len > s) a = 0;  // cannot fit even shrunk: the start stays in sight
+    else if (centre) a = (s - len) / 2;
+    else a = std::clamp(a, 0, s - len);
+    b = a + len;
+}
+
+}  // namespace
+
+TRect TView::FitBounds(TRect bounds) const {
+    if (options & ofFitInOwner) {
+        if (owner == nullptr) return bounds;
+        const TPoint need = MinFitSize();
+        FitAxis(bounds.a.x, bounds.b.x, need.x, owner->size.x, options & ofCenterX);
+        FitAxis(bounds.a.y, bounds.b.y, need.y, owner->size.y, options & ofCenterY);
+        return bounds;
+    }
+    // A view that does not grow keeps its size: it is clipped, not
+    // squeezed, and is whole again when the terminal grows back.
+    if (growMode == 0) return bounds;
     TPoint min, max;
     SizeLimits(min, max);
     bounds.b.x = bounds.a.x + std::clamp(bounds.Width(), min.x, std::max(min.x, max.x));
     bounds.b.y = bounds.a.y + std::clamp(bounds.Height(), min.y, std::max(min.y, max.y));
+    return bounds;
+}
+
+void TView::CalcBounds(TRect& bounds, TPoint delta) const { bounds = FitBounds(GrownBounds(delta)); }
+
+void TView::FitIntoOwner() {
+    const TRect wanted = GetBounds();
+    const TRect fitted = FitBounds(wanted);
+    if (fitted != wanted) ChangeBounds(fitted);
+    KeepWantedBounds(wanted);
+}
+
+TPoint TView::MinFitSize() const {
+    TPoint min, max;
+    SizeLimits(min, max);
+    return min;
 }
 
 namespace {

@@ -32,9 +32,10 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the tool in the scratch directory; stdout in `out`, stderr in `err`.
-    int Run(const std::string& args, std::string& out, std::string& err) {
+    int Run(const std::string& args, std::string& out, std::string& err, const std::string& prefix = "") {
         const std::string errFile = (dir_ / "stderr.txt").string();
-        const std::string cmd = "cd '" + dir_.string() + "' && '" NIVRA_LIST_BIN "' " + args + " 2>'" + errFile + "'";
+        const std::string cmd =
+            prefix + "cd '" + dir_.string() + "' && '" NIVRA_LIST_BIN "' " + args + " 2>'" + errFile + "'";
         out.clear();
         FILE* p = ::popen(cmd.c_str(), "r");
         if (p == nullptr) return -1;
@@ -47,6 +48,12 @@ protected:
             std::fclose(e);
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // As Run, with files limited to 2048 bytes at most (the shell counts in
+    // blocks of 512 or 1024): writing more fails as on a full disk.
+    int RunLimited(const std::string& args, std::string& out, std::string& err) {
+        return Run(args, out, err, "trap '' XFSZ; ulimit -f 2 && ");
     }
 
     fs::path dir_;
@@ -115,15 +122,127 @@ TEST_F(NivraListTest, IndexModeWritesTheIndex) {
     EXPECT_EQ(fs::file_size(dir_ / "store_tool.VDX"), 512u + 16u * 14u);
 }
 
+// An index file of that name that was there before proves nothing: the
+// tool reports whether its own write succeeded. The full disk is a file
+// size limit (SIGXFSZ ignored, so the write fails with EFBIG) on a list
+// changed since its older index was written.
+TEST_F(NivraListTest, IndexModeReportsTheWriteItself) {
+    std::string out, err;
+    fs::create_directory(dir_ / "long.VDX");
+    EXPECT_EQ(Run("--index long.lst", out, err), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("long.lst: cannot write the index file long.VDX: "), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_directory(dir_ / "long.VDX"));
+
+    fs::copy_file(dir_ / "store_tool.lst", dir_ / "list.VDX");
+    EXPECT_EQ(Run("--index list.VDX", out, err), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("list.VDX: no index file written: the list bears the index file's name"), std::string::npos)
+        << err;
+
+    std::string big;
+    for (int i = 0; i < 300; ++i) big += "FILE" + std::to_string(i) + ".ZIP 100 01-01-98 a file\n";
+    {
+        std::FILE* f = std::fopen((dir_ / "big.lst").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(big.c_str(), f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(Run("--index big.lst", out, err), 0) << err;
+    const auto older = fs::file_size(dir_ / "big.VDX");
+    {
+        std::FILE* f = std::fopen((dir_ / "big.lst").c_str(), "a");
+        ASSERT_NE(f, nullptr);
+        std::fputs("ONEMORE.ZIP 5 01-01-98 x\n", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(RunLimited("--index big.lst", out, err), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("big.lst: cannot write the index file big.VDX: File too large"), std::string::npos) << err;
+    EXPECT_EQ(fs::file_size(dir_ / "big.VDX"), older);
+    ASSERT_EQ(Run("--index big.lst", out, err), 0) << err;
+    EXPECT_EQ(out, "index=big.VDX\n");
+    EXPECT_EQ(fs::file_size(dir_ / "big.VDX"), older + 16);
+}
+
+// Tab, line feed and backslash in a path, an area name or a line would
+// split a field or a record: every field is printed with \t, \n and \\.
+TEST_F(NivraListTest, FieldsEscapeTabLineFeedAndBackslash) {
+    const std::string name = "a\tb\nc\\d.lst";
+    {
+        std::FILE* f = std::fopen((dir_ / name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("Header of the list\n=====\n Area: Tab\there\\x\n Node: 2:5020/20\n=====\n"
+                   "FILE1.ZIP 1,234 01-01-98 tab\tand\\slash\n", f);
+        std::fclose(f);
+    }
+    std::string out, err;
+    ASSERT_EQ(Run("/Cstore_tool.cfg '" + name + "'", out, err), 0) << err;
+    EXPECT_NE(out.find("list=a\\tb\\nc\\\\d.lst\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("area=1\tTab\\there\\\\x\t2:5020/20\n"), std::string::npos) << out;
+    ASSERT_EQ(Run("/Cstore_tool.cfg --search slash '" + name + "'", out, err), 0) << err;
+    EXPECT_EQ(out, "6\t34\tFILE1.ZIP 1,234 01-01-98 tab\\tand\\\\slash\n");
+    ASSERT_EQ(Run("--index '" + name + "'", out, err), 0) << err;
+    EXPECT_EQ(out, "index=a\\tb\\nc\\\\d.VDX\n");
+    EXPECT_EQ(Run("'missing\tname.lst'", out, err), 1);
+    EXPECT_NE(err.find("nivra-list: missing\\tname.lst: "), std::string::npos) << err;
+}
+
 TEST_F(NivraListTest, FailuresGiveExitCodeOneAndAReason) {
     std::string out, err;
     EXPECT_EQ(Run("/Cstore_tool.cfg store_tool.lst missing.lst empty.lst", out, err), 1);
     EXPECT_NE(out.find("list=store_tool.lst\n"), std::string::npos);
     EXPECT_EQ(out.find("missing.lst"), std::string::npos);
-    EXPECT_NE(err.find("missing.lst: cannot open the file"), std::string::npos) << err;
+    EXPECT_NE(err.find("missing.lst: file not found"), std::string::npos) << err;
     EXPECT_NE(err.find("empty.lst: the file is empty"), std::string::npos) << err;
     EXPECT_EQ(Run("--bogus store_tool.lst", out, err), 2);
     EXPECT_NE(err.find("usage:"), std::string::npos);
+}
+
+// Entries of 2 GiB and more count with the size the list writes, in the
+// tool's total as in the viewer, built now or read from the index.
+TEST_F(NivraListTest, BytesCountEntriesOfTwoGigabytesAndMore) {
+    {
+        FILE* f = std::fopen((dir_ / "big.lst").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("HUGE.ISO 4,294,967,296 01-01-98 DVD image\nSMALL.ZIP 1000 01-01-98 small\n", f);
+        std::fclose(f);
+    }
+    for (const char* args : {"big.lst", "--dos big.lst", "--dos big.lst"}) {
+        SCOPED_TRACE(args);
+        std::string out, err;
+        ASSERT_EQ(Run(args, out, err), 0) << err;
+        EXPECT_NE(out.find("entries=2\nbytes=4294968296\n"), std::string::npos) << out;
+    }
+}
+
+// A template file that cannot be read leaves the lists without areas and
+// says why; it never ends the tool.
+TEST_F(NivraListTest, UnreadableTemplateFileIsReportedNotFatal) {
+    struct Case {
+        const char* areatpl;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/proc/self/mem", "AREATPL /proc/self/mem: cannot read: "},
+        {"/proc/self", "AREATPL /proc/self: not a regular file"},
+        {"no-such.tpl", "no-such.tpl: not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.areatpl);
+        {
+            FILE* f = std::fopen((dir_ / "bad.cfg").c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fprintf(f, "[DIRECTORY]\nAREATPL %s\n", c.areatpl);
+            std::fclose(f);
+        }
+        std::string out, err;
+        EXPECT_EQ(Run("/Cbad.cfg store_tool.lst", out, err), 0) << err;
+        EXPECT_NE(out.find("list=store_tool.lst\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("areas=0\n"), std::string::npos) << out;
+        EXPECT_NE(err.find(std::string("nivra-list: ") ), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
 }
 
 }  // namespace

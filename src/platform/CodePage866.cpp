@@ -1,4 +1,4 @@
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 
 #include <algorithm>
 #include <array>
@@ -171,6 +171,38 @@ std::string Utf8ToCp866(std::string_view utf8) {
         if (b > 0) out += static_cast<char>(b);
     }
     return out;
+}
+
+std::string Cp866TextToUtf8(std::string_view cp866) {
+    std::string out;
+    out.reserve(cp866.size() * 2);
+    for (char c : cp866) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 0x80)
+            out += c;
+        else
+            AppendUtf8(out, Cp866ToUnicode(b));
+    }
+    return out;
+}
+
+bool Utf8TextToCp866(std::string_view utf8, std::string& out) {
+    out.clear();
+    while (!utf8.empty()) {
+        char32_t cp = 0;
+        const int n = DecodeUtf8(utf8, cp);
+        if (n <= 0) return false;
+        utf8.remove_prefix(static_cast<std::size_t>(n));
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        // A glyph of a control byte (U+263A for byte 1) is no text here.
+        const int b = UnicodeToCp866(cp);
+        if (b < 0x80) return false;
+        out += static_cast<char>(b);
+    }
+    return true;
 }
 
 }  // namespace nivra

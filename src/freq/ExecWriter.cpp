@@ -1,0 +1,97 @@
+#include "freq/ExecWriter.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "config/Debug.h"
+#include "freq/FreqFiles.h"
+#include "freq/RequestLog.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+
+namespace nivra {
+
+namespace {
+
+TChildRunner& Runner() {
+    static TChildRunner runner;
+    return runner;
+}
+
+int RunCommand(std::string_view command, std::string_view outputFile, TCapture capture) {
+    if (Runner()) return Runner()(command, outputFile, capture);
+    RunChild(command, outputFile, capture);
+    return ChildExitCode();
+}
+
+long long FileSize(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+}
+
+// What the command appended to the output file since `from`.
+std::string OutputSince(const std::string& path, long long from) {
+    std::string all, error;
+    if (!ReadWholeFile(path, all, error)) return {};
+    if (from < 0 || static_cast<std::size_t>(from) > all.size()) from = 0;
+    return all.substr(static_cast<std::size_t>(from));
+}
+
+}  // namespace
+
+std::string ExecOutputDir(std::string_view tempSetting, const char* stateHome, const char* home) {
+    if (!tempSetting.empty()) return std::string(tempSetting);
+    if (stateHome != nullptr && *stateHome == '/') return JoinPath(stateHome, "nivra");
+    if (home != nullptr && *home != 0) return JoinPath(home, ".local/state/nivra");
+    return ".";
+}
+
+std::string ExecOutputFile() {
+    return JoinPath(ExecOutputDir(RequestLogSettings().TempDir, std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
+                    kExecOutputName);
+}
+
+std::string ExecCommand(const TFreq& freq) {
+    std::string command = FreqSettings().ExecTemplate;
+    freq.ExpandMacros(command, TMacroMode::ShellQuoted);
+    return command;
+}
+
+std::string LastLines(std::string_view text, int count) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(pos, end - pos));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!line.empty()) lines.push_back(PrintableText(line));
+        pos = end + 1;
+    }
+    std::string out;
+    const std::size_t first = lines.size() > static_cast<std::size_t>(count) ? lines.size() - count : 0;
+    for (std::size_t i = first; i < lines.size(); ++i) out += (out.empty() ? "" : " / ") + lines[i];
+    return out;
+}
+
+bool ExecFreq(const TFreq& freq, std::string& error) {
+    const std::string output = ExecOutputFile();
+    if (!MakeDirs(DirName(output), error)) return false;
+    const std::string command = ExecCommand(freq);
+    const TCapture capture = FreqSettings().ExecPipe && Profile().capturesChildPipe ? TCapture::Pipe : TCapture::Redirect;
+    const long long before = FileSize(output);
+    DebugTrace("Freq/ExecFreq", "Exec " + command);
+    const int code = RunCommand(command, output, capture);
+    if (code == 0) return true;
+    error = "The freq command ended with exit code " + std::to_string(code);
+    std::string tail = LastLines(OutputSince(output, before), 3);
+    error += tail.empty() ? " and wrote nothing" : ": " + tail;
+    error += " (output in " + output + ")";
+    return false;
+}
+
+void SetChildRunner(TChildRunner runner) { Runner() = std::move(runner); }
+
+}  // namespace nivra

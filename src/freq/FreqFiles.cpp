@@ -1,0 +1,221 @@
+#include "freq/FreqFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/Paths.h"
+
+namespace nivra {
+
+namespace {
+
+TWriteFunction& WriteFn() {
+    static TWriteFunction fn;
+    return fn;
+}
+
+long DoWrite(int fd, const char* data, unsigned long size) {
+    if (WriteFn()) return WriteFn()(fd, data, size);
+    return static_cast<long>(::write(fd, data, size));
+}
+
+char AsciiLowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i])) return false;
+    return true;
+}
+
+// A name in dir that nobody else picks: pid, a counter and random digits.
+std::string TemporaryName() {
+    static std::atomic<unsigned> counter{0};
+    static std::mt19937 random{std::random_device{}()};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, ".nivra-%ld-%u-%08x.tmp", static_cast<long>(::getpid()), counter++,
+                  static_cast<unsigned>(random()));
+    return buf;
+}
+
+// Renames without replacing an existing entry: renameat2 where the file
+// system has it, else a hard link (which fails on an existing name) and
+// the removal of the temporary name.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
+#endif
+    if (::link(from.c_str(), to.c_str()) != 0) return -1;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+}  // namespace
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = AsciiLowerChar(c);
+    return out;
+}
+
+std::string FindNoCase(const std::string& dir, std::string_view name) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return {};
+    std::string found;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view entry = e->d_name;
+        if (entry == name) {
+            found = entry;
+            break;
+        }
+        if (found.empty() && SameNoCase(entry, name)) found = entry;
+    }
+    ::closedir(d);
+    return found;
+}
+
+bool IsExistingDir(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirs(const std::string& dir, std::string& error) {
+    if (dir.empty() || IsExistingDir(dir)) return true;
+    std::string partial;
+    std::size_t pos = 0;
+    while (pos <= dir.size()) {
+        std::size_t next = dir.find('/', pos);
+        if (next == std::string::npos) next = dir.size();
+        partial = dir.substr(0, next);
+        pos = next + 1;
+        if (partial.empty() || IsExistingDir(partial)) continue;
+        if (::mkdir(partial.c_str(), 0777) != 0 && !(errno == EEXIST && IsExistingDir(partial))) {
+            error = "Cannot make directory " + partial + ": " +
+                    (errno == EEXIST ? std::string("a file of that name is in the way") : ErrnoText(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes, std::string& error) {
+    while (!bytes.empty()) {
+        long n = DoWrite(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? ErrnoText(errno) : "nothing written";
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+TPublish PublishFile(const std::string& dir, const std::string& name, std::string_view bytes, bool replace,
+                     std::string& error) {
+    const std::string target = JoinPath(dir, name);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = JoinPath(dir, TemporaryName());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = "Cannot write in " + (dir.empty() ? std::string(".") : dir) + ": " + ErrnoText(errno);
+        return TPublish::Failed;
+    }
+    struct stat old{};
+    if (replace && ::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    std::string why;
+    bool ok = WriteAll(fd, bytes, why);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        why = ErrnoText(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = ErrnoText(errno);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        error = "Cannot write " + target + ": " + why;
+        return TPublish::Failed;
+    }
+    int rc = replace ? ::rename(temp.c_str(), target.c_str()) : RenameNoReplace(temp, target);
+    if (rc != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        if (err == EEXIST) return TPublish::Exists;
+        error = "Cannot write " + target + ": " + ErrnoText(err);
+        return TPublish::Failed;
+    }
+    return TPublish::Written;
+}
+
+void RemoveStaleTemporaries(const std::string& dir) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (!name.starts_with(".nivra-") || !name.ends_with(".tmp")) continue;
+        long pid = std::strtol(e->d_name + 7, nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.emplace_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) ::unlink(JoinPath(dir, name).c_str());
+}
+
+bool CreateEmptyFile(const std::string& path, std::string& error) {
+    error.clear();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        error = "Cannot create " + path + ": " + ErrnoText(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "Cannot read " + path + ": " + ErrnoText(errno);
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "Cannot read " + path + ": " + ErrnoText(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+void SetWriteFunction(TWriteFunction fn) { WriteFn() = std::move(fn); }
+
+}  // namespace nivra

@@ -1,0 +1,64 @@
+#pragma once
+// File operations of the request writers. Other FidoNet software reads what
+// they write (tossers pack *.msg, mailers send .req and flow files), so a
+// file appears under its final name only when it is whole: it is written
+// under a temporary name in the same directory, flushed to disk and then
+// renamed. Temporary names begin with ".nivra-" and end in ".tmp", which no
+// mailer or tosser takes for one of its own files; the next run removes
+// those that a killed run left behind.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace nivra {
+
+// ASCII lower case: the form of every outbound and netmail name we create.
+std::string AsciiLower(std::string_view text);
+
+// The name of the entry of dir that equals name ignoring ASCII case (the
+// exact spelling preferred); "" when there is none or dir cannot be read.
+std::string FindNoCase(const std::string& dir, std::string_view name);
+
+// Creates dir and its missing parents. False, with the reason in error,
+// when a part of the path is not a directory or cannot be made.
+bool MakeDirs(const std::string& dir, std::string& error);
+
+// True when path names an existing directory.
+bool IsExistingDir(const std::string& path);
+
+enum class TPublish { Written, Exists, Failed };
+
+// Writes bytes to a fresh temporary file in dir, flushes it to disk and
+// gives it `name`. With replace an existing file of that name is replaced
+// atomically and its permission bits are kept; without it the file is
+// given the name only when no entry of that name exists (Exists then, and
+// nothing changed). On Failed nothing under `name` changed and the
+// temporary file is gone; error says why.
+TPublish PublishFile(const std::string& dir, const std::string& name, std::string_view bytes, bool replace,
+                     std::string& error);
+
+// Removes the temporary files that a run of this program killed while
+// writing left in dir (their name carries the process id, which is gone).
+void RemoveStaleTemporaries(const std::string& dir);
+
+// Creates path as an empty file unless an entry of that name exists.
+// Returns true when this call created it; false with error empty when it
+// existed, false with error set when it could not be made.
+bool CreateEmptyFile(const std::string& path, std::string& error);
+
+// Reads a whole file; false with error set when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+
+// Writes every byte to fd, retrying short writes; false with error set.
+bool WriteAll(int fd, std::string_view bytes, std::string& error);
+
+// The write(2) that WriteAll uses; tests replace it to make a disk "full".
+// An empty function restores the real one.
+using TWriteFunction = std::function<long(int fd, const char* data, unsigned long size)>;
+void SetWriteFunction(TWriteFunction fn);
+
+// strerror of errno, for messages.
+std::string ErrnoText(int err);
+
+}  // namespace nivra

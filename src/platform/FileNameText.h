@@ -1,0 +1,28 @@
+#pragma once
+// File names are bytes on this host, UTF-8 in practice; the program's text
+// is code page 866. Every name that comes from the file system is shown
+// through ShownFileName, and every name that goes to it from the screen
+// (shown there, or typed: the terminal layer turns typed UTF-8 into cp866)
+// through RealFileName. Names from the command line or from lists are real
+// already and are opened as they are.
+
+#include <string>
+#include <string_view>
+
+namespace nivra {
+
+// Each "/"-separated component that is UTF-8 made only of characters
+// cp866 has is converted to cp866; any other component keeps its bytes
+// (a name written in cp866 itself, or one with characters cp866 lacks),
+// so that every shown name leads back to the name it came from.
+std::string ShownFileName(std::string_view real);
+
+// The real path for a shown or typed one, component by component: one
+// with bytes above 127 is tried converted back to UTF-8, then as it
+// stands, and the first form that exists under the path so far is taken;
+// when neither exists, the UTF-8 form. Relative paths stay relative. A
+// real path given here comes back unchanged unless its cp866 reading
+// converted to UTF-8 exists too.
+std::string RealFileName(std::string_view shown);
+
+}  // namespace nivra

@@ -1,0 +1,99 @@
+#pragma once
+// Shared pieces of the request-writer tests: a fixed clock, settings that
+// are restored afterwards, freqs built in one line and a hex diff for
+// byte-exact comparisons.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "freq/Clock.h"
+#include "freq/Freq.h"
+#include "freq/RequestLog.h"
+
+namespace nivra::test {
+
+// 2026-12-21 (a Monday) 07:05:09.42
+inline TLocalTime FixedTime() {
+    TLocalTime t;
+    t.Year = 2026;
+    t.Month = 12;
+    t.Day = 21;
+    t.Hour = 7;
+    t.Minute = 5;
+    t.Second = 9;
+    t.Hundredths = 42;
+    t.WeekDay = 1;
+    return t;
+}
+
+// Fixes the clock and restores the real one, the freq settings and the
+// request-log settings when the test ends.
+class WriterFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedFreq_ = FreqSettings();
+        savedLog_ = RequestLogSettings();
+        SetClockSource([] { return FixedTime(); });
+    }
+    void TearDown() override {
+        ReleaseRequestLog();
+        SetClockSource({});
+        SetFreqSettings(savedFreq_);
+        SetRequestLogSettings(savedLog_);
+    }
+
+private:
+    TFreqSettings savedFreq_;
+    TRequestLogSettings savedLog_;
+};
+
+inline FtnAddress Addr(int zone, int net, int node, int point = 0, std::string name = {}) {
+    FtnAddress a;
+    a.Zone = static_cast<int16_t>(zone);
+    a.Net = static_cast<int16_t>(net);
+    a.Node = static_cast<int16_t>(node);
+    a.Point = static_cast<int16_t>(point);
+    a.Name = std::move(name);
+    return a;
+}
+
+inline TFreq MakeFreq(std::string name, FtnAddress to, uint32_t attr = 0, std::vector<std::string> desc = {},
+                      FtnAddress from = Addr(2, 5020, 1234, 5, "Ivan Petrov")) {
+    TFreq f(name, "BBS.LST", from, to, 10, std::move(desc));
+    f.Attr = attr;
+    return f;
+}
+
+// "offset: expected | actual" rows of the first differing 16-byte blocks.
+inline std::string HexDiff(const std::string& expected, const std::string& actual) {
+    std::string out;
+    int shown = 0;
+    const std::size_t n = std::max(expected.size(), actual.size());
+    for (std::size_t row = 0; row < n && shown < 6; row += 16) {
+        std::string e = row < expected.size() ? expected.substr(row, 16) : "";
+        std::string a = row < actual.size() ? actual.substr(row, 16) : "";
+        if (e == a) continue;
+        ++shown;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%06zx:", row);
+        out += buf;
+        for (const std::string* part : {&e, &a}) {
+            for (unsigned char c : *part) {
+                std::snprintf(buf, sizeof buf, " %02x", c);
+                out += buf;
+            }
+            out += part == &e ? " |" : "\n";
+        }
+    }
+    return out;
+}
+
+#define EXPECT_BYTES_EQ(expected, actual)                                          \
+    EXPECT_TRUE((expected) == (actual)) << "sizes " << (expected).size() << " / " \
+                                        << (actual).size() << "\n"                \
+                                        << ::nivra::test::HexDiff((expected), (actual))
+
+}  // namespace nivra::test

@@ -1,0 +1,181 @@
+// The request log and the files-list entry: channels, date pictures, the
+// entry layout, and one freq always being one line.
+
+#include <gtest/gtest.h>
+
+#include "FreqTestSupport.h"
+#include "config/Config.h"
+#include "freq/FreqWriter.h"
+#include "freq/RequestLog.h"
+#include "support/TempDir.h"
+
+namespace nivra {
+namespace {
+
+using test::Addr;
+using test::FixedTime;
+using test::MakeFreq;
+
+class RequestLogTest : public test::WriterFixture {
+protected:
+    void SetUp() override {
+        WriterFixture::SetUp();
+        TFreqSettings s;
+        s.Mode = fmBink;
+        s.BinkOutbound = dir_.File("out");
+        s.Address = Addr(2, 5020, 1234);
+        SetFreqSettings(s);
+    }
+    void SetLog(std::string logName, std::string filesBbs = {}, int comment = 0) {
+        TRequestLogSettings l;
+        l.LogName = std::move(logName);
+        l.FilesBbs = std::move(filesBbs);
+        l.BbsComment = comment;
+        SetRequestLogSettings(l);
+    }
+    test::TempDir dir_;
+};
+
+TEST_F(RequestLogTest, DatePictureMacros) {
+    struct Row {
+        const char* picture;
+        const char* expected;
+    } rows[] = {
+        {"~D/~M ~h:~m:~s ", "21/12 07:05:09 "},
+        {"~s100", "42"},  // hundredths, not seconds and "100"
+        {"~s.~s100 ~Y-~M-~D ~W", "09.42 2026-12-21 01"},
+        {"~x ~ ~h~", "~x ~ 07~"},
+        {"", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.picture);
+        EXPECT_EQ(ExpandDatePicture(r.picture, FixedTime()), r.expected);
+    }
+}
+
+TEST_F(RequestLogTest, ChannelsAppendAndCreateMissingDirectories) {
+    const std::string name = dir_.File("new/dir/req.log");
+    ASSERT_TRUE(dir_.Write("new/dir/req.log", "old line\r\n"));
+    int ch = OpenLog(name);
+    ASSERT_GE(ch, 0);
+    WriteLog(ch, "first");
+    SetLogPicture(ch, "");
+    WriteLog(ch, "second");
+    // Written through at once: the file holds the lines before the close.
+    EXPECT_EQ(dir_.Read("new/dir/req.log"), "old line\r\n21/12 07:05:09 first\r\nsecond\r\n");
+    CloseLog(ch);
+    EXPECT_EQ(ch, -1);
+    WriteLog(ch, "nothing");
+    CloseLog(ch);
+    EXPECT_EQ(dir_.Read("new/dir/req.log"), "old line\r\n21/12 07:05:09 first\r\nsecond\r\n");
+
+    int other = OpenLog(dir_.File("deep/er/x.log"));
+    EXPECT_GE(other, 0);
+    CloseLog(other);
+    EXPECT_TRUE(dir_.Exists("deep/er/x.log"));
+}
+
+TEST_F(RequestLogTest, ElevenChannelsThenNone) {
+    int channels[kLogChannels];
+    for (int i = 0; i < kLogChannels; ++i) {
+        channels[i] = OpenLog(dir_.File("l" + std::to_string(i)));
+        EXPECT_EQ(channels[i], i);
+    }
+    EXPECT_EQ(OpenLog(dir_.File("one-more")), -1);
+    CloseLog(channels[4]);
+    EXPECT_EQ(OpenLog(dir_.File("reuse")), 4);
+    for (int i = 0; i < kLogChannels; ++i) {
+        int c = i;
+        CloseLog(c);
+    }
+    ASSERT_TRUE(dir_.Write("blocker", "x"));
+    EXPECT_EQ(OpenLog(dir_.File("blocker/x.log")), -1);
+}
+
+TEST_F(RequestLogTest, FilesListEntryAtBbsComment14) {
+    const TFreq f = MakeFreq("FILES.ZI", Addr(2, 5020, 200), 0, {"All files of the board", "more"});
+    const std::string entry = FilesListEntry(f, 14);
+    EXPECT_EQ(entry.size(), 84u);
+    EXPECT_EQ(entry.substr(0, 13), "FILES.ZI     ");
+    EXPECT_EQ(entry.substr(13, 22), "All files of the board");
+    EXPECT_EQ(entry.substr(35), std::string(49, ' '));
+    // No description: the macro's columns are blank, not "~FC".
+    EXPECT_EQ(FilesListEntry(MakeFreq("A", Addr(2, 5020, 200)), 14), "A" + std::string(83, ' '));
+    // Below 1 or unset: column 14 as well.
+    EXPECT_EQ(FilesListEntry(f, 0), entry);
+    // A column beyond the end appends the description.
+    EXPECT_EQ(FilesListEntry(f, 200).substr(81), "All");
+}
+
+TEST_F(RequestLogTest, WriteFreqLogsBeforeTheWriterAndAlsoWhenItFails) {
+    SetLog(dir_.File("log/req.log"), dir_.File("files/~NT.bbs"), 14);
+    TCreateRun run = BeginCreateRun();
+    EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200, 0, "Vasya"), 0, {"Archive A"}), run));
+    EXPECT_FALSE(WriteFreq(MakeFreq("bad/name", Addr(2, 5020, 200, 0, "Vasya")), run));
+    EndCreateRun(run);
+    EXPECT_EQ(dir_.Read("log/req.log"),
+              "21/12 07:05:09 Requested A.ZIP from 2:5020/200, list: BBS.LST\r\n"
+              "21/12 07:05:09 Requested bad/name from 2:5020/200, list: BBS.LST\r\n");
+    std::string files = dir_.Read("files/Vasya.bbs");
+    EXPECT_EQ(files, "A.ZIP        Archive A" + std::string(62, ' ') + "\r\nbad/name" + std::string(76, ' ') + "\r\n");
+}
+
+TEST_F(RequestLogTest, ControlCharactersCannotBreakALine) {
+    SetLog(dir_.File("req.log"), dir_.File("files.bbs"), 14);
+    TCreateRun run = BeginCreateRun();
+    WriteFreq(MakeFreq("evil\r\nRequested X", Addr(2, 5020, 200), 0, {"desc\nline"}), run);
+    EndCreateRun(run);
+    EXPECT_EQ(dir_.Read("req.log"), "21/12 07:05:09 Requested evil??Requested X from 2:5020/200, list: BBS.LST\r\n");
+    EXPECT_EQ(dir_.Read("files.bbs"), "evil??Request" "desc?line" + std::string(62, ' ') + "\r\n");
+}
+
+TEST_F(RequestLogTest, ListValuesCannotChooseTheFilesListPath) {
+    const TFreq f = MakeFreq("../../escape", Addr(2, 5020, 200, 0, ".."), 0, {"a/b"});
+    EXPECT_EQ(FilesListName(f, "/bbs/~FN-~NT-~FC.lst"), "/bbs/.._.._escape-__-a_b.lst");
+    EXPECT_EQ(FilesListName(f, "/bbs/~LN.~LL"), "/bbs/BBS.LST.10");
+}
+
+TEST_F(RequestLogTest, AnUnopenableFilesListIsReportedInTheLog) {
+    ASSERT_TRUE(dir_.Write("blocker", "x"));
+    SetLog(dir_.File("req.log"), dir_.File("blocker/files.bbs"));
+    TCreateRun run = BeginCreateRun();
+    EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run));
+    EndCreateRun(run);
+    EXPECT_EQ(dir_.Read("req.log"), "21/12 07:05:09 Requested A.ZIP from 2:5020/200, list: BBS.LST\r\n"
+                                    "21/12 07:05:09 ? Error opening file " + dir_.File("blocker/files.bbs") + "\r\n");
+}
+
+TEST_F(RequestLogTest, AnUnopenableLogLeavesRequestsGoingAndReloadReadsTheSettings) {
+    ASSERT_TRUE(dir_.Write("blocker", "x"));
+    SetLog(dir_.File("blocker/req.log"));
+    TCreateRun run = BeginCreateRun();
+    EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run));
+    EndCreateRun(run);
+
+    LoadConfigText("[DIRECTORY]\nLOGNAME " + dir_.File("cfg.log") + "\nLOGPICT \"Got ~FN\"\nBBSCOMMENT 20\n"
+                   "FILES_BBS " + dir_.File("f.bbs") + "\nTEMP " + dir_.File("tmp") + "\n");
+    ReadRequestLogSettings();
+    EXPECT_EQ(RequestLogSettings().LogName, dir_.File("cfg.log"));
+    EXPECT_EQ(RequestLogSettings().LogPict, "Got ~FN");
+    EXPECT_EQ(RequestLogSettings().BbsComment, 20);
+    EXPECT_EQ(RequestLogSettings().TempDir, dir_.File("tmp"));
+    LoadConfigText("[DIRECTORY]\n");
+    ReadRequestLogSettings();
+    EXPECT_EQ(RequestLogSettings().LogPict, "Requested ~FN from ~AT, list: ~LN");
+    EXPECT_TRUE(RequestLogSettings().LogName.empty());
+}
+
+TEST_F(RequestLogTest, ReloadClosesAnOpenLog) {
+    SetLog(dir_.File("req.log"));
+    OpenRequestLog();
+    LoadConfigText("");
+    ReadRequestLogSettings();
+    // Every slot is free again: the log channel was closed.
+    int channels[kLogChannels];
+    for (int i = 0; i < kLogChannels; ++i) channels[i] = OpenLog(dir_.File("c" + std::to_string(i)));
+    EXPECT_EQ(channels[kLogChannels - 1], kLogChannels - 1);
+    for (int& c : channels) CloseLog(c);
+}
+
+}  // namespace
+}  // namespace nivra

@@ -1,0 +1,198 @@
+// Netmail mode on disk: message numbers, lower-case names, whole files
+// only, and directories that are missing or cannot take the message.
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+
+#include "FreqTestSupport.h"
+#include "freq/FreqFiles.h"
+#include "freq/FreqWriter.h"
+#include "freq/NetmailWriter.h"
+#include "freq/StoredMessage.h"
+#include "support/TempDir.h"
+
+namespace nivra {
+namespace {
+
+using test::Addr;
+using test::MakeFreq;
+
+std::set<std::string> Entries(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+class NetmailWriterTest : public test::WriterFixture {
+protected:
+    void SetUp() override {
+        WriterFixture::SetUp();
+        TFreqSettings s;
+        s.Mode = fmNetmail;
+        s.NetmailPath = dir_.File("netmail");
+        ::mkdir(s.NetmailPath.c_str(), 0777);
+        SetFreqSettings(s);
+    }
+    void Touch(const std::string& name) { ASSERT_TRUE(dir_.Write("netmail/" + name, "x")); }
+    std::set<std::string> Files() { return Entries(dir_.File("netmail")); }
+    // Writes `count` freqs in one run; returns how many were written.
+    int Run(int count) {
+        TCreateRun run = BeginCreateRun();
+        int ok = 0;
+        for (int i = 0; i < count; ++i) ok += WriteFreq(MakeFreq("F" + std::to_string(i), Addr(2, 5020, 200)), run);
+        EndCreateRun(run);
+        lastError_ = run.Error;
+        return ok;
+    }
+    test::TempDir dir_;
+    std::string lastError_;
+};
+
+TEST_F(NetmailWriterTest, NumbersAfterTheHighestOrInTheGapsWithOptimalFill) {
+    for (bool optimal : {false, true}) {
+        SCOPED_TRACE(optimal ? "OPTIMALMSGFILL" : "highest + 1");
+        test::TempDir dir;
+        TFreqSettings s = FreqSettings();
+        s.NetmailPath = dir.Path();
+        s.OptimalMsgFill = optimal;
+        SetFreqSettings(s);
+        for (const char* n : {"1.msg", "2.msg", "5.msg"}) ASSERT_TRUE(dir.Write(n, "x"));
+        EXPECT_EQ(Run(2), 2);
+        std::set<std::string> expected = {"1.msg", "2.msg", "5.msg"};
+        if (optimal) expected.insert({"3.msg", "4.msg"});
+        else expected.insert({"6.msg", "7.msg"});
+        EXPECT_EQ(Entries(dir.Path()), expected);
+    }
+}
+
+TEST_F(NetmailWriterTest, EmptyDirectoryStartsAtTwoEvenWithOptimalFill) {
+    EXPECT_EQ(Run(1), 1);
+    TFreqSettings s = FreqSettings();
+    s.OptimalMsgFill = true;
+    SetFreqSettings(s);
+    EXPECT_EQ(Run(1), 1);
+    EXPECT_EQ(Files(), (std::set<std::string>{"2.msg", "3.msg"}));
+}
+
+TEST_F(NetmailWriterTest, HighestNumberCountsAnyCaseAndIgnoresOtherNames) {
+    for (const char* n : {"7.MSG", "readme.msg", "12.Msg.bak", "70000.msg", "3.msg", "9.txt"}) Touch(n);
+    ::mkdir(dir_.File("netmail/40.msg").c_str(), 0777);  // a directory is not a message
+    EXPECT_EQ(FindHighestMsgNumber(dir_.File("netmail")), 7);
+    EXPECT_EQ(Run(1), 1);
+    EXPECT_TRUE(Files().count("8.msg"));
+}
+
+TEST_F(NetmailWriterTest, NumbersAboveThirtyTwoThousandAreUnsigned) {
+    Touch("40000.msg");
+    EXPECT_EQ(FindHighestMsgNumber(dir_.File("netmail")), 40000);
+    EXPECT_EQ(Run(1), 1);
+    EXPECT_TRUE(Files().count("40001.msg"));
+    Touch("65535.msg");
+    EXPECT_EQ(Run(1), 0);
+    EXPECT_NE(lastError_.find("65535"), std::string::npos) << lastError_;
+}
+
+TEST_F(NetmailWriterTest, AMessageWrittenByAnotherProgramMeanwhileIsNotReplaced) {
+    TCreateRun run = BeginCreateRun();
+    Touch("2.msg");  // after the listing, before the write
+    ASSERT_TRUE(WriteFreq(MakeFreq("A", Addr(2, 5020, 200)), run));
+    EndCreateRun(run);
+    EXPECT_EQ(dir_.Read("netmail/2.msg"), "x");
+    EXPECT_TRUE(Files().count("3.msg"));
+}
+
+TEST_F(NetmailWriterTest, TemporaryFilesOfAKilledRunAreRemoved) {
+    Touch(".nivra-2147483646-0-0badf00d.tmp");  // a process id that does not run
+    Touch(".nivra-" + std::to_string(::getpid()) + "-9-0badf00d.tmp");  // a write in progress
+    Touch(".other.tmp");
+    EXPECT_EQ(Run(1), 1);
+    EXPECT_EQ(Files(), (std::set<std::string>{"2.msg", ".nivra-" + std::to_string(::getpid()) + "-9-0badf00d.tmp",
+                                              ".other.tmp"}));
+}
+
+TEST_F(NetmailWriterTest, MissingDirectoryFailsVisiblyAndIsNotCreated) {
+    TFreqSettings s = FreqSettings();
+    s.NetmailPath = dir_.File("no/such/netmail");
+    SetFreqSettings(s);
+    EXPECT_EQ(Run(1), 0);
+    EXPECT_NE(lastError_.find("does not exist"), std::string::npos) << lastError_;
+    EXPECT_FALSE(IsExistingDir(dir_.File("no")));
+}
+
+TEST_F(NetmailWriterTest, DirectoryThatIsAFileFailsVisibly) {
+    ASSERT_TRUE(dir_.Write("plain", "x"));
+    TFreqSettings s = FreqSettings();
+    s.NetmailPath = dir_.File("plain");
+    SetFreqSettings(s);
+    EXPECT_EQ(Run(1), 0);
+    EXPECT_NE(lastError_.find("not a directory"), std::string::npos) << lastError_;
+}
+
+TEST_F(NetmailWriterTest, ReadOnlyDirectoryFailsVisibly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories; the full-disk test covers it";
+    ::chmod(dir_.File("netmail").c_str(), 0555);
+    EXPECT_EQ(Run(1), 0);
+    ::chmod(dir_.File("netmail").c_str(), 0755);
+    EXPECT_NE(lastError_.find("Permission denied"), std::string::npos) << lastError_;
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(NetmailWriterTest, AFullDiskLeavesNoMessageAndNoTemporaryFile) {
+    for (long allowed : {0L, 100L, 191L}) {
+        SCOPED_TRACE(allowed);
+        long left = allowed;
+        SetWriteFunction([&left](int fd, const char* data, unsigned long size) -> long {
+            if (left <= 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            long n = std::min<long>(left, static_cast<long>(size));
+            left -= n;
+            return static_cast<long>(::write(fd, data, static_cast<std::size_t>(n)));
+        });
+        EXPECT_EQ(Run(1), 0);
+        SetWriteFunction({});
+        EXPECT_NE(lastError_.find("No space left"), std::string::npos) << lastError_;
+        EXPECT_TRUE(Files().empty());
+    }
+    EXPECT_EQ(Run(1), 1);  // the freq can be written once there is room
+    EXPECT_EQ(Files(), std::set<std::string>{"2.msg"});
+}
+
+TEST_F(NetmailWriterTest, HostileNamesAreThePlainSubjectBytes) {
+    const std::string names[] = {"$(touch /tmp/x)", "`id`;rm -rf ~", "a'b\"c", "../../etc/passwd", "line\nbreak"};
+    TCreateRun run = BeginCreateRun();
+    for (const std::string& name : names) ASSERT_TRUE(WriteFreq(MakeFreq(name, Addr(2, 5020, 200)), run));
+    EndCreateRun(run);
+    for (int i = 0; i < 5; ++i) {
+        std::string msg = dir_.Read("netmail/" + std::to_string(2 + i) + ".msg");
+        ASSERT_GE(msg.size(), 190u);
+        EXPECT_EQ(msg.substr(72, names[i].size() + 1), names[i] + '\0');
+    }
+    EXPECT_EQ(Files().size(), 5u);
+}
+
+TEST_F(NetmailWriterTest, MessageTextIsPidThenDescriptionLines) {
+    TCreateRun run = BeginCreateRun();
+    ASSERT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200), faLoc | faFReq, {"first", "", "third"}), run));
+    EndCreateRun(run);
+    std::string msg = dir_.Read("netmail/2.msg");
+    std::string text = msg.substr(190);
+    EXPECT_NE(text.find(std::string(kPidLine) + "\r\x01" "DESC first\r\r\x01" "DESC third\r"), std::string::npos);
+    EXPECT_EQ(text.back(), '\r');
+    EXPECT_EQ(static_cast<unsigned char>(msg[186]), (faLoc | faFReq) & 0xFF);
+}
+
+}  // namespace
+}  // namespace nivra

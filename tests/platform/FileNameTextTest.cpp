@@ -1,0 +1,82 @@
+#include "platform/FileNameText.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace nivra {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "Список" and "Папка" in UTF-8 and in code page 866; "café" in UTF-8.
+const std::string kListUtf8 = "\xD0\xA1\xD0\xBF\xD0\xB8\xD1\x81\xD0\xBE\xD0\xBA";
+const std::string kList866 = "\x91\xAF\xA8\xE1\xAE\xAA";
+const std::string kDirUtf8 = "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0";
+const std::string kDir866 = "\x8F\xA0\xAF\xAA\xA0";
+const std::string kCafe = "caf\xC3\xA9";
+
+TEST(FileNameTextTest, ShownNamesConvertWhatDecodes) {
+    const struct {
+        std::string real;
+        std::string shown;
+    } cases[] = {
+        {"/lists/FILES.TXT", "/lists/FILES.TXT"},
+        {kListUtf8 + ".txt", kList866 + ".txt"},
+        {"/home/" + kDirUtf8 + "/" + kListUtf8 + ".txt", "/home/" + kDir866 + "/" + kList866 + ".txt"},
+        // Not UTF-8 (a name written in cp866), or characters cp866 lacks:
+        // the bytes as they are, component by component.
+        {kList866 + ".txt", kList866 + ".txt"},
+        {kCafe + "/" + kListUtf8, kCafe + "/" + kList866},
+        {"//a//", "//a//"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.real);
+        EXPECT_EQ(ShownFileName(c.real), c.shown);
+    }
+}
+
+class TypedNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("nivra-names-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / kDirUtf8);
+        for (const std::string& name : {kDirUtf8 + "/" + kListUtf8 + ".txt", kList866 + ".lst", kCafe})
+            std::ofstream(dir_ / name) << "x\n";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string At(const std::string& name) const { return dir_.string() + "/" + name; }
+    fs::path dir_;
+};
+
+TEST_F(TypedNames, RealNamesFoundForShownOrTypedOnes) {
+    const struct {
+        std::string shown;
+        std::string real;
+    } cases[] = {
+        // Typed in Cyrillic: back to the UTF-8 names on disk.
+        {At(kDir866 + "/" + kList866 + ".txt"), At(kDirUtf8 + "/" + kListUtf8 + ".txt")},
+        // A name that is cp866 on disk is found as it stands.
+        {At(kList866 + ".lst"), At(kList866 + ".lst")},
+        // Real names pass unchanged, and so do shown forms kept as bytes.
+        {At(kDirUtf8 + "/" + kListUtf8 + ".txt"), At(kDirUtf8 + "/" + kListUtf8 + ".txt")},
+        {At(kCafe), At(kCafe)},
+        // Missing: the UTF-8 form, for the error box and the look-up alike.
+        {At(kList866 + ".new"), At(kListUtf8 + ".new")},
+        {At(kDir866 + "/" + kDir866 + "/x"), At(kDirUtf8 + "/" + kDirUtf8 + "/x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(RealFileName(c.shown), c.real);
+        EXPECT_EQ(RealFileName(ShownFileName(c.real)), c.real);
+    }
+}
+
+}  // namespace
+}  // namespace nivra
