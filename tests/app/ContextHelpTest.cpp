@@ -119,6 +119,22 @@ TEST_F(ContextHelp, FollowingAReferenceAndGoingBack) {
     EXPECT_EQ(PrevTopic(), hcMenus);
 }
 
+TEST_F(ContextHelp, HelpColorsPaintTheWindow) {
+    WriteConfig("[DIRECTORY]\nHELPFILE " + dir_.File("help.hlp") +
+                "\n[INTERFACE]\nHELPCOLORS 0x70 0x71 0x72 0x73 0x74 0x4F 0x2A 0x5B\n");
+    Start();
+    std::vector<uint8_t> attrs;
+    term_->SetEmptyQueueHook([&] {
+        if (attrs.empty())
+            // The active frame, then the text; the main screen's first
+            // reference (the menu bar) is selected.
+            attrs = {term_->Attr(15, 3), term_->Attr(17, 4)};
+    });
+    term_->PushKey(kbF1);
+    Fetch();
+    EXPECT_EQ(attrs, (std::vector<uint8_t>{0x71, 0x4F}));
+}
+
 TEST_F(ContextHelp, MissingHelpFileIsReported) {
     WriteConfig("[DIRECTORY]\nHELPFILE " + dir_.File("missing.hlp") + "\n");
     Start();
