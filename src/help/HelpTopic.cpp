@@ -64,7 +64,7 @@ void THelpTopic::SetWrapWidth(int width) {
     lineStartsValid_ = false;
 }
 
-bool THelpTopic::NextLine(Position& pos, std::string* line, int64_t* start) const {
+bool THelpTopic::NextLine(Position& pos, std::string* line) const {
     while (pos.paragraph < paragraphs_.size() &&
            pos.offset >= int64_t(paragraphs_[pos.paragraph].text.size())) {
         ++pos.paragraph;
@@ -77,11 +77,6 @@ bool THelpTopic::NextLine(Position& pos, std::string* line, int64_t* start) cons
         int64_t n = k;
         if (n > 0 && p.text[size_t(pos.offset + n - 1)] == '\r') --n;
         line->assign(p.text, size_t(pos.offset), size_t(n));
-    }
-    if (start != nullptr) {
-        int64_t before = 0;
-        for (size_t i = 0; i < pos.paragraph; ++i) before += int64_t(paragraphs_[i].text.size());
-        *start = before + pos.offset;
     }
     pos.offset += k;
     return true;
@@ -100,7 +95,7 @@ std::string THelpTopic::LineText(int32_t n) {
     }
     std::string line;
     while (lastLine_ < n) {
-        if (!NextLine(lastPos_, &line, nullptr)) {
+        if (!NextLine(lastPos_, &line)) {
             // Past the end: start afresh next time.
             lastLine_ = 0;
             lastPos_ = {};
@@ -120,7 +115,7 @@ void THelpTopic::BuildLineStarts() const {
     while (true) {
         const int64_t offsetBefore = pos.offset;
         const size_t paragraphBefore = pos.paragraph;
-        if (!NextLine(pos, nullptr, nullptr)) break;
+        if (!NextLine(pos, nullptr)) break;
         // NextLine may have stepped over used-up paragraphs first.
         for (; paragraph < pos.paragraph; ++paragraph) done += int64_t(paragraphs_[paragraph].text.size());
         const int64_t lineOffset = paragraphBefore == pos.paragraph ? offsetBefore : 0;

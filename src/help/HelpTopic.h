@@ -64,9 +64,9 @@ private:
         size_t paragraph = 0;
         int64_t offset = 0;  // within the paragraph
     };
-    // Produces the display line at pos and moves pos past it; false at
-    // the end of the topic. start gets the line's offset over all text.
-    bool NextLine(Position& pos, std::string* line, int64_t* start) const;
+    // Produces the display line at pos (into line, when given) and moves
+    // pos past it; false at the end of the topic.
+    bool NextLine(Position& pos, std::string* line) const;
     void BuildLineStarts() const;
 
     std::vector<THelpParagraph> paragraphs_;
