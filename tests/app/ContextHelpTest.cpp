@@ -11,6 +11,7 @@
 #include "help/HelpCompiler.h"
 #include "help/HelpHistory.h"
 #include "help/HelpWindow.h"
+#include "support/GoldenScreen.h"
 #include "tui/core/Keys.h"
 #include "tui/views/Desktop.h"
 
@@ -62,6 +63,25 @@ protected:
 
 TEST_F(ContextHelp, F1OnTheMainScreenShowsItsTopic) {
     Start();
+    bool seen = false;
+    term_->SetEmptyQueueHook([&] {
+        if (seen) return;
+        seen = true;
+        // Centred on the desktop (rows 1..23), in front of everything.
+        EXPECT_TRUE(test::ScreenMatches(*term_,
+                                        {
+                                            "╔═[■]═════════════════ Help ═════════════════[↑]═╗",
+                                            "║  The main screen                               ▲",
+                                            "║                                                ■",
+                                            "║ The top row is the menu bar; at its right end  ▒",
+                                            "║ the freq counter shows how many file requests  ▒",
+                                        },
+                                        15, 3))
+            << test::ScreenDump(*term_);
+    });
+    term_->PushKey(kbF1);
+    Fetch();
+    EXPECT_TRUE(seen);
     Watch();
     term_->PushKey(kbF1);
     Fetch();
