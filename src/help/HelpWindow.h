@@ -18,6 +18,9 @@ public:
     THelpWindow(std::unique_ptr<THelpFile> helpFile, int32_t context);
 
     const TPalette* GetPalette() const override;
+    // Zooms to the desktop's area: the window may run in the application
+    // group (above the menus), where the owner's extent is the screen.
+    void Zoom() override;
     THelpViewer* Viewer() const { return viewer_; }
 
 private:

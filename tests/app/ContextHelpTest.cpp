@@ -155,6 +155,21 @@ TEST_F(ContextHelp, HelpColorsPaintTheWindow) {
     EXPECT_EQ(attrs, (std::vector<uint8_t>{0x71, 0x4F}));
 }
 
+TEST_F(ContextHelp, ZoomFillsTheDesktopNotTheScreen) {
+    Start();
+    std::vector<TRect> bounds;
+    term_->SetEmptyQueueHook([&] {
+        for (const auto& v : TProgram::application->Subviews())
+            if (dynamic_cast<THelpWindow*>(v.get())) bounds.push_back(v->GetBounds());
+    });
+    term_->PushKey(kbF1);
+    term_->PushKey(kbF5);
+    Fetch();
+    ASSERT_FALSE(bounds.empty());
+    EXPECT_EQ(bounds[0], TProgram::deskTop->GetBounds());
+    EXPECT_EQ(bounds[0], TRect(0, 1, 80, 24));
+}
+
 TEST_F(ContextHelp, MissingHelpFileIsReported) {
     WriteConfig("[DIRECTORY]\nHELPFILE " + dir_.File("missing.hlp") + "\n");
     Start();
