@@ -163,6 +163,18 @@ TEST_F(ShippedHelp, EveryReferenceResolvesAndEveryTopicReachesTheIndex) {
     }
 }
 
+TEST_F(ShippedHelp, EveryLineFitsTheWindowWithoutScrolling) {
+    for (const auto& [name, n] : numbers) {
+        auto topic = file->GetTopic(n);
+        topic->SetWrapWidth(46);
+        for (int32_t i = 1; i <= topic->CountLines(); ++i) {
+            std::string line = topic->LineText(i);
+            while (!line.empty() && line.back() == ' ') line.pop_back();  // a wrapped line's blank
+            EXPECT_LE(line.size(), 46u) << name << " line " << i << ": " << line;
+        }
+    }
+}
+
 TEST_F(ShippedHelp, EveryHelpContextHasItsTopic) {
     for (const THelpContextName& c : kHelpContextNames) {
         SCOPED_TRACE(c.name);
