@@ -61,7 +61,6 @@ bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
 // The interpreter is read with the archiver settings, at start and on
 // every reload.
 void ReadArchiveSettings() { ReadShellSettings(); }
-void ReadFileDialogSettings() {}
 
 void InitSubsystems() {}
 void CleanTemporaryFiles() {}

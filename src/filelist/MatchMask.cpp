@@ -1,5 +1,6 @@
 #include "filelist/MatchMask.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace nivra {
@@ -14,7 +15,13 @@ constexpr int kStar = -1;
 bool Resolve(std::string_view name, std::size_t& p, int& wild, std::string_view run)
 {
     const std::size_t rest = p <= name.size() ? p : name.size();
-    const std::size_t found = run.empty() ? rest : name.find(run, rest);
+    // After k question marks only a run starting within k characters can
+    // do: look no further (the first occurrence decides either way).
+    std::string_view scope = name;
+    if (wild > 0) {
+        scope = name.substr(0, std::min(name.size(), rest + static_cast<std::size_t>(wild) + run.size()));
+    }
+    const std::size_t found = run.empty() ? rest : scope.find(run, rest);
     if (found == std::string_view::npos) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "freq/Freq.h"
 
+#include <algorithm>
 #include <array>
 
 #include "config/Config.h"
@@ -20,8 +21,12 @@ TListMacroHook& MacroHook() {
     return hook;
 }
 
+// Compared in place: the manager compares on every untag.
 bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && UpCaseCopy(a) == UpCaseCopy(b);
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
+    return true;
 }
 
 std::optional<std::string> WordOf(std::string_view key) {
@@ -88,9 +93,14 @@ void TFreq::ExpandMacros(std::string& text, TMacroMode mode) const {
         {"~NT", To.Name},
         {"~NF", From.Name},
     }};
-    ExpandMacroSet(text, macros, mode);
-    if (text.find('~') != std::string::npos && !ListName.empty() && MacroHook())
-        MacroHook()(*this, text, mode);
+    // The list's macros are looked for in the template's own text only: a
+    // value put in here (a board's file name holding "~FC", say) is data.
+    TLiteralHook literal;
+    if (!ListName.empty() && MacroHook())
+        literal = [this, mode](std::string& run) {
+            if (run.find('~') != std::string::npos) MacroHook()(*this, run, mode);
+        };
+    ExpandMacroSet(text, macros, mode, literal);
 }
 
 void SetListMacroHook(TListMacroHook hook) { MacroHook() = std::move(hook); }
@@ -113,101 +123,78 @@ std::string TFreqCollection::KeyOf(const TFreq& freq) {
     return key;
 }
 
-std::size_t TFreqCollection::FindSlot(const TFreq& key) const {
+int TFreqCollection::PositionOf(uint64_t seq) const {
+    auto it = std::lower_bound(items_.begin(), items_.end(), seq,
+                               [](const Item& item, uint64_t s) { return item.Seq < s; });
+    return it != items_.end() && it->Seq == seq ? static_cast<int>(it - items_.begin()) : -1;
+}
+
+int TFreqCollection::Find(const TFreq& key) const {
     // A name-less freq equals nothing (SameFreq), so it is never looked up.
-    if (key.FileName.empty()) return kNone;
-    std::size_t best = kNone;
+    if (key.FileName.empty()) return -1;
+    int best = -1;
     auto [first, last] = index_.equal_range(KeyOf(key));
     for (auto it = first; it != last; ++it) {
-        const std::size_t slot = it->second;
+        const int pos = PositionOf(it->second);
         // Two equal freqs exist only after an edit; the first in order wins.
-        if (slot < best && slots_[slot] && SameFreq(*slots_[slot], key)) best = slot;
+        if (pos >= 0 && (best < 0 || pos < best) && SameFreq(*At(pos), key)) best = pos;
     }
     return best;
 }
 
-std::unique_ptr<TFreq> TFreqCollection::Vacate(std::size_t slot) {
-    auto [first, last] = index_.equal_range(keys_[slot]);
+void TFreqCollection::Unindex(const Item& item) {
+    auto [first, last] = index_.equal_range(item.Key);
     for (auto it = first; it != last; ++it)
-        if (it->second == slot) {
+        if (it->second == item.Seq) {
             index_.erase(it);
-            break;
+            return;
         }
-    holes_ = true;
-    --live_;
-    return std::move(slots_[slot]);
 }
 
-void TFreqCollection::Compact() const {
-    if (!holes_) return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (!slots_[i]) continue;
-        if (out != i) {
-            slots_[out] = std::move(slots_[i]);
-            keys_[out] = std::move(keys_[i]);
-        }
-        ++out;
-    }
-    slots_.resize(out);
-    keys_.resize(out);
-    index_.clear();
-    for (std::size_t i = 0; i < out; ++i) index_.emplace(keys_[i], i);
-    holes_ = false;
-}
-
-TFreq* TFreqCollection::At(int index) const {
-    Compact();
-    return slots_[static_cast<std::size_t>(index)].get();
-}
-
-int TFreqCollection::Search(const TFreq& key) const {
-    Compact();
-    const std::size_t slot = FindSlot(key);
-    return slot == kNone ? -1 : static_cast<int>(slot);
-}
+int TFreqCollection::Search(const TFreq& key) const { return Find(key); }
 
 bool TFreqCollection::Insert(std::unique_ptr<TFreq> freq) {
-    if (!freq || FindSlot(*freq) != kNone) return false;
-    keys_.push_back(KeyOf(*freq));
-    slots_.push_back(std::move(freq));
-    index_.emplace(keys_.back(), slots_.size() - 1);
-    ++live_;
+    if (!freq || Find(*freq) >= 0) return false;
+    Item item{std::move(freq), nextSeq_++, {}};
+    item.Key = KeyOf(*item.Freq);
+    index_.emplace(item.Key, item.Seq);
+    items_.push_back(std::move(item));
     return true;
 }
 
 bool TFreqCollection::Remove(const TFreq& key) {
-    const std::size_t slot = FindSlot(key);
-    if (slot == kNone) return false;
-    Vacate(slot);
+    const int pos = Find(key);
+    if (pos < 0) return false;
+    Take(pos);
     return true;
 }
 
 std::unique_ptr<TFreq> TFreqCollection::Take(int index) {
-    Compact();
-    return Vacate(static_cast<std::size_t>(index));
+    auto it = items_.begin() + index;
+    Unindex(*it);
+    std::unique_ptr<TFreq> freq = std::move(it->Freq);
+    items_.erase(it);
+    return freq;
 }
 
 void TFreqCollection::FreeAll() {
+    items_.clear();
     index_.clear();
-    keys_.clear();
-    slots_.clear();
-    holes_ = false;
-    live_ = 0;
 }
 
 void TFreqCollection::FreeIf(const std::function<bool(const TFreq&)>& pred) {
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i] && pred(*slots_[i])) Vacate(i);
-    Compact();
+    std::deque<Item> kept;
+    for (Item& item : items_)
+        if (!pred(*item.Freq)) kept.push_back(std::move(item));
+    items_ = std::move(kept);
+    Reindex();
 }
 
 void TFreqCollection::Reindex() {
-    Compact();
     index_.clear();
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        keys_[i] = KeyOf(*slots_[i]);
-        index_.emplace(keys_[i], i);
+    for (Item& item : items_) {
+        item.Key = KeyOf(*item.Freq);
+        index_.emplace(item.Key, item.Seq);
     }
 }
 

@@ -5,6 +5,7 @@
 // the writers (FreqWriter.h) consume it.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,8 +47,10 @@ public:
     // Replaces the record's ten macros ("~FN" ... "~NF") everywhere in text,
     // at most 500 times each, in one pass over the template: a value is
     // never searched for macros again, so a file name holding "~AT" stays
-    // that name. A "~" left over in a tagged freq's text is handed to the
-    // list macro hook (the viewer of ListName expands its own macros).
+    // that name. For a tagged freq the template's own text between those
+    // macros (each run holding a "~") is handed to the list macro hook, so
+    // the viewer of ListName expands its macros there and never inside a
+    // value (Overwrite mode: once, over the whole result).
     virtual void ExpandMacros(std::string& text, TMacroMode mode = TMacroMode::Insert) const;
 
     FtnAddress From;                 // address and name the request is sent as
@@ -91,9 +94,9 @@ bool SameFreq(const TFreq& a, const TFreq& b);
 // thousands of entries costs the same per entry as a short one.
 class TFreqCollection {
 public:
-    int Count() const { return live_; }
-    bool Empty() const { return live_ == 0; }
-    TFreq* At(int index) const;
+    int Count() const { return static_cast<int>(items_.size()); }
+    bool Empty() const { return items_.empty(); }
+    TFreq* At(int index) const { return items_[static_cast<std::size_t>(index)].Freq.get(); }
     // Index of the first freq SameFreq as key, or -1.
     int Search(const TFreq& key) const;
     // Appends unless an equal freq is present; returns whether it was added
@@ -114,21 +117,22 @@ public:
     void Reindex();
 
 private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // A freq with its insertion number (increasing along items_, so a
+    // position is found by binary search) and the key it is indexed under.
+    struct Item {
+        std::unique_ptr<TFreq> Freq;
+        uint64_t Seq = 0;
+        std::string Key;
+    };
     static std::string KeyOf(const TFreq& freq);
-    // The slot of the first present freq SameFreq as key, or kNone.
-    std::size_t FindSlot(const TFreq& key) const;
-    std::unique_ptr<TFreq> Vacate(std::size_t slot);
-    // Closes the holes Remove and Take left, so slots are indices again.
-    void Compact() const;
+    // Position of the first freq SameFreq as key, or -1.
+    int Find(const TFreq& key) const;
+    int PositionOf(uint64_t seq) const;
+    void Unindex(const Item& item);
 
-    // Slots in insertion order; a null one is a removed freq until the next
-    // Compact. keys_[i] is the key slot i was indexed under.
-    mutable std::vector<std::unique_ptr<TFreq>> slots_;
-    mutable std::vector<std::string> keys_;
-    mutable std::unordered_multimap<std::string, std::size_t> index_;
-    mutable bool holes_ = false;
-    int live_ = 0;
+    std::deque<Item> items_;   // insertion order; the ends are taken in O(1)
+    std::unordered_multimap<std::string, uint64_t> index_;
+    uint64_t nextSeq_ = 0;
 };
 
 // [FREQ] and [DIRECTORY] settings of the request subsystem. Default-

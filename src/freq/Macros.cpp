@@ -28,6 +28,11 @@ int MacroAt(std::string_view text, std::size_t pos, std::span<const TMacroValue>
 }  // namespace
 
 void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode) {
+    ExpandMacroSet(text, macros, mode, nullptr);
+}
+
+void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode,
+                    const TLiteralHook& literal) {
     std::vector<int> used(macros.size(), 0);
     if (mode == TMacroMode::Overwrite) {
         // Positions are those of the template; values are written left to
@@ -50,21 +55,31 @@ void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMac
             pos += macro.Name.size();
         }
         text = std::move(out);
+        if (literal) literal(text);
         return;
     }
     std::string out;
     out.reserve(text.size());
+    std::string run;  // template text since the last macro
+    auto flush = [&] {
+        if (run.empty()) return;
+        if (literal) literal(run);
+        out += run;
+        run.clear();
+    };
     for (std::size_t pos = 0; pos < text.size();) {
         int m = MacroAt(text, pos, macros, used);
         if (m < 0) {
-            out += text[pos++];
+            run += text[pos++];
             continue;
         }
+        flush();
         const TMacroValue& macro = macros[static_cast<std::size_t>(m)];
         ++used[static_cast<std::size_t>(m)];
         out += mode == TMacroMode::ShellQuoted ? ShellQuote(macro.Value) : macro.Value;
         pos += macro.Name.size();
     }
+    flush();
     text = std::move(out);
 }
 

@@ -2,6 +2,7 @@
 // Template macros ("~FN", "~AT", ...) replaced by values in one pass: the
 // freq record's own set and the viewer's list set both go through here.
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,5 +26,18 @@ struct TMacroValue {
 // never searched for macros again: a board's file name holding "~AT" stays
 // that name. Where two macros could match at one place the longer wins.
 void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode);
+
+// Hands a run of template text to a second expansion.
+using TLiteralHook = std::function<void(std::string& run)>;
+
+// The same, and in Insert and ShellQuoted modes every run of the template
+// between two macros goes through `literal` before it is put in: a second
+// set of macros (the list's, expanded by its viewer) is looked for in the
+// template alone, never inside a value already put in. Quoted values stay
+// quoted: a board's file name holding "~FC" cannot pull a description out
+// of its quotes. Overwrite mode keeps its positions: `literal` runs once
+// over the whole result.
+void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode,
+                    const TLiteralHook& literal);
 
 }  // namespace nivra

@@ -21,7 +21,7 @@ struct TFileInfoData {
     int32_t Range = 0;         // lines
     int64_t TotalBytes = 0;    // sizes of every file entry
     int32_t TotalFiles = 0;
-    int32_t TaggedBytes = 0;
+    int64_t TaggedBytes = 0;
     int32_t TaggedCount = 0;
     int32_t AreaCount = 0;
     const TAddressList* Addresses = nullptr;   // not owned; may be null

@@ -197,6 +197,10 @@ bool TFileListViewer::HasLine(int32_t line) const {
 }
 
 void TFileListViewer::SetWindowTitle(const std::string& title) {
+    // Only this viewer titles its window; in DFS mode every tag sends its
+    // area's board, mostly the one already shown.
+    if (owner && title == shownTitle_) return;
+    shownTitle_ = title;
     std::string text = title;
     message(owner, evBroadcast, cmSetWindowTitle, &text);
 }

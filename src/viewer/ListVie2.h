@@ -13,6 +13,9 @@
 //   ViewerSettings.cpp   AddressDialog, SetTo/SetFrom/SetCPS/GoToLine/FileInfo
 //   ViewerSearch.cpp     SearchDialog, SearchNext, FindLine, ShowSearchHit,
 //                        ScrollColumnIntoView
+//   ViewerTags.cpp       tagging: TagLine ... MarkRequested, BuildFreq, Space,
+//                        the right-button drag, select by mask, tags at load
+//   ViewerMacros.cpp     ExpandListMacros
 //
 // Broadcasts answered (info is a line number unless said otherwise):
 //   cmFindFileViewer    nil or a std::string* equal to ListName -> this viewer
@@ -20,18 +23,33 @@
 //   cmGetListAddresses  answer: &List->Addresses
 //   cmGetFocusedLine    answer: Focused
 //   cmFocusLine         focuses the line in infoLong
+//   cmForgetTag         ForgetTag(infoLong) for a line > 0; answered when acted on
+//   cmLineRequested     MarkRequested(infoLong); answered when the line was tagged
+//   cmExpandMacros      ExpandListMacros on the TExpandRequest in infoPtr
+//                       (freq/Freq.h); left unanswered, as the manager expects
 // Answers that carry a value leave it in the event (read it through
 // messageEvent); cmGetFocusedLine answers in infoLong.
 // Sent: cmViewerChanged (to the application, info this viewer or nil when
-// it closes), cmSetWindowTitle (to its window, info a std::string*).
+// it closes), cmSetWindowTitle (to its window, info a std::string*),
+// cmFreqAdd (to the application, info a new TFreq*: answered, the manager
+// owns it; unanswered, the viewer destroys it) and cmFreqRemove (info a
+// temporary TFreq* key the viewer always destroys; answered: the manager
+// found its equal and deleted it).
+//
+// Marks: a line's lfTagged means a pending freq in the manager, lfRequested
+// a freq written out; both live in the store's records and so in the index.
+// A tag mark found at load becomes a pending freq again on the first idle
+// cycle, or is cleared when no manager takes it.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "filelist/Search.h"  // TSearchRec, TSearchHit (the search model)
+#include "freq/Macros.h"      // TMacroMode
 #include "tui/views/ListViewer.h"
 #include "filelist/ListSettings.h"
+#include "ftn/FtnAddress.h"
 
 namespace nivra {
 
@@ -39,6 +57,7 @@ class TListStore;
 class TAreaIndicator;
 class TScrollBar;
 class KeyTable;
+class TFreq;
 struct FtnAddress;
 
 // TSearchRec belongs to the search code; the deleter is defined beside it so
@@ -99,6 +118,30 @@ public:
     void ShowSearchHit(const TSearchHit& hit);  // focus, block cursor, or "Line not found"
     void ScrollColumnIntoView(int col);         // scrolls sideways until expanded column col shows
 
+    // Tagging (ViewerTags.cpp); every line must be 0 .. Range - 1, anything
+    // else gives false (nil) and changes nothing.
+    bool TagLine(int32_t line);        // true: the manager took a new freq
+    bool UntagLine(int32_t line);      // true: the manager deleted its freq
+    bool ForgetTag(int32_t line);      // clears a tag without asking the manager
+    bool MarkRequested(int32_t line);  // requested from now on; true when it was tagged
+    // The freq the line stands for (description and its continuation
+    // lines), or null for a line that is not a plain file entry.
+    std::unique_ptr<TFreq> BuildFreq(int32_t line) const;
+    void ToggleTag();                      // cmTagFile
+    void MaskCommand(bool select);         // cmSelectMask / cmDeSelectMask
+    // Tags (select) or untags every file entry whose trimmed, upper-cased
+    // name matches `mask` (upper-cased here), with a progress window; the
+    // number of lines changed.
+    int32_t SelectByMask(std::string mask, bool select);
+    // Turns the tag marks an earlier run left in the index into pending
+    // freqs; marks no manager takes are cleared.
+    void RestoreTags();
+
+    // Replaces the eighteen list macros ("~LN" ... "~MV") in text; the "~F"
+    // ones describe the focused line (ViewerMacros.cpp).
+    // ShellQuoted quotes each value for a command line.
+    void ExpandListMacros(std::string& text, TMacroMode mode = TMacroMode::Insert) const;
+
     // Sends cmSetWindowTitle with `title` to the owner window.
     void SetWindowTitle(const std::string& title);
     // The line is inside the list and the list is loaded: the only lines
@@ -113,7 +156,9 @@ public:
     std::unique_ptr<TListStore> List;                          // null or not loaded on failure
     int32_t CurArea = 0;                                       // area of the focused line
     int32_t TaggedCount = 0;                                   // tagged file entries of this viewer
-    int32_t TaggedBytes = 0;                                   // their total size in bytes
+    // Their total size in bytes: 64-bit, since a few large files pass 2 GiB.
+    // Sizes are the store's record sizes.
+    int64_t TaggedBytes = 0;
     int32_t AddrIndex = -1;                                    // last chosen entry of List->Addresses
     std::unique_ptr<TSearchRec, TSearchRecDeleter> SearchRec;  // null until the first search
     TListSettings Settings;                                    // request settings of this list
@@ -125,6 +170,9 @@ public:
     std::unique_ptr<KeyTable> Keys;                            // bindings of scope VIEWER
     bool EraseList = false;                                    // extracted list erased after reading
     bool IdleSeen = false;                                     // the first cmIdle was processed
+
+    // bulkAskedArea_ outside a selection.
+    static constexpr int32_t kNotBulk = -2;
 
     // Store options this list was opened with (global options, then [LIST]).
     uint32_t StoreOptions = 0;
@@ -141,6 +189,15 @@ private:
     void HandleBroadcast(TEvent& event);
     void FirstIdle();
     void IdleRefresh();
+    std::string shownTitle_;   // the last title sent to the window
+    int32_t bulkAskedArea_ = kNotBulk;  // in a selection: the area last asked for a board
+    std::string dfsTitle_;     // the title of a DFS tag for dfsTitleAddress_
+    FtnAddress dfsTitleAddress_;
+    void TakeDfsDestination(int32_t line);
+    void EnableFreqCommands();
+    void DragTag(TEvent& event);
+    // Tags or untags line as a right-button drag in `tagging` mode does.
+    void DragStep(int32_t line, bool tagging);
 };
 
 }  // namespace nivra

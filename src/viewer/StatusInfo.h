@@ -13,7 +13,7 @@ class TFileListViewer;
 struct TStatusInfo {
     std::string Name;    // focused file entry's name, " ", or "No file loaded"
     int64_t Size = 777;  // focused file entry's size (64-bit), -1 when not an entry
-    int32_t TaggedBytes = 0;
+    int64_t TaggedBytes = 0;  // may pass 2 GiB
     int32_t TaggedCount = 0;
     int32_t Line = 13;    // focused line counted from 1
     int32_t Lines = 666;  // the viewer's Range

@@ -5,6 +5,7 @@
 #include "config/Debug.h"
 #include "config/KeyTable.h"
 #include "filelist/ListStore.h"
+#include "freq/Freq.h"
 #include "tui/core/Keys.h"
 #include "viewer/KeyTranslate.h"
 #include "viewer/ListVie2.h"
@@ -53,6 +54,10 @@ const TViewerCommand kCommands[] = {
     {cmAreaList, nullptr, [](TFileListViewer& v) { v.AreaListCommand(); }, false, false},
     {cmPrevArea, nullptr, [](TFileListViewer& v) { v.PrevArea(); }, false, false},
     {cmNextArea, nullptr, [](TFileListViewer& v) { v.NextArea(); }, false, false},
+    // ToggleTag redraws and updates the indicator itself.
+    {cmTagFile, nullptr, [](TFileListViewer& v) { v.ToggleTag(); }, false, false},
+    {cmSelectMask, nullptr, [](TFileListViewer& v) { v.MaskCommand(true); }, true, true},
+    {cmDeSelectMask, nullptr, [](TFileListViewer& v) { v.MaskCommand(false); }, true, true},
 };
 
 }  // namespace
@@ -67,7 +72,9 @@ void TFileListViewer::HandleEvent(TEvent& event) {
         HandleCommand(event);
     else if (event.what == evBroadcast)
         HandleBroadcast(event);
-    // Mouse presses, drags and the wheel are the list viewer's own.
+    // The right button tags as it drags; other presses, drags and the
+    // wheel are the list viewer's own.
+    if (event.what == evMouseDown && (event.mouse.buttons & mbRightButton)) DragTag(event);
     if (event.what != evNothing) TListViewer::HandleEvent(event);
 }
 
@@ -137,6 +144,21 @@ void TFileListViewer::HandleBroadcast(TEvent& event) {
         case cmFocusLine:
             if (Range > 0) FocusItemNum(event.message.infoLong);
             ClearEvent(event);
+            break;
+        case cmLineRequested:
+            if (MarkRequested(event.message.infoLong)) ClearEvent(event);
+            DrawView();
+            break;
+        case cmForgetTag:
+            // Line 0 too: a list may start with a file entry, and its
+            // mark must not outlive the freq.
+            if (event.message.infoLong >= 0 && ForgetTag(event.message.infoLong)) ClearEvent(event);
+            DrawView();
+            break;
+        case cmExpandMacros:
+            // Left unanswered: the manager does not wait for an answer.
+            if (auto* request = static_cast<TExpandRequest*>(event.message.infoPtr); request && request->Text)
+                ExpandListMacros(*request->Text, request->Mode);
             break;
         default:
             break;

@@ -40,6 +40,8 @@ void TFileListViewer::FirstIdle() {
     } else {
         SetTo();
     }
+    // After the board's address is settled: restored freqs carry it.
+    RestoreTags();
     EnableCommands(StartupCommands());
     DrawView();
     UpdateIndicator();

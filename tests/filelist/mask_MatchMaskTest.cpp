@@ -32,6 +32,11 @@ TEST(MatchMaskTest, Table)
         {"AB.ZIP", "*?.ZIP", false},
         {"X.ZIP", "?.ZIP", true},
         {"XY.ZIP", "?.ZIP", false},
+        // the first occurrence after "?" decides, also when a later one
+        // would fit, and one that starts in reach may end beyond it
+        {"AXXXAB", "?AB", false},
+        {"XABAB", "?ABAB", true},
+        {"XXAB", "??AB", false},
         // runs found in order
         {"XAYB", "*A*B", true},
         {"XBYA", "*A*B", false},

@@ -82,14 +82,25 @@ void TGroup::HandleFocused(TEvent& event) {
 }
 
 void TGroup::ForEachFrontToBack(TEvent& event) {
-    std::vector<TView*> views;
-    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
-        views.push_back(it->get());
-    for (TView* v : views) {
+    // A snapshot, since a handler may insert or remove views. Every
+    // broadcast passes here at every level, so the usual handful of views
+    // is copied onto the stack rather than into a fresh vector.
+    constexpr std::size_t kOnStack = 16;
+    TView* onStack[kOnStack];
+    std::vector<TView*> onHeap;
+    const std::size_t n = subviews_.size();
+    TView** views = onStack;
+    if (n > kOnStack) {
+        onHeap.resize(n);
+        views = onHeap.data();
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        views[i] = subviews_[n - 1 - i].get();
+    for (std::size_t i = 0; i < n; ++i) {
         if (event.what == evNothing)
             return;
-        if (IndexOf(v) >= 0)
-            DoHandle(v, event);
+        if (IndexOf(views[i]) >= 0)
+            DoHandle(views[i], event);
     }
 }
 

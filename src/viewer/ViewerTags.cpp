@@ -1,0 +1,304 @@
+// Tagging: a tagged line is a file entry for which the freq manager holds a
+// freq. The viewer marks the line in the store (so the index keeps it),
+// keeps the running totals and tells the manager of every tag and untag by
+// broadcasts to the application.
+
+#include <algorithm>
+
+#include "config/Commands.h"
+#include "config/Debug.h"
+#include "config/Strings.h"
+#include "filelist/ListStore.h"
+#include "filelist/MatchMask.h"
+#include "freq/Freq.h"
+#include "tui/core/Commands.h"
+#include "tui/stddlg/MsgBox.h"
+#include "tui/views/Program.h"
+#include "viewer/ListVie2.h"
+#include "viewer/ProgressWindow.h"
+#include "viewer/ViewerSettings.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr uint8_t kMarks = lfTagged | lfRequested;
+// Window title of a DFS tag: the list, an arrow, the area's board.
+const char* const kDfsArrow = "\xCD\xCD\xCD>";
+// Space acts only on lines whose size column lies past this.
+constexpr uint8_t kMinToggleSizeCol = 5;
+constexpr int kMaskLength = 50;
+constexpr uint8_t kMaskHistory = 123;
+// Lines between two progress updates of a selection.
+constexpr int32_t kProgressStep = 4096;
+const TRect kProgressBounds(0, 4, 50, 10);
+
+// The text before the size column (a 1-based position in the raw text).
+std::string_view NamePart(std::string_view text, uint8_t sizeCol) {
+    const std::size_t end = sizeCol > 0 ? std::size_t{sizeCol} - 1 : 0;
+    return text.substr(0, std::min(end, text.size()));
+}
+
+// From a 1-based column to the end; empty when the line is shorter.
+std::string FromColumn(std::string_view text, uint8_t col) {
+    const std::size_t start = col > 0 ? std::size_t{col} - 1 : 0;
+    return start < text.size() ? std::string(text.substr(start)) : std::string();
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view TrimView(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The case table as one lookup per byte: the selection folds every name.
+struct TUpperTable {
+    char map[256];
+    TUpperTable() {
+        for (int c = 0; c < 256; ++c) map[c] = UpCaseChar(static_cast<char>(c));
+    }
+};
+
+void AssignUpper(std::string& out, std::string_view in) {
+    static const TUpperTable table;
+    out.resize(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = table.map[static_cast<unsigned char>(in[i])];
+}
+
+// While a selection runs, the area whose To dialog was shown last.
+struct TBulkScope {
+    explicit TBulkScope(int32_t& asked) : asked_(asked) { asked_ = -1; }
+    ~TBulkScope() { asked_ = TFileListViewer::kNotBulk; }
+    int32_t& asked_;
+};
+
+TView* Broadcast(uint16_t command, void* info) {
+    return TProgram::application ? message(TProgram::application, evBroadcast, command, info) : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<TFreq> TFileListViewer::BuildFreq(int32_t line) const {
+    if (!HasLine(line)) return nullptr;
+    // Straight from the record and the mapped text: select by mask builds
+    // one freq per match.
+    const TLineRec rec = List->GetLineRec(line);
+    if (rec.TypeFlags != ltFileEntry) return nullptr;
+    const std::string_view text = List->LineText(line);
+    std::vector<std::string> desc;
+    desc.push_back(FromColumn(text, rec.DescCol));
+    // Indented comment lines below the entry continue its description.
+    for (int32_t next = line + 1; HasLine(next); ++next) {
+        if ((List->LineTypeFlags(next) & kLineTypeMask) != ltOther) break;
+        desc.push_back(FromColumn(List->LineText(next), rec.DescCol));
+    }
+    auto freq = std::make_unique<TFreq>(TrimRight(NamePart(text, rec.SizeCol)), ListName, Settings.From,
+                                        Settings.To, line, std::move(desc));
+    freq->Attr = Settings.Attr;
+    return freq;
+}
+
+void TFileListViewer::TakeDfsDestination(int32_t line) {
+    const int32_t count = List->Areas.Count();
+    if (count <= 0) return;
+    const int32_t index = std::clamp(AreaOfLine(line), int32_t{0}, count - 1);
+    TAreaRec& area = List->Areas.At(index);
+    if (area.Address.Zone <= 0) {
+        // The answer (or, after Cancel, the address as it was) becomes
+        // the area's, as a To dialog in DFS mode does. A selection asks
+        // once per area: a Cancel, or an answer without a zone, must not
+        // bring the dialog back for every further file of the area.
+        if (index != bulkAskedArea_)
+            RunAddressDialog("Set address To:", "~T~o:", Settings.To, TAddressKind::To, &List->Addresses,
+                             AddrIndex);
+        if (bulkAskedArea_ != kNotBulk) bulkAskedArea_ = index;
+        area.Address = Settings.To;
+    }
+    Settings.To = area.Address;
+    // Most tags of a selection fall in the area of the one before.
+    if (!SameAddress(dfsTitleAddress_, Settings.To) || dfsTitle_.empty()) {
+        dfsTitleAddress_ = Settings.To;
+        dfsTitle_ = ListName + kDfsArrow + FormatAddress(Settings.To);
+    }
+    SetWindowTitle(dfsTitle_);
+}
+
+void TFileListViewer::EnableFreqCommands() {
+    TCommandSet set = TCommandSet::None();
+    for (uint16_t cmd : {cmFreqRemove, cmFreqEdit, cmFreqList, cmFreqCreate}) set += cmd;
+    EnableCommands(set);
+}
+
+bool TFileListViewer::TagLine(int32_t line) {
+    if (!HasLine(line)) return false;
+    const TLineRec rec = List->GetLineRec(line);
+    if (rec.TypeFlags != ltFileEntry) return false;
+    if (DfsMode) TakeDfsDestination(line);
+    std::unique_ptr<TFreq> freq = BuildFreq(line);
+    if (!freq) return false;
+    // Answered: the manager owns the freq now. Unanswered: it goes here.
+    if (!Broadcast(cmFreqAdd, freq.get())) return false;
+    freq.release();
+    EnableFreqCommands();
+    TaggedBytes += List->EntrySize(line);
+    ++TaggedCount;
+    List->SetLineFlags(line, rec.TypeFlags | lfTagged);
+    return true;
+}
+
+bool TFileListViewer::UntagLine(int32_t line) {
+    if (!HasLine(line)) return false;
+    const TLineRec rec = List->GetLineRec(line);
+    if (!(rec.TypeFlags & lfTagged)) return false;
+    // The manager matches by line, file name and list name only.
+    TFreq key(TrimRight(NamePart(List->LineText(line), rec.SizeCol)), ListName, Settings.From, Settings.To,
+              line, {});
+    key.Attr = Settings.Attr;
+    if (!Broadcast(cmFreqRemove, &key)) return false;
+    TaggedBytes -= List->EntrySize(line);
+    --TaggedCount;
+    List->SetLineFlags(line, rec.TypeFlags & ~lfTagged);
+    return true;
+}
+
+bool TFileListViewer::ForgetTag(int32_t line) {
+    if (!HasLine(line)) return false;
+    const TLineRec rec = List->GetLineRec(line);
+    if (!(rec.TypeFlags & lfTagged)) return false;
+    TaggedBytes -= List->EntrySize(line);
+    --TaggedCount;
+    List->SetLineFlags(line, rec.TypeFlags & ~lfTagged);
+    return true;
+}
+
+bool TFileListViewer::MarkRequested(int32_t line) {
+    if (!HasLine(line)) return false;
+    const TLineRec rec = List->GetLineRec(line);
+    // Only file entries carry marks.
+    if (rec.Type() != ltFileEntry) return false;
+    const bool wasTagged = (rec.TypeFlags & lfTagged) != 0;
+    if (wasTagged) {
+        TaggedBytes -= List->EntrySize(line);
+        --TaggedCount;
+    }
+    List->SetLineFlags(line, static_cast<uint8_t>(rec.Type() | lfRequested));
+    return wasTagged;
+}
+
+void TFileListViewer::ToggleTag() {
+    DebugTrace("ListVie2/TFileListViewer.HandleEvent", "cmTagFile, focused=" + std::to_string(Focused));
+    ++DrawLock;
+    if (HasLine(Focused)) {
+        const TLineRec rec = List->GetLineRec(Focused);
+        if (rec.SizeCol > kMinToggleSizeCol) {
+            if (rec.TypeFlags & lfTagged)
+                UntagLine(Focused);
+            else if (!(rec.TypeFlags & kMarks))
+                TagLine(Focused);
+        }
+    }
+    if (Focused < Range - 1) FocusItem(Focused + 1);
+    --DrawLock;
+    DrawView();
+    UpdateIndicator();
+}
+
+void TFileListViewer::MaskCommand(bool select) {
+    DebugTrace("ListVie2/TFileListViewer.HandleEvent", select ? "cmSelectMask" : "cmDeSelectMask");
+    const TInputBoxResult box = InputBox(select ? "Select files" : "Unselect files", "Input file mask", "*",
+                                         kMaskLength, kMaskHistory);
+    if (box.command == cmCancel) return;
+    SelectByMask(box.text, select);
+}
+
+int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
+    if (!List || !List->IsLoaded()) return 0;
+    UpCaseStr(mask);
+    auto shown = TMessageWindow::ShowOnDesktop(std::make_unique<TProgressWindow>(
+        kProgressBounds, select ? "Select files" : "Unselect files", pfBar | pfNumbers));
+    auto* progress = static_cast<TProgressWindow*>(shown);
+    TBulkScope bulk(bulkAskedArea_);
+    int32_t changed = 0;
+    std::string name;
+    const int32_t lines = std::min(Range, List->LineCount());
+    for (int32_t n = 0; n < lines; ++n) {
+        if (progress && n % kProgressStep == 0) progress->SetProgress(n, lines);
+        // Only the record is read for most lines; the text of an entry
+        // only when its marks allow the change.
+        const uint8_t flags = List->LineTypeFlags(n);
+        if ((flags & kLineTypeMask) != ltFileEntry) continue;
+        if (select ? (flags & kMarks) != 0 : (flags & lfTagged) == 0) continue;
+        const std::string_view entry = TrimView(NamePart(List->LineText(n), List->GetLineRec(n).SizeCol));
+        AssignUpper(name, entry);
+        if (!MatchMask(name, mask)) continue;
+        if (select ? TagLine(n) : UntagLine(n)) ++changed;
+    }
+    TMessageWindow::RemoveFromDesktop(progress);
+    return changed;
+}
+
+void TFileListViewer::RestoreTags() {
+    if (!List || !List->IsLoaded()) return;
+    // A mark stands for a freq: one from an earlier run is put back to the
+    // manager, and cleared when nobody takes it.
+    TBulkScope bulk(bulkAskedArea_);
+    for (int32_t n = 0; n < List->LineCount(); ++n) {
+        const uint8_t flags = List->LineTypeFlags(n);
+        if (!(flags & lfTagged)) continue;
+        List->SetLineFlags(n, flags & ~lfTagged);
+        if ((flags & ~lfTagged) == ltFileEntry) TagLine(n);
+    }
+}
+
+void TFileListViewer::DragStep(int32_t line, bool tagging) {
+    if (tagging)
+        TagLine(line);
+    else
+        UntagLine(line);
+}
+
+// The right button tags (or untags) every line the mouse passes while held;
+// the mode is chosen at the press.
+void TFileListViewer::DragTag(TEvent& event) {
+    if (Range <= 0) {
+        ClearEvent(event);
+        return;
+    }
+    const int32_t pressed = std::min(ItemAt(MakeLocal(event.mouse.where)), Range - 1);
+    const bool tagging =
+        TaggedCount == 0 || (HasLine(pressed) && List->LineTypeFlags(pressed) == ltFileEntry);
+    int32_t last = -1;  // the last line acted on
+    auto sweepTo = [&](int32_t target) {
+        target = std::clamp(target, int32_t{0}, Range - 1);
+        if (target != Focused) FocusItemNum(target);
+        // Lines skipped by a fast move count as passed.
+        const int32_t from = last < 0 ? target : last;
+        const int32_t step = target >= from ? 1 : -1;
+        for (int32_t l = from;; l += step) {
+            if (l != last) DragStep(l, tagging);
+            if (l == target) break;
+        }
+        last = target;
+        DrawView();
+    };
+    do {
+        const TPoint m = MakeLocal(event.mouse.where);
+        int32_t target = Focused;
+        if (GetExtent().Contains(m))
+            target = ItemAt(m);
+        else if (event.what == evMouseAuto && m.y < 0 && Focused > 0)
+            target = Focused - 1;
+        else if (event.what == evMouseAuto && m.y >= size.y && Focused < Range - 1)
+            target = Focused + 1;
+        sweepTo(target);
+    } while (MouseEvent(event, evMouseMove | evMouseAuto));
+    // The release position is included.
+    if (event.what == evMouseUp && GetExtent().Contains(MakeLocal(event.mouse.where)))
+        sweepTo(ItemAt(MakeLocal(event.mouse.where)));
+    UpdateIndicator();
+    ClearEvent(event);
+}
+
+}  // namespace nivra
