@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/AppSeams.h"
+#include "config/HelpContexts.h"
 #include "dialogs/ChangeDirDialog.h"
 #include "dialogs/OpenFileDialog.h"
 #include "dialogs/QuickDirs.h"
@@ -29,6 +30,7 @@ uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName) {
     TDesktop* desktop = TProgram::deskTop;
     if (desktop == nullptr) return cmCancel;
     TOpenFileDialog dialog(wildcard, "Open a File", "~N~ame", fdOpenButton, kOpenHistory);
+    dialog.helpCtx = hcOpenDialog;
     // ExecView inserts the unowned dialog for the run and takes it out again.
     const uint16_t command = desktop->ExecView(&dialog);
     if (command != cmCancel) fileName = dialog.GetFileName();
@@ -36,8 +38,11 @@ uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName) {
 }
 
 void RunChDirDialog() {
-    if (TProgram* app = TProgram::application)
-        app->ExecuteDialog(std::make_unique<TChangeDirDialog>(cdNormal, 0));
+    if (TProgram* app = TProgram::application) {
+        auto dialog = std::make_unique<TChangeDirDialog>(cdNormal, 0);
+        dialog->helpCtx = hcChDirDialog;
+        app->ExecuteDialog(std::move(dialog));
+    }
 }
 
 void ReadFileDialogSettings() { ReadQuickDirs(); }

@@ -6,7 +6,10 @@
 #include "freqman/FreqManager.h"
 #include "extern/ChooseArchive.h"
 #include "extern/TempFiles.h"
+#include "help/HelpWindow.h"
 #include "tui/core/Commands.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
 #include "tui/views/View.h"
 #include "viewer/FileWindow.h"
 
@@ -44,8 +47,21 @@ std::unique_ptr<TView> MakeFreqManager(int screenCols) {
     return std::make_unique<TFreqManager>(TFreqManager::PlaceFor(screenCols));
 }
 
-// No help viewer yet: reading the help file fails, which the caller reports.
-bool RunHelpWindow(const std::string&, unsigned) { return false; }
+// The help file is opened for each showing and goes with the window.
+bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
+    std::unique_ptr<THelpFile> file = THelpFile::Open(helpFile);
+    if (!file->Ok() || TProgram::application == nullptr) return false;
+    THelpWindow window(std::move(file), int32_t(helpCtx));
+    // F1 works inside open menus too: the window runs in the application,
+    // above the menu bar and any menu box, placed centred on the desktop.
+    if (const TDesktop* desk = TProgram::deskTop) {
+        const TRect d = desk->GetBounds();
+        window.options &= uint16_t(~ofCentered);
+        window.MoveTo(d.a.x + (d.b.x - d.a.x - window.size.x) / 2, d.a.y + (d.b.y - d.a.y - window.size.y) / 2);
+    }
+    TProgram::application->ExecView(&window);
+    return true;
+}
 
 // The interpreter is read with the archiver settings, at start and on
 // every reload.
