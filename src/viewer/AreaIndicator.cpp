@@ -5,6 +5,7 @@
 #include "filelist/AreaCollection.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
+#include "viewer/ListText.h"
 
 namespace nivra {
 
@@ -22,8 +23,8 @@ TAreaIndicator::TAreaIndicator(const TRect& bounds) : TView(bounds) {
 
 TAreaIndicator::~TAreaIndicator() { DebugTrace("ListVie2/TAreaIndicator.Done", "Text^=" + Text); }
 
-void TAreaIndicator::SetData(const TAreaRec* area) {
-    std::string text = area ? "[" + area->Name + "]" : std::string();
+void TAreaIndicator::SetData(const TAreaRec* area, TCodePage page) {
+    std::string text = area ? "[" + ListTextToCp866(page, area->Name) + "]" : std::string();
     if (area)
         DebugTrace("ListVie2/TAreaIndicator.SetData",
                    "AreaLen" + std::to_string(area->Name.size()) + " AreaText=" + area->Name);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/CodePages.h"
 #include "tui/views/View.h"
 
 namespace nivra {
@@ -18,7 +19,8 @@ public:
 
     // null clears the text.
     using TView::SetData;
-    void SetData(const TAreaRec* area);
+    // The area's name is in the list's code page `page`.
+    void SetData(const TAreaRec* area, TCodePage page = TCodePage::Cp866);
     void Draw() override;
     void HandleEvent(TEvent& event) override;
     const TPalette* GetPalette() const override;

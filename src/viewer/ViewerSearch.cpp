@@ -27,6 +27,7 @@
 #include "viewer/ListVie2.h"
 #include "viewer/MessageWindow.h"
 #include "viewer/ViewerSearch.h"
+#include "viewer/ListText.h"
 #include "viewer/ViewerSettings.h"
 
 namespace nivra {
@@ -41,15 +42,6 @@ constexpr int kMsgLineNotFound = 14;
 
 // The program's generator, seeded from the clock at start-up.
 int RandomDraw() { return std::rand() % 1000; }
-
-// 0-based screen column of the 1-based raw position `pos` once tabs are
-// expanded the way the viewer draws them.
-int ExpandedColumn(std::string_view text, int pos) {
-    int col = 0;
-    for (int i = 0; i + 1 < pos && i < static_cast<int>(text.size()); ++i)
-        col = text[static_cast<size_t>(i)] == '\t' ? (col / 8 + 1) * 8 : col + 1;
-    return col;
-}
 
 }  // namespace
 
@@ -115,7 +107,7 @@ TSearchHit TFileListViewer::FindLine() {
     // Shown while the walk runs; the walk does not service events.
     TMessageWindow* note = TMessageWindow::ShowOnDesktop(std::make_unique<TMessageWindow>(
         TRect(20, 5, 60, 10), "\r\x03Searching for \"%s\"", std::vector<TFormatArg>{SearchRec->text}));
-    TSearchHit hit = nivra::FindLine(*SearchRec, TListStoreSource(*List), Focused);
+    TSearchHit hit = nivra::FindLine(*SearchRec, TListStoreSource(*List), Focused, Settings.ShownPage);
     TMessageWindow::RemoveFromDesktop(note);
     return hit;
 }
@@ -129,7 +121,7 @@ void TFileListViewer::ShowSearchHit(const TSearchHit& hit) {
     if (ViewerGlobals().SearchUp) ScrollTo(std::max(hit.line - 1, 0));
     const int h = hScrollBar ? hScrollBar->value : 0;
     const int lead = ShowMarkers ? 1 : 0;
-    const int x = ExpandedColumn(List->LineText(hit.line), hit.column) + lead - h;
+    const int x = ListTextColumn(Settings.ShownPage, List->LineText(hit.line), hit.column) + lead - h;
     SetCursor(std::clamp(x, lead, std::max(size.x - 1, 0)), hit.line - TopItem);
     BlockCursor();
     ShowCursor();

@@ -72,7 +72,9 @@ TEST_F(NivraListTest, SummaryOfAListWithAreasAndAddresses) {
               "area=1\tFirst\t2:5020/20\n"
               "area=8\tSecond\t0:0/0\n"
               "addresses=2:5020/10,2:5020/11.1,2:5020/20\n"
-              "dfs=1\n");
+              "dfs=1\n"
+              "codepage=866\n"
+              "codepage-guessed=1\n");
     EXPECT_FALSE(fs::exists(dir_ / "store_tool.VDX"));  // no CREATEINDEX
 }
 
