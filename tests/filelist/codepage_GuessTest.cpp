@@ -12,9 +12,9 @@
 namespace nivra {
 namespace {
 
-using testing::GeneratedList;
-using testing::InPage;
-using testing::ListText;
+using cptest::GeneratedList;
+using cptest::InPage;
+using cptest::ListText;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace nivra::testing {
+namespace nivra::cptest {
 namespace {
 
 const char* const kRussian[] = {
@@ -57,4 +57,4 @@ std::string GeneratedList(TCodePage page, ListText text, int lines, bool boxes) 
     return out;
 }
 
-}  // namespace nivra::testing
+}  // namespace nivra::cptest

@@ -10,7 +10,7 @@
 
 #include "platform/CodePages.h"
 
-namespace nivra::testing {
+namespace nivra::cptest {
 
 enum class ListText { Russian, Swedish, Portuguese };
 
@@ -21,4 +21,4 @@ std::string GeneratedList(TCodePage page, ListText text, int lines, bool boxes =
 // UTF-8 text converted to `page` (characters the page lacks left out).
 std::string InPage(TCodePage page, std::string_view utf8);
 
-}  // namespace nivra::testing
+}  // namespace nivra::cptest
