@@ -15,11 +15,21 @@ constexpr TCodePage kScored[] = {TCodePage::Cp437, TCodePage::Cp850, TCodePage::
                                  TCodePage::Koi8r};
 constexpr int kPages = 5;
 
-enum Kind : uint8_t { kAsciiOther, kAsciiLetter, kCyrLower, kCyrUpper, kLatLower, kLatUpper, kBox, kSymbol, kUndefined };
+enum Kind : uint8_t {
+    kAsciiOther,
+    kAsciiLetter,
+    kCyrLower,
+    kCyrUpper,
+    kLatLower,
+    kLatUpper,
+    kBox,
+    kSymbol,
+    kUndefined
+};
 
 // Russian letter frequencies (per 500 letters), а..я, then ё.
-constexpr uint8_t kRussian[33] = {40, 8, 22, 8, 15, 42, 5, 8, 37, 6, 17, 22, 16, 33, 55, 14, 24,
-                                  27, 31, 13, 1, 5, 2, 7, 4, 2, 1, 10, 9, 2, 3, 10, 1};
+constexpr uint8_t kRussian[33] = {40, 8,  22, 8, 15, 42, 5, 8, 37, 6, 17, 22, 16, 33, 55, 14, 24,
+                                  27, 31, 13, 1, 5,  2,  7, 4, 2,  1, 10, 9,  2,  3,  10, 1};
 
 struct ByteClass {
     Kind kind = kAsciiOther;
@@ -38,9 +48,12 @@ ByteClass Classify(char32_t cp) {
         const bool isUpper = upper == cp;
         const char32_t base = isUpper ? cp : upper;
         uint8_t w = 1;
-        if (base >= 0x410 && base <= 0x42F) w = kRussian[base - 0x410];
-        else if (base == 0x401) w = kRussian[32];
-        else if (base == 0x404 || base == 0x406 || base == 0x407 || base == 0x490 || base == 0x40E) w = 3;
+        if (base >= 0x410 && base <= 0x42F)
+            w = kRussian[base - 0x410];
+        else if (base == 0x401)
+            w = kRussian[32];
+        else if (base == 0x404 || base == 0x406 || base == 0x407 || base == 0x490 || base == 0x40E)
+            w = 3;
         return {isUpper ? kCyrUpper : kCyrLower, w};
     }
     if (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7)
@@ -55,7 +68,8 @@ const std::array<PageClasses, kPages>& Classes() {
         std::array<PageClasses, kPages> t{};
         for (int p = 0; p < kPages; ++p)
             for (int b = 0; b < 256; ++b)
-                t[size_t(p)][size_t(b)] = b < 0x80 ? Classify(char32_t(b)) : Classify(PageToUnicode(kScored[p], uint8_t(b)));
+                t[size_t(p)][size_t(b)] =
+                    b < 0x80 ? Classify(char32_t(b)) : Classify(PageToUnicode(kScored[p], uint8_t(b)));
         return t;
     }();
     return table;
@@ -151,7 +165,10 @@ void CountUtf8(std::string_view s, Utf8Count& c) {
         }
         const size_t used = n < 0 ? 1 : size_t(n);
         c.high += long(used);
-        if (n < 0) ++c.invalid; else ++c.valid;
+        if (n < 0)
+            ++c.invalid;
+        else
+            ++c.valid;
         s.remove_prefix(used);
     }
 }

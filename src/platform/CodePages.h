@@ -13,7 +13,7 @@ namespace nivra {
 
 enum class TCodePage : uint8_t { Cp866, Cp437, Cp850, Cp1251, Koi8r, Utf8 };
 
-inline constexpr TCodePage kAllCodePages[] = {TCodePage::Cp866, TCodePage::Cp437, TCodePage::Cp850,
+inline constexpr TCodePage kAllCodePages[] = {TCodePage::Cp866,  TCodePage::Cp437, TCodePage::Cp850,
                                               TCodePage::Cp1251, TCodePage::Koi8r, TCodePage::Utf8};
 
 // "866", "437", "850", "1251", "KOI8-R", "UTF-8".

@@ -33,7 +33,8 @@ TEST(CodePageJourney, SwedishListShowsItsOwnLetters) {
     // Lines 31 and 38 come into view two pages down.
     s.SendKeys({"PageDown", "PageDown"});
     ASSERT_TRUE(s.WaitForText("Line    43/2282")) << s.Screen();
-    EXPECT_TRUE(s.WaitForText("filerna i filareorna. V\u00e5r m\u00e5ls\u00e4ttning \u00e4r dock att")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("filerna i filareorna. V\u00e5r m\u00e5ls\u00e4ttning \u00e4r dock att"))
+        << s.Screen();
     EXPECT_TRUE(s.WaitForText("filerna skall h\u00e5lla h\u00f6g klass")) << s.Screen();
     // The area frame: 437's mixed single/double corners.
     EXPECT_TRUE(s.WaitForText("\u2552\u2550\u2550\u2550")) << s.Screen();

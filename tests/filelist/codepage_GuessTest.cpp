@@ -34,7 +34,7 @@ TEST(CodePageGuess, RealCorpus) {
     } cases[] = {
         {"beehive-availist.txt", TCodePage::Cp866},  // ASCII
         {"bigdreams-170-609-listem.txt", TCodePage::Cp437},
-        {"datastorm-bbsfiles.txt", TCodePage::Cp866},  // ASCII
+        {"datastorm-bbsfiles.txt", TCodePage::Cp866},    // ASCII
         {"libertybell-handmade.txt", TCodePage::Cp866},  // ASCII
         {"nevernever-febbs-2-200-509.txt", TCodePage::Cp437},
         {"psychotronic-availist-cp437.txt", TCodePage::Cp437},
@@ -121,12 +121,12 @@ TEST(CodePageGuess, SettingWords) {
         bool known;
         std::optional<TCodePage> page;
     } cases[] = {
-        {"866", true, TCodePage::Cp866},   {"cp437", true, TCodePage::Cp437},
-        {"850", true, TCodePage::Cp850},   {"1251", true, TCodePage::Cp1251},
+        {"866", true, TCodePage::Cp866},      {"cp437", true, TCodePage::Cp437},
+        {"850", true, TCodePage::Cp850},      {"1251", true, TCodePage::Cp1251},
         {"win1251", true, TCodePage::Cp1251}, {"KOI8-R", true, TCodePage::Koi8r},
-        {"koi8r", true, TCodePage::Koi8r}, {"UTF-8", true, TCodePage::Utf8},
-        {"utf8", true, TCodePage::Utf8},   {"Auto", true, std::nullopt},
-        {"852", false, TCodePage::Cp437},  {"", false, TCodePage::Cp437},
+        {"koi8r", true, TCodePage::Koi8r},    {"UTF-8", true, TCodePage::Utf8},
+        {"utf8", true, TCodePage::Utf8},      {"Auto", true, std::nullopt},
+        {"852", false, TCodePage::Cp437},     {"", false, TCodePage::Cp437},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);

@@ -55,7 +55,9 @@ TEST(CodePageSearch, DialogTextIsConvertedFromCp866) {
         SCOPED_TRACE(CodePageName(page));
         const bool western = page == TCodePage::Cp437 || page == TCodePage::Cp850;  // no Cyrillic
         EXPECT_EQ(PatternForList(cp866, false, page).Find(InPage(page, "A.ZIP 1 Новая игра")),
-                  western ? 0 : page == TCodePage::Utf8 ? 20 : 15);
+                  western                   ? 0
+                  : page == TCodePage::Utf8 ? 20
+                                            : 15);
         // Case-sensitive stays exact.
         EXPECT_EQ(PatternForList(cp866, true, page).Find(InPage(page, "A.ZIP 1 Новая игра")), 0);
     }

@@ -72,14 +72,13 @@ TEST_F(ViewerCodePage, Cp437ListGoldenScreen) {
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->Settings.ShownPage, TCodePage::Cp437);
     EXPECT_TRUE(v->Settings.PageGuessed);
-    EXPECT_EQ(ShownRows(*h.term, 1, 2, 5, 49),
-              (std::vector<std::string>{
-                  "╒══════════╤════════════╕                        ",
-                  "│ # :   1  │ Textfiler  │                        ",
-                  "╘══════════╧════════════╛                        ",
-                  "SPEL.ZIP   1234 92-05-01 Vår målsättning är bäst ",
-                  "ÖVERS.ARJ   100 92-05-02 Översättning ░▒▓█ ±½ ß  ",
-              }))
+    EXPECT_EQ(ShownRows(*h.term, 1, 2, 5, 49), (std::vector<std::string>{
+                                                   "╒══════════╤════════════╕                        ",
+                                                   "│ # :   1  │ Textfiler  │                        ",
+                                                   "╘══════════╧════════════╛                        ",
+                                                   "SPEL.ZIP   1234 92-05-01 Vår målsättning är bäst ",
+                                                   "ÖVERS.ARJ   100 92-05-02 Översättning ░▒▓█ ±½ ß  ",
+                                               }))
         << ScreenDump(*h.term);
     // A cell's own byte is an ASCII stand-in where cp866 lacks the letter.
     EXPECT_EQ(h.term->Text(26, 5, 3), "Var");
@@ -96,20 +95,20 @@ TEST_F(ViewerCodePage, Koi8rListGoldenScreen) {
     TFileListViewer* v = OpenIn(TCodePage::Koi8r, "RUSSIAN.LST", kRussian);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->Settings.ShownPage, TCodePage::Koi8r);
-    EXPECT_EQ(ShownRows(*h.term, 1, 2, 5, 55),
-              (std::vector<std::string>{
-                  "╔════════════════════╗                                 ",
-                  "Area: Игры и развлечения                               ",
-                  "╚════════════════════╝                                 ",
-                  "DOOM.ZIP   1234 01-02-94 Игра для всей семьи, ВЕРСИЯ 2 ",
-                  "ARJ.EXE     100 01-03-94 Архиватор ─── ёлка Ёж         ",
-              }))
+    EXPECT_EQ(ShownRows(*h.term, 1, 2, 5, 55), (std::vector<std::string>{
+                                                   "╔════════════════════╗                                 ",
+                                                   "Area: Игры и развлечения                               ",
+                                                   "╚════════════════════╝                                 ",
+                                                   "DOOM.ZIP   1234 01-02-94 Игра для всей семьи, ВЕРСИЯ 2 ",
+                                                   "ARJ.EXE     100 01-03-94 Архиватор ─── ёлка Ёж         ",
+                                               }))
         << ScreenDump(*h.term);
     // Everything KOI8-R has is in cp866 too: plain cells, no wide ones.
     for (int x = 0; x < 80; ++x) EXPECT_EQ(h.term->Cell(x, 5).wide, char32_t{0});
     // The area found by the template is named in cp866 on the frame.
     ASSERT_EQ(v->List->Areas.Count(), 1);
-    EXPECT_EQ(ListTextToCp866(TCodePage::Koi8r, v->List->Areas.At(0).Name), Utf8ToCp866("Игры и развлечения"));
+    EXPECT_EQ(ListTextToCp866(TCodePage::Koi8r, v->List->Areas.At(0).Name),
+              Utf8ToCp866("Игры и развлечения"));
 }
 
 TEST_F(ViewerCodePage, Utf8ColumnsFollowCharactersAndBadBytesShowAsMarks) {
@@ -117,7 +116,10 @@ TEST_F(ViewerCodePage, Utf8ColumnsFollowCharactersAndBadBytesShowAsMarks) {
     std::string longLine = "LONG.ZIP 1 01-02-94 " + std::string(229, 'x') + "\xD0\xB8\xD0";  // 250 bytes
     ASSERT_EQ(longLine.size(), 252u);
     longLine.resize(250);
-    TFileWindow* w = h.Open("UTF8.LST", "\xEF\xBB\xBF" "Список\r\n" + line + longLine + "\r\n");
+    TFileWindow* w = h.Open("UTF8.LST",
+                            "\xEF\xBB\xBF"
+                            "Список\r\n" +
+                                line + longLine + "\r\n");
     ASSERT_NE(w, nullptr);
     h.Show();
     TFileListViewer* v = w->Viewer();
@@ -138,7 +140,9 @@ TEST_F(ViewerCodePage, Utf8ColumnsFollowCharactersAndBadBytesShowAsMarks) {
 
 TEST_F(ViewerCodePage, CodePageKeysOverrideTheGuess) {
     // [INTERFACE] for every list, [LIST] for the first matching name.
-    LoadConfigText("[INTERFACE]\nCODEPAGE 1251\n[LIST]\nNAME *.KOI\nCODEPAGE KOI8-R\n[LIST]\nNAME *.AUT\nCODEPAGE AUTO\n");
+    LoadConfigText(
+        "[INTERFACE]\nCODEPAGE 1251\n[LIST]\nNAME *.KOI\nCODEPAGE KOI8-R\n[LIST]\nNAME *.AUT\nCODEPAGE "
+        "AUTO\n");
     ReadViewerSettings();
     const struct {
         const char* name;
@@ -186,7 +190,8 @@ TEST_F(ViewerCodePage, SearchStatusAndInfoUseTheListsPage) {
 // The status line's name is converted for the screen (Ö: not in cp866, its
 // ASCII letter); the entry itself keeps its bytes for requests.
 TEST_F(ViewerCodePage, StatusLineNameInTheListsPage) {
-    TFileListViewer* v = OpenIn(TCodePage::Cp437, "NAMES.LST", "ÖVERS.ARJ   100 92-05-02 Översättning för alla\r\n");
+    TFileListViewer* v =
+        OpenIn(TCodePage::Cp437, "NAMES.LST", "ÖVERS.ARJ   100 92-05-02 Översättning för alla\r\n");
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->Settings.ShownPage, TCodePage::Cp437);
     EXPECT_EQ(StatusInfoOf(v).Name, "OVERS.ARJ   ");
