@@ -177,9 +177,10 @@ int UnicodeToPage(TCodePage page, char32_t cp) {
     if (page == TCodePage::Cp866) return UnicodeToCp866(cp);
     if (cp < 0x80) return cp == 0 ? -1 : int(cp);
     if (page == TCodePage::Utf8) return -1;
+    if (const int b = ReverseOf(page).Find(cp); b >= 0) return b;
     // The PC glyphs of control bytes map back to the bytes, as in cp866.
     if (const int low = UnicodeToCp866(cp); low > 0 && low < 0x80) return low;
-    return ReverseOf(page).Find(cp);
+    return -1;
 }
 
 bool Utf8ToPage(TCodePage page, std::string_view utf8, std::string& out) {
