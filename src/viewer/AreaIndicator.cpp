@@ -5,7 +5,6 @@
 #include "filelist/AreaCollection.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
-#include "viewer/ListText.h"
 
 namespace nivra {
 
@@ -24,12 +23,16 @@ TAreaIndicator::TAreaIndicator(const TRect& bounds) : TView(bounds) {
 TAreaIndicator::~TAreaIndicator() { DebugTrace("ListVie2/TAreaIndicator.Done", "Text^=" + Text); }
 
 void TAreaIndicator::SetData(const TAreaRec* area, TCodePage page) {
-    std::string text = area ? "[" + ListTextToCp866(page, area->Name) + "]" : std::string();
+    TShownText shown;
+    if (area) ShowInCells(page, area->Name, shown);
+    std::string text = area ? "[" + shown.cells + "]" : std::string();
+    for (auto& w : shown.wide) ++w.first;  // after the "["
     if (area)
         DebugTrace("ListVie2/TAreaIndicator.SetData",
                    "AreaLen" + std::to_string(area->Name.size()) + " AreaText=" + area->Name);
-    if (text == Text) return;
+    if (text == Text && shown.wide == wide_) return;
     Text = std::move(text);
+    wide_ = std::move(shown.wide);
     DrawView();
 }
 
@@ -39,6 +42,7 @@ void TAreaIndicator::Draw() {
     TDrawBuffer buf(std::max(size.x, 1));
     buf.MoveChar(0, dragging ? kFrameSingle : kFrameDouble, attr, size.x);
     buf.MoveStr(0, Text, attr);
+    for (const auto& [at, cp] : wide_) buf.PutWide(at, cp);
     WriteLine(0, 0, size.x, 1, buf);
 }
 

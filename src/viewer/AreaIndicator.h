@@ -4,6 +4,8 @@
 // clicked. Its viewer shows it while the window is active.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/CodePages.h"
 #include "tui/views/View.h"
@@ -25,7 +27,10 @@ public:
     void HandleEvent(TEvent& event) override;
     const TPalette* GetPalette() const override;
 
-    std::string Text;
+    std::string Text;  // cp866; an ASCII stand-in where cp866 lacks a letter
+
+private:
+    std::vector<std::pair<int, char32_t>> wide_;  // those letters: index in Text, character
 };
 
 }  // namespace nivra

@@ -14,6 +14,7 @@
 #include "platform/Profile.h"
 #include "support/CodePageLists.h"
 #include "support/GoldenScreen.h"
+#include "viewer/AreaIndicator.h"
 #include "viewer/FileInfo.h"
 #include "viewer/ListText.h"
 #include "viewer/StatusInfo.h"
@@ -185,6 +186,22 @@ TEST_F(ViewerCodePage, SearchStatusAndInfoUseTheListsPage) {
     for (const TFileInfoLine& l : FileInfoLines(d))
         if (l.Row == 4) found = l.Text == "Code page: ~1251~ (guessed)";
     EXPECT_TRUE(found);
+}
+
+// The area indicator on the frame shows the area's own letters.
+TEST_F(ViewerCodePage, AreaIndicatorShowsLettersCp866Lacks) {
+    TFileListViewer* v =
+        OpenIn(TCodePage::Cp437, "AREAS.LST",
+               "Area: Spel f\u00f6r alla\r\nSPEL.ZIP   1234 92-05-01 V\u00e5r b\u00e4sta\r\n");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->Settings.ShownPage, TCodePage::Cp437);
+    v->UpdateIndicator();
+    h.Show();
+    EXPECT_EQ(v->Indicator->Text, "[Spel for alla]");
+    bool shown = false;
+    for (int y = 0; y < h.term->Rows(); ++y)
+        shown = shown || h.term->RowUtf8(y).find("[Spel f\u00f6r alla]") != std::string::npos;
+    EXPECT_TRUE(shown) << ScreenDump(*h.term);
 }
 
 // The status line's name is converted for the screen (Ö: not in cp866, its
