@@ -69,8 +69,8 @@ bool ParseArgs(int argc, char** argv, Args& args) {
 }
 
 // The store options and parser switches the viewer would give this list.
-uint32_t PrepareList(const std::string& path, Mode mode) {
-    TListSettings settings = ViewerGlobals().Defaults;
+uint32_t PrepareList(const std::string& path, Mode mode, TListSettings& settings) {
+    settings = ViewerGlobals().Defaults;
     uint32_t options = ViewerGlobals().StoreOptions & ~static_cast<uint32_t>(stoEraseList);
     // Named as the viewer names it, so both find the same [LIST] section.
     ApplyListSection(settings, options, BaseName(SlashPath(path)));
@@ -100,14 +100,17 @@ bool ReportIndex(const std::string& path, const TListStore& store) {
 }
 
 bool RunOne(const Args& args, const std::string& path) {
-    const uint32_t options = PrepareList(path, args.mode);
+    TListSettings settings;
+    const uint32_t options = PrepareList(path, args.mode, settings);
     TListStore store;
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
         return false;
     }
-    if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store);
-    if (args.mode == Mode::Search) PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where);
+    ResolveCodePage(settings, store.Bytes());
+    if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store, settings);
+    if (args.mode == Mode::Search)
+        PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where, settings.ShownPage);
     store.Done();
     return args.mode != Mode::Index || ReportIndex(path, store);
 }
