@@ -7,8 +7,8 @@ void ListTextToCells(TCodePage page, std::string& expanded, TRowLine& row,
     wide.clear();
     if (page == TCodePage::Cp866) return;
     if (page == TCodePage::Utf8) {
-        auto move = [&](uint8_t& col) {
-            if (col > 0) col = static_cast<uint8_t>(CellsBefore(page, expanded, col - 1) + 1);
+        auto move = [&](int& col) {
+            if (col > 0) col = CellsBefore(page, expanded, col - 1) + 1;
         };
         move(row.sizeCol);
         move(row.dateCol);
