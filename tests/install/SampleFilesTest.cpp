@@ -99,6 +99,23 @@ TEST(SampleConfiguration, LoadsWithBinkModeAndItsFiles) {
     LoadConfigText("");
 }
 
+// What the program reads of the sample raises no complaint: nivra-list
+// reads it as nivra does and reports a file it cannot use on standard error.
+TEST(SampleConfiguration, ReadWithoutComplaint) {
+    test::TempDir dir;
+    for (const char* f : {"nivra.cfg", "areas.tpl", "BBSFILES.TXT"}) ASSERT_TRUE(dir.Write(f, ReadFile(Sample(f))));
+    FILE* p = ::popen(("cd " + ShellQuote(dir.Path()) + " && " + ShellQuote(NIVRA_LIST_BIN) +
+                       " /Cnivra.cfg BBSFILES.TXT 2>&1 >/dev/null").c_str(),
+                      "r");
+    ASSERT_NE(p, nullptr);
+    std::string complaints;
+    char buf[512];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) complaints.append(buf, n);
+    const int st = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    EXPECT_EQ(complaints, "");
+}
+
 bool OnPath(const std::string& program) {
     return std::system(("command -v " + ShellQuote(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
