@@ -217,12 +217,17 @@ TEST_P(KeysTableWalk, EveryKeyChangesItsSettingAndRereadingRestoresIt) {
         EXPECT_NE(set, before);
         ReadAgain("");
         const std::string after = c.probe(app);
-        if (c.after == After::Restores) EXPECT_EQ(after, before);
-        else EXPECT_EQ(after, set);
+        if (c.after == After::Restores) {
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_EQ(after, set);
+        }
         // Section and key names are matched in any case.
         const std::string lower = LowerNames(std::string(c.section) + "\n" + c.lines + "\n");
         ReadAgain(lower);
-        if (c.after == After::Restores) EXPECT_EQ(c.probe(app), set) << lower;
+        if (c.after == After::Restores) {
+            EXPECT_EQ(c.probe(app), set) << lower;
+        }
     }
 }
 
@@ -264,7 +269,7 @@ TEST_P(KeysTableWalk, KeysOutsideTheirSectionChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, KeysTableWalk, ::testing::Values(BuildKind::Os2, BuildKind::Dos),
-                         [](const auto& info) { return info.param == BuildKind::Os2 ? "nivra" : "nivrados"; });
+                         [](const auto& p) { return p.param == BuildKind::Os2 ? "nivra" : "nivrados"; });
 
 }  // namespace
 }  // namespace nivra::apptest

@@ -222,8 +222,10 @@ TEST(SampleMessageFile, ReplacesEveryTextOfBothBuildsKeepingPlaceholders) {
         for (int n = 1; n <= MessageCount(); ++n) {
             SCOPED_TRACE(n);
             const std::string& text = Message(n);
-            if (n != 20) EXPECT_NE(text, builtIn[static_cast<size_t>(n)]);  // ":))" is the same in any language
-            if (n != 20) EXPECT_TRUE(HasCyrillic(text)) << text;
+            if (n != 20) {  // ":))" is the same in any language
+                EXPECT_NE(text, builtIn[static_cast<size_t>(n)]);
+                EXPECT_TRUE(HasCyrillic(text)) << text;
+            }
             EXPECT_EQ(Placeholders(text), Placeholders(builtIn[static_cast<size_t>(n)]));
             EXPECT_LE(text.size(), 100u);
             // The menu texts keep one hot letter each.
