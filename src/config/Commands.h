@@ -66,6 +66,10 @@ inline constexpr uint16_t cmAbout = 30000;        // application: about box
 inline constexpr uint16_t cmReadConfig = 30001;   // application: re-read the configuration
 inline constexpr uint16_t cmContextHelp = 30002;  // application GetEvent: context help
 inline constexpr uint16_t cmPrevHelp = 30003;     // help window: previous topic
+// A status gadget's local menu (the DOS build's top row).
+inline constexpr uint16_t cmGadgetMove = 30010;
+inline constexpr uint16_t cmGadgetCopy = 30011;
+inline constexpr uint16_t cmGadgetRemove = 30012;
 
 // Broadcasts that find views (sender -> receiver; the answering view clears
 // the event and leaves itself or a value as the answer).
