@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/ShellQuote.h"
 #include "support/TempDir.h"
@@ -57,6 +59,9 @@ TEST(InstalledJourney, SampleListTagAndCreateInBinkMode) {
         s.SendKeys({"F1"});
         EXPECT_FALSE(s.WaitForText("Error reading help file", 1500)) << s.Screen();
         s.SendKeys({"Escape"});
+        // A lone Escape is told from the start of a key sequence by a pause:
+        // keys sent at once would be read as part of it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
     } else {
         std::printf("[   NOTE   ] no help file in the installed tree: F1 step left out\n");
     }
