@@ -75,6 +75,13 @@ struct TExpandRequest {
     TMacroMode Mode;
 };
 
+// Info of cmListClosed: a viewer's list was closed and its marks are now
+// kept only in IndexName, the index its store left on disk.
+struct TListClosed {
+    std::string ListName;
+    std::string IndexName;
+};
+
 // Installed by the freq manager: expands the list macros left in `text`
 // through the viewer of freq.ListName (focus saved, the freq's line focused,
 // cmExpandMacros, focus restored). Without a hook nothing more happens.

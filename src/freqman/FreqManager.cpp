@@ -96,6 +96,10 @@ void TFreqManager::HandleBroadcast(TEvent& event) {
             break;
         }
         case cmFindFreqManager: ClearEvent(event); break;
+        case cmListClosed:
+            if (const auto* closed = static_cast<const TListClosed*>(event.message.infoPtr))
+                closed_.Closed(closed->ListName, closed->IndexName);
+            break;
         default: break;
     }
 }
@@ -168,13 +172,15 @@ void TFreqManager::ManualFreq() {
 
 void TFreqManager::ForgetAndFree(int index) {
     if (index < 0 || index >= freqs_.Count()) return;
-    ForgetTags(*freqs_.At(index));
+    ForgetTags(*freqs_.At(index), &closed_);
+    closed_.Flush();
     freqs_.FreeAt(index);
     DrawView();
 }
 
 void TFreqManager::DeleteAll() {
-    for (int i = 0; i < freqs_.Count(); ++i) ForgetTags(*freqs_.At(i));
+    for (int i = 0; i < freqs_.Count(); ++i) ForgetTags(*freqs_.At(i), &closed_);
+    closed_.Flush();
     freqs_.FreeAll();
     DrawView();
 }
