@@ -49,7 +49,8 @@ public:
     // that name. For a tagged freq the template's own text between those
     // macros (each run holding a "~") is handed to the list macro hook, so
     // the viewer of ListName expands its macros there and never inside a
-    // value (Overwrite mode: once, over the whole result).
+    // value (Overwrite mode: once, over the whole template, the values
+    // written over its result).
     virtual void ExpandMacros(std::string& text, TMacroMode mode = TMacroMode::Insert) const;
 
     FtnAddress From;                 // address and name the request is sent as
