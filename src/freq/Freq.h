@@ -109,6 +109,9 @@ public:
     // Appends unless an equal freq is present; returns whether it was added
     // (an equal freq already present: freq is destroyed).
     bool Insert(std::unique_ptr<TFreq> freq);
+    // Appends without looking for an equal freq (hand-made freqs, which
+    // have no line to be found by).
+    void Append(std::unique_ptr<TFreq> freq);
     // Destroys the first freq SameFreq as key; false when there is none.
     bool Remove(const TFreq& key);
     // Removes and returns the freq at index.

@@ -254,3 +254,27 @@ TEST(FreqOverwriteHookTest, ListMacrosExpandTheTemplateNotTheValues) {
 
 }  // namespace
 }  // namespace nivra
+
+namespace nivra {
+namespace {
+
+// Two equal freqs exist after an edit gave one the other's name: joining
+// puts every freq it takes back, so neither request is dropped.
+TEST(JoinFreqsEqualTest, TwoEqualFreqsToTwoSystemsBothStay) {
+    TFreqCollection coll;
+    FtnAddress from, one, two;
+    one.Zone = two.Zone = 2;
+    one.Node = 1;
+    two.Node = 2;
+    ASSERT_TRUE(coll.Insert(std::make_unique<TFreq>("A.ZIP", "L", from, one, 1, std::vector<std::string>{})));
+    ASSERT_TRUE(coll.Insert(std::make_unique<TFreq>("B.ZIP", "L", from, two, 1, std::vector<std::string>{})));
+    coll.At(1)->FileName = "A.ZIP";  // as the edit dialog does
+    coll.Reindex();
+    JoinFreqs(coll);
+    ASSERT_EQ(coll.Count(), 2);
+    EXPECT_EQ(coll.At(0)->To.Node, 1);
+    EXPECT_EQ(coll.At(1)->To.Node, 2);
+}
+
+}  // namespace
+}  // namespace nivra
