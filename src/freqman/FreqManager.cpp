@@ -165,8 +165,19 @@ std::unique_ptr<TFreq> TFreqManager::RunManualFreq() {
     return freq;
 }
 
+bool TFreqManager::AddHandMade(std::unique_ptr<TFreq> freq) {
+    if (!freq) return false;
+    for (int i = 0; i < freqs_.Count(); ++i) {
+        const TFreq& pending = *freqs_.At(i);
+        if (SameFreq(pending, *freq) && SameAddress(pending.To, freq->To)) return false;
+    }
+    if (freq->Line >= 0 || !freq->ListName.empty()) return freqs_.Insert(std::move(freq));
+    freqs_.Append(std::move(freq));
+    return true;
+}
+
 void TFreqManager::ManualFreq() {
-    if (std::unique_ptr<TFreq> freq = RunManualFreq()) freqs_.Insert(std::move(freq));
+    AddHandMade(RunManualFreq());
     DrawView();
 }
 

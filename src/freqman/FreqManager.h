@@ -93,6 +93,11 @@ public:
     // A freq entered by hand through the "Edit freq" dialog, or null when
     // the operator cancelled.
     std::unique_ptr<TFreq> RunManualFreq();
+    // Adds a freq entered by hand unless one of the same name is pending
+    // for the same system: the equality rule of the collection finds a
+    // tagged freq by its line, and the same name asked of another system
+    // is another request. False when it was refused (and destroyed).
+    bool AddHandMade(std::unique_ptr<TFreq> freq);
     // Destroys the freq at index after telling its list's viewer to forget
     // the tag.
     void ForgetAndFree(int index);
