@@ -251,3 +251,27 @@ TEST_F(FreqManagerTest, HandMadeFreqsOfOneNameToTwoSystemsAreBothKept) {
 
 }  // namespace
 }  // namespace nivra::test
+
+namespace nivra::test {
+namespace {
+
+// The File field holds 72 characters; a board's name may be longer. Ok
+// after changing only the flags must not cut the name the request is for.
+TEST(EditFreqDialog, ANameLongerThanTheFieldSurvivesAnEditOfTheFlags) {
+    DialogHarness h;
+    const std::string name = std::string(90, 'L') + ".ZIP";
+    TFreq freq(name, "LIST.TXT", Addr(2, 5020, 1), Addr(2, 5020, 2), 4, {});
+    TEditFreqControls c;
+    auto dialog = MakeEditFreqDialog(freq, nullptr, c);
+    c.Attr->value = faCra;
+    TakeEditFreq(c, freq);
+    EXPECT_EQ(freq.FileName, name);
+    EXPECT_EQ(freq.Attr & faCra, faCra);
+    // A name typed anew is taken as typed.
+    c.File->SetText("SHORT.ZIP");
+    TakeEditFreq(c, freq);
+    EXPECT_EQ(freq.FileName, "SHORT.ZIP");
+}
+
+}  // namespace
+}  // namespace nivra::test
