@@ -54,6 +54,9 @@ inline constexpr uint16_t cmFreqEdit = 223;       // freq list -> freq manager: 
 inline constexpr uint16_t cmUntagLine = 224;      // freq manager -> viewer: untag the given line
 inline constexpr uint16_t cmLineRequested = 225;  // freq manager -> viewer: the line's freq was written out (infoLong)
 inline constexpr uint16_t cmTagLine = 226;        // freq manager -> viewer: tag the given line
+// cmListClosed: viewer -> application as its store has written the index,
+// infoPtr a TListClosed* (the sender's, for the broadcast only).
+inline constexpr uint16_t cmListClosed = 231;
 
 // Freq manager commands (menus and keys send; the freq manager handles).
 inline constexpr uint16_t cmFreqList = 227;    // freq manager: show the freq list

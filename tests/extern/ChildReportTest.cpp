@@ -48,6 +48,17 @@ TEST_F(ChildReportTest, AChildThatRanIsReportedWithResultZeroWhateverItsExitCode
     EXPECT_GT(term_->PresentCount(), presents) << "repainted on resume";
 }
 
+// The command line holds names from board lists: shown on the bare
+// terminal, an escape sequence in one would be obeyed by the terminal.
+TEST_F(ChildReportTest, ControlCharactersOfTheCommandAreNotSentToTheTerminal) {
+    const std::string out = File("out.txt");
+    ScopedStdin typed("", false);
+    const std::string report = Run(BuildKind::Dos, "true '\x1b]0;owned\x07\x9b" "2J\n'", out);
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1),
+              "SWAP! Running /bin/sh -c true '?]0;owned?\x9b" "2J?' >>'" + out + "'\n");
+    EXPECT_EQ(ChildExitCode(), 0);
+}
+
 TEST_F(ChildReportTest, AnInterpreterThatCannotStartIsReportedAndAwaitsEnter) {
     ScopedBuildProfile profile(BuildKind::Dos);
     const std::string shell = File("no-such-shell");
