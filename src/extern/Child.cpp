@@ -43,7 +43,10 @@ void PrintLine(const std::string& line) {
 std::string Shown(std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+        if (c == '\n')
+            c = ' ';  // the line that ends the command group
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
     return out;
 }
 
