@@ -14,7 +14,10 @@
 #include "platform/Profile.h"
 #include "support/CodePageLists.h"
 #include "support/GoldenScreen.h"
+#include "filelist/AreaCollection.h"
+#include "tui/stddlg/Dialog.h"
 #include "viewer/AreaIndicator.h"
+#include "viewer/AreaList.h"
 #include "viewer/FileInfo.h"
 #include "viewer/ListText.h"
 #include "viewer/StatusInfo.h"
@@ -213,6 +216,48 @@ TEST_F(ViewerCodePage, StatusLineNameInTheListsPage) {
     ASSERT_EQ(v->Settings.ShownPage, TCodePage::Cp437);
     EXPECT_EQ(StatusInfoOf(v).Name, "OVERS.ARJ   ");
     EXPECT_EQ(v->List->LineText(0).substr(0, 9), InPage(TCodePage::Cp437, "ÖVERS.ARJ"));
+}
+
+// On screen the status line shows the name's own letters, as the list does.
+TEST_F(ViewerCodePage, StatusLineShowsLettersCp866Lacks) {
+    TFileListViewer* v = OpenIn(TCodePage::Cp437, "NAMES.LST",
+                                "SPEL.ZIP   1234 92-05-01 Spel\r\n\u00d6VERS\u00c5.ARJ 100 92-05-02 Alla\r\n");
+    ASSERT_NE(v, nullptr);
+    v->FocusItem(1);
+    h.status->Info = StatusInfoOf(v);
+    h.status->DrawView();
+    h.Show();
+    const int y = h.term->Rows() - 1;
+    EXPECT_EQ(Shown(*h.term, 0, y, 24), "  \u00d6VERS\u00c5.ARJ  100 Bytes ") << ScreenDump(*h.term);
+    // Moving to a name without such letters leaves none behind.
+    v->FocusItem(0);
+    h.status->Info = StatusInfoOf(v);
+    h.status->DrawView();
+    h.Show();
+    EXPECT_EQ(Shown(*h.term, 0, y, 24), "  SPEL.ZIP    1234 Bytes") << ScreenDump(*h.term);
+}
+
+// The "Fileareas" list shows the areas' own letters.
+TEST_F(ViewerCodePage, AreaListShowsLettersCp866Lacks) {
+    TAreaCollection areas;
+    int line = 0;
+    for (const char* name : {"Spel f\u00f6r alla", "Textfiler", "\u00c5rets b\u00e4sta"}) {
+        TAreaRec a;
+        a.Name = InPage(TCodePage::Cp437, name);
+        a.FirstLine = 10 * line++;
+        areas.Insert(a);
+    }
+    std::unique_ptr<TDialog> dialog = CreateAreaListDialog(areas, TCodePage::Cp437);
+    TView* d = TProgram::deskTop->Insert(std::move(dialog));
+    d->DrawView();
+    h.Show();
+    const std::vector<std::string> want = {"Spel f\u00f6r alla", "Textfiler", "\u00c5rets b\u00e4sta"};
+    for (int i = 0; i < 3; ++i) {
+        bool shown = false;
+        for (int y = 0; y < h.term->Rows(); ++y)
+            shown = shown || Shown(*h.term, 0, y, h.term->Columns()).find(want[size_t(i)]) != std::string::npos;
+        EXPECT_TRUE(shown) << want[size_t(i)] << "\n" << ScreenDump(*h.term);
+    }
 }
 
 }  // namespace
