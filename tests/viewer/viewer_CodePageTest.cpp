@@ -237,6 +237,56 @@ TEST_F(ViewerCodePage, StatusLineShowsLettersCp866Lacks) {
     EXPECT_EQ(Shown(*h.term, 0, y, 24), "  SPEL.ZIP    1234 Bytes") << ScreenDump(*h.term);
 }
 
+// The Search dialog takes letters cp866 lacks as the terminal sends them
+// and finds them in the list's page, without regard to case; in a cp866
+// list such a text can never match.
+TEST_F(ViewerCodePage, SearchDialogTakesLettersCp866Lacks) {
+    const struct {
+        TCodePage page;
+        const char32_t* typed;
+        int32_t line;
+    } cases[] = {
+        {TCodePage::Cp437, U"m\u00e5ls\u00e4ttning", 3},
+        {TCodePage::Cp437, U"M\u00c5LS\u00c4TTNING", 3},
+        {TCodePage::Utf8, U"\u00f6vers\u00e4ttning", 4},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "SWEDEN" + std::to_string(&c - cases) + ".LST";
+        SCOPED_TRACE(name);
+        TFileListViewer* v = OpenIn(c.page, name, kSwedish);
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->Settings.ShownPage, c.page);
+        v->SearchRec.reset(new TSearchRec);
+        v->SearchRec->text = "x";
+        v->SearchRec->scope = TSearchRec::kEntireScope;
+        for (const char32_t* p = c.typed; *p; ++p) {
+            if (*p < 0x80)
+                h.term->PushKey(static_cast<uint16_t>(*p));
+            else
+                h.term->PushWide(*p);
+        }
+        h.term->PushKey(kbEnter);
+        v->SearchDialog();
+        EXPECT_EQ(v->Focused, c.line);
+        EXPECT_EQ(v->SearchRec->wide.size(), 2u);
+    }
+}
+
+TEST_F(ViewerCodePage, TextWithLettersCp866LacksNeverMatchesACp866List) {
+    TSearchRec rec;
+    rec.text = "malsattning";
+    rec.wide = {{1, U'\u00e5'}, {4, U'\u00e4'}};
+    rec.scope = TSearchRec::kEntireScope;
+    TFileListViewer* v = OpenIn(TCodePage::Cp866, "RUS.LST", "Files\r\nSPEL.ZIP   1234 92-05-01 malsattning\r\n");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->Settings.ShownPage, TCodePage::Cp866);
+    v->SearchRec.reset(new TSearchRec(rec));
+    EXPECT_FALSE(v->FindLine().Found());
+    // The stand-ins alone are ASCII and would match.
+    v->SearchRec->wide.clear();
+    EXPECT_TRUE(v->FindLine().Found());
+}
+
 // The "Fileareas" list shows the areas' own letters.
 TEST_F(ViewerCodePage, AreaListShowsLettersCp866Lacks) {
     TAreaCollection areas;
