@@ -49,7 +49,8 @@ void FillFocusedEntry(TStatusInfo& info, const TFileListViewer& viewer) {
 std::string FormatFileName(const TStatusInfo& info, const std::string& format, TStatusTexts& texts) {
     std::string marked = info.Name;
     for (const auto& [at, cp] : info.NameWide)
-        if (at >= 0 && static_cast<std::size_t>(at) < marked.size()) marked[static_cast<std::size_t>(at)] = '\0';
+        if (at >= 0 && static_cast<std::size_t>(at) < marked.size())
+            marked[static_cast<std::size_t>(at)] = '\0';
     std::string text = FormatStr(format, {marked, info.Size > kKiloThreshold ? info.Size / 1024 : info.Size});
     std::size_t next = 0;
     int cell = 0;
@@ -103,7 +104,8 @@ TStatusTexts FormatStatus(const TStatusInfo& info) {
             texts.Left =
                 FormatStr(Message(msgTaggedBytes), {int64_t{info.TaggedBytes}, int64_t{info.TaggedCount}});
     } else if (info.Size > 0) {
-        texts.Left = FormatFileName(info, Message(info.Size > kKiloThreshold ? msgFileKBytes : msgFileBytes), texts);
+        texts.Left =
+            FormatFileName(info, Message(info.Size > kKiloThreshold ? msgFileKBytes : msgFileBytes), texts);
     } else {
         texts.Left = " ";
     }

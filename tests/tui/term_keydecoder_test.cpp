@@ -208,13 +208,13 @@ TEST(KeyDecoderTest, LettersCp866LacksComeAsTheirCharacter) {
         const char* bytes;
         char32_t wide;
     } cases[] = {
-        {"\xc3\xa5", U'\u00e5'},   // å (Latin-1)
-        {"\xc3\x96", U'\u00d6'},   // Ö
-        {"\xc5\x91", U'\u0151'},   // ő (Latin Extended-A)
+        {"\xc3\xa5", U'\u00e5'},      // å (Latin-1)
+        {"\xc3\x96", U'\u00d6'},      // Ö
+        {"\xc5\x91", U'\u0151'},      // ő (Latin Extended-A)
         {"\xe2\x82\xac", U'\u20ac'},  // € (in code page 1251)
-        {"\xcc\x88", 0},           // a combining diaeresis alone: dropped
-        {"\xc2\x85", 0},           // C1 control: dropped
-        {"\x1b\xc3\xa5", 0},       // Alt+å: dropped
+        {"\xcc\x88", 0},              // a combining diaeresis alone: dropped
+        {"\xc2\x85", 0},              // C1 control: dropped
+        {"\x1b\xc3\xa5", 0},          // Alt+å: dropped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));

@@ -68,8 +68,12 @@ TEST(StatusText, LettersCp866LacksKeepTheirCells) {
         std::vector<std::pair<int, char32_t>> leftWide;
     } cases[] = {
         {"one letter", "OVERS.ARJ ", {{0, U'\u00d6'}}, 100, "  OVERS.ARJ  ~100~ Bytes", {{2, U'\u00d6'}}},
-        {"two, in KBytes", "MALSATT.ZIP ", {{1, U'\u00e5'}, {4, U'\u00e4'}}, 150000,
-         "  MALSATT.ZIP  ~146~ KBytes ", {{3, U'\u00e5'}, {6, U'\u00e4'}}},
+        {"two, in KBytes",
+         "MALSATT.ZIP ",
+         {{1, U'\u00e5'}, {4, U'\u00e4'}},
+         150000,
+         "  MALSATT.ZIP  ~146~ KBytes ",
+         {{3, U'\u00e5'}, {6, U'\u00e4'}}},
         {"none", "PLAIN.ZIP ", {}, 10, "  PLAIN.ZIP  ~10~ Bytes", {}},
     };
     for (const auto& c : cases) {

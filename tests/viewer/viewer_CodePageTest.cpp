@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "filelist/AreaCollection.h"
 #include "filelist/CodePageGuess.h"
 #include "platform/CodePage866.h"
 #include "platform/Profile.h"
 #include "support/CodePageLists.h"
 #include "support/GoldenScreen.h"
-#include "filelist/AreaCollection.h"
 #include "tui/stddlg/Dialog.h"
 #include "viewer/AreaIndicator.h"
 #include "viewer/AreaList.h"
@@ -220,8 +220,9 @@ TEST_F(ViewerCodePage, StatusLineNameInTheListsPage) {
 
 // On screen the status line shows the name's own letters, as the list does.
 TEST_F(ViewerCodePage, StatusLineShowsLettersCp866Lacks) {
-    TFileListViewer* v = OpenIn(TCodePage::Cp437, "NAMES.LST",
-                                "SPEL.ZIP   1234 92-05-01 Spel\r\n\u00d6VERS\u00c5.ARJ 100 92-05-02 Alla\r\n");
+    TFileListViewer* v =
+        OpenIn(TCodePage::Cp437, "NAMES.LST",
+               "SPEL.ZIP   1234 92-05-01 Spel\r\n\u00d6VERS\u00c5.ARJ 100 92-05-02 Alla\r\n");
     ASSERT_NE(v, nullptr);
     v->FocusItem(1);
     h.status->Info = StatusInfoOf(v);
@@ -277,7 +278,8 @@ TEST_F(ViewerCodePage, TextWithLettersCp866LacksNeverMatchesACp866List) {
     rec.text = "malsattning";
     rec.wide = {{1, U'\u00e5'}, {4, U'\u00e4'}};
     rec.scope = TSearchRec::kEntireScope;
-    TFileListViewer* v = OpenIn(TCodePage::Cp866, "RUS.LST", "Files\r\nSPEL.ZIP   1234 92-05-01 malsattning\r\n");
+    TFileListViewer* v =
+        OpenIn(TCodePage::Cp866, "RUS.LST", "Files\r\nSPEL.ZIP   1234 92-05-01 malsattning\r\n");
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->Settings.ShownPage, TCodePage::Cp866);
     v->SearchRec.reset(new TSearchRec(rec));
@@ -305,7 +307,8 @@ TEST_F(ViewerCodePage, AreaListShowsLettersCp866Lacks) {
     for (int i = 0; i < 3; ++i) {
         bool shown = false;
         for (int y = 0; y < h.term->Rows(); ++y)
-            shown = shown || Shown(*h.term, 0, y, h.term->Columns()).find(want[size_t(i)]) != std::string::npos;
+            shown =
+                shown || Shown(*h.term, 0, y, h.term->Columns()).find(want[size_t(i)]) != std::string::npos;
         EXPECT_TRUE(shown) << want[size_t(i)] << "\n" << ScreenDump(*h.term);
     }
 }

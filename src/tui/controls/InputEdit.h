@@ -3,8 +3,8 @@
 // cursor and a selection that runs between an anchor and the cursor. Every
 // position is a byte index into the text (code page 866, one byte a cell),
 // 0 .. size; a character cp866 lacks takes one byte too, its ASCII
-// stand-in, and is kept beside the text (Wide) through every edit. The view maps keys and mouse onto these operations and keeps
-// the horizontal scroll itself, because that depends on its width.
+// stand-in, and is kept beside the text (Wide) through every edit. The view maps keys and mouse onto these
+// operations and keeps the horizontal scroll itself, because that depends on its width.
 
 #include <string>
 #include <string_view>
