@@ -212,6 +212,9 @@ TEST(KeyDecoderTest, LettersCp866LacksComeAsTheirCharacter) {
         {"\xc3\x96", U'\u00d6'},      // Ö
         {"\xc5\x91", U'\u0151'},      // ő (Latin Extended-A)
         {"\xe2\x82\xac", U'\u20ac'},  // € (in code page 1251)
+        {"\x1b[229u", U'\u00e5'},     // å by its code point (CSI-u)
+        {"\x1b[229;2u", U'\u00c5'},   // Shift+å: Å
+        {"\x1b[229;5u", 0},           // Ctrl+å: dropped
         {"\xcc\x88", 0},              // a combining diaeresis alone: dropped
         {"\xc2\x85", 0},              // C1 control: dropped
         {"\x1b\xc3\xa5", 0},          // Alt+å: dropped

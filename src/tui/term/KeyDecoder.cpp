@@ -147,7 +147,11 @@ Parsed CodepointKey(size_t used, long cp, uint8_t mods) {
         return Key(used, MapCharKey(ch, mods));
     }
     const int b = cp > 0x7F && cp <= 0x10FFFF ? UnicodeToCp866(static_cast<char32_t>(cp)) : -1;
-    if (b <= 0x7F) return Swallow(used);
+    if (b <= 0x7F) {
+        if (cp <= 0x7F || cp > 0x10FFFF || (mods & ~kModShift) != 0) return Swallow(used);
+        const auto c = static_cast<char32_t>(cp);
+        return WideKey(used, mods == kModShift ? UnicodeUpper(c) : c);
+    }
     return Key(used, MapCharKey(static_cast<uint8_t>(b), mods));
 }
 
