@@ -48,6 +48,9 @@ std::string Defaults() {
     return s.str();
 }
 
+// The code page a list is shown in before any guess: the key's, or none.
+std::string PageOf(const TListSettings& s) { return s.CodePage ? CodePageName(*s.CodePage) : "guess"; }
+
 // The settings a list named BBSFILES.TXT opens with.
 std::string ListOpen() {
     TListSettings s = ViewerGlobals().Defaults;
@@ -55,7 +58,7 @@ std::string ListOpen() {
     const int section = ApplyListSection(s, options, "BBSFILES.TXT");
     std::ostringstream o;
     o << section << "|" << Addr(s.From) << "|" << Addr(s.To) << "|" << s.ShortAddress << s.LongNames << "|"
-      << s.NamePos << "|" << s.CPS << "|" << options;
+      << s.NamePos << "|" << s.CPS << "|" << options << "|" << PageOf(s);
     return o.str();
 }
 
@@ -138,6 +141,8 @@ const std::vector<KeyCase>& Cases() {
         {"[LIST]", "NAME BBSFILES.*\nCREATEINDEX YES", [](TNivraApp&) { return ListOpen(); }},
         {"[LIST]", "NAME BBSFILES.*\nERASEINDEX YES", [](TNivraApp&) { return ListOpen(); }},
         {"[LIST]", "NAME BBSFILES.*\nCHECKCRC YES", [](TNivraApp&) { return ListOpen(); }},
+        {"[LIST]", "NAME BBSFILES.*\nCODEPAGE 437", [](TNivraApp&) { return ListOpen(); }},
+        {"[INTERFACE]", "CODEPAGE KOI8-R", [](TNivraApp&) { return PageOf(ViewerGlobals().Defaults); }},
         // [INTERFACE]
         {"[INTERFACE]", "SHOWMARKERS YES", [](TNivraApp&) { return std::to_string(ShowMarkers); }},
         {"[INTERFACE]", "MENUCOLORS $4F $4E", [](TNivraApp& a) { return Palette(a, 1, 7); }, After::Keeps},
@@ -175,8 +180,6 @@ const std::vector<KeyCase>& Cases() {
 //   MOVEMOUSE    read once at start: KeysTableWalk.MoveMouseAtStartOnly
 //   HSCROLLBAR   read when a file window is made (tests/viewer window_FileWindowTest)
 //   KEY VIEWER   read when a list is opened (the scope's reading: tests/config KeyTableTest)
-// Keys that land with other work, to be added to the table then:
-//   [LIST] CODEPAGE, [INTERFACE] CODEPAGE (code pages per list)
 
 // The section names and the first word of every line in lower case.
 std::string LowerNames(const std::string& text) {

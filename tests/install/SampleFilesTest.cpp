@@ -36,8 +36,7 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-// Every section and key the program reads. Keys that other work adds are
-// listed in kKeysCoveredElsewhere until they land here.
+// Every section and key the program reads.
 const std::map<std::string, std::vector<std::string>>& KeyTable() {
     static const std::map<std::string, std::vector<std::string>> table = {
         {"[DIRECTORY]", {"DEFAULTDIR", "HELPFILE", "MSGFILE", "LOGNAME", "LOGPICT", "FILES_BBS", "BBSCOMMENT",
@@ -46,19 +45,16 @@ const std::map<std::string, std::vector<std::string>>& KeyTable() {
                     "CREATEINDEX", "ERASEINDEX", "CHECKCRC", "ERASEIMM", "FLAG", "JOINFREQS", "NETMAILPATH",
                     "OPTIMALMSGFILL", "BINKOUTBOUND", "CREATE_LO", "EXECPIPE"}},
         {"[LIST]", {"NAME", "ADDRESS", "TO", "CPS", "SHORTADDRESS", "LONGNAMES", "NAMEPOS", "CREATEINDEX",
-                    "ERASEINDEX", "CHECKCRC"}},
+                    "ERASEINDEX", "CHECKCRC", "CODEPAGE"}},
         {"[INTERFACE]", {"SHOWMARKERS", "MENUCOLORS", "WINCOLORS", "DIALOGCOLORS", "FILELISTCOLORS", "HELPCOLORS",
-                         "HSCROLLBAR", "AREAUP", "SEARCHUP", "HIGHLIGHT", "HIGHSHORT", "HIGHDIR", "MOVEMOUSE"}},
+                         "HSCROLLBAR", "AREAUP", "SEARCHUP", "HIGHLIGHT", "HIGHSHORT", "HIGHDIR", "MOVEMOUSE",
+                         "CODEPAGE"}},
         {"[KEYS]", {"KEY"}},
         {"[ARCHIVER]", {"EXT", "LIST", "EXTRACT", "BEGINFILES", "ENDFILES"}},
         {"[DOSARCHIVER]", {"EXT", "LIST", "EXTRACT", "BEGINFILES", "ENDFILES"}},
     };
     return table;
 }
-
-// Slots for keys that land with other work (code pages per list, context
-// help colours are above): add them to KeyTable() when they are read.
-// const char* const kKeysCoveredElsewhere[] = {"[LIST] CODEPAGE", "[INTERFACE] CODEPAGE"};
 
 // The sections of the sample, each with the key names that stand at the
 // start of a line, set or commented out (";KEY").
