@@ -87,7 +87,7 @@ constexpr int kMaxHeaders = 1 << 16;
 // starts with a fixed part: first header size (1), archiver version (1),
 // minimum version (1), host OS (1), flags (1), method (1), file type (1),
 // reserved (1), date-time modified (4) at 8, compressed size (4) at 12,
-// original size (4) at 16, CRC (4), file spec position (2), access mode
+// original size (4) at 16, CRC (4), name position in the path (2), access mode
 // (2), host data (2); the name (NUL-ended) starts at the first header
 // size, the comment follows it.
 constexpr std::size_t kArjFixed = 30;

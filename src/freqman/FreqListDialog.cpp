@@ -115,17 +115,17 @@ std::unique_ptr<TDialog> MakeFreqListDialog(TFreqManager& manager, int maxHeight
     d->Insert(std::make_unique<TStaticText>(TRect(3, 1, kWidth - 3, 2), kHeading));
     auto* bar = d->Insert(std::make_unique<TScrollBar>(TRect(kWidth - 3, 2, kWidth - 2, h - 5)));
     auto* list = d->Insert(std::make_unique<TFreqListViewer>(TRect(2, 2, kWidth - 3, h - 5), bar, manager));
-    struct Spec {
+    struct ButtonRow {
         const char* title;
         uint16_t command;
         uint8_t flags;
     };
-    const Spec buttons[] = {{"Close", cmClose, bfNormal},
+    const ButtonRow buttons[] = {{"Close", cmClose, bfNormal},
                             {"Edit", cmFreqEdit, bfDefault},
                             {"~A~dd", cmFreqAdd, bfNormal},
                             {"~D~elete", cmFreqRemove, bfNormal}};
     int x = 4;
-    for (const Spec& b : buttons) {
+    for (const ButtonRow& b : buttons) {
         d->Insert(std::make_unique<TButton>(TRect(x, h - 4, x + 12, h - 2), b.title, b.command, b.flags));
         x += 16;
     }

@@ -133,7 +133,7 @@ inline std::string ArjHeader(uint8_t fileType, const Member& m, uint32_t packed)
     Put32(b, packed);
     Put32(b, static_cast<uint32_t>(m.data.size()));
     Put32(b, Crc(m.data));
-    Put16(b, 0);  // file spec position
+    Put16(b, 0);  // name position in the path
     Put16(b, 0);  // access mode
     Put16(b, 0);  // host data
     b += m.name;

@@ -199,9 +199,9 @@ bool HasCyrillic(const std::string& text) {
 // The placeholders of a text in order: a translation that drops or swaps
 // one would format the wrong argument.
 std::string Placeholders(const std::string& text) {
-    static const std::regex spec(R"(%-?[0-9]*[sd])");
+    static const std::regex directive(R"(%-?[0-9]*[sd])");
     std::string all;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), spec); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), directive); it != std::sregex_iterator(); ++it)
         all += it->str() + " ";
     return all;
 }
