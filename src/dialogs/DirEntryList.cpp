@@ -11,16 +11,6 @@ namespace nivra {
 
 namespace {
 
-int CompareUpper(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint8_t x = Cp866Upper(static_cast<uint8_t>(a[i]));
-        const uint8_t y = Cp866Upper(static_cast<uint8_t>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 constexpr uint8_t kVerticalLine = 0xB3;
 
 }  // namespace
@@ -64,7 +54,7 @@ std::string TDirEntryListBox::GetText(int32_t item, int maxLen) const {
 bool TDirEntryListBox::Less(const TDirEntry& a, const TDirEntry& b) const {
     const Group ga = GroupOf(a), gb = GroupOf(b);
     if (ga != gb) return ga < gb;
-    const int c = CompareUpper(a.name, b.name);
+    const int c = Cp866CompareNoCase(a.name, b.name);
     return c != 0 ? c < 0 : a.name < b.name;
 }
 

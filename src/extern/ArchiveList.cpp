@@ -20,16 +20,6 @@
 namespace nivra {
 namespace {
 
-int CompareNoCase(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint8_t x = Cp866Upper(static_cast<uint8_t>(a[i]));
-        const uint8_t y = Cp866Upper(static_cast<uint8_t>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 std::vector<TDirEntry> BuiltInMembers(const TArchiver& a, std::string_view path) {
     const TFileSource src{std::string(path)};
     if (a.Ext == ".ARJ") return ReadArjMembers(src);
@@ -77,7 +67,7 @@ bool IsRegular(const std::string& path) {
 }  // namespace
 
 bool MemberLess(const TDirEntry& a, const TDirEntry& b) {
-    const int c = CompareNoCase(a.name, b.name);
+    const int c = Cp866CompareNoCase(a.name, b.name);
     return c != 0 ? c < 0 : a.name < b.name;
 }
 

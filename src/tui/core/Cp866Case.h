@@ -6,6 +6,7 @@
 // match in either case whatever the terminal's locale.
 
 #include <cstdint>
+#include <string_view>
 
 namespace nivra {
 
@@ -13,5 +14,9 @@ namespace nivra {
 // (є ї ў) to their capitals; everything else unchanged.
 uint8_t Cp866Upper(uint8_t c);
 inline char Cp866Upper(char c) { return static_cast<char>(Cp866Upper(static_cast<uint8_t>(c))); }
+
+// Compares a and b ignoring case as Cp866Upper does (by the capitals'
+// byte values, a shorter prefix first): negative, 0 or positive.
+int Cp866CompareNoCase(std::string_view a, std::string_view b);
 
 }  // namespace nivra

@@ -15,16 +15,6 @@ int Rank(const TDirEntry& r) {
     return r.IsDirectory() ? 1 : 2;
 }
 
-int CompareNoCase(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint8_t x = Cp866Upper(static_cast<uint8_t>(a[i]));
-        const uint8_t y = Cp866Upper(static_cast<uint8_t>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 }  // namespace
 
 TFileList::TFileList(const TRect& bounds, TScrollBar* aVScrollBar) : TSortedListBox(bounds, 2, aVScrollBar) {}
@@ -49,7 +39,7 @@ std::string TFileList::GetKey(int32_t item) const {
 
 bool TFileList::Less(const TDirEntry& a, const TDirEntry& b) const {
     if (Rank(a) != Rank(b)) return Rank(a) < Rank(b);
-    const int c = CompareNoCase(a.name, b.name);
+    const int c = Cp866CompareNoCase(a.name, b.name);
     return c != 0 ? c < 0 : a.name < b.name;
 }
 
