@@ -10,6 +10,11 @@ namespace {
 
 TMenuItem Item(int message, uint16_t command) { return MenuItem(Message(message), command); }
 
+// Not in the message table: both builds' message files number their lines
+// 1..62 and 1..63, and a text appended there would shift what a message
+// file written for either build replaces.
+const char* const kSearchAllItem = "Search a~l~l lists";
+
 }  // namespace
 
 TMenu BuildAppMenu() {
@@ -23,7 +28,7 @@ TMenu BuildAppMenu() {
                               Item(35, cmFreqDelete)}),
         SubMenu(Message(36), {Item(37, cmPrevArea), Item(38, cmNextArea), Item(39, cmAreaList)}),
         SubMenu(Message(40), {Item(41, cmFindText), Item(42, cmSearchAgain), Item(43, cmSearchBack),
-                              Item(44, cmGoToLine)}),
+                              Item(44, cmGoToLine), MenuLine(), MenuItem(kSearchAllItem, cmSearchAll)}),
         SubMenu(Message(45), {Item(46, cmResize), Item(47, cmZoom), Item(48, cmNext), Item(49, cmClose),
                               Item(50, cmTile), Item(51, cmCascade)}),
         SubMenu(Message(52), {Item(53, cmContextHelp), Item(54, cmPrevHelp)}),

@@ -20,6 +20,7 @@
 #include "tui/views/MenuBar.h"
 #include "tui/views/StatusLine.h"
 #include "viewer/KeyTranslate.h"
+#include "viewer/SearchAllWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
 
@@ -138,6 +139,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
         case cmFileOpen: DefaultDir = OpenFile(DefaultDir); break;
         case cmChangeDir: ChangeDir(); break;
         case cmAbout: AboutBox(); break;
+        case cmSearchAll: SearchAllLists(DefaultDir); break;
         case cmReadConfig:
             ReadConfig();
             Redraw();

@@ -66,6 +66,7 @@ inline constexpr uint16_t cmAbout = 30000;        // application: about box
 inline constexpr uint16_t cmReadConfig = 30001;   // application: re-read the configuration
 inline constexpr uint16_t cmContextHelp = 30002;  // application GetEvent: context help
 inline constexpr uint16_t cmPrevHelp = 30003;     // help window: previous topic
+inline constexpr uint16_t cmSearchAll = 30004;    // application: "Search all lists" (viewer/SearchAllWindow.h)
 
 // Broadcasts that find views (sender -> receiver; the answering view clears
 // the event and leaves itself or a value as the answer).
