@@ -169,7 +169,16 @@ TSearchAllRun::~TSearchAllRun() {
 }
 
 void TSearchAllRun::StartGroup() {
-    if (nextGroup_ >= groups_.size() || cancel_.load()) {
+    if (cancel_.load()) {
+        // The groups not started count as done, not searched.
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (std::size_t g = nextGroup_; g < groups_.size(); ++g) {
+            counts_.done += static_cast<int>(groups_[g].size());
+            counts_.skipped += static_cast<int>(groups_[g].size());
+        }
+        nextGroup_ = groups_.size();
+    }
+    if (nextGroup_ >= groups_.size()) {
         SetParserSwitches(ownerSwitches_);
         finished_ = true;
         changed_.notify_all();
@@ -226,15 +235,16 @@ void TSearchAllRun::Work() {
         const std::size_t slot = next_.fetch_add(1);
         if (slot >= group_->size()) return;
         const int index = (*group_)[slot];
-        if (cancel_.load()) Finish(index, false);
+        if (cancel_.load()) Finish(index, false, true);
         else SearchOne(index);
     }
 }
 
-void TSearchAllRun::Finish(int index, bool failed) {
+void TSearchAllRun::Finish(int index, bool failed, bool skipped) {
     (void)index;
     std::lock_guard<std::mutex> lock(mutex_);
     ++counts_.done;
+    if (skipped) ++counts_.skipped;
     if (failed) ++counts_.failed;
     if (--groupLeft_ == 0) changed_.notify_all();
 }

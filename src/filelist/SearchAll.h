@@ -76,6 +76,7 @@ struct TSearchAllCounts {
     int done = 0;       // lists finished (searched, failed or skipped)
     int failed = 0;     // could not be read (plus TListScan::unreadable, added by the caller)
     long hits = 0;
+    int skipped = 0;    // of done: not searched, the run was cancelled first
 };
 
 class TSearchAllRun {
@@ -109,7 +110,7 @@ private:
     void JoinWorkers();
     void Work();
     void SearchOne(int index);
-    void Finish(int index, bool failed);
+    void Finish(int index, bool failed, bool skipped = false);
 
     std::vector<TSearchAllList> lists_;
     std::string text_;

@@ -98,6 +98,7 @@ TEST(SearchAllTest, HitsOfManyListsAreTheSingleListSearchOfEach) {
         const TSearchAllCounts counts = run.Counts();
         EXPECT_EQ(counts.done, static_cast<int>(paths.size()));
         EXPECT_EQ(counts.failed, 0);
+        EXPECT_EQ(counts.skipped, 0);
         EXPECT_EQ(counts.hits, static_cast<long>(expected.size()));
     }
 }
@@ -165,7 +166,8 @@ TEST(SearchAllTest, CancelledSearchStopsEarlyAndLeavesOnlyWholeIndexes) {
         run.Cancel();
         run.Wait();
         EXPECT_TRUE(run.Cancelled());
-        EXPECT_LT(run.Counts().done, static_cast<int>(paths.size()) + 1);
+        EXPECT_EQ(run.Counts().done, static_cast<int>(paths.size()));
+        EXPECT_GT(run.Counts().skipped, 0);
         EXPECT_LT(run.Counts().hits, 48L * 21);
     }
     ExpectOnlyWholeIndexes(dir.Path(), stoCreateIndex);

@@ -1,0 +1,189 @@
+// The results of "Search all lists" in a headless program: rows sorted by
+// board then line, Enter opening (or fronting) the list on the hit's line,
+// Space tagging through the list's viewer, the dialog's record, and Esc in
+// the progress window.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filelist/SearchAll.h"
+#include "ftn/FtnAddress.h"
+#include "tag_FakeManager.h"
+#include "tui/stddlg/Dialog.h"
+#include "viewer/SearchAllWindow.h"
+#include "viewer_Harness.h"
+
+namespace nivra::test {
+namespace {
+
+// Lines 0..5; NODELIST in the names of lines 2 and 4, in a comment on 5.
+const char* const kBoardA =
+    "Files of board A\n"
+    "README.TXT   100 01-01-98 read me\n"
+    "NODELIST.Z01 200 01-01-98 weekly\n"
+    "OTHER.ZIP    300 01-01-98 other\n"
+    "NODELIST.Z02 400 01-01-98 weekly\n"
+    "  see the nodelist above\n";
+const char* const kBoardB =
+    "Files of board B\n"
+    "NODEDIFF.A01 100 01-01-98 the nodelist diff\n";
+
+class SearchAllResults : public TaggingFixture {
+protected:
+    void SetUp() override {
+        TaggingFixture::SetUp();
+        h.dir.Write("boarda.lst", kBoardA);
+        h.dir.Write("boardb.lst", kBoardB);
+        results = static_cast<TSearchResultsWindow*>(
+            h.program->InsertWindow(std::make_unique<TSearchResultsWindow>(TProgram::deskTop->GetExtent())));
+        ASSERT_NE(results, nullptr);
+    }
+
+    // Runs the search to its end without the progress window.
+    void Search(const std::string& text) {
+        std::vector<TSearchAllList> lists = {ListForSearch(h.dir.File("boardb.lst")),
+                                             ListForSearch(h.dir.File("boarda.lst"))};
+        lists[0].to = FtnAddress{2, 5020, 2, 0};
+        lists[1].to = FtnAddress{2, 5020, 1, 0};
+        TSearchAllRun run(lists, text, false, 3, 2);
+        run.Wait();
+        results->Viewer()->Search.text = text;
+        results->Viewer()->AddHits(run.TakeHits(), run.Lists());
+    }
+
+    std::vector<std::string> RowTexts() const {
+        std::vector<std::string> out;
+        for (const TSearchResultRow& r : results->Viewer()->Rows())
+            out.push_back(r.board + "|" + std::to_string(r.line));
+        return out;
+    }
+
+    TSearchResultsWindow* results = nullptr;
+};
+
+TEST_F(SearchAllResults, RowsAreSortedByBoardThenLine) {
+    Search("nodelist");
+    EXPECT_EQ(RowTexts(), (std::vector<std::string>{"boarda.lst 2:5020/1|2", "boarda.lst 2:5020/1|4",
+                                                     "boarda.lst 2:5020/1|5", "boardb.lst 2:5020/2|1"}));
+    const std::string row = results->Viewer()->GetText(3, 200);
+    EXPECT_EQ(row.substr(0, 20), " boardb.lst 2:5020/2");
+    EXPECT_NE(row.find("NODEDIFF.A01 100 01-01-98 the nodelist diff"), std::string::npos) << row;
+}
+
+TEST_F(SearchAllResults, EnterOpensTheListOnTheHitAndFrontsItNextTime) {
+    Search("nodelist");
+    TSearchResultsViewer* v = results->Viewer();
+    ASSERT_TRUE(v->OpenHit(1));
+    TFileWindow* a = FindListWindow(h.dir.File("boarda.lst"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(TProgram::deskTop->Current(), a);
+    EXPECT_EQ(a->Viewer()->Focused, 4);
+    // The viewer's own search goes on with the text: Shift+F7 finds line 5.
+    ASSERT_NE(a->Viewer()->SearchRec, nullptr);
+    EXPECT_EQ(a->Viewer()->SearchRec->text, "nodelist");
+
+    results->Select();
+    ASSERT_TRUE(v->OpenHit(0));
+    EXPECT_EQ(FindListWindow(h.dir.File("boarda.lst")), a);   // no second window
+    EXPECT_EQ(TProgram::deskTop->Current(), a);
+    EXPECT_EQ(a->Viewer()->Focused, 2);
+
+    ASSERT_TRUE(v->OpenHit(3));
+    TFileWindow* b = FindListWindow(h.dir.File("boardb.lst"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Viewer()->Focused, 1);
+    EXPECT_FALSE(v->OpenHit(4));   // past the rows
+}
+
+TEST_F(SearchAllResults, EnterAndSpaceKeysAreConsumed) {
+    Search("nodelist");
+    results->Viewer()->FocusItem(3);
+    TEvent e = TEvent::Key(kbEnter);
+    results->Viewer()->HandleEvent(e);
+    EXPECT_EQ(e.what, evNothing);
+    ASSERT_NE(FindListWindow(h.dir.File("boardb.lst")), nullptr);
+    EXPECT_EQ(FindListWindow(h.dir.File("boardb.lst"))->Viewer()->Focused, 1);
+}
+
+TEST_F(SearchAllResults, SpaceTagsTheEntryThroughItsViewerAndAgainUntags) {
+    Search("nodelist");
+    TSearchResultsViewer* v = results->Viewer();
+    ASSERT_TRUE(v->TagHit(0));
+    TFileWindow* a = FindListWindow(h.dir.File("boarda.lst"));
+    ASSERT_NE(a, nullptr);
+    // Opened for the tag, the list stays behind the results.
+    EXPECT_EQ(TProgram::deskTop->Current(), results);
+    EXPECT_EQ(manager->Names(), (std::vector<std::string>{"NODELIST.Z01"}));
+    EXPECT_EQ(manager->freqs.At(0)->ListName, "boarda.lst");
+    EXPECT_TRUE(v->Rows()[0].tagged);
+    EXPECT_NE(a->Viewer()->List->LineTypeFlags(2) & lfTagged, 0);
+    EXPECT_EQ(a->Viewer()->TaggedCount, 1);
+    // A comment line is no entry: nothing happens.
+    EXPECT_FALSE(v->TagHit(2));
+    EXPECT_EQ(manager->freqs.Count(), 1);
+    // The space key moves on to the next row, as in the viewer.
+    v->FocusItem(0);
+    TEvent e = TEvent::Key(kbSpace);
+    v->HandleEvent(e);
+    EXPECT_EQ(e.what, evNothing);
+    EXPECT_EQ(manager->freqs.Count(), 0);
+    EXPECT_FALSE(v->Rows()[0].tagged);
+    EXPECT_EQ(a->Viewer()->TaggedCount, 0);
+    EXPECT_EQ(v->Focused, 1);
+}
+
+TEST_F(SearchAllResults, SearchedAgainTheRowsAreReplaced) {
+    Search("nodelist");
+    results->Viewer()->Clear();
+    Search("readme");
+    EXPECT_EQ(RowTexts(), (std::vector<std::string>{"boarda.lst 2:5020/1|1"}));
+}
+
+TEST_F(SearchAllResults, EscInTheProgressWindowCancelsTheRun) {
+    std::vector<std::string> big;
+    std::string text = "Files\n";
+    for (int i = 0; i < 40000; ++i) text += "FILE" + std::to_string(i) + ".ZIP 100 01-01-98 nothing to see\n";
+    std::vector<TSearchAllList> lists;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "big" + std::to_string(i) + ".lst";
+        h.dir.Write(name, text);
+        lists.push_back(ListForSearch(h.dir.File(name)));
+    }
+    TSearchAllRun run(lists, "nowhere to be found", false, 3, 2);
+    h.term->PushKey(kbEsc);
+    EXPECT_FALSE(RunWithProgress(run, *results->Viewer(), 0));
+    EXPECT_TRUE(run.Cancelled());
+    // The workers are gone: the counts no longer move.
+    const TSearchAllCounts counts = run.Counts();
+    EXPECT_EQ(counts.done, 40);
+    EXPECT_GT(counts.skipped, 0);
+    EXPECT_TRUE(run.Poll(0));
+    EXPECT_EQ(run.Counts().skipped, counts.skipped);
+}
+
+TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {
+    TSearchAllRec rec;
+    rec.text = "nodelist";
+    rec.where = TSearchRec::kComments;
+    rec.options = TSearchRec::kCaseSensitive;
+    rec.scope = TSearchAllRec::kDirectory;
+    rec.dir = "/srv/lists";
+    rec.mask = "*.LST";
+    rec.folder = TSearchAllRec::kSubdirectories;
+    auto d = CreateSearchAllDialog();
+    d->SetDataRecord(SearchAllRecToData(rec));
+    TSearchAllRec back;
+    SearchAllRecFromData(d->DataRecord(), back);
+    EXPECT_EQ(back.text, rec.text);
+    EXPECT_EQ(back.where, rec.where);
+    EXPECT_EQ(back.options, rec.options);
+    EXPECT_EQ(back.scope, rec.scope);
+    EXPECT_EQ(back.dir, rec.dir);
+    EXPECT_EQ(back.mask, rec.mask);
+    EXPECT_EQ(back.folder, rec.folder);
+}
+
+}  // namespace
+}  // namespace nivra::test
