@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "config/Commands.h"
 #include "filelist/LineRec.h"
 #include "filelist/ListStore.h"
 #include "platform/Paths.h"
@@ -70,7 +71,8 @@ void TSearchResultsViewer::Clear() {
 
 void TSearchResultsViewer::AddHits(const std::vector<TSearchAllHit>& hits, const std::vector<TSearchAllList>& lists) {
     if (hits.empty()) return;
-    const bool haveFocus = Focused >= 0 && Focused < static_cast<int32_t>(rows_.size());
+    // A row the operator moved to stays focused; the first row stays first.
+    const bool haveFocus = Focused > 0 && Focused < static_cast<int32_t>(rows_.size());
     const TSearchResultRow focused = haveFocus ? rows_[static_cast<std::size_t>(Focused)] : TSearchResultRow{};
     for (const TSearchAllHit& h : hits) {
         TSearchResultRow row;
@@ -122,10 +124,17 @@ bool TSearchResultsViewer::TagHit(int32_t item) {
     TSearchResultRow& row = rows_[static_cast<std::size_t>(item)];
     TWindow* results = dynamic_cast<TWindow*>(owner);
     TFileWindow* window = OpenListWindow(row.path, false);
-    // A list opened for the tag goes behind the results.
-    if (results && window && TProgram::deskTop && TProgram::deskTop->Current() != results) results->Select();
     if (!window) return false;
     TFileListViewer* viewer = window->Viewer();
+    if (!viewer->IdleSeen) {
+        // A list just opened settles its board first (the To dialog, or
+        // DFS mode) as in front of the operator, so the tag goes there.
+        window->Select();
+        TEvent idle = TEvent::Command(cmIdle);
+        window->HandleEvent(idle);
+    }
+    // Tagging goes on from the results.
+    if (results && TProgram::deskTop && TProgram::deskTop->Current() != results) results->Select();
     if (!viewer->HasLine(row.line)) return false;
     const TLineRec rec = viewer->List->GetLineRec(row.line);
     if (rec.SizeCol <= kMinToggleSizeCol) return false;

@@ -11,7 +11,8 @@
 // viewer's search. Space tags or untags the hit's file entry through the
 // list's viewer, exactly as Space in the viewer does (so the freq goes to
 // that list's board, or its area's in a DFS list); a list not open yet is
-// opened for it, behind the results. The window stays until closed; the
+// opened for it and settles its board as a newly opened list does (the To
+// dialog), then the results come to the front again. The window stays until closed; the
 // command run again while it is there fills it anew.
 
 #include <cstdint>
@@ -70,7 +71,8 @@ public:
     std::string GetText(int32_t item, int maxLen) const override;
 
     void Clear();
-    // Adds the hits in their sorted places; the focused row stays focused.
+    // Adds the hits in their sorted places; a focused row other than the
+    // first stays focused, the first row stays the focus otherwise.
     void AddHits(const std::vector<TSearchAllHit>& hits, const std::vector<TSearchAllList>& lists);
     const std::vector<TSearchResultRow>& Rows() const { return rows_; }
 

@@ -72,6 +72,30 @@ TEST_F(SearchAllResults, RowsAreSortedByBoardThenLine) {
     EXPECT_NE(row.find("NODEDIFF.A01 100 01-01-98 the nodelist diff"), std::string::npos) << row;
 }
 
+// Hits arrive while the operator looks: the first row stays the focus
+// until he moves, then the row he moved to does.
+TEST_F(SearchAllResults, RowsArrivingKeepTheFocusWhereTheOperatorPutIt) {
+    const std::vector<TSearchAllList> lists = {{"/l/b.lst", 0, {}, {}}, {"/l/a.lst", 0, {}, {}}};
+    auto hit = [](int list, int32_t line) {
+        TSearchAllHit h;
+        h.list = list;
+        h.line = line;
+        h.column = 1;
+        h.text = "X";
+        return h;
+    };
+    TSearchResultsViewer* v = results->Viewer();
+    v->AddHits({hit(0, 5)}, lists);
+    v->AddHits({hit(1, 7), hit(1, 3)}, lists);
+    EXPECT_EQ(v->Focused, 0);
+    EXPECT_EQ(v->Rows()[0].path, "/l/a.lst");
+    EXPECT_EQ(v->Rows()[0].line, 3);
+    v->FocusItem(2);   // b.lst line 5
+    v->AddHits({hit(1, 1), hit(0, 9)}, lists);
+    EXPECT_EQ(v->Rows()[static_cast<std::size_t>(v->Focused)].path, "/l/b.lst");
+    EXPECT_EQ(v->Rows()[static_cast<std::size_t>(v->Focused)].line, 5);
+}
+
 TEST_F(SearchAllResults, EnterOpensTheListOnTheHitAndFrontsItNextTime) {
     Search("nodelist");
     TSearchResultsViewer* v = results->Viewer();
