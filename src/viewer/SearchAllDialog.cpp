@@ -149,7 +149,7 @@ std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreada
     std::vector<TSearchAllList> lists;
     if (rec.scope == TSearchAllRec::kOpenLists) {
         if (!TProgram::deskTop) return lists;
-        // Front to back; each list once, however many windows show it.
+        // Each list once, however many windows show it.
         TProgram::deskTop->FirstThat([&](TView* v) {
             auto* w = dynamic_cast<TFileWindow*>(v);
             if (w && w->Viewer() && w->Viewer()->List && w->Viewer()->List->IsLoaded()) {

@@ -110,8 +110,8 @@ TFileWindow* OpenListWindow(const std::string& path, bool front);
 // there is none). Returns the results window, null when cancelled early.
 TSearchResultsWindow* SearchAllLists(const std::string& defaultDir);
 
-// The lists the search looks at for `rec`: the open ones (in window order)
-// or the directory's; `unreadable` gets the directory's uncountable
+// The lists the search looks at for `rec`: the open ones (each once) or
+// the directory's; `unreadable` gets the directory's uncountable
 // entries.
 std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreadable);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,27 @@ TEST_F(SearchAllResults, EscInTheProgressWindowCancelsTheRun) {
     EXPECT_GT(counts.skipped, 0);
     EXPECT_TRUE(run.Poll(0));
     EXPECT_EQ(run.Counts().skipped, counts.skipped);
+}
+
+TEST_F(SearchAllResults, WhereToLookOpenListsOnceEachOrTheDirectory) {
+    int unreadable = -1;
+    TSearchAllRec rec;
+    EXPECT_TRUE(ListsToSearch(rec, unreadable).empty());   // nothing open yet
+    ASSERT_NE(h.OpenPath(h.dir.File("boarda.lst")), nullptr);
+    ASSERT_NE(h.OpenPath(h.dir.File("boarda.lst")), nullptr);
+    ASSERT_NE(h.OpenPath(h.dir.File("boardb.lst")), nullptr);
+    std::vector<std::string> paths;
+    for (const TSearchAllList& l : ListsToSearch(rec, unreadable)) paths.push_back(l.path);
+    std::sort(paths.begin(), paths.end());   // the results sort anyway
+    EXPECT_EQ(paths, (std::vector<std::string>{h.dir.File("boarda.lst"), h.dir.File("boardb.lst")}));
+    EXPECT_EQ(unreadable, 0);
+
+    rec.scope = TSearchAllRec::kDirectory;
+    rec.dir = h.dir.Path();
+    rec.mask = "*A.LST";
+    paths.clear();
+    for (const TSearchAllList& l : ListsToSearch(rec, unreadable)) paths.push_back(l.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{h.dir.File("boarda.lst")}));
 }
 
 TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {
