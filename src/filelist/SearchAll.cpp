@@ -204,8 +204,11 @@ bool TSearchAllRun::Poll(int timeoutMs) {
     if (finished_) return true;
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        // News is a hit since the last look, not hits still waiting to be
+        // taken: an owner that takes them only at the end must not spin.
         changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                          [&] { return groupLeft_ == 0 || !fresh_.empty(); });
+                          [&] { return groupLeft_ == 0 || counts_.hits != polledHits_; });
+        polledHits_ = counts_.hits;
         if (groupLeft_ != 0) return false;
     }
     JoinWorkers();

@@ -132,6 +132,7 @@ private:
     std::vector<TSearchAllHit> fresh_;
     TSearchAllCounts counts_;
     int groupLeft_ = 0;
+    long polledHits_ = 0;   // counts_.hits at the last Poll
 };
 
 // The board of a hit as the results show it: "NAME.EXT 2:5020/1" (the
