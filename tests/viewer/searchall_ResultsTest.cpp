@@ -78,12 +78,12 @@ TEST_F(SearchAllResults, RowsAreSortedByBoardThenLine) {
 TEST_F(SearchAllResults, RowsArrivingKeepTheFocusWhereTheOperatorPutIt) {
     const std::vector<TSearchAllList> lists = {{"/l/b.lst", 0, {}, {}}, {"/l/a.lst", 0, {}, {}}};
     auto hit = [](int list, int32_t line) {
-        TSearchAllHit h;
-        h.list = list;
-        h.line = line;
-        h.column = 1;
-        h.text = "X";
-        return h;
+        TSearchAllHit one;
+        one.list = list;
+        one.line = line;
+        one.column = 1;
+        one.text = "X";
+        return one;
     };
     TSearchResultsViewer* v = results->Viewer();
     v->AddHits({hit(0, 5)}, lists);
