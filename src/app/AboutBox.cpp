@@ -1,5 +1,6 @@
 #include "app/AboutBox.h"
 
+#include "config/HelpContexts.h"
 #include "config/Messages.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/StaticText.h"
@@ -27,6 +28,7 @@ std::string AboutText() {
 
 std::unique_ptr<TDialog> MakeAboutBox(const TRect& desktopExtent) {
     auto dialog = std::make_unique<TDialog>(CentredRect(desktopExtent, kWidth, kHeight), "About");
+    dialog->helpCtx = hcAboutBox;
     dialog->Insert(std::make_unique<TStaticText>(kTextRect, AboutText()));
     dialog->Insert(std::make_unique<TButton>(kOkRect, "O~K~", cmOK, bfDefault));
     return dialog;

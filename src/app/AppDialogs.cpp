@@ -1,15 +1,12 @@
-// The standard file dialogs as the application runs them. The program's
-// own versions (quick directories, colours by mask, their own checks)
-// replace the layer's here when they exist.
+// The program's file dialogs as the application runs them.
 #include <memory>
 
 #include "app/AppSeams.h"
+#include "config/HelpContexts.h"
+#include "dialogs/ChangeDirDialog.h"
+#include "dialogs/OpenFileDialog.h"
+#include "dialogs/QuickDirs.h"
 #include "tui/core/Commands.h"
-#include "tui/stddlg/ChDirDialog.h"
-#include "tui/stddlg/FileDialog.h"
-#include "tui/stddlg/FileInfoPane.h"
-#include "tui/stddlg/FileInputLine.h"
-#include "tui/stddlg/FileList.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 
@@ -32,7 +29,8 @@ uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName) {
     if (DialogRunner()) return DialogRunner()(wildcard, fileName);
     TDesktop* desktop = TProgram::deskTop;
     if (desktop == nullptr) return cmCancel;
-    TFileDialog dialog(wildcard, "Open a File", "~N~ame", fdOpenButton, kOpenHistory);
+    TOpenFileDialog dialog(wildcard, "Open a File", "~N~ame", fdOpenButton, kOpenHistory);
+    dialog.helpCtx = hcOpenDialog;
     // ExecView inserts the unowned dialog for the run and takes it out again.
     const uint16_t command = desktop->ExecView(&dialog);
     if (command != cmCancel) fileName = dialog.GetFileName();
@@ -40,7 +38,13 @@ uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName) {
 }
 
 void RunChDirDialog() {
-    if (TProgram* app = TProgram::application) app->ExecuteDialog(std::make_unique<TChDirDialog>(cdNormal, 0));
+    if (TProgram* app = TProgram::application) {
+        auto dialog = std::make_unique<TChangeDirDialog>(cdNormal, 0);
+        dialog->helpCtx = hcChDirDialog;
+        app->ExecuteDialog(std::move(dialog));
+    }
 }
+
+void ReadFileDialogSettings() { ReadQuickDirs(); }
 
 }  // namespace nivra

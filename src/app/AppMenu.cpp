@@ -1,14 +1,18 @@
 #include "app/AppMenu.h"
 
 #include "config/Commands.h"
+#include "config/HelpContexts.h"
 #include "config/Messages.h"
 #include "tui/core/Commands.h"
+#include "tui/core/Keys.h"
 
 namespace nivra {
 
 namespace {
 
-TMenuItem Item(int message, uint16_t command) { return MenuItem(Message(message), command); }
+TMenuItem Item(int message, uint16_t command, uint16_t helpCtx) {
+    return MenuItem(Message(message), command, kbNoKey, helpCtx);
+}
 
 // Not in the message table: both builds' message files number their lines
 // 1..62 and 1..63, and a text appended there would shift what a message
@@ -17,21 +21,38 @@ const char* const kSearchAllItem = "Search a~l~l lists";
 
 }  // namespace
 
+// Each item carries its menu's help context, so F1 on an open menu shows
+// that menu's topic.
 TMenu BuildAppMenu() {
     TMenu menu;
     menu.items = {
-        SubMenu(Message(20), {Item(21, cmAbout), Item(22, cmFileInfo), MenuLine(), Item(25, cmSetCPS),
-                              Item(24, cmSetTo), Item(23, cmSetFrom)}),
-        SubMenu(Message(26), {Item(27, cmFileOpen), Item(28, cmChangeDir), Item(29, cmReadConfig), MenuLine(),
-                              Item(30, cmQuit)}),
-        SubMenu(Message(31), {Item(32, cmFreqList), Item(33, cmFreqManual), MenuLine(), Item(34, cmFreqCreate),
-                              Item(35, cmFreqDelete)}),
-        SubMenu(Message(36), {Item(37, cmPrevArea), Item(38, cmNextArea), Item(39, cmAreaList)}),
-        SubMenu(Message(40), {Item(41, cmFindText), Item(42, cmSearchAgain), Item(43, cmSearchBack),
-                              Item(44, cmGoToLine), MenuLine(), MenuItem(kSearchAllItem, cmSearchAll)}),
-        SubMenu(Message(45), {Item(46, cmResize), Item(47, cmZoom), Item(48, cmNext), Item(49, cmClose),
-                              Item(50, cmTile), Item(51, cmCascade)}),
-        SubMenu(Message(52), {Item(53, cmContextHelp), Item(54, cmPrevHelp)}),
+        SubMenu(Message(20),
+                {Item(21, cmAbout, hcMenuInfo), Item(22, cmFileInfo, hcMenuInfo), MenuLine(),
+                 Item(25, cmSetCPS, hcMenuInfo), Item(24, cmSetTo, hcMenuInfo), Item(23, cmSetFrom, hcMenuInfo)},
+                hcMenuInfo),
+        SubMenu(Message(26),
+                {Item(27, cmFileOpen, hcMenuFile), Item(28, cmChangeDir, hcMenuFile),
+                 Item(29, cmReadConfig, hcMenuFile), MenuLine(), Item(30, cmQuit, hcMenuFile)},
+                hcMenuFile),
+        SubMenu(Message(31),
+                {Item(32, cmFreqList, hcMenuFreq), Item(33, cmFreqManual, hcMenuFreq), MenuLine(),
+                 Item(34, cmFreqCreate, hcMenuFreq), Item(35, cmFreqDelete, hcMenuFreq)},
+                hcMenuFreq),
+        SubMenu(Message(36),
+                {Item(37, cmPrevArea, hcMenuArea), Item(38, cmNextArea, hcMenuArea),
+                 Item(39, cmAreaList, hcMenuArea)},
+                hcMenuArea),
+        SubMenu(Message(40),
+                {Item(41, cmFindText, hcMenuSearch), Item(42, cmSearchAgain, hcMenuSearch),
+                 Item(43, cmSearchBack, hcMenuSearch), Item(44, cmGoToLine, hcMenuSearch), MenuLine(),
+                 MenuItem(kSearchAllItem, cmSearchAll, kbNoKey, hcMenuSearch)},
+                hcMenuSearch),
+        SubMenu(Message(45),
+                {Item(46, cmResize, hcMenuWindows), Item(47, cmZoom, hcMenuWindows), Item(48, cmNext, hcMenuWindows),
+                 Item(49, cmClose, hcMenuWindows), Item(50, cmTile, hcMenuWindows),
+                 Item(51, cmCascade, hcMenuWindows)},
+                hcMenuWindows),
+        SubMenu(Message(52), {Item(53, cmContextHelp, hcMenuHelp), Item(54, cmPrevHelp, hcMenuHelp)}, hcMenuHelp),
     };
     return menu;
 }

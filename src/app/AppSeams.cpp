@@ -1,8 +1,15 @@
 #include "app/AppSeams.h"
 
+#include "app/ArchiveUi.h"
+#include "extern/Archivers.h"
 #include "extern/Child.h"
 #include "freqman/FreqManager.h"
+#include "extern/ChooseArchive.h"
+#include "extern/TempFiles.h"
+#include "help/HelpWindow.h"
 #include "tui/core/Commands.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
 #include "tui/views/View.h"
 #include "viewer/FileWindow.h"
 
@@ -24,10 +31,11 @@ std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool tempor
     return std::make_unique<TFileWindow>(fileName, temporary);
 }
 
-// No archiver support yet: every file is a plain list.
 std::string ExtractIfPacked(const std::string& fileName, bool& packed) {
-    packed = false;
-    return fileName;
+    packed = ArchiverFor(fileName) >= 0;
+    if (!packed) return fileName;
+    TAppArchiveUi ui;
+    return ChooseFromArchive(fileName, ui);
 }
 
 int PendingFreqCount(TView* freqManager) {
@@ -39,15 +47,32 @@ std::unique_ptr<TView> MakeFreqManager(int screenCols) {
     return std::make_unique<TFreqManager>(TFreqManager::PlaceFor(screenCols));
 }
 
-// No help viewer yet: reading the help file fails, which the caller reports.
-bool RunHelpWindow(const std::string&, unsigned) { return false; }
+// The help file is opened for each showing and goes with the window.
+bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
+    std::unique_ptr<THelpFile> file = THelpFile::Open(helpFile);
+    if (!file->Ok() || TProgram::application == nullptr) return false;
+    THelpWindow window(std::move(file), int32_t(helpCtx));
+    // F1 works inside open menus too: the window runs in the application,
+    // above the menu bar and any menu box, placed centred on the desktop.
+    if (const TDesktop* desk = TProgram::deskTop) {
+        const TRect d = desk->GetBounds();
+        window.options &= uint16_t(~ofCentered);
+        window.MoveTo(d.a.x + (d.b.x - d.a.x - window.size.x) / 2, d.a.y + (d.b.y - d.a.y - window.size.y) / 2);
+    }
+    TProgram::application->ExecView(&window);
+    return true;
+}
 
 // The interpreter is read with the archiver settings, at start and on
 // every reload.
-void ReadArchiveSettings() { ReadShellSettings(); }
-void ReadFileDialogSettings() {}
+void ReadArchiveSettings() {
+    ReadArchiverSettings();
+    ReadShellSettings();
+}
 
-void InitSubsystems() {}
-void CleanTemporaryFiles() {}
+// The archives' start: an empty temporary-file list and the private
+// temporary directory.
+void InitSubsystems() { InitTempFiles(); }
+void CleanTemporaryFiles() { DeleteTempFiles(); }
 
 }  // namespace nivra

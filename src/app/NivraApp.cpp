@@ -9,6 +9,7 @@
 #include "config/Commands.h"
 #include "config/Config.h"
 #include "config/Debug.h"
+#include "config/HelpContexts.h"
 #include "config/KeyTable.h"
 #include "config/Messages.h"
 #include "config/Strings.h"
@@ -54,6 +55,8 @@ TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit
     ReserveBottomRow(true);
     SetMinimumSize({kMinColumns, kMinRows});
     InitParts();
+    // The empty desktop's help; a window or dialog on it brings its own.
+    if (deskTop) deskTop->helpCtx = hcMainScreen;
     palette_ = std::make_unique<TPalette>(MakeAppPalette(AppPalette));
     MainKeys = std::make_unique<KeyTable>(CreateKeyTable(MainDefaultKeys()));
     GlobalKeys = std::make_unique<KeyTable>(CreateKeyTable(GlobalDefaultKeys()));

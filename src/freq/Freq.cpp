@@ -112,15 +112,20 @@ bool SameFreq(const TFreq& a, const TFreq& b) {
     return SameText(a.ListName, b.ListName);
 }
 
-std::string TFreqCollection::KeyOf(const TFreq& freq) {
-    std::string key = std::to_string(freq.Line);
-    key += '\x01';
-    key += UpCaseCopy(freq.FileName);
-    if (!freq.ListName.empty()) {
-        key += '\x01';
-        key += UpCaseCopy(freq.ListName);
-    }
-    return key;
+uint64_t TFreqCollection::KeyOf(const TFreq& freq) {
+    // FNV-1a over the line and the upper-cased names, without building a
+    // string: tagging a whole list inserts many thousands of freqs.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](unsigned char c) {
+        h ^= c;
+        h *= 1099511628211ull;
+    };
+    const auto line = static_cast<uint32_t>(freq.Line);
+    for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(line >> shift));
+    for (char c : freq.FileName) mix(static_cast<unsigned char>(UpCaseChar(c)));
+    mix(1);
+    for (char c : freq.ListName) mix(static_cast<unsigned char>(UpCaseChar(c)));
+    return h;
 }
 
 int TFreqCollection::PositionOf(uint64_t seq) const {
@@ -129,41 +134,72 @@ int TFreqCollection::PositionOf(uint64_t seq) const {
     return it != items_.end() && it->Seq == seq ? static_cast<int>(it - items_.begin()) : -1;
 }
 
-int TFreqCollection::Find(const TFreq& key) const {
+int TFreqCollection::Find(const TFreq& key, uint64_t hash) const {
     // A name-less freq equals nothing (SameFreq), so it is never looked up.
     if (key.FileName.empty()) return -1;
     int best = -1;
-    auto [first, last] = index_.equal_range(KeyOf(key));
-    for (auto it = first; it != last; ++it) {
-        const int pos = PositionOf(it->second);
+    index_.ForKey(hash, [&](uint64_t seq) {
+        const int pos = PositionOf(seq);
         // Two equal freqs exist only after an edit; the first in order wins.
         if (pos >= 0 && (best < 0 || pos < best) && SameFreq(*At(pos), key)) best = pos;
-    }
+    });
     return best;
 }
 
-void TFreqCollection::Unindex(const Item& item) {
-    auto [first, last] = index_.equal_range(item.Key);
-    for (auto it = first; it != last; ++it)
-        if (it->second == item.Seq) {
-            index_.erase(it);
-            return;
-        }
+void TFreqCollection::Unindex(const Item& item) { index_.Remove(item.Key, item.Seq); }
+
+void TFreqCollection::KeyIndex::Add(uint64_t key, uint64_t seq) {
+    if ((filled_ + 1) * 2 > table_.size()) Grow();
+    std::size_t i = key & (table_.size() - 1);
+    while (table_[i].State == kUsed) i = (i + 1) & (table_.size() - 1);
+    if (table_[i].State == kEmpty) ++filled_;
+    table_[i] = {key, seq, kUsed};
+    ++live_;
 }
 
-int TFreqCollection::Search(const TFreq& key) const { return Find(key); }
+void TFreqCollection::KeyIndex::Remove(uint64_t key, uint64_t seq) {
+    if (table_.empty()) return;
+    for (std::size_t i = key & (table_.size() - 1);; i = (i + 1) & (table_.size() - 1)) {
+        Entry& e = table_[i];
+        if (e.State == kEmpty) return;
+        if (e.State == kUsed && e.Key == key && e.Seq == seq) {
+            e.State = kRemoved;
+            --live_;
+            return;
+        }
+    }
+}
+
+void TFreqCollection::KeyIndex::Clear() {
+    table_.clear();
+    filled_ = live_ = 0;
+}
+
+void TFreqCollection::KeyIndex::Grow() {
+    // Twice the live entries' room, so removed ones are swept out too.
+    std::size_t size = 16;
+    while (size < (live_ + 1) * 4) size *= 2;
+    std::vector<Entry> old = std::move(table_);
+    table_.assign(size, Entry{});
+    filled_ = live_ = 0;
+    for (const Entry& e : old)
+        if (e.State == kUsed) Add(e.Key, e.Seq);
+}
+
+int TFreqCollection::Search(const TFreq& key) const { return Find(key, KeyOf(key)); }
 
 bool TFreqCollection::Insert(std::unique_ptr<TFreq> freq) {
-    if (!freq || Find(*freq) >= 0) return false;
-    Item item{std::move(freq), nextSeq_++, {}};
-    item.Key = KeyOf(*item.Freq);
-    index_.emplace(item.Key, item.Seq);
+    if (!freq) return false;
+    const uint64_t key = KeyOf(*freq);
+    if (Find(*freq, key) >= 0) return false;
+    Item item{std::move(freq), nextSeq_++, key};
+    index_.Add(item.Key, item.Seq);
     items_.push_back(std::move(item));
     return true;
 }
 
 bool TFreqCollection::Remove(const TFreq& key) {
-    const int pos = Find(key);
+    const int pos = Find(key, KeyOf(key));
     if (pos < 0) return false;
     Take(pos);
     return true;
@@ -179,7 +215,7 @@ std::unique_ptr<TFreq> TFreqCollection::Take(int index) {
 
 void TFreqCollection::FreeAll() {
     items_.clear();
-    index_.clear();
+    index_.Clear();
 }
 
 void TFreqCollection::FreeIf(const std::function<bool(const TFreq&)>& pred) {
@@ -191,10 +227,10 @@ void TFreqCollection::FreeIf(const std::function<bool(const TFreq&)>& pred) {
 }
 
 void TFreqCollection::Reindex() {
-    index_.clear();
+    index_.Clear();
     for (Item& item : items_) {
         item.Key = KeyOf(*item.Freq);
-        index_.emplace(item.Key, item.Seq);
+        index_.Add(item.Key, item.Seq);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "freq/Macros.h"
@@ -122,16 +121,48 @@ private:
     struct Item {
         std::unique_ptr<TFreq> Freq;
         uint64_t Seq = 0;
-        std::string Key;
+        uint64_t Key = 0;
     };
-    static std::string KeyOf(const TFreq& freq);
-    // Position of the first freq SameFreq as key, or -1.
-    int Find(const TFreq& key) const;
+    // A hash of what SameFreq compares (line, names in upper case); equal
+    // freqs have equal keys, and a hit is checked with SameFreq.
+    static uint64_t KeyOf(const TFreq& freq);
+    // Position of the first freq SameFreq as freq (whose key is given), or -1.
+    int Find(const TFreq& freq, uint64_t key) const;
     int PositionOf(uint64_t seq) const;
     void Unindex(const Item& item);
 
+    // Key -> Seq, open addressing with linear probing: no allocation per
+    // freq, several entries per key allowed.
+    class KeyIndex {
+    public:
+        void Add(uint64_t key, uint64_t seq);
+        void Remove(uint64_t key, uint64_t seq);
+        void Clear();
+        template <typename Visit>
+        void ForKey(uint64_t key, Visit visit) const {
+            if (table_.empty()) return;
+            for (std::size_t i = key & (table_.size() - 1);; i = (i + 1) & (table_.size() - 1)) {
+                const Entry& e = table_[i];
+                if (e.State == kEmpty) return;
+                if (e.State == kUsed && e.Key == key) visit(e.Seq);
+            }
+        }
+
+    private:
+        enum : uint8_t { kEmpty, kUsed, kRemoved };
+        struct Entry {
+            uint64_t Key = 0;
+            uint64_t Seq = 0;
+            uint8_t State = kEmpty;
+        };
+        void Grow();
+        std::vector<Entry> table_;   // a power of two in size, or empty
+        std::size_t filled_ = 0;     // used and removed entries
+        std::size_t live_ = 0;
+    };
+
     std::deque<Item> items_;   // insertion order; the ends are taken in O(1)
-    std::unordered_multimap<std::string, uint64_t> index_;
+    KeyIndex index_;
     uint64_t nextSeq_ = 0;
 };
 

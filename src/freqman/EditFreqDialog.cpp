@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "config/HelpContexts.h"
 #include "filelist/ListSettings.h"
 #include "freq/Freq.h"
 #include "ftn/AddressList.h"
@@ -54,6 +55,7 @@ std::unique_ptr<TDialog> MakeEditFreqDialog(const TFreq& freq, TAddressList* add
                                             TEditFreqControls& controls) {
     auto d = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Edit freq");
     d->options |= ofCentered;
+    d->helpCtx = hcEditFreq;
     controls.From = d->Insert(std::make_unique<TInputLine>(kFromInput, kAddressLen));
     d->Insert(std::make_unique<TLabel>(kFromLabel, "F~r~om:", controls.From));
     controls.To = d->Insert(std::make_unique<TInputLine>(kToInput, kAddressLen));

@@ -4,6 +4,7 @@
 
 #include "config/Commands.h"
 #include "config/Debug.h"
+#include "config/HelpContexts.h"
 #include "config/Messages.h"
 #include "freqman/EditFreqDialog.h"
 #include "freqman/FreqManager.h"
@@ -110,6 +111,7 @@ std::unique_ptr<TDialog> MakeFreqListDialog(TFreqManager& manager, int maxHeight
     const int h = FreqListHeight(manager.Freqs().Count(), maxHeight);
     auto d = std::make_unique<TDialog>(TRect(0, 0, kWidth, h), "Freq list");
     d->options |= ofCentered;
+    d->helpCtx = hcFreqList;
     d->Insert(std::make_unique<TStaticText>(TRect(3, 1, kWidth - 3, 2), kHeading));
     auto* bar = d->Insert(std::make_unique<TScrollBar>(TRect(kWidth - 3, 2, kWidth - 2, h - 5)));
     auto* list = d->Insert(std::make_unique<TFreqListViewer>(TRect(2, 2, kWidth - 3, h - 5), bar, manager));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/HelpContexts.h"
 #include "ftn/AddressList.h"
 #include "tui/controls/InputLine.h"
 #include "tui/core/Keys.h"
@@ -56,7 +57,7 @@ TAddressHistory::TAddressHistory(const TRect& bounds, TInputLine* aLink, TAddres
 
 std::unique_ptr<THistoryWindow> TAddressHistory::InitHistoryWindow(const TRect& bounds) {
     auto window = std::make_unique<TAddressHistoryWindow>(bounds, addresses);
-    if (link) window->helpCtx = link->helpCtx;
+    window->helpCtx = link && link->helpCtx != hcNoContext ? link->helpCtx : uint16_t(hcAddressHistory);
     return window;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "config/Debug.h"
+#include "config/HelpContexts.h"
 #include "filelist/AreaCollection.h"
 #include "tui/core/Commands.h"
 #include "tui/controls/Button.h"
@@ -82,6 +83,7 @@ std::unique_ptr<TDialog> CreateAreaListDialog(const TAreaCollection& areas) {
     const int h = AreaListDialogHeight(areas.Count(), DesktopHeight());
     auto dialog = std::make_unique<TDialog>(TRect(0, 0, 70, h), "Fileareas");
     dialog->options |= ofCentered;
+    dialog->helpCtx = hcAreaList;
     auto* bar = dialog->Insert(std::make_unique<TScrollBar>(TRect(50, 2, 51, h - 2)));
     auto* list = dialog->Insert(std::make_unique<TAreaListViewer>(TRect(4, 2, 50, h - 2), 1, bar, &areas));
     dialog->Insert(std::make_unique<TButton>(TRect(55, 5, 65, 7), "Ok", cmOK, bfDefault));

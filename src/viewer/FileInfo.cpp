@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/HelpContexts.h"
 #include "filelist/ListStore.h"
 #include "filelist/ListTotals.h"
 #include "ftn/AddressList.h"
@@ -94,6 +95,7 @@ std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
     const int height = std::max(kMinHeight, lines.back().Row + kRowsBelowAkas);
     auto d = std::make_unique<TDialog>(TRect(0, 0, 60, height), "Filelist info");
     d->options |= ofCentered;
+    d->helpCtx = hcFileInfo;
     for (const TFileInfoLine& line : lines)
         d->Insert(std::make_unique<TLabel>(TRect(4, line.Row, 56, line.Row + 1), line.Text, nullptr));
     d->Insert(std::make_unique<TButton>(TRect(20, height - 3, 40, height - 1), "Close", cmCancel, bfDefault));

@@ -5,6 +5,7 @@
 #include "config/Commands.h"
 #include "config/Config.h"
 #include "config/Debug.h"
+#include "config/HelpContexts.h"
 #include "config/Strings.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Frame.h"
@@ -49,6 +50,7 @@ TFileWindow::TFileWindow(const std::string& listPath, bool fromArchive)
     : TWindow(DesktopExtent(), "", NextNumber()) {
     DebugTrace(kInit, "RAM " + FreeRam());
     options |= ofTileable | ofPostProcess;
+    helpCtx = hcFileViewer;
     indicator_ = Insert(std::make_unique<TAreaIndicator>(TRect(4, size.y - 1, size.x - 15, size.y)));
     TRect interior = GetExtent();
     interior.Grow(-1, -1);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "config/Messages.h"
+#include "config/HelpContexts.h"
 #include "config/Strings.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
@@ -61,6 +62,7 @@ TSearchRec NewSearchRec(int draw) {
 
 std::unique_ptr<TDialog> CreateSearchDialog() {
     auto d = std::make_unique<TDialog>(TRect(15, 4, 65, 19), "Search");
+    d->helpCtx = hcSearchDialog;
     auto* input = d->Insert(std::make_unique<TInputLine>(TRect(12, 2, 42, 3), kMaxSearchText));
     d->Insert(std::make_unique<TLabel>(TRect(4, 2, 11, 3), "String", input));
     d->Insert(std::make_unique<THistory>(TRect(42, 2, 45, 3), input, kSearchHistory));

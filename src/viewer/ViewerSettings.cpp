@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "config/HelpContexts.h"
 #include "filelist/ListStore.h"
 #include "ftn/AddressList.h"
 #include "platform/FileNameText.h"
@@ -72,6 +73,7 @@ std::unique_ptr<TDialog> CreateAddressDialog(const std::string& title, const std
                                              TAddressKind kind, TAddressList* addresses) {
     auto d = std::make_unique<TDialog>(TRect(0, 2, 40, 11), title);
     d->options |= ofCenterX;
+    d->helpCtx = kind == TAddressKind::To ? hcToDialog : hcFromDialog;
     auto* input = d->Insert(std::make_unique<TInputLine>(TRect(10, 2, 30, 3), static_cast<int>(kMaxAddressName)));
     // A label draws its text one cell in: "~F~rom:" needs six cells where
     // "~T~o:" needs four. It grows up to the input line, never into it.
@@ -115,8 +117,9 @@ std::unique_ptr<TDialog> CreateNumberDialog(const std::string& title, const std:
 }
 
 bool RunNumberDialog(const std::string& title, const std::string& label, const TRect& labelBounds,
-                     int32_t& value) {
+                     int32_t& value, uint16_t helpCtx) {
     auto dialog = CreateNumberDialog(title, label, labelBounds);
+    dialog->helpCtx = helpCtx;
     dialog->SetDataRecord({value});
     if (ExecInDesktop(dialog.get()) == cmCancel) return false;
     TDataRecord data = dialog->DataRecord();
@@ -143,13 +146,13 @@ void TFileListViewer::SetFrom() {
 }
 
 void TFileListViewer::SetCPS() {
-    RunNumberDialog("Set average CPS", "~C~PS", TRect(4, 2, 9, 3), Settings.CPS);
+    RunNumberDialog("Set average CPS", "~C~PS", TRect(4, 2, 9, 3), Settings.CPS, hcCpsDialog);
     UpdateIndicator();
 }
 
 void TFileListViewer::GoToLine() {
     int32_t line = Focused + 1;
-    if (!RunNumberDialog("Go to line", "~L~ine #", TRect(2, 2, 9, 3), line) || Range <= 0) return;
+    if (!RunNumberDialog("Go to line", "~L~ine #", TRect(2, 2, 9, 3), line, hcGoToLine) || Range <= 0) return;
     FocusItem(std::clamp(line, int32_t{1}, Range) - 1);
     DrawView();
 }

@@ -43,8 +43,9 @@ bool RunAddressDialog(const std::string& title, const std::string& label, FtnAdd
 std::unique_ptr<TDialog> CreateNumberDialog(const std::string& title, const std::string& label,
                                             const TRect& labelBounds);
 
-// Runs it on the desktop showing `value`; false when cancelled.
+// Runs it on the desktop showing `value`, with help context helpCtx;
+// false when cancelled.
 bool RunNumberDialog(const std::string& title, const std::string& label, const TRect& labelBounds,
-                     int32_t& value);
+                     int32_t& value, uint16_t helpCtx = 0);
 
 }  // namespace nivra

@@ -36,6 +36,7 @@ TEST(AppMenuTest, TitlesItemsAndCommands) {
         const TMenuItem& sub = menu.items[m];
         SCOPED_TRACE(sub.name);
         EXPECT_EQ(sub.name, expected[m].title);
+        EXPECT_NE(sub.helpCtx, 0);
         ASSERT_EQ(sub.subMenu.size(), expected[m].items.size());
         for (std::size_t i = 0; i < sub.subMenu.size(); ++i) {
             const TMenuItem& item = sub.subMenu[i];
@@ -43,7 +44,8 @@ TEST(AppMenuTest, TitlesItemsAndCommands) {
             EXPECT_EQ(item.command, expected[m].items[i].second);
             EXPECT_EQ(item.keyCode, kbNoKey);  // keys come from the key tables
             EXPECT_TRUE(item.param.empty());
-            EXPECT_EQ(item.helpCtx, 0);
+            // F1 on an item shows its menu's topic; separators have none.
+            EXPECT_EQ(item.helpCtx, item.name.empty() ? 0 : sub.helpCtx);
         }
     }
 }

@@ -318,13 +318,16 @@ TEST_F(FileDialogTest, SetupReplacesListAndNameLine) {
     // (19, 8); the coloured entry keeps the row's background.
     d.fileName->Select();
     uint8_t plain = 0, coloured = 0;
+    std::string colouredText;
     term->SetEmptyQueueHook([&] {
         plain = term->Attr(19, 11);
         coloured = term->Attr(19, 12);
+        colouredText = term->Text(19, 12, 6);
     });
     TProgram::deskTop->ExecView(&d);
     EXPECT_EQ(plain, 0x30);
     EXPECT_EQ(coloured, 0x35);
+    EXPECT_EQ(colouredText, "LISTS/");  // recoloured, not blanked
 }
 
 class ChDirDialogTest : public ControlsFixture {

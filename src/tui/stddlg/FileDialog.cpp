@@ -65,7 +65,10 @@ TFileDialog::TFileDialog(const std::string& aWildCard, std::string aTitle, const
     fileList = Insert(std::move(list));
     Insert(std::make_unique<TLabel>(TRect(2, 5, 8, 6), "~F~iles", fileList));
     InsertButtons(aOptions, setup.helpCommand);
-    infoPane = Insert(std::make_unique<TFileInfoPane>(TRect(1, h - 2, size.x - 1, h - 1)));
+    std::unique_ptr<TFileInfoPane> pane = std::move(setup.infoPane);
+    if (pane == nullptr) pane = std::make_unique<TFileInfoPane>(TRect(1, h - 2, size.x - 1, h - 1));
+    pane->Locate(TRect(1, h - 2, size.x - 1, h - 1));
+    infoPane = Insert(std::move(pane));
     fileName->Select();
     if (!(aOptions & fdNoLoadDir)) TakeStartingName(aWildCard);
 }
@@ -151,6 +154,11 @@ void TFileDialog::ShowError(TFileError error, const std::string& name) {
     }
 }
 
+bool TFileDialog::ValidName(const std::string& path) const {
+    return ValidFileName(NameOf(path)) && ValidFileName(DirOf(path)) &&
+           IsDirectory(ExpandPath(DirOf(path), "/"));
+}
+
 bool TFileDialog::AcceptName(const std::string& path) {
     const std::string name = NameOf(path);
     if (HasWildcards(name)) {
@@ -168,7 +176,7 @@ bool TFileDialog::AcceptName(const std::string& path) {
         fileName->SetText(wildCard);
         return false;
     }
-    if (!ValidFileName(name) || !ValidFileName(DirOf(path)) || !IsDirectory(ExpandPath(DirOf(path), "/"))) {
+    if (!ValidName(path)) {
         ShowError(TFileError::InvalidFileName, path);
         return false;
     }

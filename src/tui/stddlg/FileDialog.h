@@ -14,8 +14,10 @@
 //
 // Hooks for the program's own dialog: the file list (passed in through
 // the setup: its reading, order and drawing), the name line (what it
-// takes from a focused entry), CheckFile (more conditions on
-// the chosen file), ShowError (where the complaints go, with which text).
+// takes from a focused entry), the information pane (how an entry is
+// described), ValidName (which names the file system takes), CheckFile
+// (more conditions on the chosen file), ShowError (where the complaints
+// go, with which text).
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +50,7 @@ struct TFileDialogSetup {
     uint16_t helpCommand = cmHelp;             // what the Help button sends
     std::unique_ptr<TFileList> fileList;       // null: the standard list
     std::unique_ptr<TFileInputLine> nameLine;  // null: the standard name line
+    std::unique_ptr<TFileInfoPane> infoPane;   // null: the standard pane
 };
 
 class TFileDialog : public TDialog {
@@ -75,6 +78,9 @@ public:
 
     // `path` and `name` are shown names; look at the disk through
     // FileNames.h or RealFileName.
+    // Whether `path` (full, not a mask, no directory) may name a file: by
+    // default no DOS-reserved character in it and its directory exists.
+    virtual bool ValidName(const std::string& path) const;
     virtual bool CheckFile(const std::string& path);
     virtual void ShowError(TFileError error, const std::string& name);
 

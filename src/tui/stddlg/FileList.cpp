@@ -72,28 +72,10 @@ bool TFileList::ReadDirectory(const std::string& dir, const std::string& mask) {
     return ok;
 }
 
-void TFileList::Draw() {
-    TSortedListBox::Draw();
-    const bool active = GetState(sfSelected | sfActive);
-    const int colWidth = ColWidth();
-    for (int j = 0; j < numCols; ++j) {
-        for (int i = 0; i < size.y; ++i) {
-            const TDirEntry* r = Entry(TopItem + j * size.y + i);
-            if (r == nullptr || r->color == 0) continue;
-            const int32_t item = TopItem + j * size.y + i;
-            uint8_t base = MapColor(active ? 1 : 2);
-            if (active && item == Focused) {
-                base = MapColor(3);
-            } else if (IsSelected(item)) {
-                base = MapColor(4);
-            }
-            // Character 0 keeps the characters already drawn: only the
-            // colour of the text cells changes.
-            TDrawBuffer b;
-            b.MoveChar(0, 0, static_cast<uint8_t>((base & 0xF0) | (r->color & 0x0F)), colWidth - 2);
-            WriteLine(j * colWidth + 1, i, std::min(colWidth - 2, size.x - j * colWidth - 1), 1, b);
-        }
-    }
+uint8_t TFileList::ItemColor(int32_t item, uint8_t rowColor) const {
+    const TDirEntry* r = Entry(item);
+    if (r == nullptr || r->color == 0) return rowColor;
+    return static_cast<uint8_t>((rowColor & 0xF0) | (r->color & 0x0F));
 }
 
 void TFileList::FocusItem(int32_t item) {

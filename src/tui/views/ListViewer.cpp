@@ -117,6 +117,7 @@ void TListViewer::Draw() {
                 color = selected;
                 marker = 2;
             }
+            if (item < Range) color = ItemColor(int32_t(item), color);
             b.MoveChar(cur, ' ', color, colWidth);
             if (item < Range) {
                 std::string text = GetText(int32_t(item), colWidth + indent);

@@ -46,6 +46,9 @@ public:
     virtual void SelectItem(int32_t item);
     virtual bool IsSelected(int32_t item) const;
     virtual std::string GetText(int32_t item, int maxLen) const;
+    // The colour item is drawn in, given the row's colour (normal, focused
+    // or selected); lists whose entries carry a colour of their own mix it in.
+    virtual uint8_t ItemColor(int32_t, uint8_t rowColor) const { return rowColor; }
     // Sets Range (clamping Focused and TopItem) and the bar.
     void SetRange(int32_t aRange);
 

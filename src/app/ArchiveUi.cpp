@@ -1,0 +1,62 @@
+#include "app/ArchiveUi.h"
+
+#include <algorithm>
+
+#include "config/Messages.h"
+#include "extern/ArchiveDialog.h"
+#include "tui/core/Commands.h"
+#include "tui/core/FormatStr.h"
+#include "tui/stddlg/MsgBox.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "viewer/MessageWindow.h"
+
+namespace nivra {
+namespace {
+
+constexpr int kWaitWidth = 60, kWaitHeight = 7, kWaitTop = 7;
+constexpr int kErrorWidth = 70, kErrorHeight = 9;
+
+}  // namespace
+
+TAppArchiveUi::~TAppArchiveUi() { EndWait(); }
+
+std::string TAppArchiveUi::WaitText(int message, const std::string& name, const std::string& waitingFor) {
+    std::string text = FormatStr(Message(message), {ShownName(name)});
+    if (!waitingFor.empty()) text += "\r\x03(waiting for " + ShownName(waitingFor) + ")";
+    return text;
+}
+
+void TAppArchiveUi::BeginWait(int message, const std::string& name, const std::string& waitingFor) {
+    EndWait();
+    // The text is made here whole: a "%" in a name must stay a "%".
+    auto window = std::make_unique<TMessageWindow>(TRect(0, kWaitTop, kWaitWidth, kWaitTop + kWaitHeight), "%s",
+                                                   std::vector<TFormatArg>{WaitText(message, name, waitingFor)});
+    wait_ = TMessageWindow::ShowOnDesktop(std::move(window));
+}
+
+void TAppArchiveUi::EndWait() {
+    TMessageWindow::RemoveFromDesktop(wait_);
+    wait_ = nullptr;
+}
+
+std::optional<TDirEntry> TAppArchiveUi::ChooseMember(const std::string& title, const std::vector<TDirEntry>& members,
+                                                     const std::string& focus) {
+    TDesktop* desktop = TProgram::deskTop;
+    if (desktop == nullptr) return std::nullopt;
+    TArchiveDialog dialog(title, members, focus);
+    // ExecView inserts the unowned dialog for the run and takes it out again.
+    if (desktop->ExecView(&dialog) == cmCancel) return std::nullopt;
+    return dialog.Focused();
+}
+
+void TAppArchiveUi::ShowError(const std::string& text) {
+    TDesktop* desktop = TProgram::deskTop;
+    if (desktop == nullptr) return;
+    const TRect extent = desktop->GetExtent();
+    const int width = std::min(kErrorWidth, extent.Width());
+    const int x = (extent.Width() - width) / 2, y = std::max(0, (extent.Height() - kErrorHeight) / 2);
+    MessageBoxRect(TRect(x, y, x + width, y + kErrorHeight), text, mfError | mfOKButton);
+}
+
+}  // namespace nivra

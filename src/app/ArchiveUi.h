@@ -1,0 +1,28 @@
+#pragma once
+// The application's face for ChooseFromArchive: the viewer's message window
+// while an archiver works, the member dialog, error boxes.
+
+#include "extern/ChooseArchive.h"
+
+namespace nivra {
+
+class TMessageWindow;
+
+class TAppArchiveUi : public TArchiveUi {
+public:
+    ~TAppArchiveUi() override;
+    void BeginWait(int message, const std::string& name, const std::string& waitingFor) override;
+    void EndWait() override;
+    std::optional<TDirEntry> ChooseMember(const std::string& title, const std::vector<TDirEntry>& members,
+                                          const std::string& focus) override;
+    void ShowError(const std::string& text) override;
+
+    // The wait window's text: the message about `name`, and the program
+    // waited for on a line of its own.
+    static std::string WaitText(int message, const std::string& name, const std::string& waitingFor);
+
+private:
+    TMessageWindow* wait_ = nullptr;
+};
+
+}  // namespace nivra

@@ -1,0 +1,123 @@
+#include "extern/ArchiveDialog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tui/controls/Button.h"
+#include "tui/core/Commands.h"
+#include "tui/core/DrawBuffer.h"
+#include "tui/core/Palette.h"
+#include "tui/term/CodePage866.h"
+#include "tui/views/ScrollBar.h"
+
+namespace nivra {
+namespace {
+
+bool IsUtf8(std::string_view s) {
+    while (!s.empty()) {
+        char32_t cp = 0;
+        const int n = DecodeUtf8(s, cp);
+        if (n <= 0) return false;
+        s.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Where the controls stand, in the dialog's coordinates.
+const TRect kListRect(2, 2, 44, 14);
+const TRect kBarRect(44, 2, 45, 14);
+const TRect kInfoRect(2, 15, 58, 16);
+const TRect kOkRect(47, 2, 57, 4);
+const TRect kCancelRect(47, 5, 57, 7);
+
+}  // namespace
+
+std::string ShownName(const std::string& name) { return IsUtf8(name) ? Utf8ToCp866(name) : name; }
+
+TMemberList::TMemberList(const TRect& bounds, TScrollBar* aVScrollBar) : TFileList(bounds, aVScrollBar) {
+    numCols = 1;
+}
+
+std::string TMemberList::GetText(int32_t item, int maxLen) const {
+    const TDirEntry* e = Entry(item);
+    if (e == nullptr) return {};
+    std::string s = ShownName(e->name);
+    if (maxLen >= 0 && static_cast<int>(s.size()) > maxLen) s.resize(static_cast<std::size_t>(maxLen));
+    return s;
+}
+
+TMemberInfo::TMemberInfo(const TRect& bounds) : TView(bounds) { eventMask |= evBroadcast; }
+
+const TPalette* TMemberInfo::GetPalette() const {
+    static const TPalette palette{dcInfoPane};
+    return &palette;
+}
+
+std::string TMemberInfo::Describe(const TDirEntry& e, int width) {
+    std::string tail;
+    if (e.size != 0 || e.time != 0) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "  %10lld  %02u-%02u-%04u %02u:%02u", static_cast<long long>(e.size),
+                      (e.time >> 16) & 0x1F, (e.time >> 21) & 0x0F, ((e.time >> 25) & 0x7F) + 1980,
+                      (e.time >> 11) & 0x1F, (e.time >> 5) & 0x3F);
+        tail = buf;
+    }
+    std::string name = ShownName(e.name);
+    const int room = width - static_cast<int>(tail.size());
+    if (room > 0 && static_cast<int>(name.size()) > room) {
+        // The end of a long name tells members apart best.
+        name = "~" + name.substr(name.size() - static_cast<std::size_t>(room - 1));
+    }
+    std::string line = name + tail;
+    if (width >= 0 && static_cast<int>(line.size()) > width) line.resize(static_cast<std::size_t>(width));
+    return line;
+}
+
+void TMemberInfo::Draw() {
+    const uint8_t color = MapColor(1);
+    TDrawBuffer b;
+    b.MoveChar(0, ' ', color, size.x);
+    if (has_) b.MoveStr(1, Describe(entry_, size.x - 2), color);
+    WriteLine(0, 0, size.x, size.y, b);
+}
+
+void TMemberInfo::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmFileFocused) {
+        const auto* e = static_cast<const TDirEntry*>(event.message.infoPtr);
+        has_ = e != nullptr;
+        if (e != nullptr) entry_ = *e;
+        DrawView();
+    }
+}
+
+TArchiveDialog::TArchiveDialog(const std::string& aTitle, const std::vector<TDirEntry>& members,
+                               const std::string& focus)
+    : TDialog(TRect(0, 0, kWidth, kHeight), ShownName(aTitle)) {
+    options |= ofCentered;
+    auto* bar = Insert(std::make_unique<TScrollBar>(kBarRect));
+    Insert(std::make_unique<TMemberInfo>(kInfoRect));
+    list_ = Insert(std::make_unique<TMemberList>(kListRect, bar));
+    Insert(std::make_unique<TButton>(kOkRect, "~O~k", cmOK, bfDefault));
+    Insert(std::make_unique<TButton>(kCancelRect, "Cancel", cmCancel, bfNormal));
+    list_->NewEntries(members);
+    const auto& entries = list_->Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].name == focus) list_->FocusItem(static_cast<int32_t>(i));
+    list_->Select();
+}
+
+void TArchiveDialog::HandleEvent(TEvent& event) {
+    TDialog::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmFileDoubleClicked) {
+        ClearEvent(event);
+        EndModal(cmOK);
+    }
+}
+
+TDirEntry TArchiveDialog::Focused() const {
+    const TDirEntry* e = list_->Entry(list_->Focused);
+    return e != nullptr ? *e : TDirEntry{};
+}
+
+}  // namespace nivra

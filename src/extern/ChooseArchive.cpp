@@ -1,0 +1,95 @@
+#include "extern/ChooseArchive.h"
+
+#include "config/Messages.h"
+#include "extern/ArchiveList.h"
+#include "extern/Archivers.h"
+
+namespace nivra {
+namespace {
+
+constexpr int kMsgInvalidName = 5;
+constexpr int kMsgReading = 9;
+constexpr int kMsgExtracting = 10;
+
+// The program a command runs: its first word.
+std::string ProgramOf(const std::string& command) {
+    const std::size_t start = command.find_first_not_of(' ');
+    if (start == std::string::npos) return {};
+    return command.substr(start, command.find(' ', start) - start);
+}
+
+std::string ExtractionFailure(const TExtractResult& r, const std::string& member) {
+    if (r.file.empty()) return Message(kMsgInvalidName);
+    if (r.command.empty()) return "\x03No EXTRACT command for this archive";
+    if (r.exitCode != 0) return ArchiverFailureText(r.command, r.exitCode);
+    return "\x03The archiver did not extract " + member + ":\r\x03" + r.command;
+}
+
+class TChooser {
+public:
+    TChooser(TArchiveUi& ui, int depth) : ui_(ui), depth_(depth) {}
+    std::string Run(const std::string& path);
+
+private:
+    std::string Extract(const std::string& path, const TDirEntry& member);
+
+    TArchiveUi& ui_;
+    int depth_;
+    std::vector<TDirEntry> members_;
+    std::string focus_;
+};
+
+std::string TChooser::Extract(const std::string& path, const TDirEntry& member) {
+    const int idx = ArchiverFor(path);
+    const std::string command = ArcCommand(idx, TArcKind::Extract, path, member.name);
+    ui_.BeginWait(kMsgExtracting, member.name, ProgramOf(command));
+    const TExtractResult r = ExtractMember(path, member.name);
+    ui_.EndWait();
+    if (!r.ok) {
+        ui_.ShowError(ExtractionFailure(r, member.name));
+        return {};
+    }
+    if (ArchiverFor(r.file) < 0) return r.file;
+    if (depth_ + 1 >= kMaxArchiveNesting) {
+        ui_.ShowError("\x03" "Archives nested too deep");
+        return {};
+    }
+    return TChooser(ui_, depth_ + 1).Run(r.file);
+}
+
+std::string TChooser::Run(const std::string& path) {
+    const int idx = ArchiverFor(path);
+    if (idx < 0) return {};
+    ui_.BeginWait(kMsgReading, path, ProgramOf(ArcCommand(idx, TArcKind::List, path, "")));
+    const TListResult listed = ListArchive(path);
+    ui_.EndWait();
+    if (listed.Failed()) {
+        ui_.ShowError(ArchiverFailureText(listed.command, listed.exitCode));
+        return {};
+    }
+    members_ = listed.members;
+    // One member is taken without asking; when it leads nowhere (it cannot
+    // be extracted, or the operator cancels inside it) there is nothing
+    // else to choose here.
+    if (members_.size() == 1) {
+        focus_ = members_.front().name;
+        return Extract(path, members_.front());
+    }
+    for (;;) {
+        const std::optional<TDirEntry> chosen = ui_.ChooseMember(path, members_, focus_);
+        if (!chosen) return {};
+        if (members_.empty() || chosen->name.empty()) {
+            ui_.ShowError(Message(kMsgInvalidName));
+            continue;
+        }
+        focus_ = chosen->name;
+        std::string result = Extract(path, *chosen);
+        if (!result.empty()) return result;
+    }
+}
+
+}  // namespace
+
+std::string ChooseFromArchive(const std::string& path, TArchiveUi& ui) { return TChooser(ui, 0).Run(path); }
+
+}  // namespace nivra

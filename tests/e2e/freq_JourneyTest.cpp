@@ -1,0 +1,148 @@
+// Requests in a real terminal, on the bundled sample list: tagging by Space
+// and by mask, the freq list (delete, add by hand), the quit prompt's No,
+// tags gone on the next run; and freqs created in BINK mode land in the
+// outbound as binkd expects them.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+#include "support/TmuxSession.h"
+
+namespace nivra::test {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The sample list (ours, in sample/) with a configuration of the test's own.
+struct SampleFixture {
+    TempDir dir;
+    explicit SampleFixture(const std::string& freqSection) {
+        const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
+        dir.Write("BBSFILES.TXT", ReadFile(sample + "BBSFILES.TXT"));
+        dir.Write("areas.tpl", ReadFile(sample + "areas.tpl"));
+        dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nADDRESS 2:5020/9999.7\nCREATEINDEX YES\n" + freqSection +
+                                   "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
+                                   "[KEYS]\nKEY MAIN ALT-L FREQLIST\nKEY MAIN ALT-C FREQCREATE\n");
+    }
+};
+
+// Starts nivra on the sample list and confirms the board's address.
+void OpenSample(TmuxSession& s) {
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
+    ASSERT_TRUE(s.WaitForText("To:   2:5020/9999")) << s.Screen();
+    // The dialog may be drawn a moment before its modal run reads keys.
+    const std::string title = "BBSFILES.TXT \u2550\u2550> 2:5020/9999";
+    for (int i = 0; i < 5 && !s.WaitForText(title, 400); ++i)
+        if (s.Screen().find("Set address To:") != std::string::npos) s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText(title)) << s.Screen();
+    ASSERT_TRUE(s.WaitForText("Line     1/39")) << s.Screen();
+}
+
+// Moves the focus down from line 1 to `line` (1-based), one key at a time.
+void FocusLine(TmuxSession& s, int line) {
+    for (int i = 1; i < line; ++i) s.SendKeys({"Down"});
+    ASSERT_TRUE(s.WaitForText("Line    " + std::to_string(line) + "/39")) << s.Screen();
+}
+
+TEST(FreqJourney, TagListDeleteAddQuitWithoutCreatingAndTagAfresh) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    SampleFixture f("MODE NETMAIL\nNETMAILPATH netmail\n");
+    ASSERT_TRUE(f.dir.Write("netmail/1.msg", ""));
+    {
+        TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.workDir = f.dir.Path()});
+        ASSERT_NO_FATAL_FAILURE(OpenSample(s));
+        // ARJ241A.EXE and PKZ204G.EXE are lines 11 and 12.
+        ASSERT_NO_FATAL_FAILURE(FocusLine(s, 11));
+        s.SendKeys({"Space"});
+        ASSERT_TRUE(s.WaitForText("1 Freqs")) << s.Screen();
+        s.SendKeys({"Space"});
+        ASSERT_TRUE(s.WaitForText("2 Freqs")) << s.Screen();
+
+        // Grey + selects by mask.
+        s.SendKeys({"KP+"});
+        ASSERT_TRUE(s.WaitForText("Select files")) << s.Screen();
+        s.SendKeys({"BSpace"});
+        s.SendLiteral("LHA*");
+        s.SendKeys({"Enter"});
+        ASSERT_TRUE(s.WaitForText("3 Freqs")) << s.Screen();
+
+        s.SendKeys({"M-l"});
+        ASSERT_TRUE(s.WaitForText("Freq list")) << s.Screen();
+        EXPECT_TRUE(s.WaitForText("ARJ241A.EXE         2:5020/9999")) << s.Screen();
+        EXPECT_TRUE(s.WaitForText("PKZ204G.EXE")) << s.Screen();
+        EXPECT_TRUE(s.WaitForText("LHA255.EXE")) << s.Screen();
+        // Delete the focused first row, then add one by hand.
+        s.SendKeys({"M-d"});
+        ASSERT_TRUE(s.WaitForText("2 Freqs")) << s.Screen();
+        EXPECT_TRUE(s.WaitForTextGone("ARJ241A.EXE         2:5020/9999")) << s.Screen();
+        s.SendKeys({"M-a"});
+        ASSERT_TRUE(s.WaitForText("Edit freq")) << s.Screen();
+        s.SendKeys({"Enter"});
+        ASSERT_TRUE(s.WaitForText("3 Freqs")) << s.Screen();
+        EXPECT_TRUE(s.WaitForText("Manual freq")) << s.Screen();
+        s.SendKeys({"Escape"});
+        ASSERT_TRUE(s.WaitForTextGone("Freq list")) << s.Screen();
+
+        s.SendKeys({"M-x"});
+        ASSERT_TRUE(s.WaitForText("Create 3 freqs ?")) << s.Screen();
+        s.SendKeys({"Tab", "Enter"});  // No
+        ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+    }
+    // No wrote nothing, and the index written at close keeps no tag.
+    EXPECT_FALSE(f.dir.Exists("netmail/2.msg"));
+    EXPECT_TRUE(f.dir.Exists("BBSFILES.VDX"));
+    {
+        TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.workDir = f.dir.Path()});
+        ASSERT_NO_FATAL_FAILURE(OpenSample(s));
+        EXPECT_TRUE(s.WaitForText("0 Freqs")) << s.Screen();
+        ASSERT_NO_FATAL_FAILURE(FocusLine(s, 11));
+        s.SendKeys({"Space"});
+        ASSERT_TRUE(s.WaitForText("1 Freqs")) << s.Screen();
+        // Yes writes the one freq as the first free message.
+        s.SendKeys({"M-x"});
+        ASSERT_TRUE(s.WaitForText("Create 1 freqs ?")) << s.Screen();
+        s.SendKeys({"Enter"});
+        ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+    }
+    const std::string msg = f.dir.Read("netmail/2.msg");
+    ASSERT_GT(msg.size(), 190u);
+    EXPECT_EQ(msg.substr(72, 12), std::string("ARJ241A.EXE") + '\0');
+}
+
+TEST(FreqJourney, BinkModeWritesRequestAndFlowFilesAndMarksTheLines) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    SampleFixture f("MODE BINK\nBINKOUTBOUND out\nATTR Cra\n");
+    TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.workDir = f.dir.Path()});
+    ASSERT_NO_FATAL_FAILURE(OpenSample(s));
+    ASSERT_NO_FATAL_FAILURE(FocusLine(s, 11));
+    s.SendKeys({"Space"});
+    ASSERT_TRUE(s.WaitForText("1 Freqs")) << s.Screen();
+    s.SendKeys({"Space"});
+    ASSERT_TRUE(s.WaitForText("2 Freqs")) << s.Screen();
+    s.SendKeys({"M-c"});
+    ASSERT_TRUE(s.WaitForText("0 Freqs")) << s.Screen();
+    // 2:5020/9999 in the own zone: net 0x139C, node 0x270F; crash flavour.
+    EXPECT_EQ(f.dir.Read("out/139c270f.req"), "ARJ241A.EXE\r\nPKZ204G.EXE\r\n");
+    EXPECT_TRUE(f.dir.Exists("out/139c270f.clo"));
+    // Requested lines cannot be tagged again.
+    s.SendKeys({"Up", "Up"});
+    ASSERT_TRUE(s.WaitForText("Line    11/39")) << s.Screen();
+    s.SendKeys({"Space"});
+    EXPECT_FALSE(s.WaitForText("1 Freqs", 700)) << s.Screen();
+    s.SendKeys({"M-x"});
+    EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+}  // namespace
+}  // namespace nivra::test

@@ -1,0 +1,87 @@
+// nivra-hc: compiles help source text into the program's help file.
+//   nivra-hc -o OUTPUT SOURCE...
+// Errors go to standard error as "SOURCE:LINE: problem"; exit code 0 when
+// the file was written, 1 on errors in the sources or when writing fails,
+// 2 on a usage error. The output is written to a temporary name beside it
+// and renamed, so a failed run leaves the old file.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "help/HelpCompiler.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: nivra-hc -o OUTPUT SOURCE...\n";
+    return 2;
+}
+
+bool ReadWhole(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return !in.bad();
+}
+
+bool WriteReplacing(const std::string& path, const std::string& bytes) {
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string output;
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-o") {
+            if (++i >= argc) return Usage();
+            output = argv[i];
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage();
+        } else {
+            inputs.push_back(arg);
+        }
+    }
+    if (output.empty() || inputs.empty()) return Usage();
+
+    std::vector<nivra::THelpSource> sources;
+    for (const std::string& path : inputs) {
+        nivra::THelpSource s{path, {}};
+        if (!ReadWhole(path, s.text)) {
+            std::cerr << path << ": cannot be read\n";
+            return 1;
+        }
+        sources.push_back(std::move(s));
+    }
+    const nivra::THelpCompileResult result = nivra::CompileHelp(sources);
+    for (const std::string& e : result.errors) std::cerr << e << "\n";
+    if (!result.errors.empty()) return 1;
+    if (!WriteReplacing(output, result.bytes)) {
+        std::cerr << output << ": cannot be written\n";
+        return 1;
+    }
+    return 0;
+}
