@@ -36,6 +36,8 @@ struct TSearchAllList {
     uint32_t options = 0;       // store options (global ones, then the [LIST] section)
     ParserSwitches switches{};  // parser switches of the list's settings
     FtnAddress to{};            // the board's address in the list's settings (may be zone 0)
+    std::string shownName;      // how the results name it ("" : the file's name); a packed
+                                // list's copy is "ARCHIVE.ZIP:MEMBER"
 };
 
 // What the viewer would open `path` with: the global settings, then the

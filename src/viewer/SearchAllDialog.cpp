@@ -164,7 +164,14 @@ std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreada
     const std::string mask = Trim(rec.mask).empty() ? std::string("*.*") : Trim(rec.mask);
     const TListScan scan = CollectLists(rec.dir, mask, (rec.folder & TSearchAllRec::kSubdirectories) != 0);
     unreadable = scan.unreadable;
-    for (const std::string& p : scan.paths) lists.push_back(ListForSearch(p));
+    for (const std::string& p : scan.paths) {
+        if (!IsPackedList(p)) {
+            lists.push_back(ListForSearch(p));
+            continue;
+        }
+        std::vector<TSearchAllList> members = UnpackForSearch(p, unreadable);
+        for (TSearchAllList& m : members) lists.push_back(std::move(m));
+    }
     return lists;
 }
 

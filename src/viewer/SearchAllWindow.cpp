@@ -77,7 +77,8 @@ void TSearchResultsViewer::AddHits(const std::vector<TSearchAllHit>& hits, const
     for (const TSearchAllHit& h : hits) {
         TSearchResultRow row;
         row.path = lists[static_cast<std::size_t>(h.list)].path;
-        row.board = BoardLabel(row.path, h.board);
+        const std::string& shown = lists[static_cast<std::size_t>(h.list)].shownName;
+        row.board = BoardLabel(shown.empty() ? row.path : shown, h.board);
         row.area = h.area;
         row.text = h.text;
         row.line = h.line;

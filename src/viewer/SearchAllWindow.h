@@ -111,9 +111,17 @@ TFileWindow* OpenListWindow(const std::string& path, bool front);
 TSearchResultsWindow* SearchAllLists(const std::string& defaultDir);
 
 // The lists the search looks at for `rec`: the open ones (each once) or
-// the directory's; `unreadable` gets the directory's uncountable
+// the directory's, packed ones unpacked (UnpackForSearch); `unreadable` gets the directory's uncountable
 // entries.
 std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreadable);
+
+// A file the archiver table claims (by its extension).
+bool IsPackedList(const std::string& path);
+// The members of a packed list, extracted for searching (nested archives
+// left out); each member that cannot be extracted, or an archive that
+// cannot be listed, adds one to `failed`. Runs the archivers, with a wait
+// window: the owner's thread only (SearchAllPacked.cpp).
+std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& failed);
 
 // Runs `run` to its end behind a progress window counting lists and hits,
 // feeding `results` as hits arrive; Esc cancels. `failed` adds the

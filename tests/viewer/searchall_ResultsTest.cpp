@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "extern/ArchiveFixture.h"
+#include "extern/Archivers.h"
+#include "extern/TempFiles.h"
 #include "filelist/SearchAll.h"
 #include "ftn/FtnAddress.h"
 #include "tag_FakeManager.h"
@@ -207,6 +210,40 @@ TEST_F(SearchAllResults, WhereToLookOpenListsOnceEachOrTheDirectory) {
     paths.clear();
     for (const TSearchAllList& l : ListsToSearch(rec, unreadable)) paths.push_back(l.path);
     EXPECT_EQ(paths, (std::vector<std::string>{h.dir.File("boarda.lst")}));
+}
+
+// Two boards' archives both holding FILES.BBS: each member is searched
+// from a copy of its own, named after its archive; a nested archive is
+// left alone and an archive that cannot be listed is counted.
+TEST_F(SearchAllResults, PackedListsInTheDirectoryAreSearchedToo) {
+    if (!archivetest::Have("unzip")) GTEST_SKIP() << "unzip not installed";
+    InitTempFiles(h.dir.Path().c_str());
+    SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
+    const std::string packed = h.dir.Path() + "/packed";
+    h.dir.Write("packed/one.zip", archivetest::MakeZip({{"FILES.BBS", kBoardA}, {"inner.zip", "PK"}}));
+    h.dir.Write("packed/two.zip", archivetest::MakeZip({{"FILES.BBS", kBoardB}}));
+    h.dir.Write("packed/broken.zip", "not an archive at all");
+    TSearchAllRec rec;
+    rec.scope = TSearchAllRec::kDirectory;
+    rec.dir = packed;
+    int unreadable = 0;
+    const std::vector<TSearchAllList> lists = ListsToSearch(rec, unreadable);
+    EXPECT_EQ(unreadable, 1);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_NE(lists[0].path, lists[1].path);
+    TSearchAllRun run(lists, "nodelist", false, 3, 2);
+    run.Wait();
+    results->Viewer()->AddHits(run.TakeHits(), run.Lists());
+    std::vector<std::string> boards;
+    for (const TSearchResultRow& r : results->Viewer()->Rows()) boards.push_back(r.board + "|" + std::to_string(r.line));
+    EXPECT_EQ(boards, (std::vector<std::string>{"one.zip:FILES.BBS|2", "one.zip:FILES.BBS|4", "one.zip:FILES.BBS|5",
+                                                "two.zip:FILES.BBS|1"}));
+    // Enter opens the copy on the hit.
+    ASSERT_TRUE(results->Viewer()->OpenHit(3));
+    EXPECT_EQ(FindListWindow(lists[1].path)->Viewer()->Focused, 1);
+    while (TView* w = h.FirstWindow()) TProgram::deskTop->Destroy(w);
+    DeleteTempFiles();
+    SetArchivers({});
 }
 
 TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {
