@@ -6,6 +6,7 @@
 
 #include "config/Strings.h"
 #include "filelist/ListStore.h"
+#include "platform/Paths.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/CheckBoxes.h"
 #include "tui/controls/History.h"
@@ -90,6 +91,15 @@ private:
     std::string shown_;
 };
 
+// DEFAULTDIR, once a list has been opened, is the open dialog's directory
+// and mask ("/srv/lists/*.*"): the mask goes to the mask field.
+void SplitDirAndMask(std::string& dir, std::string& mask) {
+    const std::string last = BaseName(SlashPath(dir));
+    if (last.find_first_of("*?") == std::string::npos) return;
+    mask = last;
+    dir = DirPart(SlashPath(dir));
+}
+
 TSearchResultsWindow* FindResultsWindow() {
     if (!TProgram::deskTop) return nullptr;
     return static_cast<TSearchResultsWindow*>(
@@ -161,8 +171,9 @@ std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreada
         });
         return lists;
     }
-    const std::string mask = Trim(rec.mask).empty() ? std::string("*.*") : Trim(rec.mask);
-    const TListScan scan = CollectLists(rec.dir, mask, (rec.folder & TSearchAllRec::kSubdirectories) != 0);
+    std::string dir = rec.dir, mask = Trim(rec.mask).empty() ? std::string("*.*") : Trim(rec.mask);
+    SplitDirAndMask(dir, mask);
+    const TListScan scan = CollectLists(dir, mask, (rec.folder & TSearchAllRec::kSubdirectories) != 0);
     unreadable = scan.unreadable;
     for (const std::string& p : scan.paths) {
         if (!IsPackedList(p)) {
@@ -186,7 +197,10 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     TSearchResultsWindow* window = FindResultsWindow();
     TSearchAllRec rec;
     if (window) rec = window->Rec;
-    else rec.dir = defaultDir;
+    else {
+        rec.dir = defaultDir;
+        SplitDirAndMask(rec.dir, rec.mask);
+    }
     auto dialog = CreateSearchAllDialog();
     dialog->SetDataRecord(SearchAllRecToData(rec));
     if (ExecInDesktop(dialog.get()) == cmCancel) return nullptr;

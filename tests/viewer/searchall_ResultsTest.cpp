@@ -210,6 +210,12 @@ TEST_F(SearchAllResults, WhereToLookOpenListsOnceEachOrTheDirectory) {
     paths.clear();
     for (const TSearchAllList& l : ListsToSearch(rec, unreadable)) paths.push_back(l.path);
     EXPECT_EQ(paths, (std::vector<std::string>{h.dir.File("boarda.lst")}));
+    // A directory with a mask, as DEFAULTDIR is after the open dialog.
+    rec.dir = h.dir.Path() + "/*B.LST";
+    paths.clear();
+    for (const TSearchAllList& l : ListsToSearch(rec, unreadable)) paths.push_back(l.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{h.dir.File("boardb.lst")}));
+    EXPECT_EQ(unreadable, 0);
 }
 
 // Two boards' archives both holding FILES.BBS: each member is searched
