@@ -1,6 +1,8 @@
 // The filelist model against the plain tools on one large generated list:
 // first open (building the table), reopen with a valid index, a whole-list
-// search without a hit, and `wc -l` / `grep -c -i` over the same file.
+// search without a hit, and `wc -l` / `grep -c -i` over the same file; then
+// the code page guess on that list and the same search over the list
+// converted to CP1251 and to UTF-8 (against grep -c -i over each).
 // Prints each time (the median of a few runs), each ratio and the peak
 // resident memory, and whether the targets hold. Times depend on the
 // machine: compare the ratios of one run, not times across runs.
@@ -22,6 +24,7 @@
 
 #include "ListGenerator.h"
 #include "filelist/AreaTemplate.h"
+#include "filelist/CodePageGuess.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
@@ -66,6 +69,52 @@ Options Parse(int argc, char** argv) {
         else if (a == "--smoke") o.smoke = true;
     }
     return o;
+}
+
+bool Check(const char* what, double value, double limit, const char* unit);
+
+// The cp866 list `from` rewritten in `page`.
+bool ConvertList(const std::string& from, const std::string& to, TCodePage page) {
+    FILE* in = std::fopen(from.c_str(), "rb");
+    FILE* out = std::fopen(to.c_str(), "wb");
+    bool ok = in != nullptr && out != nullptr;
+    std::vector<char> buf(1 << 20);
+    std::string converted;
+    while (ok) {
+        const size_t n = std::fread(buf.data(), 1, buf.size(), in);
+        if (n == 0) break;
+        converted.clear();
+        Cp866ToPage(page, std::string_view(buf.data(), n), converted);
+        ok = std::fwrite(converted.data(), 1, converted.size(), out) == converted.size();
+    }
+    if (in != nullptr) std::fclose(in);
+    if (out != nullptr && std::fclose(out) != 0) ok = false;
+    return ok;
+}
+
+// The search without a hit over `list` in `page`, against grep -c -i.
+bool SearchInPage(const Options& o, const TAreaTemplates& templates, const std::string& list, TCodePage page) {
+    const std::string q = "'" + list + "'";
+    TimedShell("cat " + q + " > /dev/null");
+    const double grep =
+        MedianMs(o.runs, [&] { return TimedShell("grep -c -i 'no such text anywhere' " + q + " > /dev/null"); });
+    TListStore store;
+    store.SetTemplates(&templates);
+    if (!store.Init(list, 0)) return false;
+    const TCodePage guessed = GuessCodePage(store.Bytes());
+    TListStoreSource source(store);
+    const TSearchPattern pattern = PatternForList("no such text anywhere", false, page);
+    bool hit = false;
+    const double search = MedianMs(o.runs, [&] {
+        auto t0 = Clock::now();
+        hit = FindFrom(pattern, TSearchRec::kNames | TSearchRec::kComments, source, 0, true, -1).Found() || hit;
+        return Ms(t0);
+    });
+    std::printf("  %-6s list %lld bytes, guessed %s: search %8.1f ms, grep -c -i %8.1f ms = %5.2f x\n",
+                CodePageName(page), static_cast<long long>(store.ListSize()), CodePageName(guessed), search, grep,
+                search / grep);
+    std::string what = std::string("search ") + CodePageName(page) + " / grep -c -i";
+    return Check(what.c_str(), search / grep, 1.0, "x") && guessed == page && !hit;
 }
 
 bool Check(const char* what, double value, double limit, const char* unit) {
@@ -139,6 +188,13 @@ int main(int argc, char** argv) {
         hit = FindFrom(pattern, TSearchRec::kNames | TSearchRec::kComments, source, 0, true, -1).Found() || hit;
         return Ms(t0);
     });
+    std::string_view bytes = store.Bytes();
+    TCodePage guessed = TCodePage::Cp866;
+    const double guess = MedianMs(o.runs, [&] {
+        auto t0 = Clock::now();
+        guessed = GuessCodePage(bytes);
+        return Ms(t0);
+    });
     store.Done();
 
     struct rusage ru{};
@@ -153,6 +209,8 @@ int main(int argc, char** argv) {
     std::printf("  first (DOS)  %8.1f ms  = %5.2f x wc -l\n", firstDos, firstDos / wc);
     std::printf("  reopen       %8.1f ms  = %5.2f x wc -l%s\n", reopen, reopen / wc, reused ? "" : "  (index NOT reused)");
     std::printf("  search       %8.1f ms  = %5.2f x grep -c -i%s\n", search, search / grep, hit ? "  (unexpected hit)" : "");
+    std::printf("  guess        %8.3f ms  (%zu bytes read) = %s\n", guess, GuessBytesRead(static_cast<size_t>(listSize)),
+                CodePageName(guessed));
     std::printf("  peak RSS     %8.1f MiB (list + 16 B/line + 16 MiB = %.1f MiB)\n", peakMiB, budgetMiB);
     bool ok = true;
     ok = Check("first open / wc -l", first / wc, 10.0, "x") && ok;
@@ -160,7 +218,18 @@ int main(int argc, char** argv) {
     ok = Check("reopen / wc -l", reopen / wc, 3.0, "x") && ok;
     ok = Check("search / grep -c -i", search / grep, 1.0, "x") && ok;
     ok = Check("peak RSS", peakMiB, budgetMiB, "MiB") && ok;
-    ok = ok && reused && !hit;
+    ok = Check("code page guess", guess, 10.0, "ms") && ok;
+    ok = ok && reused && !hit && guessed == TCodePage::Cp866;
+    for (TCodePage page : {TCodePage::Cp1251, TCodePage::Utf8}) {
+        const std::string converted = list + "." + CodePageName(page);
+        if (!ConvertList(list, converted, page)) {
+            std::fprintf(stderr, "cannot write %s\n", converted.c_str());
+            ok = false;
+            continue;
+        }
+        ok = SearchInPage(o, templates, converted, page) && ok;
+        ::unlink(converted.c_str());
+    }
     ::unlink(IndexNameFor(list).c_str());
     ::unlink(list.c_str());
     return o.smoke || ok ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "config/HelpContexts.h"
 #include "tui/controls/Button.h"
 #include "tui/core/Commands.h"
 #include "tui/core/DrawBuffer.h"
@@ -95,6 +96,7 @@ TArchiveDialog::TArchiveDialog(const std::string& aTitle, const std::vector<TDir
                                const std::string& focus)
     : TDialog(TRect(0, 0, kWidth, kHeight), ShownName(aTitle)) {
     options |= ofCentered;
+    helpCtx = hcArchiveDialog;
     auto* bar = Insert(std::make_unique<TScrollBar>(kBarRect));
     Insert(std::make_unique<TMemberInfo>(kInfoRect));
     list_ = Insert(std::make_unique<TMemberList>(kListRect, bar));

@@ -9,6 +9,7 @@
 #include "config/Config.h"
 #include "config/Strings.h"
 #include "filelist/AreaTemplate.h"
+#include "filelist/CodePageGuess.h"
 #include "filelist/ListStore.h"
 #include "filelist/MatchMask.h"
 
@@ -88,6 +89,17 @@ void ReadNamePos(int32_t& namePos, std::optional<int32_t> otherWord) {
         namePos = *otherWord;
 }
 
+// CODEPAGE: a number (866, 437, ...) or a word (KOI8-R, UTF-8, AUTO); an
+// unknown value leaves the setting as it was.
+void ReadCodePage(std::optional<TCodePage>& page) {
+    const int key = FindKey("CODEPAGE");
+    if (auto number = GetInt(key)) {
+        ParseCodePage(std::to_string(*number), page);
+        return;
+    }
+    if (auto word = GetString(key)) ParseCodePage(*word, page);
+}
+
 uint32_t ReadAttr() {
     int key = FindKey("ATTR");
     uint32_t attr = 0;
@@ -138,6 +150,7 @@ void ApplyListKeys(TListSettings& s, uint32_t& options) {
         s.To.Name = Trim(s.To.Name);
         if (s.To.Name.empty()) s.To.Name = "SysOp";
     }
+    ReadCodePage(s.CodePage);
     ReadStoreOptions(options);
 }
 
@@ -146,6 +159,11 @@ void ApplyListKeys(TListSettings& s, uint32_t& options) {
 TListSettings::TListSettings() {
     From.Name = "Nivra robot";
     To.Name = "SysOp";
+}
+
+void ResolveCodePage(TListSettings& settings, std::string_view listBytes) {
+    settings.PageGuessed = !settings.CodePage.has_value();
+    settings.ShownPage = settings.CodePage ? *settings.CodePage : GuessCodePage(listBytes);
 }
 
 const TViewerGlobals& ViewerGlobals() { return Globals(); }
@@ -163,6 +181,7 @@ void ReadViewerSettings() {
     SelectSection(FindSection("[INTERFACE]"));
     g.AreaUp = IsYes("AREAUP", false);
     g.SearchUp = IsYes("SEARCHUP", false);
+    ReadCodePage(g.Defaults.CodePage);
     Globals() = g;
 }
 

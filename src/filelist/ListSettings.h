@@ -8,10 +8,12 @@
 // receives a viewer's TListSettings whole through cmGetListSettings.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ftn/FtnAddress.h"
+#include "platform/CodePages.h"
 
 namespace nivra {
 
@@ -39,7 +41,17 @@ struct TListSettings {
     FtnAddress To;              // board address; name "SysOp" by default
     uint32_t Attr = 0;          // netmail attribute bits of every request
     int32_t CPS = 1400;         // characters per second; <= 0 means "unknown"
+    // CODEPAGE: the list's code page; nullopt is AUTO (guessed at load).
+    std::optional<TCodePage> CodePage;
+    // The page the list is shown and searched in once loaded, and whether
+    // the guess chose it (ResolveCodePage).
+    TCodePage ShownPage = TCodePage::Cp866;
+    bool PageGuessed = false;
 };
+
+// Settles ShownPage: the CODEPAGE setting when it names a page, else the
+// guess over the list's bytes.
+void ResolveCodePage(TListSettings& settings, std::string_view listBytes);
 
 // Global settings of the viewer unit: the request defaults and the few
 // [DIRECTORY]/[INTERFACE] keys the viewer reads.

@@ -115,6 +115,10 @@ public:
     // costs to draw, so its tests can show that moving the focus reads only
     // the rows it shows.
     uint64_t LinesRead() const { return linesRead_; }
+    // The list's bytes as read (empty before a load).
+    std::string_view Bytes() const {
+        return {reinterpret_cast<const char*>(list_.Data()), list_.Size()};
+    }
     // The text without copying; valid while the store is loaded.
     std::string_view LineText(int32_t n) const {
         const uint8_t* r = RecAt(n);

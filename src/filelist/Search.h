@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CodePages.h"
+
 namespace nivra {
 
 // The dialog's data record, in the order of its controls.
@@ -58,25 +60,43 @@ struct TSearchHit {
     bool Found() const { return line >= 0; }
 };
 
-// The pattern, folded once (system case table, code page 866) unless case
-// sensitive. Find is a first-occurrence search without per-line copies.
+// The pattern, folded once unless case sensitive. Find is a first-occurrence
+// search without per-line copies. `text` is in the list's code page `page`
+// (see Cp866ToPage, Utf8ToPage); code page 866 folds by the system case
+// table, the other single-byte pages by their own letters, and UTF-8
+// compares character by character (UnicodeUpper), so a hit never starts or
+// ends inside a character.
 class TSearchPattern {
 public:
-    TSearchPattern(std::string_view text, bool caseSensitive);
+    TSearchPattern(std::string_view text, bool caseSensitive, TCodePage page = TCodePage::Cp866);
+    // A pattern that never matches (text with characters the list's page
+    // lacks).
+    static TSearchPattern Never();
     // 1-based position of the first occurrence, 0 when absent or empty.
     int Find(std::string_view line) const;
     bool Empty() const { return pattern_.empty(); }
 
+    using FoldTable = std::array<unsigned char, 256>;
+
 private:
     void ChooseAnchor();
+    void ChooseUtf8Anchor();
     bool MatchesAt(std::string_view line, std::size_t start) const;
+    bool Utf8MatchesAt(std::string_view line, std::size_t start) const;
 
     std::string pattern_;       // folded unless caseSensitive_
     bool caseSensitive_;
+    bool utf8Fold_ = false;     // UTF-8, case-blind: by character
+    bool never_ = false;
+    const FoldTable* fold_;
     std::size_t anchor_ = 0;    // index in pattern_ of the byte the scan looks for
     std::array<unsigned char, 2> variants_{};   // that byte's case forms
     int variantCount_ = 0;
 };
+
+// The search text of the viewer's dialog (code page 866) as a pattern for a
+// list in `page`.
+TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TCodePage page);
 
 // Walks from `start` in the given direction; `where` is TSearchRec::where;
 // a hit on `skipLine` is passed over (-1: none).
@@ -85,6 +105,8 @@ TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSourc
 
 // The viewer's FindLine: start at the focused line (from cursor) or at the
 // first / last line (entire scope); the focused line's own hit is skipped.
-TSearchHit FindLine(const TSearchRec& rec, const TSearchSource& source, std::int32_t focused);
+// rec.text is code page 866, the list's lines are in `page`.
+TSearchHit FindLine(const TSearchRec& rec, const TSearchSource& source, std::int32_t focused,
+                    TCodePage page = TCodePage::Cp866);
 
 }  // namespace nivra

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "config/Strings.h"
+#include "filelist/CodePageGuess.h"
 #include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
 #include "filelist/MatchMask.h"
@@ -135,6 +136,7 @@ TSearchAllList ListForSearch(const std::string& path) {
     item.options &= ~stoEraseList;
     item.switches = ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos};
     item.to = settings.To;
+    item.codePage = settings.CodePage;
     return item;
 }
 
@@ -146,7 +148,13 @@ std::string BoardLabel(const std::string& listPath, const FtnAddress& board) {
 
 TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, std::string text, bool caseSensitive, int where,
                              int threads)
-    : lists_(std::move(lists)), text_(std::move(text)), caseSensitive_(caseSensitive), where_(where) {
+    : TSearchAllRun(
+          std::move(lists),
+          [text = std::move(text), caseSensitive](TCodePage page) { return PatternForList(text, caseSensitive, page); },
+          where, threads) {}
+
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads)
+    : lists_(std::move(lists)), patternFor_(std::move(patternFor)), where_(where) {
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads_ = std::clamp(threads > 0 ? threads : machine, 1, kMaxWorkers);
     for (int i = 0; i < static_cast<int>(lists_.size()); ++i) {
@@ -268,7 +276,8 @@ void TSearchAllRun::SearchOne(int index) {
     const bool dfs = store.Header().AreasWithAddresses == 1;
     FtnAddress to = item.to;
     if (to.Zone == 0 && store.Addresses.Count() > 0) to = store.Addresses.At(0);
-    const TSearchPattern pattern(text_, caseSensitive_);
+    const TCodePage page = item.codePage ? *item.codePage : GuessCodePage(store.Bytes());
+    const TSearchPattern pattern = patternFor_(page);
     const TListStoreSource source(store);
     const int32_t count = store.LineCount();
     for (int32_t start = 0; start < count && !cancel_.load();) {
@@ -282,6 +291,7 @@ void TSearchAllRun::SearchOne(int index) {
         h.list = index;
         h.line = hit.line;
         h.column = hit.column;
+        h.page = page;
         h.text = std::string(store.LineText(hit.line));
         const int area = AreaOf(store.Areas, hit.line);
         h.board = to;

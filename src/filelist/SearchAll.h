@@ -20,13 +20,17 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "filelist/EntryParser.h"
+#include "filelist/Search.h"
 #include "ftn/FtnAddress.h"
+#include "platform/CodePages.h"
 
 namespace nivra {
 
@@ -36,6 +40,7 @@ struct TSearchAllList {
     uint32_t options = 0;       // store options (global ones, then the [LIST] section)
     ParserSwitches switches{};  // parser switches of the list's settings
     FtnAddress to{};            // the board's address in the list's settings (may be zone 0)
+    std::optional<TCodePage> codePage;   // CODEPAGE; nullopt: guessed from the list, as the viewer does
     std::string shownName;      // how the results name it ("" : the file's name); a packed
                                 // list's copy is "ARCHIVE.ZIP:MEMBER"
 };
@@ -70,6 +75,7 @@ struct TSearchAllHit {
     std::string text;       // the raw line
     std::string area;       // name of the line's area, "" before the first
     FtnAddress board{};     // the area's own address (DFS list) or the list's To
+    TCodePage page = TCodePage::Cp866;   // the list's page: text and area are in it
 };
 
 // What the progress window counts.
@@ -81,11 +87,18 @@ struct TSearchAllCounts {
     int skipped = 0;    // of done: not searched, the run was cancelled first
 };
 
+// The pattern for a list in a given page; called on the workers, so it
+// must only compute.
+using TPatternFor = std::function<TSearchPattern(TCodePage)>;
+
 class TSearchAllRun {
 public:
     // `where` is TSearchRec::where; threads 0: as many as the machine has.
+    // `text` is code page 866, as the viewer's search dialog gives it
+    // (PatternForList).
     TSearchAllRun(std::vector<TSearchAllList> lists, std::string text, bool caseSensitive, int where,
                   int threads = 0);
+    TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads = 0);
     // Cancels and waits for the workers.
     ~TSearchAllRun();
     TSearchAllRun(const TSearchAllRun&) = delete;
@@ -115,8 +128,7 @@ private:
     void Finish(int index, bool failed, bool skipped = false);
 
     std::vector<TSearchAllList> lists_;
-    std::string text_;
-    bool caseSensitive_;
+    TPatternFor patternFor_;
     int where_;
     int threads_;
     std::vector<std::vector<int>> groups_;   // list indices by equal switches

@@ -22,13 +22,17 @@ TAreaIndicator::TAreaIndicator(const TRect& bounds) : TView(bounds) {
 
 TAreaIndicator::~TAreaIndicator() { DebugTrace("ListVie2/TAreaIndicator.Done", "Text^=" + Text); }
 
-void TAreaIndicator::SetData(const TAreaRec* area) {
-    std::string text = area ? "[" + area->Name + "]" : std::string();
+void TAreaIndicator::SetData(const TAreaRec* area, TCodePage page) {
+    TShownText shown;
+    if (area) ShowInCells(page, area->Name, shown);
+    std::string text = area ? "[" + shown.cells + "]" : std::string();
+    for (auto& w : shown.wide) ++w.first;  // after the "["
     if (area)
         DebugTrace("ListVie2/TAreaIndicator.SetData",
                    "AreaLen" + std::to_string(area->Name.size()) + " AreaText=" + area->Name);
-    if (text == Text) return;
+    if (text == Text && shown.wide == wide_) return;
     Text = std::move(text);
+    wide_ = std::move(shown.wide);
     DrawView();
 }
 
@@ -38,6 +42,7 @@ void TAreaIndicator::Draw() {
     TDrawBuffer buf(std::max(size.x, 1));
     buf.MoveChar(0, dragging ? kFrameSingle : kFrameDouble, attr, size.x);
     buf.MoveStr(0, Text, attr);
+    for (const auto& [at, cp] : wide_) buf.PutWide(at, cp);
     WriteLine(0, 0, size.x, 1, buf);
 }
 

@@ -4,7 +4,10 @@
 // clicked. Its viewer shows it while the window is active.
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/CodePages.h"
 #include "tui/views/View.h"
 
 namespace nivra {
@@ -18,12 +21,16 @@ public:
 
     // null clears the text.
     using TView::SetData;
-    void SetData(const TAreaRec* area);
+    // The area's name is in the list's code page `page`.
+    void SetData(const TAreaRec* area, TCodePage page = TCodePage::Cp866);
     void Draw() override;
     void HandleEvent(TEvent& event) override;
     const TPalette* GetPalette() const override;
 
-    std::string Text;
+    std::string Text;  // cp866; an ASCII stand-in where cp866 lacks a letter
+
+private:
+    std::vector<std::pair<int, char32_t>> wide_;  // those letters: index in Text, character
 };
 
 }  // namespace nivra

@@ -12,6 +12,7 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
+#include "viewer/ListText.h"
 
 namespace nivra {
 
@@ -35,8 +36,8 @@ int DesktopHeight() {
 }  // namespace
 
 TAreaListViewer::TAreaListViewer(const TRect& bounds, int aNumCols, TScrollBar* aVScrollBar,
-                                 const TAreaCollection* areas)
-    : TListViewer(bounds, aNumCols, nullptr, aVScrollBar), areas_(areas) {
+                                 const TAreaCollection* areas, TCodePage page)
+    : TListViewer(bounds, aNumCols, nullptr, aVScrollBar), areas_(areas), page_(page) {
     DebugTrace(Where("Init"), "AreaList=" + PointerText(areas));
     DebugTrace(Where("Init"), "        ^.Count=" + std::to_string(areas ? areas->Count() : 0));
     SetRange(areas ? areas->Count() : 0);
@@ -45,7 +46,7 @@ TAreaListViewer::TAreaListViewer(const TRect& bounds, int aNumCols, TScrollBar* 
 std::string TAreaListViewer::GetText(int32_t item, int maxLen) const {
     DebugTrace(Where("GetText"), "Item=" + std::to_string(item) + " MaxLen=" + std::to_string(maxLen));
     std::string text;
-    if (areas_ && item >= 0 && item < areas_->Count()) text = areas_->At(item).Name;
+    if (areas_ && item >= 0 && item < areas_->Count()) text = ListTextToCp866(page_, areas_->At(item).Name);
     if (maxLen >= 0 && text.size() > static_cast<size_t>(maxLen)) text.resize(static_cast<size_t>(maxLen));
     DebugTrace(Where("GetText"), "Got \"" + text + "\"");
     return text;
@@ -79,13 +80,13 @@ int AreaListDialogHeight(int areaCount, int desktopHeight) {
     return 14;
 }
 
-std::unique_ptr<TDialog> CreateAreaListDialog(const TAreaCollection& areas) {
+std::unique_ptr<TDialog> CreateAreaListDialog(const TAreaCollection& areas, TCodePage page) {
     const int h = AreaListDialogHeight(areas.Count(), DesktopHeight());
     auto dialog = std::make_unique<TDialog>(TRect(0, 0, 70, h), "Fileareas");
     dialog->options |= ofCentered;
     dialog->helpCtx = hcAreaList;
     auto* bar = dialog->Insert(std::make_unique<TScrollBar>(TRect(50, 2, 51, h - 2)));
-    auto* list = dialog->Insert(std::make_unique<TAreaListViewer>(TRect(4, 2, 50, h - 2), 1, bar, &areas));
+    auto* list = dialog->Insert(std::make_unique<TAreaListViewer>(TRect(4, 2, 50, h - 2), 1, bar, &areas, page));
     dialog->Insert(std::make_unique<TButton>(TRect(55, 5, 65, 7), "Ok", cmOK, bfDefault));
     dialog->Insert(std::make_unique<TButton>(TRect(55, 8, 65, 10), "Cancel", cmCancel, bfNormal));
     list->Select();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/CodePages.h"
 #include "tui/views/ListViewer.h"
 
 namespace nivra {
@@ -21,7 +22,7 @@ class TScrollBar;
 class TAreaListViewer : public TListViewer {
 public:
     TAreaListViewer(const TRect& bounds, int aNumCols, TScrollBar* aVScrollBar,
-                    const TAreaCollection* areas);
+                    const TAreaCollection* areas, TCodePage page = TCodePage::Cp866);
 
     std::string GetText(int32_t item, int maxLen) const override;
     // A double click (or Space) on an area picks it: the dialog ends with
@@ -33,6 +34,7 @@ public:
 
 private:
     const TAreaCollection* areas_;
+    TCodePage page_;  // the list's code page: names are shown from it
 };
 
 // Height of the "Fileareas" dialog: 14, grown to fit every area when the
@@ -42,6 +44,6 @@ int AreaListDialogHeight(int areaCount, int desktopHeight);
 // The "Fileareas" dialog over `areas`, centred, sized for the program's
 // desktop; its data record is the area viewer's item number. The
 // collection must outlive the dialog.
-std::unique_ptr<TDialog> CreateAreaListDialog(const TAreaCollection& areas);
+std::unique_ptr<TDialog> CreateAreaListDialog(const TAreaCollection& areas, TCodePage page = TCodePage::Cp866);
 
 }  // namespace nivra

@@ -73,6 +73,8 @@ std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d, int maxAkaLines
     std::vector<TFileInfoLine> lines;
     lines.push_back({2, "File name: ~" + d.ListName});
     lines.push_back({3, Format("Size: ~%d~ KBytes, Lines: ~%d~", {Kilobytes(d.ListSize), d.Range})});
+    lines.push_back({4, std::string("Code page: ~") + CodePageName(d.CodePage) + "~" +
+                            (d.PageGuessed ? " (guessed)" : " (CODEPAGE)")});
     lines.push_back({5, Format("Total ~%d~ KBytes in ~%d~ files", {Kilobytes(d.TotalBytes), d.TotalFiles})});
     lines.push_back({6, Format("Selected ~%d~ KBytes in ~%d~ files", {Kilobytes(d.TaggedBytes), d.TaggedCount})});
     lines.push_back({7, Format("Found ~%d~ fileareas", {d.AreaCount})});
@@ -110,6 +112,8 @@ void TFileListViewer::FileInfo() {
     data.TaggedCount = TaggedCount;
     data.To = Settings.To;
     data.From = Settings.From;
+    data.CodePage = Settings.ShownPage;
+    data.PageGuessed = Settings.PageGuessed;
     if (List) {
         data.ListSize = List->ListSize();
         data.AreaCount = List->Areas.Count();

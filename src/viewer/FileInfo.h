@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ftn/FtnAddress.h"
+#include "platform/CodePages.h"
 
 namespace nivra {
 
@@ -27,6 +28,8 @@ struct TFileInfoData {
     const TAddressList* Addresses = nullptr;   // not owned; may be null
     FtnAddress To;
     FtnAddress From;
+    TCodePage CodePage = TCodePage::Cp866;  // the page the list is shown in
+    bool PageGuessed = false;               // chosen by the guess (AUTO)
 };
 
 struct TFileInfoLine {

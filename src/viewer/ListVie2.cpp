@@ -95,6 +95,9 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
 
 void TFileListViewer::AfterLoad(const std::string& nameExt) {
     if (Settings.To.Zone != 0) List->Addresses.AddAddress(Settings.To);
+    ResolveCodePage(Settings, List->Bytes());
+    DebugTrace(kInit, std::string("Code page ") + CodePageName(Settings.ShownPage) +
+                          (Settings.PageGuessed ? " (guessed)" : ""));
     TaggedCount = 0;
     TaggedBytes = 0;
     SearchRec.reset();
@@ -189,7 +192,7 @@ void TFileListViewer::UpdateIndicator() {
     if (!Indicator) return;
     const TAreaRec* area = nullptr;
     if (List && CurArea >= 0 && CurArea < List->Areas.Count()) area = &List->Areas.At(CurArea);
-    Indicator->SetData(area);
+    Indicator->SetData(area, Settings.ShownPage);
 }
 
 bool TFileListViewer::HasLine(int32_t line) const {

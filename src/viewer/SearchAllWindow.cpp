@@ -12,6 +12,7 @@
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
 #include "viewer/FileWindow.h"
+#include "viewer/ListText.h"
 #include "viewer/ListVie2.h"
 #include "viewer/SearchAllWindow.h"
 
@@ -22,7 +23,7 @@ namespace {
 constexpr int kBoardWidth = 26;
 constexpr int kAreaWidth = 16;
 constexpr char kDivider = '\xB3';
-constexpr char kTagMark = '\xFB';   // the check mark of code page 866
+constexpr char kRowTagMark = '\xFB';   // the check mark of code page 866
 // Space acts only on lines whose size column lies past this (as in the viewer).
 constexpr uint8_t kMinToggleSizeCol = 5;
 
@@ -56,8 +57,9 @@ std::string TSearchResultsViewer::GetText(int32_t item, int maxLen) const {
     if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return {};
     const TSearchResultRow& r = rows_[static_cast<std::size_t>(item)];
     std::string s;
-    s += r.tagged ? kTagMark : ' ';
-    s += Column(r.board, kBoardWidth) + kDivider + Column(r.area, kAreaWidth) + kDivider + Flat(r.text);
+    s += r.tagged ? kRowTagMark : ' ';
+    s += Column(r.board, kBoardWidth) + kDivider + Column(ListTextToCp866(r.page, r.area), kAreaWidth) + kDivider +
+         ListTextToCp866(r.page, Flat(r.text));
     return s.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
 }
 
@@ -83,6 +85,7 @@ void TSearchResultsViewer::AddHits(const std::vector<TSearchAllHit>& hits, const
         row.text = h.text;
         row.line = h.line;
         row.column = h.column;
+        row.page = h.page;
         rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), row, RowBefore), std::move(row));
     }
     SetRange(static_cast<int32_t>(rows_.size()));

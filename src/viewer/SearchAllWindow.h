@@ -61,6 +61,7 @@ struct TSearchResultRow {
     int32_t line = -1;
     int column = -1;
     bool tagged = false;   // tagged through this window and not untagged since
+    TCodePage page = TCodePage::Cp866;   // of text and area
 };
 
 class TSearchResultsViewer : public TListViewer {

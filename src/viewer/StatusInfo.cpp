@@ -5,6 +5,7 @@
 #include "filelist/ListStore.h"
 #include "tui/core/FormatStr.h"
 #include "filelist/ListSettings.h"
+#include "viewer/ListText.h"
 #include "viewer/ListVie2.h"
 
 namespace nivra {
@@ -34,7 +35,7 @@ void FillFocusedEntry(TStatusInfo& info, const TFileListViewer& viewer) {
     if (line.Type() != ltFileEntry) return;
     info.Size = viewer.List->EntrySize(viewer.Focused);
     const std::size_t end = line.SizeCol > 0 ? static_cast<std::size_t>(line.SizeCol - 1) : 0;
-    info.Name = line.Text.substr(0, std::min(end, line.Text.size()));
+    info.Name = ListTextToCp866(viewer.Settings.ShownPage, line.Text.substr(0, std::min(end, line.Text.size())));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ void TFileListViewer::AreaListCommand() {
     DebugTrace(kHandle,
                "cmAreaList,focused=" + std::to_string(Focused) + " Area#=" + std::to_string(CurArea));
     if (!List || !TProgram::deskTop) return;
-    std::unique_ptr<TDialog> dialog = CreateAreaListDialog(List->Areas);
+    std::unique_ptr<TDialog> dialog = CreateAreaListDialog(List->Areas, Settings.ShownPage);
     DebugTrace(kHandle, "cmAreaList,Created AreaList dialog ");
     dialog->SetDataRecord(TDataRecord{std::any(int32_t{CurArea < 0 ? 0 : CurArea})});
     DebugTrace(kHandle, "cmAreaList,Set Area Data");

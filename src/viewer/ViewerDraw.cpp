@@ -4,6 +4,7 @@
 #include "platform/Profile.h"
 #include "tui/core/Markers.h"
 #include "tui/views/ScrollBar.h"
+#include "viewer/ListText.h"
 #include "viewer/ListVie2.h"
 #include "viewer/RowFormat.h"
 
@@ -32,11 +33,13 @@ void TFileListViewer::DrawRow(TDrawBuffer& buf, int32_t line, bool active, int h
     TRowRequest req;
     TRowLine rowLine;
     std::string expanded;
+    std::vector<std::pair<int, char32_t>> wide;
     if (HasLine(line)) {
         TLineInfo info;
         List->GetLine(line, info);
         rowLine = RowLineOf(info.TypeFlags, info.SizeCol, info.DateCol, info.DescCol, IsOs2Build());
         expanded = ExpandTabs(info.Text);
+        ListTextToCells(Settings.ShownPage, expanded, rowLine, wide);
         req.line = &rowLine;
         req.expanded = expanded;
     }
@@ -57,6 +60,11 @@ void TFileListViewer::DrawRow(TDrawBuffer& buf, int32_t line, bool active, int h
         const TRowCell& cell = cells[static_cast<std::size_t>(x)];
         buf.MoveChar(x, cell.ch ? cell.ch : uint8_t{0x20},
                      attrs[std::clamp<uint8_t>(cell.color, 1, kColorCount)], 1);
+    }
+    const int lead = req.markers ? 1 : 0;
+    for (const auto& [at, cp] : wide) {
+        const int x = at - hOffset + lead;
+        if (x >= lead && x < size.x - lead) buf.PutWide(x, cp);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "viewer/ListVie2.h"
 #include "viewer/MessageWindow.h"
 #include "viewer/ViewerSearch.h"
+#include "viewer/ListText.h"
 #include "viewer/ViewerSettings.h"
 
 namespace nivra {
@@ -42,15 +43,6 @@ constexpr int kMsgLineNotFound = 14;
 
 // The program's generator, seeded from the clock at start-up.
 int RandomDraw() { return std::rand() % 1000; }
-
-// 0-based screen column of the 1-based raw position `pos` once tabs are
-// expanded the way the viewer draws them.
-int ExpandedColumn(std::string_view text, int pos) {
-    int col = 0;
-    for (int i = 0; i + 1 < pos && i < static_cast<int>(text.size()); ++i)
-        col = text[static_cast<size_t>(i)] == '\t' ? (col / 8 + 1) * 8 : col + 1;
-    return col;
-}
 
 }  // namespace
 
@@ -117,7 +109,7 @@ TSearchHit TFileListViewer::FindLine() {
     // Shown while the walk runs; the walk does not service events.
     TMessageWindow* note = TMessageWindow::ShowOnDesktop(std::make_unique<TMessageWindow>(
         TRect(20, 5, 60, 10), "\r\x03Searching for \"%s\"", std::vector<TFormatArg>{SearchRec->text}));
-    TSearchHit hit = nivra::FindLine(*SearchRec, TListStoreSource(*List), Focused);
+    TSearchHit hit = nivra::FindLine(*SearchRec, TListStoreSource(*List), Focused, Settings.ShownPage);
     TMessageWindow::RemoveFromDesktop(note);
     return hit;
 }
@@ -141,7 +133,7 @@ void TFileListViewer::ShowSearchHit(const TSearchHit& hit) {
     FocusItem(hit.line);
     if (ViewerGlobals().SearchUp) ScrollTo(std::max(hit.line - 1, 0));
     const int lead = ShowMarkers ? 1 : 0;
-    const int col = ExpandedColumn(List->LineText(hit.line), hit.column);
+    const int col = ListTextColumn(Settings.ShownPage, List->LineText(hit.line), hit.column);
     ScrollColumnIntoView(col);
     const int h = hScrollBar ? hScrollBar->value : 0;
     // The markers take the first and the last cell; the cursor stays between.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "config/Config.h"
+#include "config/HelpContexts.h"
 #include "extern/ArchiveDialog.h"
 #include "extern/ArchiveList.h"
 #include "extern/ArchiveReaders.h"
@@ -41,6 +42,7 @@ protected:
 
 TEST_F(ArchiveDialogTest, MembersSortedColouredAndShortenedOnScreenOnly) {
     TArchiveDialog d("/lists/BBS.ZIP", members, "");
+    EXPECT_EQ(d.helpCtx, hcArchiveDialog);  // F1 opens the chooser's topic
     std::vector<std::string> rows;
     std::vector<uint8_t> fg;
     std::string info;

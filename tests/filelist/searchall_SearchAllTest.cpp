@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "filelist/CodePageGuess.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
@@ -34,7 +35,8 @@ std::vector<HitKey> SingleListHits(const std::string& path, const std::string& t
     std::vector<HitKey> hits;
     TListStore store;
     if (!store.Init(path, options)) return hits;
-    const TSearchPattern pattern(text, false);
+    // In the list's page, guessed as the viewer guesses it.
+    const TSearchPattern pattern = PatternForList(text, false, GuessCodePage(store.Bytes()));
     const TListStoreSource source(store);
     for (int32_t start = 0;;) {
         const TSearchHit hit = FindFrom(pattern, where, source, start, true, -1);
@@ -133,6 +135,26 @@ TEST(SearchAllTest, DifferentParserSwitchesAreSearchedUnderTheirOwn) {
     run.Wait();
     EXPECT_EQ(run.Counts().hits, 17 + 13);
     EXPECT_EQ(GetParserSwitches().shortAddress, before.shortAddress);
+}
+
+// The text comes in code page 866; each list is searched in its own page.
+TEST(SearchAllTest, EachListIsSearchedInItsOwnCodePage) {
+    ScratchDir dir;
+    const std::string utf8 = dir.File("utf8.lst"), cp866 = dir.File("cp866.lst");
+    WriteBytes(utf8, "Files\nGAME.ZIP 100 01-01-98 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 one\n");   // "Игра"
+    WriteBytes(cp866, "Files\nGAME.ZIP 100 01-01-98 \x88\xA3\xE0\xA0 two\n");
+    std::vector<TSearchAllList> items = Items({utf8, cp866});
+    items[0].codePage = TCodePage::Utf8;
+    items[1].codePage = TCodePage::Cp866;
+    TSearchAllRun run(items, "\xA8\xA3\xE0\xA0", false, 3, 2);   // "игра", any case
+    run.Wait();
+    std::vector<TSearchAllHit> hits = run.TakeHits();
+    ASSERT_EQ(hits.size(), 2u);
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.list < b.list; });
+    EXPECT_EQ(hits[0].page, TCodePage::Utf8);
+    EXPECT_EQ(hits[0].column, 23);
+    EXPECT_EQ(hits[1].page, TCodePage::Cp866);
+    EXPECT_EQ(hits[1].column, 23);
 }
 
 // Every index file left behind is one a later open takes over whole, and

@@ -115,18 +115,19 @@ TEST(FileInfoTest, CountsAreKilobytesWithTheRemainderDropped) {
     const std::vector<std::string> expected = {
         "2|File name: ~BBS.LST",
         "3|Size: ~146~ KBytes, Lines: ~40000~",
+        "4|Code page: ~866~ (CODEPAGE)",
         "5|Total ~5242880~ KBytes in ~123456~ files",
         "6|Selected ~1~ KBytes in ~2~ files",
         "7|Found ~3~ fileareas",
     };
     std::vector<std::string> rows = Rows(d, 0);
-    rows.resize(5);
+    rows.resize(6);
     EXPECT_EQ(rows, expected);
 
     // A board of DVD images: more KBytes than 32 bits count.
     d.TotalBytes = int64_t{3} << 40;
     rows = Rows(d, 0);
-    EXPECT_EQ(rows[2], "5|Total ~3221225472~ KBytes in ~123456~ files");
+    EXPECT_EQ(rows[3], "5|Total ~3221225472~ KBytes in ~123456~ files");
 }
 
 TEST(FileInfoTest, GoldenScreen) {
@@ -149,7 +150,7 @@ TEST(FileInfoTest, GoldenScreen) {
                 "║                                                          ║",
                 "║    File name: BBS.LST                                    ║",
                 "║    Size: 4 KBytes, Lines: 12                             ║",
-                "║                                                          ║",
+                "║    Code page: 866 (CODEPAGE)                             ║",
                 "║    Total 10 KBytes in 4 files                            ║",
                 "║    Selected 0 KBytes in 0 files                          ║",
                 "║    Found 2 fileareas                                     ║",

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
+#include "filelist/Search.h"
 
 namespace nivra::listtool {
 
@@ -14,13 +16,21 @@ namespace nivra::listtool {
 // \t, \n and \\, so that no name or text can split a line or a field.
 std::string EscapeField(std::string_view field);
 
-// list=, lines=, entries=, bytes=, maxlen=, areas=, area=..., addresses=, dfs=
-void PrintSummary(std::ostream& out, const std::string& path, const TListStore& store);
+// list=, lines=, entries=, bytes=, maxlen=, areas=, area=..., addresses=, dfs=,
+// codepage= and, when the guess chose it, codepage-guessed=1.
+void PrintSummary(std::ostream& out, const std::string& path, const TListStore& store,
+                  const TListSettings& settings);
 
 // Every line the viewer's forward search over the whole list stops at:
 // LINE<TAB>COLUMN<TAB>TEXT, LINE from 1. `where` is TSearchRec::where.
+// `text` is UTF-8 (the locale's text) and is searched for in the list's
+// code page; text that is not UTF-8 is taken as the list's own bytes.
 // Returns the number of hits.
+// The command line's search text (UTF-8, or bytes as given when it is not
+// UTF-8) as a pattern for a list in `page`.
+TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page);
+
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
-                     bool caseSensitive, int where);
+                     bool caseSensitive, int where, TCodePage page = TCodePage::Cp866);
 
 }  // namespace nivra::listtool

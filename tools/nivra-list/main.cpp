@@ -95,7 +95,10 @@ bool RunSearchAll(const Args& args) {
         unreadable += scan.unreadable;
         for (const std::string& p : scan.paths) items.push_back(ListForSearch(p));
     }
-    TSearchAllRun run(std::move(items), args.searchText, args.caseSensitive, args.where);
+    const std::string text = args.searchText;
+    const bool caseSensitive = args.caseSensitive;
+    TSearchAllRun run(
+        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where);
     run.Wait();
     std::vector<TSearchAllHit> hits = run.TakeHits();
     std::sort(hits.begin(), hits.end(), [](const TSearchAllHit& a, const TSearchAllHit& b) {
@@ -110,8 +113,8 @@ bool RunSearchAll(const Args& args) {
 }
 
 // The store options and parser switches the viewer would give this list.
-uint32_t PrepareList(const std::string& path, Mode mode) {
-    TListSettings settings = ViewerGlobals().Defaults;
+uint32_t PrepareList(const std::string& path, Mode mode, TListSettings& settings) {
+    settings = ViewerGlobals().Defaults;
     uint32_t options = ViewerGlobals().StoreOptions & ~static_cast<uint32_t>(stoEraseList);
     // Named as the viewer names it, so both find the same [LIST] section.
     ApplyListSection(settings, options, BaseName(SlashPath(path)));
@@ -141,14 +144,17 @@ bool ReportIndex(const std::string& path, const TListStore& store) {
 }
 
 bool RunOne(const Args& args, const std::string& path) {
-    const uint32_t options = PrepareList(path, args.mode);
+    TListSettings settings;
+    const uint32_t options = PrepareList(path, args.mode, settings);
     TListStore store;
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
         return false;
     }
-    if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store);
-    if (args.mode == Mode::Search) PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where);
+    ResolveCodePage(settings, store.Bytes());
+    if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store, settings);
+    if (args.mode == Mode::Search)
+        PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where, settings.ShownPage);
     store.Done();
     return args.mode != Mode::Index || ReportIndex(path, store);
 }

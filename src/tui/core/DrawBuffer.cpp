@@ -10,8 +10,10 @@ void TDrawBuffer::Put(int at, uint8_t ch, uint8_t attr) {
     if (at < 0 || at >= Width())
         return;
     TScreenCell& c = cells_[size_t(at)];
-    if (ch != 0)
+    if (ch != 0) {
         c.ch = ch;
+        c.wide = 0;
+    }
     if (attr != 0)
         c.attr = attr;
 }
@@ -60,8 +62,15 @@ void TDrawBuffer::PutAttribute(int indent, uint8_t attr) {
 }
 
 void TDrawBuffer::PutChar(int indent, uint8_t ch) {
-    if (indent >= 0 && indent < Width())
+    if (indent >= 0 && indent < Width()) {
         cells_[size_t(indent)].ch = ch;
+        cells_[size_t(indent)].wide = 0;
+    }
+}
+
+void TDrawBuffer::PutWide(int indent, char32_t cp) {
+    if (indent >= 0 && indent < Width())
+        cells_[size_t(indent)].wide = cp;
 }
 
 int CStrLen(std::string_view str) {

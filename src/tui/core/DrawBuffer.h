@@ -29,6 +29,9 @@ public:
     void MoveBuf(int indent, std::string_view src, uint8_t attr, int count);
     void PutAttribute(int indent, uint8_t attr);
     void PutChar(int indent, uint8_t ch);
+    // A character code page 866 lacks, over the stand-in already in the
+    // cell; any later character written there replaces both.
+    void PutWide(int indent, char32_t cp);
 
     int Width() const { return int(cells_.size()); }
     const TScreenCell* Data() const { return cells_.data(); }

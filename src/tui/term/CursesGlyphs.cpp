@@ -78,7 +78,7 @@ chtype AcsFor(uint8_t b) {
 
 }  // namespace
 
-CursesGlyphs::CursesGlyphs(bool utf8Locale) {
+CursesGlyphs::CursesGlyphs(bool utf8Locale) : utf8_(utf8Locale) {
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<uint8_t>(b);
         const char32_t cp = Cp866ToUnicode(byte);
@@ -104,6 +104,18 @@ void CursesGlyphs::Draw(int y, int x, uint8_t ch, unsigned long attrs, short pai
         const chtype c = static_cast<chtype>(g.narrow) | static_cast<chtype>(attrs) | COLOR_PAIR(pair);
         mvaddchnstr(y, x, &c, 1);
     }
+}
+
+void CursesGlyphs::DrawWide(int y, int x, char32_t cp, uint8_t ch, unsigned long attrs, short pair) const {
+    const auto wc = static_cast<wchar_t>(cp);
+    if (!(utf8_ ? wcwidth(wc) == 1 : LocaleCanShow(cp))) {
+        Draw(y, x, ch, attrs, pair);
+        return;
+    }
+    const wchar_t text[2] = {wc, 0};
+    cchar_t cc;
+    setcchar(&cc, text, static_cast<attr_t>(attrs), pair, nullptr);
+    mvadd_wchnstr(y, x, &cc, 1);
 }
 
 }  // namespace nivra

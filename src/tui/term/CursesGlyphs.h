@@ -14,6 +14,9 @@ public:
     // Puts `ch` at (y, x) with curses attributes and colour pair, without
     // moving the cursor (so the bottom-right cell is safe).
     void Draw(int y, int x, uint8_t ch, unsigned long attrs, short pair) const;
+    // A character cp866 lacks: itself where the locale shows it in one
+    // column, else the cell's stand-in `ch`.
+    void DrawWide(int y, int x, char32_t cp, uint8_t ch, unsigned long attrs, short pair) const;
 
 private:
     struct Glyph {
@@ -21,6 +24,7 @@ private:
         unsigned long narrow = 0;  // else this chtype (ACS or ASCII)
     };
     std::array<Glyph, 256> table_{};
+    bool utf8_ = false;
 };
 
 }  // namespace nivra

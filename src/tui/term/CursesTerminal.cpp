@@ -173,7 +173,10 @@ bool CursesTerminal::ApplyWindowSize() {
 
 void CursesTerminal::DrawCell(int x, int y, const TScreenCell& cell) {
     const AttrEntry& e = gAttrTable[cell.attr];
-    glyphs_->Draw(y, x, cell.ch, e.attrs, e.pair);
+    if (cell.wide != 0)
+        glyphs_->DrawWide(y, x, cell.wide, cell.ch, e.attrs, e.pair);
+    else
+        glyphs_->Draw(y, x, cell.ch, e.attrs, e.pair);
 }
 
 void CursesTerminal::Present(const TScreenCell* cells, int cols, int rows, int cursorX, int cursorY,

@@ -106,7 +106,15 @@ std::string HeadlessTerminal::Text(int x, int y, int len) const {
     return out;
 }
 
-std::string HeadlessTerminal::RowUtf8(int y) const { return Cp866ToUtf8(RowText(y)); }
+std::string HeadlessTerminal::RowUtf8(int y) const {
+    std::string out;
+    if (y < 0 || y >= rows_) return out;
+    for (int x = 0; x < cols_; ++x) {
+        const TScreenCell& c = Cell(x, y);
+        AppendUtf8(out, c.wide != 0 ? c.wide : Cp866ToUnicode(c.ch));
+    }
+    return out;
+}
 
 std::vector<std::string> HeadlessTerminal::ScreenText() const {
     std::vector<std::string> rows;

@@ -50,6 +50,7 @@ public:
     // `len` cells from (x, y) as cp866 bytes, clipped to the row.
     std::string Text(int x, int y, int len) const;
     std::string RowText(int y) const { return Text(0, y, cols_); }
+    // The row as the terminal shows it, characters cp866 lacks included.
     std::string RowUtf8(int y) const;
     std::vector<std::string> ScreenText() const;
     std::vector<std::string> ScreenUtf8() const;

@@ -14,10 +14,14 @@ namespace nivra {
 
 // One screen cell: a code page 866 character and a PC attribute byte
 // (foreground in the low nibble, background in the high nibble, bit 7 of the
-// background taken as bright background, not blink).
+// background taken as bright background, not blink). A list written in
+// another code page may hold characters cp866 lacks: such a cell carries
+// the character in `wide` and an ASCII stand-in in `ch`, which terminals
+// that cannot show the character show instead (0: `ch` is the character).
 struct TScreenCell {
     uint8_t ch = ' ';
     uint8_t attr = 0x07;
+    char32_t wide = 0;
     bool operator==(const TScreenCell&) const = default;
 };
 

@@ -72,7 +72,9 @@ TEST_F(NivraListTest, SummaryOfAListWithAreasAndAddresses) {
               "area=1\tFirst\t2:5020/20\n"
               "area=8\tSecond\t0:0/0\n"
               "addresses=2:5020/10,2:5020/11.1,2:5020/20\n"
-              "dfs=1\n");
+              "dfs=1\n"
+              "codepage=866\n"
+              "codepage-guessed=1\n");
     EXPECT_FALSE(fs::exists(dir_ / "store_tool.VDX"));  // no CREATEINDEX
 }
 
@@ -265,6 +267,48 @@ TEST_F(NivraListTest, UnreadableTemplateFileIsReportedNotFatal) {
         EXPECT_NE(err.find(std::string("nivra-list: ") ), std::string::npos) << err;
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     }
+}
+
+// One Russian entry in each Cyrillic page and in UTF-8: the summary names
+// the page and that it was guessed, and the UTF-8 search text finds
+// "Игра" in each (column in the list's bytes). CODEPAGE overrides the
+// guess; a page the text cannot be written in finds nothing.
+TEST_F(NivraListTest, CodePagesGuessedAndSearchedFromUtf8Text) {
+    const struct {
+        const char* file;
+        const char* bytes;
+        const char* page;
+        const char* column;
+    } cases[] = {
+        {"r866.lst", "GAME.ZIP 1234 01-02-94 \x8D\xAE\xA2\xA0\xEF \x88\xA3\xE0\xA0 \xA4\xAB\xEF \xA2\xE1\xA5\xE5\r\n", "866", "30"},
+        {"r1251.lst", "GAME.ZIP 1234 01-02-94 \xCD\xEE\xE2\xE0\xFF \xC8\xE3\xF0\xE0 \xE4\xEB\xFF \xE2\xF1\xE5\xF5\r\n", "1251", "30"},
+        {"rkoi.lst", "GAME.ZIP 1234 01-02-94 \xEE\xCF\xD7\xC1\xD1 \xE9\xC7\xD2\xC1 \xC4\xCC\xD1 \xD7\xD3\xC5\xC8\r\n", "KOI8-R", "30"},
+        {"rutf.lst", "GAME.ZIP 1234 01-02-94 \xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 \xD0\xB4\xD0\xBB\xD1\x8F\r\n", "UTF-8", "35"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        FILE* f = std::fopen((dir_ / c.file).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.bytes, f);
+        std::fclose(f);
+        std::string out, err;
+        ASSERT_EQ(Run(c.file, out, err), 0) << err;
+        EXPECT_NE(out.find(std::string("\ncodepage=") + c.page + "\ncodepage-guessed=1\n"), std::string::npos) << out;
+        ASSERT_EQ(Run("--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 " + std::string(c.file), out, err), 0) << err;  // "игра"
+        EXPECT_EQ(out.substr(0, out.find('\t', 2) + 1), std::string("1\t") + c.column + "\t");
+    }
+    // [LIST] CODEPAGE wins over the guess: read as 866, the KOI8-R bytes
+    // hold no "игра", and the summary says nothing was guessed.
+    FILE* cfg = std::fopen((dir_ / "cp.cfg").c_str(), "wb");
+    ASSERT_NE(cfg, nullptr);
+    std::fputs("[LIST]\nNAME rkoi.lst\nCODEPAGE 866\n", cfg);
+    std::fclose(cfg);
+    std::string out, err;
+    ASSERT_EQ(Run("/Ccp.cfg rkoi.lst", out, err), 0) << err;
+    EXPECT_NE(out.find("\ncodepage=866\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("codepage-guessed"), std::string::npos) << out;
+    ASSERT_EQ(Run("/Ccp.cfg --search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 rkoi.lst", out, err), 0) << err;
+    EXPECT_EQ(out, "");
 }
 
 }  // namespace
