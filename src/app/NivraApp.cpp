@@ -14,6 +14,7 @@
 #include "config/Messages.h"
 #include "config/Strings.h"
 #include "gadgets/ClockView.h"
+#include "gadgets/SystemGadgets.h"
 #include "platform/Profile.h"
 #include "tui/core/Markers.h"
 #include "tui/stddlg/MsgBox.h"
@@ -84,7 +85,41 @@ void TNivraApp::InsertTopAndBottomViews() {
     auto status = std::make_unique<TStatusView>(bottom);
     Insert(std::move(status));
     if (std::unique_ptr<TView> manager = MakeFreqManager(extent.b.x)) Insert(std::move(manager));
-    if (Profile().hasClockGadget) clock_ = Insert(std::make_unique<TClockView>(TClockView::PlaceFor(extent.b.x)));
+    if (Profile().hasClockGadget) InsertGadgets();
+}
+
+// The clock in its place, the memory and load figures in the nearest free
+// places to its left; a gadget with no room (an 80-column screen leaves
+// room for the clock alone) is left out.
+void TNivraApp::InsertGadgets() {
+    const TRect extent = GetExtent();
+    auto limits = [this] { return GadgetLimits(); };
+    auto clock = std::make_unique<TClockView>(TClockView::PlaceFor(extent.b.x));
+    clock->SetLimits(limits);
+    const int clockLeft = clock->GetBounds().a.x;
+    Insert(std::move(clock));
+    auto place = [&](std::unique_ptr<TGadgetView> g, int width) {
+        const TRect r = TGadgetView::FreePlace(*this, GadgetLimits(), width, clockLeft - width, nullptr);
+        if (r.Empty() || r.a.x >= clockLeft) return;
+        g->Locate(r);
+        g->SetLimits(limits);
+        Insert(std::move(g));
+    };
+    place(std::make_unique<TMemoryView>(TRect(0, 0, TMemoryView::kWidth, 1)), TMemoryView::kWidth);
+    place(std::make_unique<TLoadView>(TRect(0, 0, TLoadView::kWidth, 1)), TLoadView::kWidth);
+}
+
+TRect TNivraApp::GadgetLimits() const {
+    const TRect extent = GetExtent();
+    int left = 0;
+    if (menuBar != nullptr && !menuBar->Menu().items.empty())
+        left = menuBar->GetItemRect(int(menuBar->Menu().items.size()) - 1).b.x + 1;
+    const int right = extent.b.x - 10;  // the freq manager's columns
+    return TRect(std::min(left, right), 0, std::max(right, 0), 1);
+}
+
+TClockView* TNivraApp::Clock() const {
+    return static_cast<TClockView*>(FirstThat([](TView* v) { return dynamic_cast<TClockView*>(v) != nullptr; }));
 }
 
 void TNivraApp::OpenCommandLine(const std::vector<std::string>& args) {
@@ -156,7 +191,9 @@ void TNivraApp::Idle() {
     EnableCommandsOnIdle();
     TEvent idle = TEvent::Command(cmIdle);
     HandleEvent(idle);
-    if (clock_) clock_->Update();
+    ForEach([](TView* v) {
+        if (auto* gadget = dynamic_cast<TGadgetView*>(v)) gadget->Update();
+    });
     TApplication::Idle();
 }
 

@@ -67,18 +67,22 @@ public:
     std::unique_ptr<KeyTable> GlobalKeys;
     std::string DefaultDir;
 
-    TClockView* Clock() const { return clock_; }
+    // The first clock gadget on the top row (the operator may remove it).
+    TClockView* Clock() const;
+    // Where the top-row gadgets may stand: between the menu titles and the
+    // freq manager.
+    TRect GadgetLimits() const;
     bool MoveMouseRequested() const { return moveMouse_; }
 
 private:
     static std::unique_ptr<Terminal> PreInit(const TerminalFactory& makeTerminal);
     void InsertTopAndBottomViews();
+    void InsertGadgets();
     void ContextHelp();
     void ChangeDir();
     void EnableCommandsOnIdle();
 
     std::unique_ptr<TPalette> palette_;
-    TClockView* clock_ = nullptr;
     bool helpInUse_ = false;
     bool moveMouse_ = false;
 };

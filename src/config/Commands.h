@@ -54,6 +54,9 @@ inline constexpr uint16_t cmFreqEdit = 223;       // freq list -> freq manager: 
 inline constexpr uint16_t cmUntagLine = 224;      // freq manager -> viewer: untag the given line
 inline constexpr uint16_t cmLineRequested = 225;  // freq manager -> viewer: the line's freq was written out (infoLong)
 inline constexpr uint16_t cmTagLine = 226;        // freq manager -> viewer: tag the given line
+// cmListClosed: viewer -> application as its store has written the index,
+// infoPtr a TListClosed* (the sender's, for the broadcast only).
+inline constexpr uint16_t cmListClosed = 231;
 
 // Freq manager commands (menus and keys send; the freq manager handles).
 inline constexpr uint16_t cmFreqList = 227;    // freq manager: show the freq list
@@ -67,6 +70,11 @@ inline constexpr uint16_t cmReadConfig = 30001;   // application: re-read the co
 inline constexpr uint16_t cmContextHelp = 30002;  // application GetEvent: context help
 inline constexpr uint16_t cmPrevHelp = 30003;     // help window: previous topic
 inline constexpr uint16_t cmSearchAll = 30004;    // application: "Search all lists" (viewer/SearchAllWindow.h)
+
+// A status gadget's local menu (the DOS build's top row).
+inline constexpr uint16_t cmGadgetMove = 30010;
+inline constexpr uint16_t cmGadgetCopy = 30011;
+inline constexpr uint16_t cmGadgetRemove = 30012;
 
 // Broadcasts that find views (sender -> receiver; the answering view clears
 // the event and leaves itself or a value as the answer).

@@ -37,6 +37,19 @@ void PrintLine(const std::string& line) {
     std::fflush(stdout);
 }
 
+// The command as shown on the bare terminal: it holds names from archives
+// and board lists, and a control character there (an escape sequence) would
+// be obeyed by the terminal rather than shown.
+std::string Shown(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\n')
+            c = ' ';  // the line that ends the command group
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return out;
+}
+
 // One line from standard input (or its end).
 void WaitForEnter() {
     char c = 0;
@@ -58,7 +71,7 @@ void PrintReport(int result) {
 // The DOS build: the child has the terminal, this program waits.
 void RunReported(const std::string& shell, const std::string& parameters) {
     TSuspendedScreen screen;
-    PrintLine("SWAP! Running " + shell + " -c " + parameters);
+    PrintLine("SWAP! Running " + Shown(shell) + " -c " + Shown(parameters));
     PrintLine("Please wait...");
     TChildStart start;
     start.shell = shell;

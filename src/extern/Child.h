@@ -17,10 +17,10 @@ enum class TCapture { Redirect, Pipe };
 // Runs `command` (already quoted by the caller wherever it carries outside
 // values) through the interpreter as `SHELL -c COMMAND` and returns when it
 // has ended; nothing here cuts the command, the host's limit is far above
-// any template's. The output file is quoted here. As with the interpreters
-// the command lines were written for, " >>" binds to the command's last
-// simple command: a list meant to go to the file whole is grouped by its
-// template ("{ a; b; }").
+// any template's. The output file is quoted here. The command runs as one
+// group, `{ COMMAND<newline>} >>'OUTPUT'`, so the whole of a list goes to
+// the file, a "#" comment cannot swallow the redirection, and whatever the
+// template sends elsewhere itself stays there.
 //
 // DOS build: the screen is suspended, the child report is printed on
 // standard output, and the child has the terminal (standard input included);

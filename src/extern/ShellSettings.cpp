@@ -42,7 +42,11 @@ const std::string& ShellPath() { return Shell(); }
 
 std::string ShellParameters(std::string_view command, std::string_view outputFile, bool redirect) {
     std::string parameters(Trimmed(command));
-    if (redirect) parameters += " >>" + ShellQuote(outputFile);
+    // The whole command goes to the file, and only what it does not send
+    // elsewhere itself: a bare " >>" would take the output of the last
+    // simple command only, override a redirection the template makes, and
+    // vanish into a "#" comment. The group ends on a line of its own.
+    if (redirect) parameters = "{ " + parameters + "\n} >>" + ShellQuote(outputFile);
     return parameters;
 }
 

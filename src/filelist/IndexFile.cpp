@@ -1,5 +1,8 @@
 #include "filelist/IndexFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -87,6 +90,54 @@ std::string IndexNameFor(const std::string& listName) {
     std::size_t dot = listName.find_last_of('.');
     std::size_t baseEnd = dot == std::string::npos || dot < baseStart ? listName.size() : dot;
     return listName.substr(0, baseEnd) + ".VDX";
+}
+
+namespace {
+
+bool ReadIndexFile(const std::string& path, std::vector<uint8_t>& data) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    data.clear();
+    uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        data.insert(data.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+bool ChangeIndexMarks(const std::string& indexName, const std::vector<TIndexMark>& changes) {
+    std::vector<uint8_t> data;
+    if (!ReadIndexFile(indexName, data) || data.size() < kIndexHeaderSize ||
+        (data.size() - kIndexHeaderSize) % kLineRecSize != 0)
+        return false;
+    TIndexHeader h = DecodeIndexHeader(data.data());
+    const std::size_t lines = (data.size() - kIndexHeaderSize) / kLineRecSize;
+    if (h.LineCount < 0 || static_cast<std::size_t>(h.LineCount) != lines ||
+        Crc32Update(0, data.data() + kIndexHeaderSize, data.size() - kIndexHeaderSize) != h.BodyCRC)
+        return false;
+    bool changed = false;
+    for (const TIndexMark& mark : changes) {
+        if (mark.Line < 0 || static_cast<std::size_t>(mark.Line) >= lines) continue;
+        uint8_t& flags = data[kIndexHeaderSize + static_cast<std::size_t>(mark.Line) * kLineRecSize];
+        uint8_t now = static_cast<uint8_t>(flags & ~lfTagged);
+        if (mark.Change == TMarkChange::Requested && (flags & kLineTypeMask) == ltFileEntry)
+            now = static_cast<uint8_t>((flags & kLineTypeMask) | lfRequested);
+        changed = changed || now != flags;
+        flags = now;
+    }
+    if (!changed) return true;
+    h.BodyCRC = Crc32Update(0, data.data() + kIndexHeaderSize, data.size() - kIndexHeaderSize);
+    EncodeIndexHeader(h, data.data());
+    return WriteFileReplacing(indexName, data.data(), data.size());
 }
 
 }  // namespace nivra

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "filelist/ReplaceFile.h"
 
@@ -69,5 +70,23 @@ TIndexHeader DecodeIndexHeader(const uint8_t* in);
 
 // Directory and base name of `listName` with the extension ".VDX".
 std::string IndexNameFor(const std::string& listName);
+
+// What becomes of a line's marks when its freq is settled while no store
+// has the list open.
+enum class TMarkChange : uint8_t {
+    Forget,      // the freq was discarded: the tag mark goes
+    Requested,   // the freq was written: a file entry's tag goes, its requested mark comes
+};
+struct TIndexMark {
+    int32_t Line = -1;
+    TMarkChange Change = TMarkChange::Forget;
+};
+
+// Applies the changes to the index file a closed store left behind, as the
+// store itself would have, stamps BodyCRC again and replaces the file whole.
+// Lines outside the table are passed over. False, the file untouched, when
+// it cannot be read or written or is no sound index (wrong size, line count
+// or BodyCRC): such an index is rebuilt at the next load, marks and all.
+bool ChangeIndexMarks(const std::string& indexName, const std::vector<TIndexMark>& changes);
 
 }  // namespace nivra

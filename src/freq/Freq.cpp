@@ -198,6 +198,14 @@ bool TFreqCollection::Insert(std::unique_ptr<TFreq> freq) {
     return true;
 }
 
+void TFreqCollection::Append(std::unique_ptr<TFreq> freq) {
+    if (!freq) return;
+    Item item{std::move(freq), nextSeq_++, 0};
+    item.Key = KeyOf(*item.Freq);
+    index_.Add(item.Key, item.Seq);
+    items_.push_back(std::move(item));
+}
+
 bool TFreqCollection::Remove(const TFreq& key) {
     const int pos = Find(key, KeyOf(key));
     if (pos < 0) return false;
@@ -286,8 +294,9 @@ void JoinFreqs(TFreqCollection& freqs) {
             first->Joined.push_back({g->ListName, g->Line});
             for (TFreqLine& line : g->Joined) first->Joined.push_back(std::move(line));
         }
-        // Insert compares with SameFreq; joined freqs are distinct already.
-        joined.Insert(std::move(first));
+        // Every freq taken goes back, joined or not: two equal ones (hand-
+        // made, or after an edit) are two requests, and Insert would drop one.
+        joined.Append(std::move(first));
     }
     freqs = std::move(joined);
 }

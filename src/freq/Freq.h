@@ -49,7 +49,8 @@ public:
     // that name. For a tagged freq the template's own text between those
     // macros (each run holding a "~") is handed to the list macro hook, so
     // the viewer of ListName expands its macros there and never inside a
-    // value (Overwrite mode: once, over the whole result).
+    // value (Overwrite mode: once, over the whole template, the values
+    // written over its result).
     virtual void ExpandMacros(std::string& text, TMacroMode mode = TMacroMode::Insert) const;
 
     FtnAddress From;                 // address and name the request is sent as
@@ -73,6 +74,13 @@ public:
 struct TExpandRequest {
     std::string* Text;
     TMacroMode Mode;
+};
+
+// Info of cmListClosed: a viewer's list was closed and its marks are now
+// kept only in IndexName, the index its store left on disk.
+struct TListClosed {
+    std::string ListName;
+    std::string IndexName;
 };
 
 // Installed by the freq manager: expands the list macros left in `text`
@@ -101,6 +109,9 @@ public:
     // Appends unless an equal freq is present; returns whether it was added
     // (an equal freq already present: freq is destroyed).
     bool Insert(std::unique_ptr<TFreq> freq);
+    // Appends without looking for an equal freq (hand-made freqs, which
+    // have no line to be found by).
+    void Append(std::unique_ptr<TFreq> freq);
     // Destroys the first freq SameFreq as key; false when there is none.
     bool Remove(const TFreq& key);
     // Removes and returns the freq at index.

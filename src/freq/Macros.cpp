@@ -38,24 +38,41 @@ void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMac
         // Positions are those of the template; values are written left to
         // right, each cut at the text's end, so a value always starts at its
         // macro's column even where an earlier, longer one ran over it.
-        std::string out = text;
+        struct Found {
+            std::size_t Pos;
+            int Macro;
+        };
+        std::vector<Found> found;
         for (std::size_t pos = 0; pos < text.size();) {
             int m = MacroAt(text, pos, macros, used);
             if (m < 0) {
                 ++pos;
                 continue;
             }
-            const TMacroValue& macro = macros[static_cast<std::size_t>(m)];
             ++used[static_cast<std::size_t>(m)];
+            found.push_back({pos, m});
+            pos += macros[static_cast<std::size_t>(m)].Name.size();
+        }
+        // The literal hook sees the template with these macros blanked, so
+        // it expands the template's own text and never a value written
+        // over it afterwards.
+        std::string out = text;
+        if (literal) {
+            for (const Found& f : found)
+                out.replace(f.Pos, macros[static_cast<std::size_t>(f.Macro)].Name.size(),
+                            macros[static_cast<std::size_t>(f.Macro)].Name.size(), ' ');
+            literal(out);
+            out.resize(text.size(), ' ');
+        }
+        for (const Found& f : found) {
+            const TMacroValue& macro = macros[static_cast<std::size_t>(f.Macro)];
             // A value shorter than its macro blanks the macro's remaining
             // characters rather than leave a piece of it in the text.
             const std::size_t width = std::max(macro.Value.size(), macro.Name.size());
-            for (std::size_t i = 0; i < width && pos + i < out.size(); ++i)
-                out[pos + i] = i < macro.Value.size() ? macro.Value[i] : ' ';
-            pos += macro.Name.size();
+            for (std::size_t i = 0; i < width && f.Pos + i < out.size(); ++i)
+                out[f.Pos + i] = i < macro.Value.size() ? macro.Value[i] : ' ';
         }
         text = std::move(out);
-        if (literal) literal(text);
         return;
     }
     std::string out;

@@ -36,7 +36,8 @@ using TLiteralHook = std::function<void(std::string& run)>;
 // template alone, never inside a value already put in. Quoted values stay
 // quoted: a board's file name holding "~FC" cannot pull a description out
 // of its quotes. Overwrite mode keeps its positions: `literal` runs once
-// over the whole result.
+// over the whole template with this set's macros blanked, and the values
+// are written over its result (so never through `literal` either).
 void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode,
                     const TLiteralHook& literal);
 

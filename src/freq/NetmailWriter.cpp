@@ -7,6 +7,7 @@
 
 #include "config/Debug.h"
 #include "freq/FreqFiles.h"
+#include "freq/RequestLog.h"
 #include "freq/StoredMessage.h"
 #include "platform/Paths.h"
 
@@ -93,6 +94,13 @@ uint16_t FindHighestMsgNumber(const std::string& dir) {
 bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
     if (run.Mode != fmNetmail) {
         run.Error = "Netmail is not the configured MODE";
+        return false;
+    }
+    // A name cut to fit the subject field would ask for another file, and
+    // the line would still be marked requested.
+    if (freq.FileName.size() > kMaxSubjectLength) {
+        run.Error = "The file name " + PrintableText(freq.FileName.substr(0, 20)) + "... is longer than the " +
+                    std::to_string(kMaxSubjectLength) + " characters a netmail subject holds";
         return false;
     }
     const std::string dir = NetmailDir();

@@ -2,6 +2,7 @@
 // The stored netmail message (*.msg): the 190-byte FTS-0001 header and the
 // text with its control lines (INTL, FMPT, TOPT, MSGID, FLAGS).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@
 #include "ftn/FtnAddress.h"
 
 namespace nivra {
+
+// The longest subject the 72-byte field holds with its terminating zero.
+inline constexpr std::size_t kMaxSubjectLength = 71;
 
 struct TMsgInfo {
     FtnAddress From;      // originating address and name

@@ -82,7 +82,10 @@ std::unique_ptr<TDialog> MakeEditFreqDialog(const TFreq& freq, TAddressList* add
 void TakeEditFreq(const TEditFreqControls& controls, TFreq& freq) {
     ScanInto(controls.From->Text(), freq.From);
     ScanInto(controls.To->Text(), freq.To);
-    freq.FileName = controls.File->Text();
+    // The field holds kFileLen characters: a longer name that comes back
+    // as it was shown was not edited, and is kept whole.
+    const std::string file = controls.File->Text();
+    if (file != std::string_view(freq.FileName).substr(0, kFileLen)) freq.FileName = file;
     freq.Attr = (freq.Attr & ~kEditedAttrMask) | (controls.Attr->value & kEditedAttrMask);
 }
 

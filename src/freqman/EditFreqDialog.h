@@ -31,7 +31,8 @@ std::unique_ptr<TDialog> MakeEditFreqDialog(const TFreq& freq, TAddressList* add
                                             TEditFreqControls& controls);
 // Copies what the controls hold into freq: From and To scanned from the
 // texts (names unchanged; a text without an address leaves it as it was),
-// FileName replaced, Attr bits 0-17 from the boxes and bits 18-31 kept.
+// FileName replaced (unless the field shows it as it was, cut to the
+// field's length), Attr bits 0-17 from the boxes and bits 18-31 kept.
 void TakeEditFreq(const TEditFreqControls& controls, TFreq& freq);
 // Runs the dialog on the desktop and returns the command that closed it;
 // freq changes only on OK.

@@ -88,6 +88,7 @@ bool TFreqManager::CreateFreqs() {
             progress.Step(i + 1);
         }
     }
+    closed_.Flush();
     freqs_.FreeIf([&](const TFreq& freq) { return written.count(&freq) != 0; });
     if (settings.FlagImm) TouchFlagFile();
     FreqOutput().End(run);
@@ -98,7 +99,7 @@ bool TFreqManager::CreateFreqs() {
 bool TFreqManager::DoFreq(const TFreq& freq, TCreateRun& run) {
     DebugTrace(kDoFreqWhere, "create request " + Identity(freq) + " in " + std::to_string(run.Mode) + " mode");
     if (!FreqOutput().Write(freq, run)) return false;
-    MarkLinesRequested(freq);
+    MarkLinesRequested(freq, &closed_);
     return true;
 }
 

@@ -103,7 +103,7 @@ void TFreqListViewer::EditFocused() {
 }
 
 void TFreqListViewer::AddManual() {
-    if (std::unique_ptr<TFreq> freq = manager_.RunManualFreq()) manager_.Freqs().Insert(std::move(freq));
+    manager_.AddHandMade(manager_.RunManualFreq());
     Refresh();
 }
 

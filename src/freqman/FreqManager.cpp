@@ -96,6 +96,10 @@ void TFreqManager::HandleBroadcast(TEvent& event) {
             break;
         }
         case cmFindFreqManager: ClearEvent(event); break;
+        case cmListClosed:
+            if (const auto* closed = static_cast<const TListClosed*>(event.message.infoPtr))
+                closed_.Closed(closed->ListName, closed->IndexName);
+            break;
         default: break;
     }
 }
@@ -161,20 +165,33 @@ std::unique_ptr<TFreq> TFreqManager::RunManualFreq() {
     return freq;
 }
 
+bool TFreqManager::AddHandMade(std::unique_ptr<TFreq> freq) {
+    if (!freq) return false;
+    for (int i = 0; i < freqs_.Count(); ++i) {
+        const TFreq& pending = *freqs_.At(i);
+        if (SameFreq(pending, *freq) && SameAddress(pending.To, freq->To)) return false;
+    }
+    if (freq->Line >= 0 || !freq->ListName.empty()) return freqs_.Insert(std::move(freq));
+    freqs_.Append(std::move(freq));
+    return true;
+}
+
 void TFreqManager::ManualFreq() {
-    if (std::unique_ptr<TFreq> freq = RunManualFreq()) freqs_.Insert(std::move(freq));
+    AddHandMade(RunManualFreq());
     DrawView();
 }
 
 void TFreqManager::ForgetAndFree(int index) {
     if (index < 0 || index >= freqs_.Count()) return;
-    ForgetTags(*freqs_.At(index));
+    ForgetTags(*freqs_.At(index), &closed_);
+    closed_.Flush();
     freqs_.FreeAt(index);
     DrawView();
 }
 
 void TFreqManager::DeleteAll() {
-    for (int i = 0; i < freqs_.Count(); ++i) ForgetTags(*freqs_.At(i));
+    for (int i = 0; i < freqs_.Count(); ++i) ForgetTags(*freqs_.At(i), &closed_);
+    closed_.Flush();
     freqs_.FreeAll();
     DrawView();
 }

@@ -13,6 +13,7 @@
 //   cmFreqRemove       infoPtr: a TFreq* key, the sender's. The first equal
 //                      pending freq is destroyed; unanswered when none is.
 //   cmFindFreqManager  answered: identifies the manager.
+// Heard, not answered: cmListClosed (infoPtr: a TListClosed*).
 // Commands handled (menus, keys, its local menu): cmFreqList, cmFreqCreate,
 // cmFreqManual, cmFreqDelete. Left click opens the freq list, right click
 // the local menu.
@@ -25,9 +26,12 @@
 // Valid(cmQuit / cmClose) asks "Create %d freqs ?" while freqs are pending.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "filelist/IndexFile.h"
 #include "freq/Freq.h"
 #include "tui/views/View.h"
 
@@ -35,6 +39,23 @@ namespace nivra {
 
 class TAddressList;
 struct TCreateRun;
+
+// The lists whose windows were closed while freqs of theirs were pending,
+// each by the index it left behind: a freq settled meanwhile changes its
+// lines' marks in that file, so the list does not bring back a freq that
+// was written or discarded when it is opened again, in this run or the
+// next. Changes are collected and each index rewritten once per Flush.
+class TClosedLists {
+public:
+    void Closed(const std::string& listName, const std::string& indexName);
+    // Nothing for a list not known as closed.
+    void Add(const std::string& listName, int32_t line, TMarkChange change);
+    void Flush();
+
+private:
+    std::map<std::string, std::string> indexes_;
+    std::map<std::string, std::vector<TIndexMark>> pending_;
+};
 
 class TFreqManager : public TView {
 public:
@@ -72,6 +93,11 @@ public:
     // A freq entered by hand through the "Edit freq" dialog, or null when
     // the operator cancelled.
     std::unique_ptr<TFreq> RunManualFreq();
+    // Adds a freq entered by hand unless one of the same name is pending
+    // for the same system: the equality rule of the collection finds a
+    // tagged freq by its line, and the same name asked of another system
+    // is another request. False when it was refused (and destroyed).
+    bool AddHandMade(std::unique_ptr<TFreq> freq);
     // Destroys the freq at index after telling its list's viewer to forget
     // the tag.
     void ForgetAndFree(int index);
@@ -89,6 +115,7 @@ private:
     void ExpandListMacros(const TFreq& freq, std::string& text, TMacroMode mode);
 
     TFreqCollection freqs_;
+    TClosedLists closed_;
     std::string lastError_;
     bool cancelled_ = false;
 };
@@ -97,9 +124,11 @@ private:
 // The viewer showing listName, or null.
 TView* FindListViewer(const std::string& listName);
 // cmForgetTag for every line the freq stands for (its own and those joined
-// into it) that has a list and a line number of 0 or more.
-void ForgetTags(const TFreq& freq);
-// cmLineRequested for every line the freq stands for that has a list.
-void MarkLinesRequested(const TFreq& freq);
+// into it) that has a list and a line number of 0 or more; a line of a
+// closed list goes to `closed`, when given.
+void ForgetTags(const TFreq& freq, TClosedLists* closed = nullptr);
+// cmLineRequested for every line the freq stands for that has a list; a
+// line of a closed list goes to `closed`, when given.
+void MarkLinesRequested(const TFreq& freq, TClosedLists* closed = nullptr);
 
 }  // namespace nivra

@@ -24,18 +24,44 @@ TView* FindListViewer(const std::string& listName) {
     return message(TProgram::deskTop, evBroadcast, cmFindFileViewer, &name);
 }
 
-void ForgetTags(const TFreq& freq) {
+void ForgetTags(const TFreq& freq, TClosedLists* closed) {
     // Line 0 is a real line of a list: only a hand-made freq (-1) has none.
-    ForEachLine(freq, [](const std::string& list, int32_t line) {
+    ForEachLine(freq, [closed](const std::string& list, int32_t line) {
         if (line < 0) return;
-        if (TView* viewer = FindListViewer(list)) messageLong(viewer, evBroadcast, cmForgetTag, line);
+        if (TView* viewer = FindListViewer(list))
+            messageLong(viewer, evBroadcast, cmForgetTag, line);
+        else if (closed)
+            closed->Add(list, line, TMarkChange::Forget);
     });
 }
 
-void MarkLinesRequested(const TFreq& freq) {
-    ForEachLine(freq, [](const std::string& list, int32_t line) {
-        if (TView* viewer = FindListViewer(list)) messageLong(viewer, evBroadcast, cmLineRequested, line);
+void MarkLinesRequested(const TFreq& freq, TClosedLists* closed) {
+    ForEachLine(freq, [closed](const std::string& list, int32_t line) {
+        if (TView* viewer = FindListViewer(list))
+            messageLong(viewer, evBroadcast, cmLineRequested, line);
+        else if (closed && line >= 0)
+            closed->Add(list, line, TMarkChange::Requested);
     });
+}
+
+void TClosedLists::Closed(const std::string& listName, const std::string& indexName) {
+    Flush();
+    indexes_[listName] = indexName;
+}
+
+void TClosedLists::Add(const std::string& listName, int32_t line, TMarkChange change) {
+    if (listName.empty() || !indexes_.count(listName)) return;
+    pending_[listName].push_back({line, change});
+}
+
+void TClosedLists::Flush() {
+    for (auto& [list, marks] : pending_) {
+        auto it = indexes_.find(list);
+        // A marks change that cannot be written leaves the index as it was
+        // written at close: the freq comes back pending, never lost.
+        if (it != indexes_.end()) ChangeIndexMarks(it->second, marks);
+    }
+    pending_.clear();
 }
 
 }  // namespace nivra

@@ -1,19 +1,17 @@
 #pragma once
 // The DOS build's clock on the top row: the time as HH:MM:SS, centred in
 // its rectangle, repainted from the application's idle step when the second
-// changes. It takes no events and nothing talks to it.
-//
-// Colours: 1 the text (the menu bar's normal colour).
+// changes. A status gadget: a right click opens its local menu.
 
 #include <ctime>
 #include <functional>
 #include <string>
 
-#include "tui/views/View.h"
+#include "gadgets/GadgetView.h"
 
 namespace nivra {
 
-class TClockView : public TView {
+class TClockView : public TGadgetView {
 public:
     using TimeSource = std::function<std::time_t()>;
 
@@ -23,17 +21,13 @@ public:
     static TRect PlaceFor(int cols);
 
     explicit TClockView(const TRect& bounds, TimeSource now = {});
-    void Draw() override;
-    const TPalette* GetPalette() const override;
-    // Reads the time; repaints when the shown second changed.
-    void Update();
-    const std::string& Shown() const { return shown_; }
+    std::unique_ptr<TGadgetView> Clone(const TRect& bounds) const override;
+
+protected:
+    std::string Sample() override;
 
 private:
-    std::string Format(std::time_t t) const;
-
     TimeSource now_;
-    std::string shown_;
 };
 
 }  // namespace nivra

@@ -9,6 +9,7 @@
 #include "filelist/EntryParser.h"
 #include "filelist/FileArea.h"
 #include "filelist/ListStore.h"
+#include "freq/Freq.h"
 #include "platform/FileNameText.h"
 #include "platform/Paths.h"
 #include "tui/core/Commands.h"
@@ -109,11 +110,22 @@ void TFileListViewer::AfterLoad(const std::string& nameExt) {
 
 TFileListViewer::~TFileListViewer() {
     DebugTrace(kDone, "Shutting filelist down, RAM " + FreeRam());
+    // The index written here keeps the tag marks of freqs still pending;
+    // the freq manager is told where, so that it can settle those marks
+    // once the freqs are written or discarded.
+    TListClosed closed;
+    if (List) {
+        List->Done();
+        const TIndexWrite kept = List->IndexWriteResult();
+        if (kept == TIndexWrite::Written || kept == TIndexWrite::UpToDate)
+            closed = {ListName, List->IndexName()};
+    }
     List.reset();
     Keys.reset();
     // The status line forgets this viewer; during the program's own
     // shutdown there may be nobody left to tell.
     if (TProgram::application) {
+        if (!closed.IndexName.empty()) message(TProgram::application, evBroadcast, cmListClosed, &closed);
         message(TProgram::application, evBroadcast, cmViewerChanged, nullptr);
         // A list window still in front (it took over as this one closed,
         // or never left the front) announced itself before this nil: it

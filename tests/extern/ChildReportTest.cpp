@@ -37,7 +37,7 @@ TEST_F(ChildReportTest, AChildThatRanIsReportedWithResultZeroWhateverItsExitCode
     const int presents = term_->PresentCount();
     const std::string report = Run(BuildKind::Dos, "  exit 3 ", out);
     EXPECT_EQ(report,
-              "SWAP! Running /bin/sh -c exit 3 >>'" + out + "'\n"
+              "SWAP! Running /bin/sh -c { exit 3 } >>'" + out + "'\n"
               "Please wait...\n"
               "****** After swapping, Result=0. (0.), \"\" **********\n"
               "*** Ext. err = 0., swap was to the NONE, result code = 0, NoSubCode error sub-code = 0. ***\n");
@@ -48,6 +48,17 @@ TEST_F(ChildReportTest, AChildThatRanIsReportedWithResultZeroWhateverItsExitCode
     EXPECT_GT(term_->PresentCount(), presents) << "repainted on resume";
 }
 
+// The command line holds names from board lists: shown on the bare
+// terminal, an escape sequence in one would be obeyed by the terminal.
+TEST_F(ChildReportTest, ControlCharactersOfTheCommandAreNotSentToTheTerminal) {
+    const std::string out = File("out.txt");
+    ScopedStdin typed("", false);
+    const std::string report = Run(BuildKind::Dos, "true '\x1b]0;owned\x07\x9b" "2J\n'", out);
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1),
+              "SWAP! Running /bin/sh -c { true '?]0;owned?\x9b" "2J ' } >>'" + out + "'\n");  // a line break shows as a blank
+    EXPECT_EQ(ChildExitCode(), 0);
+}
+
 TEST_F(ChildReportTest, AnInterpreterThatCannotStartIsReportedAndAwaitsEnter) {
     ScopedBuildProfile profile(BuildKind::Dos);
     const std::string shell = File("no-such-shell");
@@ -55,7 +66,7 @@ TEST_F(ChildReportTest, AnInterpreterThatCannotStartIsReportedAndAwaitsEnter) {
     ScopedStdin typed("\nrest", false);
     const std::string report = Run(BuildKind::Dos, "echo x", File("out.txt"));
     EXPECT_EQ(report,
-              "SWAP! Running " + shell + " -c echo x >>'" + File("out.txt") + "'\n"
+              "SWAP! Running " + shell + " -c { echo x } >>'" + File("out.txt") + "'\n"
               "Please wait...\n"
               "****** After swapping, Result=127. (127.), \"\" **********\n"
               "*** Ext. err = 0., swap was to the NONE, result code = 0, NoSubCode error sub-code = 0. ***\n"

@@ -110,6 +110,31 @@ TEST_F(ChildRunTest, TheOutputFileIsQuotedAndAppendedTo) {
     ASSERT_EQ(chdir(cwd), 0);
 }
 
+TEST_F(ChildRunTest, TheWholeCommandGoesToTheOutputFileAndItsOwnRedirectionsStand) {
+    for (const Capture& run : kAllRuns) {
+        SCOPED_TRACE(Trace(run));
+        const std::string out = File("whole.txt");
+        const std::string own = File("own.txt");
+        unlink(out.c_str());
+        unlink(own.c_str());
+        struct {
+            std::string command;
+            std::string expected;  // in the output file
+        } cases[] = {
+            {"echo one; echo two", "one\ntwo\n"},                     // a list, not its last command
+            {"echo kept # a comment", "kept\n"},                     // the redirection is not commented out
+            {"echo queued >>" + ShellQuote(own) + "; echo shown", "shown\n"},  // the template's own file
+        };
+        std::string all;
+        for (const auto& c : cases) {
+            Run(run.kind, c.command, out, run.capture);
+            all += c.expected;
+        }
+        EXPECT_EQ(Read("whole.txt"), all);
+        EXPECT_EQ(Read("own.txt"), "queued\n");
+    }
+}
+
 TEST_F(ChildRunTest, CaretsReachTheShellUndoubled) {
     for (const Capture& run : kAllRuns) {
         SCOPED_TRACE(Trace(run));

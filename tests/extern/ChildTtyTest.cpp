@@ -205,7 +205,7 @@ TEST_F(ChildTtyTest, TheTerminalComesBackWhateverTheChildDidToIt) {
     Go();
     EXPECT_EQ(Step(&screen), "code 0") << "child left the shell's modes on";
     EXPECT_TRUE(SameModes(Modes(), program));
-    EXPECT_NE(screen.find("SWAP! Running /bin/sh -c stty sane >>'/dev/null'"), std::string::npos);
+    EXPECT_NE(screen.find("SWAP! Running /bin/sh -c { stty sane } >>'/dev/null'"), std::string::npos);
     EXPECT_NE(screen.find("\x1b[?1006h"), std::string::npos) << "mouse modes on again";
 
     // The report after it is written in the shell's modes again: with the

@@ -74,13 +74,13 @@ TEST_F(ShellSettingsTest, TheChosenInterpreterGetsDashCAndTheParameters) {
     UseShell(File("fake-sh"));
     Run(BuildKind::Os2, " list a^b ", "/o u't");
     EXPECT_EQ(ChildExitCode(), 0);
-    EXPECT_EQ(Read("args"), "-c|list a^b >>'/o u'\\''t'|");
+    EXPECT_EQ(Read("args"), "-c|{ list a^b\n} >>'/o u'\\''t'|");
 }
 
 TEST(ShellParameters, TrimmedCommandAndTheQuotedOutputFile) {
-    EXPECT_EQ(ShellParameters("  arj l 'x.arj'  ", "/tmp/list", true), "arj l 'x.arj' >>'/tmp/list'");
-    EXPECT_EQ(ShellParameters("cmd", "/tmp/it's", true), "cmd >>'/tmp/it'\\''s'");
-    EXPECT_EQ(ShellParameters("a^b ^^", "f", true), "a^b ^^ >>'f'") << "no caret doubling";
+    EXPECT_EQ(ShellParameters("  arj l 'x.arj'  ", "/tmp/list", true), "{ arj l 'x.arj'\n} >>'/tmp/list'");
+    EXPECT_EQ(ShellParameters("cmd", "/tmp/it's", true), "{ cmd\n} >>'/tmp/it'\\''s'");
+    EXPECT_EQ(ShellParameters("a^b ^^", "f", true), "{ a^b ^^\n} >>'f'") << "no caret doubling";
     EXPECT_EQ(ShellParameters(" cmd ", "/tmp/list", false), "cmd") << "a pipe needs no redirection";
 }
 

@@ -503,3 +503,45 @@ TEST(IndexFile, HeaderRoundTripAndNames) {
 
 }  // namespace
 }  // namespace nivra
+
+namespace nivra {
+namespace {
+
+using namespace storetest;
+
+// Marks changed in the index of a closed list: only a sound index is
+// rewritten; anything else is left as it is for the next load to rebuild.
+TEST(ChangeIndexMarksTest, ChangesASoundIndexAndLeavesABrokenOneAlone) {
+    ScratchDir dir;
+    auto index = [](std::vector<uint8_t> flags, bool goodCrc) {
+        std::string body;
+        for (uint8_t f : flags) body += std::string(1, static_cast<char>(f)) + std::string(kLineRecSize - 1, '\x07');
+        TIndexHeader h;
+        h.LineCount = static_cast<int32_t>(flags.size());
+        h.BodyCRC = Crc32Update(0, body.data(), body.size()) + (goodCrc ? 0 : 1);
+        std::string bytes(kIndexHeaderSize, '\0');
+        EncodeIndexHeader(h, reinterpret_cast<uint8_t*>(bytes.data()));
+        return bytes + body;
+    };
+    const std::string path = dir.File("LIST.VDX");
+    const uint8_t entry = ltFileEntry, other = ltOther;
+    WriteBytes(path, index({uint8_t(entry | lfTagged), uint8_t(entry | lfTagged), uint8_t(other | lfTagged), entry},
+                           true));
+    ASSERT_TRUE(ChangeIndexMarks(path, {{0, TMarkChange::Requested},
+                                        {1, TMarkChange::Forget},
+                                        {2, TMarkChange::Requested},
+                                        {9, TMarkChange::Requested},
+                                        {-1, TMarkChange::Forget}}));
+    EXPECT_EQ(ReadBytes(path), index({uint8_t(entry | lfRequested), entry, other, entry}, true));
+
+    const std::string broken = index({uint8_t(entry | lfTagged)}, false);
+    WriteBytes(path, broken);
+    EXPECT_FALSE(ChangeIndexMarks(path, {{0, TMarkChange::Requested}}));
+    EXPECT_EQ(ReadBytes(path), broken);
+    WriteBytes(path, broken.substr(0, broken.size() - 3));
+    EXPECT_FALSE(ChangeIndexMarks(path, {{0, TMarkChange::Requested}}));
+    EXPECT_FALSE(ChangeIndexMarks(dir.File("NONE.VDX"), {{0, TMarkChange::Forget}}));
+}
+
+}  // namespace
+}  // namespace nivra

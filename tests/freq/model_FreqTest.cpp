@@ -231,3 +231,50 @@ TEST_F(FreqModelTest, ABoardsFileNameStaysDataInEveryMode) {
 
 }  // namespace
 }  // namespace nivra
+
+namespace nivra {
+namespace {
+
+// The list's macros (through the hook the manager installs) expand the
+// template's own text in overwrite mode too, never a value: a board's file
+// name holding "~FF" goes into the files-list entry as that name.
+TEST(FreqOverwriteHookTest, ListMacrosExpandTheTemplateNotTheValues) {
+    SetListMacroHook([](const TFreq&, std::string& text, TMacroMode mode) {
+        EXPECT_EQ(mode, TMacroMode::Overwrite);
+        for (auto at = text.find("~FF"); at != std::string::npos; at = text.find("~FF", at + 1))
+            text.replace(at, 3, "VAL");
+    });
+    FtnAddress a;
+    TFreq f("~FF.ZIP", "LIST.TXT", a, a, 3, {"~FF desc"});
+    std::string text = "~FN      ~FC       [~FF]";
+    f.ExpandMacros(text, TMacroMode::Overwrite);
+    EXPECT_EQ(text, "~FF.ZIP  ~FF desc  [VAL]");
+    SetListMacroHook({});
+}
+
+}  // namespace
+}  // namespace nivra
+
+namespace nivra {
+namespace {
+
+// Two equal freqs exist after an edit gave one the other's name: joining
+// puts every freq it takes back, so neither request is dropped.
+TEST(JoinFreqsEqualTest, TwoEqualFreqsToTwoSystemsBothStay) {
+    TFreqCollection coll;
+    FtnAddress from, one, two;
+    one.Zone = two.Zone = 2;
+    one.Node = 1;
+    two.Node = 2;
+    ASSERT_TRUE(coll.Insert(std::make_unique<TFreq>("A.ZIP", "L", from, one, 1, std::vector<std::string>{})));
+    ASSERT_TRUE(coll.Insert(std::make_unique<TFreq>("B.ZIP", "L", from, two, 1, std::vector<std::string>{})));
+    coll.At(1)->FileName = "A.ZIP";  // as the edit dialog does
+    coll.Reindex();
+    JoinFreqs(coll);
+    ASSERT_EQ(coll.Count(), 2);
+    EXPECT_EQ(coll.At(0)->To.Node, 1);
+    EXPECT_EQ(coll.At(1)->To.Node, 2);
+}
+
+}  // namespace
+}  // namespace nivra

@@ -196,3 +196,28 @@ TEST_F(NetmailWriterTest, MessageTextIsPidThenDescriptionLines) {
 
 }  // namespace
 }  // namespace nivra
+
+namespace nivra {
+namespace {
+
+// The subject field holds 71 characters: a longer name would go out cut,
+// as a request for a file that nobody asked for, while the line is marked
+// requested. It fails instead and stays pending.
+TEST_F(NetmailWriterTest, NameLongerThanTheSubjectFailsAndWritesNothing) {
+    const std::string fits(71, 'n');
+    for (const std::string& name : {std::string(72, 'l'), std::string(200, 'l')}) {
+        SCOPED_TRACE(name.size());
+        TCreateRun run = BeginCreateRun();
+        EXPECT_FALSE(WriteFreq(MakeFreq(name, Addr(2, 5020, 200)), run));
+        EndCreateRun(run);
+        EXPECT_NE(run.Error.find("71"), std::string::npos) << run.Error;
+        EXPECT_TRUE(Files().empty());
+    }
+    TCreateRun run = BeginCreateRun();
+    ASSERT_TRUE(WriteFreq(MakeFreq(fits, Addr(2, 5020, 200)), run));
+    EndCreateRun(run);
+    EXPECT_EQ(dir_.Read("netmail/2.msg").substr(72, 72), fits + '\0');
+}
+
+}  // namespace
+}  // namespace nivra

@@ -206,3 +206,72 @@ TEST(EditFreqDialog, TheAddressPickerStandsBesideToOnlyOverAList) {
 
 }  // namespace
 }  // namespace nivra::test
+
+namespace nivra::test {
+namespace {
+
+// The collection's equality rule finds a tagged freq by its line; freqs
+// typed by hand have none, so the same magic name asked of two systems
+// is two requests. The same name of the same system again is refused.
+TEST_F(FreqManagerTest, HandMadeFreqsOfOneNameToTwoSystemsAreBothKept) {
+    TFreqSettings s;
+    s.Address = Addr(2, 5020, 100);
+    SetFreqSettings(s);
+    auto manual = [this](const char* to, bool fromList) {
+        h_.AtIdle([this, to] {
+            EXPECT_TRUE(h_.Term().Contains("Edit freq"));
+            h_.Key(GetAltCode('T'));
+            h_.Type(to);
+            h_.Key(kbEnter);
+        });
+        if (!fromList) {
+            manager_->ManualFreq();
+            return;
+        }
+        h_.Key(kAltA);
+        h_.AtIdle([this] { h_.Key(kbEsc); });
+        manager_->ListDialog();
+    };
+    manual("2:5020/1", false);
+    manual("2:5020/2", false);
+    manual("2:5020/3", true);
+    manual("2:5020/1", true);  // asked of 2:5020/1 already
+    ASSERT_EQ(manager_->Freqs().Count(), 3);
+    const char* const expected[] = {"2:5020/1", "2:5020/2", "2:5020/3"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(manager_->Freqs().At(i)->FileName, "files");
+        EXPECT_EQ(FormatAddress(manager_->Freqs().At(i)->To), expected[i]);
+    }
+    // Joining rebuilds the collection: all three are written.
+    s.JoinFreqs = true;
+    SetFreqSettings(s);
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_EQ(written_, (std::vector<std::string>{"files", "files", "files"}));
+}
+
+}  // namespace
+}  // namespace nivra::test
+
+namespace nivra::test {
+namespace {
+
+// The File field holds 72 characters; a board's name may be longer. Ok
+// after changing only the flags must not cut the name the request is for.
+TEST(EditFreqDialog, ANameLongerThanTheFieldSurvivesAnEditOfTheFlags) {
+    DialogHarness h;
+    const std::string name = std::string(90, 'L') + ".ZIP";
+    TFreq freq(name, "LIST.TXT", Addr(2, 5020, 1), Addr(2, 5020, 2), 4, {});
+    TEditFreqControls c;
+    auto dialog = MakeEditFreqDialog(freq, nullptr, c);
+    c.Attr->value = faCra;
+    TakeEditFreq(c, freq);
+    EXPECT_EQ(freq.FileName, name);
+    EXPECT_EQ(freq.Attr & faCra, faCra);
+    // A name typed anew is taken as typed.
+    c.File->SetText("SHORT.ZIP");
+    TakeEditFreq(c, freq);
+    EXPECT_EQ(freq.FileName, "SHORT.ZIP");
+}
+
+}  // namespace
+}  // namespace nivra::test

@@ -1,0 +1,99 @@
+// A list window closed while freqs of its lines are pending: its index keeps
+// their tag marks, so whatever becomes of those freqs afterwards (written,
+// deleted, discarded at quit, failed) must reach that index, or the list
+// brings a written freq back as pending the next time it is opened.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "filelist/IndexFile.h"
+#include "freqman/FreqManager.h"
+#include "freqman/FreqOutput.h"
+#include "platform/Profile.h"
+#include "viewer/viewer_Harness.h"
+
+namespace nivra::test {
+namespace {
+
+const char* const kList =
+    "Files of the board\n"
+    "FILE.ZIP     100 01-01-98 a\n"
+    "FILEX.ARJ    300 01-01-98 c\n";
+
+class ClosedListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetFreqSettings({});
+        SetFreqOutput({nullptr, [this](const TFreq& freq, TCreateRun& run) {
+                           if (!fail_) return true;
+                           run.Error = "Disk full on " + freq.FileName;
+                           return false;
+                       }});
+        NewRun();
+    }
+    void TearDown() override {
+        SetFreqOutput({});
+        SetFreqSettings({});
+    }
+    // A fresh manager, as at the start of a run.
+    void NewRun() {
+        if (manager_) h_.program->Destroy(manager_);
+        manager_ = h_.program->Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80)));
+    }
+    TFileListViewer* Open() {
+        TFileWindow* w = h_.OpenPath(h_.dir.File("LIST.TXT"));
+        if (!w) return nullptr;
+        h_.Idle();
+        return w->Viewer();
+    }
+    void Close() { TProgram::deskTop->Destroy(h_.FirstWindow()); }
+
+    ScopedBuildProfile build_{BuildKind::Dos};  // keeps its index without CREATEINDEX
+    ViewerHarness h_;
+    TFreqManager* manager_ = nullptr;
+    bool fail_ = false;
+};
+
+TEST_F(ClosedListTest, WhatBecomesOfTheFreqsReachesTheClosedListsIndex) {
+    const struct {
+        const char* what;
+        std::function<void(TFreqManager&)> act;
+        bool fail;
+        uint8_t flags;      // line 1 when the list is opened in the next run
+        int pendingAfter;   // freqs the next run holds after opening the list
+    } cases[] = {
+        {"created", [](TFreqManager& m) { EXPECT_TRUE(m.CreateFreqs()); }, false, ltFileEntry | lfRequested, 0},
+        {"deleted all", [](TFreqManager& m) { m.DeleteAll(); }, false, ltFileEntry, 0},
+        {"one deleted", [](TFreqManager& m) { m.ForgetAndFree(0); }, false, ltFileEntry, 1},
+        {"failed", [](TFreqManager& m) { EXPECT_FALSE(m.CreateFreqs()); }, true, ltFileEntry | lfTagged, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h_.dir.Write("LIST.TXT", kList);
+        std::remove(IndexNameFor(h_.dir.File("LIST.TXT")).c_str());
+        NewRun();
+        fail_ = c.fail;
+        TFileListViewer* v = Open();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->TagLine(1));
+        ASSERT_TRUE(v->TagLine(2));
+        Close();
+        ASSERT_EQ(manager_->Freqs().Count(), 2);
+        c.act(*manager_);
+
+        NewRun();
+        v = Open();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->List->IndexReused());
+        EXPECT_EQ(v->List->LineTypeFlags(1), c.flags);
+        EXPECT_EQ(manager_->Freqs().Count(), c.pendingAfter);
+        EXPECT_EQ(v->TaggedCount, c.pendingAfter);
+        Close();
+    }
+}
+
+}  // namespace
+}  // namespace nivra::test
