@@ -136,10 +136,11 @@ TSearchPattern TSearchPattern::Never()
     return TSearchPattern({}, true);
 }
 
-TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TCodePage page)
+TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TCodePage page,
+                              const std::vector<std::pair<int, char32_t>>& wide)
 {
     std::string text;
-    if (!Cp866ToPage(page, cp866Text, text)) {
+    if (!Cp866ToPage(page, cp866Text, text, wide)) {
         return TSearchPattern::Never();
     }
     return TSearchPattern(text, caseSensitive, page);
@@ -343,7 +344,8 @@ TSearchHit FindLine(const TSearchRec& rec, const TSearchSource& source, std::int
     if (rec.scope == TSearchRec::kFromCursor) {
         start = focused < 0 ? 0 : (focused >= count ? count - 1 : focused);
     }
-    const TSearchPattern pattern = PatternForList(rec.text, (rec.options & TSearchRec::kCaseSensitive) != 0, page);
+    const TSearchPattern pattern =
+        PatternForList(rec.text, (rec.options & TSearchRec::kCaseSensitive) != 0, page, rec.wide);
     return FindFrom(pattern, rec.where, source, start, forward, focused);
 }
 

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/CodePages.h"
 
@@ -26,6 +28,9 @@ struct TSearchRec {
     enum : int { kCaseSensitive = 1, kAllAreas = 2 };           // options
 
     std::string text;           // at most 80 characters
+    // Characters of text cp866 lacks (text holds their ASCII stand-ins):
+    // index in text, character; typed in the dialog for lists in other pages.
+    std::vector<std::pair<int, char32_t>> wide;
     int direction = kForward;
     int scope = kFromCursor;
     int where = kNames | kComments;
@@ -94,9 +99,10 @@ private:
     int variantCount_ = 0;
 };
 
-// The search text of the viewer's dialog (code page 866) as a pattern for a
-// list in `page`.
-TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TCodePage page);
+// The search text of the viewer's dialog (code page 866, with `wide` for
+// the characters it lacks) as a pattern for a list in `page`.
+TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TCodePage page,
+                              const std::vector<std::pair<int, char32_t>>& wide = {});
 
 // Walks from `start` in the given direction; `where` is TSearchRec::where;
 // a hit on `skipLine` is passed over (-1: none).

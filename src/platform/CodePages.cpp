@@ -204,16 +204,27 @@ bool Utf8ToPage(TCodePage page, std::string_view utf8, std::string& out) {
     return ok;
 }
 
-bool Cp866ToPage(TCodePage page, std::string_view cp866, std::string& out) {
+bool Cp866ToPage(TCodePage page, std::string_view cp866, std::string& out,
+                 const std::vector<std::pair<int, char32_t>>& wide) {
     if (page == TCodePage::Cp866) {
         out.assign(cp866);
-        return true;
+        return wide.empty();  // cp866 lacks them by definition
     }
     out.clear();
     bool ok = true;
-    for (char c : cp866) {
+    auto next = wide.begin();
+    for (size_t i = 0; i < cp866.size(); ++i) {
+        const char c = cp866[i];
         const auto b = uint8_t(c);
-        if (b < 0x80) {
+        while (next != wide.end() && next->first < int(i)) ++next;
+        if (next != wide.end() && next->first == int(i)) {
+            if (page == TCodePage::Utf8)
+                AppendUtf8(out, next->second);
+            else if (const int to = UnicodeToPage(page, next->second); to >= 0)
+                out += char(to);
+            else
+                ok = false;
+        } else if (b < 0x80) {
             out += c;
         } else if (page == TCodePage::Utf8) {
             AppendUtf8(out, Cp866ToUnicode(b));

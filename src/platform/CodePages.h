@@ -32,7 +32,10 @@ int UnicodeToPage(TCodePage page, char32_t cp);
 // page (the text can then never match) or the UTF-8 is malformed; `out`
 // holds what could be converted.
 bool Utf8ToPage(TCodePage page, std::string_view utf8, std::string& out);
-bool Cp866ToPage(TCodePage page, std::string_view cp866, std::string& out);
+// `wide` (index in cp866, character) gives characters cp866 lacks that
+// stand at those bytes in place of their stand-ins.
+bool Cp866ToPage(TCodePage page, std::string_view cp866, std::string& out,
+                 const std::vector<std::pair<int, char32_t>>& wide = {});
 
 // Upper case of a Unicode letter for the scripts lists are written in
 // (Latin-1, Latin Extended-A, Greek, Cyrillic), only where both forms take

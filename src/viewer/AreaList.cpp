@@ -52,6 +52,13 @@ std::string TAreaListViewer::GetText(int32_t item, int maxLen) const {
     return text;
 }
 
+std::vector<std::pair<int, char32_t>> TAreaListViewer::GetWide(int32_t item) const {
+    if (!areas_ || item < 0 || item >= areas_->Count()) return {};
+    TShownText shown;
+    ShowInCells(page_, areas_->At(item).Name, shown);
+    return std::move(shown.wide);
+}
+
 void TAreaListViewer::SelectItem(int32_t item) {
     TListViewer::SelectItem(item);
     if (item >= 0 && item < Range) EndModal(cmOK);

@@ -25,6 +25,7 @@ public:
                     const TAreaCollection* areas, TCodePage page = TCodePage::Cp866);
 
     std::string GetText(int32_t item, int maxLen) const override;
+    std::vector<std::pair<int, char32_t>> GetWide(int32_t item) const override;
     // A double click (or Space) on an area picks it: the dialog ends with
     // cmOK, as the address pick list does.
     void SelectItem(int32_t item) override;

@@ -35,7 +35,35 @@ void FillFocusedEntry(TStatusInfo& info, const TFileListViewer& viewer) {
     if (line.Type() != ltFileEntry) return;
     info.Size = viewer.List->EntrySize(viewer.Focused);
     const std::size_t end = line.SizeCol > 0 ? static_cast<std::size_t>(line.SizeCol - 1) : 0;
-    info.Name = ListTextToCp866(viewer.Settings.ShownPage, line.Text.substr(0, std::min(end, line.Text.size())));
+    TShownText shown;
+    ShowInCells(viewer.Settings.ShownPage, line.Text.substr(0, std::min(end, line.Text.size())), shown);
+    info.Name = std::move(shown.cells);
+    info.NameWide = std::move(shown.wide);
+}
+
+// The file name message with the name's letters cp866 lacks placed. The
+// message is the operator's (its text may put the name anywhere, padded),
+// so the name goes in with a NUL at each such letter, a byte neither the
+// message nor a file name holds (every byte of 32 or below ends a name);
+// the k-th NUL of the result is then the k-th letter.
+std::string FormatFileName(const TStatusInfo& info, const std::string& format, TStatusTexts& texts) {
+    std::string marked = info.Name;
+    for (const auto& [at, cp] : info.NameWide)
+        if (at >= 0 && static_cast<std::size_t>(at) < marked.size())
+            marked[static_cast<std::size_t>(at)] = '\0';
+    std::string text = FormatStr(format, {marked, info.Size > kKiloThreshold ? info.Size / 1024 : info.Size});
+    std::size_t next = 0;
+    int cell = 0;
+    for (char& c : text) {
+        if (c == '~') continue;
+        if (c == '\0' && next < info.NameWide.size()) {
+            const auto& [at, cp] = info.NameWide[next++];
+            c = info.Name[static_cast<std::size_t>(at)];
+            texts.LeftWide.emplace_back(cell, cp);
+        }
+        ++cell;
+    }
+    return text;
 }
 
 }  // namespace
@@ -76,10 +104,8 @@ TStatusTexts FormatStatus(const TStatusInfo& info) {
             texts.Left =
                 FormatStr(Message(msgTaggedBytes), {int64_t{info.TaggedBytes}, int64_t{info.TaggedCount}});
     } else if (info.Size > 0) {
-        if (info.Size > kKiloThreshold)
-            texts.Left = FormatStr(Message(msgFileKBytes), {info.Name, info.Size / 1024});
-        else
-            texts.Left = FormatStr(Message(msgFileBytes), {info.Name, info.Size});
+        texts.Left =
+            FormatFileName(info, Message(info.Size > kKiloThreshold ? msgFileKBytes : msgFileBytes), texts);
     } else {
         texts.Left = " ";
     }

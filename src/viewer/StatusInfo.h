@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace nivra {
 
@@ -12,6 +14,9 @@ class TFileListViewer;
 
 struct TStatusInfo {
     std::string Name;    // focused file entry's name, " ", or "No file loaded"
+    // Letters of Name that cp866 lacks (Name holds their ASCII stand-ins):
+    // index in Name, character.
+    std::vector<std::pair<int, char32_t>> NameWide;
     int64_t Size = 777;  // focused file entry's size (64-bit), -1 when not an entry
     int64_t TaggedBytes = 0;  // may pass 2 GiB
     int32_t TaggedCount = 0;
@@ -31,6 +36,9 @@ TStatusInfo StatusInfoOf(const TFileListViewer* viewer);
 struct TStatusTexts {
     std::string Left;   // "~"-marked, drawn from column 0
     std::string Right;  // "~"-marked, ends at the right edge
+    // Cells of Left (counted without its "~" marks) that show a letter
+    // cp866 lacks, from the file name: cell, character.
+    std::vector<std::pair<int, char32_t>> LeftWide;
 };
 TStatusTexts FormatStatus(const TStatusInfo& info);
 

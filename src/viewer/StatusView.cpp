@@ -26,6 +26,8 @@ void TStatusView::Draw() {
     TDrawBuffer buf(std::max(size.x, 1));
     buf.MoveChar(0, ' ', static_cast<uint8_t>(attrs & 0xFF), size.x);
     buf.MoveCStr(0, texts.Left, attrs);
+    for (const auto& [at, cp] : texts.LeftWide)
+        if (at < size.x) buf.PutWide(at, cp);
     // The right text's length counts its "~" marks: that is where it stands.
     const int at = size.x - static_cast<int>(texts.Right.size());
     if (at >= 0)

@@ -68,18 +68,29 @@ std::unique_ptr<TDialog> CreateSearchDialog() {
         TRect(26, 8, 45, 9), std::vector<std::string>{"~C~ase sensitive", "All fileareas"}));
     d->Insert(std::make_unique<TButton>(TRect(4, 11, 25, 13), "~O~k", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(26, 11, 45, 13), "Cancel", cmCancel, bfNormal));
+    input->TakeWide(true);
     input->Select();
     return d;
 }
 
 TDataRecord SearchRecToData(const TSearchRec& rec) {
-    return {rec.text, static_cast<uint32_t>(rec.direction), static_cast<uint32_t>(rec.scope),
+    std::any text = rec.text;
+    if (!rec.wide.empty()) text = TShownText{rec.text, rec.wide};
+    return {text, static_cast<uint32_t>(rec.direction), static_cast<uint32_t>(rec.scope),
             static_cast<uint32_t>(rec.where), static_cast<uint32_t>(rec.options)};
 }
 
 void SearchRecFromData(const TDataRecord& data, TSearchRec& rec) {
     if (data.size() < 5) return;
-    if (auto* text = std::any_cast<std::string>(&data[0])) rec.text = CutStr(*text, kMaxSearchText);
+    if (auto* text = std::any_cast<std::string>(&data[0])) {
+        rec.text = CutStr(*text, kMaxSearchText);
+        rec.wide.clear();
+    } else if (auto* shown = std::any_cast<TShownText>(&data[0])) {
+        rec.text = CutStr(shown->cells, kMaxSearchText);
+        rec.wide.clear();
+        for (const auto& w : shown->wide)
+            if (w.first >= 0 && static_cast<size_t>(w.first) < rec.text.size()) rec.wide.push_back(w);
+    }
     int* fields[] = {&rec.direction, &rec.scope, &rec.where, &rec.options};
     for (size_t i = 0; i < 4; ++i)
         if (auto* v = std::any_cast<uint32_t>(&data[i + 1])) *fields[i] = static_cast<int>(*v);

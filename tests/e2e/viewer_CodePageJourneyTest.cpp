@@ -1,6 +1,6 @@
 // A real CP437 board list in a real terminal: the Swedish letters that code
 // page 866 lacks reach the screen as themselves, the boxes line up, and
-// "Filelist info" names the guessed page.
+// "Filelist info" names the guessed page, and the search takes its letters.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,17 @@ TEST(CodePageJourney, SwedishListShowsItsOwnLetters) {
     EXPECT_TRUE(s.WaitForText("Code page: 437 (guessed)")) << s.Screen();
     s.SendKeys({"Escape"});
     EXPECT_TRUE(s.WaitForTextGone("Filelist info")) << s.Screen();
+    // F7 from the top: the Swedish letters typed on the terminal show in the
+    // dialog and find the line that has them (49, TXTLISTA.LZH).
+    s.SendKeys({"C-PageUp", "F7"});
+    ASSERT_TRUE(s.WaitForText("String")) << s.Screen();
+    s.SendKeys({"End"});
+    for (int i = 0; i < 20; ++i) s.SendKeys({"BSpace"});
+    s.SendLiteral("L\u00e5dvis");
+    EXPECT_TRUE(s.WaitForText("L\u00e5dvis")) << s.Screen();
+    s.SendKeys({"Enter"});
+    EXPECT_TRUE(s.WaitForTextGone("String")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("Line    49/2282")) << s.Screen();
     s.SendKeys({"M-x"});
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
 }

@@ -145,5 +145,83 @@ TEST_F(InputLineTest, DataIsTheTextAndLeavingShowsTheStart) {
     EXPECT_EQ(line->SelEnd(), 0);
 }
 
+// Keys as the decoder gives them: {0, 0, character} for one cp866 lacks.
+struct WideKey {
+    uint16_t code;
+    char32_t wide = 0;
+};
+
+void SendWide(TView& v, const WideKey& k) {
+    TEvent e = TEvent::Key(k.code);
+    e.keyDown.wide = k.wide;
+    v.HandleEvent(e);
+}
+
+// A line that takes characters cp866 lacks keeps each beside its ASCII
+// stand-in through every edit, shows it, and hands both on as its data.
+TEST_F(InputLineTest, WideCharactersFollowTheirCells) {
+    using W = std::vector<std::pair<int, char32_t>>;
+    constexpr char32_t a = U'\u00e5', o = U'\u00f6';
+    const struct {
+        const char* name;
+        std::vector<WideKey> keys;
+        std::string text;
+        W wide;
+    } cases[] = {
+        {"typed among cp866 letters", {{'m'}, {0, a}, {'l'}, {0, o}}, "malo", {{1, a}, {3, o}}},
+        {"moves with an insert before it", {{0, a}, {'x'}, {kbHome}, {'y'}}, "yax", {{1, a}}},
+        {"gone with Backspace", {{'m'}, {0, a}, {0, o}, {kbBack}}, "ma", {{1, a}}},
+        {"gone with Del", {{0, a}, {0, o}, {kbHome}, {kbDel}}, "o", {{0, o}}},
+        {"overwrite replaces a plain cell", {{'a'}, {'b'}, {kbIns}, {kbHome}, {0, o}}, "ob", {{0, o}}},
+        {"a plain key replaces a wide cell", {{0, a}, {'b'}, {kbIns}, {kbHome}, {'c'}}, "cb", {}},
+        {"maximum length", {{'a'}, {'b'}, {'c'}, {'d'}, {'e'}, {0, a}}, "abcde", {}},
+        {"Ctrl+Y clears them", {{0, a}, {kbCtrlY}, {'z'}}, "z", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TInputLine* line = MakeLine("", 5);
+        line->TakeWide(true);
+        for (const WideKey& k : c.keys) SendWide(*dialog, k);
+        EXPECT_EQ(line->Text(), c.text);
+        EXPECT_EQ(line->Wide(), c.wide);
+        TProgram::deskTop->Destroy(dialog);
+    }
+}
+
+TEST_F(InputLineTest, WideCharactersShowAndTravelAsData) {
+    TInputLine* line = MakeLine("", 20);
+    line->TakeWide(true);
+    for (const WideKey& k : std::vector<WideKey>{{'m'}, {0, U'\u00e5'}, {'l'}, {'s'}}) SendWide(*dialog, k);
+    program->Flush();
+    const TPoint at = line->MakeGlobal({1, 0});
+    EXPECT_EQ(term->Cell(at.x + 1, at.y).wide, U'\u00e5');
+    EXPECT_EQ(term->Cell(at.x + 1, at.y).ch, 'a');
+    TDataRecord out;
+    line->GetData(out);
+    ASSERT_EQ(out.size(), 1u);
+    const auto* shown = std::any_cast<TShownText>(&out[0]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->cells, "mals");
+    EXPECT_EQ(shown->wide, (std::vector<std::pair<int, char32_t>>{{1, U'\u00e5'}}));
+    // Back in, as the search dialog's record gives it.
+    size_t pos = 0;
+    line->SetData(out, pos);
+    EXPECT_EQ(line->Text(), "mals");
+    EXPECT_EQ(line->Wide().size(), 1u);
+}
+
+// A line that does not take them passes such a key on untouched.
+TEST_F(InputLineTest, OtherLinesPassWideCharactersOn) {
+    TInputLine* line = MakeLine("ab", 20);
+    TEvent e = TEvent::Key(kbNoKey);
+    e.keyDown.wide = U'\u00e5';
+    dialog->HandleEvent(e);
+    EXPECT_EQ(e.what, evKeyDown);
+    EXPECT_EQ(line->Text(), "ab");
+    TDataRecord out;
+    line->GetData(out);
+    EXPECT_NE(std::any_cast<std::string>(&out[0]), nullptr);
+}
+
 }  // namespace
 }  // namespace nivra

@@ -189,16 +189,48 @@ TEST(KeyDecoderTest, Utf8TextBecomesCodePage866) {
     EXPECT_EQ(out[2].keyCode, 0x00A8);
     EXPECT_EQ(out[3].keyCode, 0x00F1);
 
-    // No cp866 form (euro sign, CJK, emoji), malformed and overlong bytes:
-    // dropped, the text around them kept.
+    // No cp866 form and two cells wide (CJK, emoji), malformed and overlong
+    // bytes: dropped, the text around them kept.
     out = DecodeAll(
-        "a\xe2\x82\xac"
-        "b\xe4\xb8\xad\xf0\x9f\x98\x80\xff\xc0\xaf"
+        "a\xe4\xb8\xad"
+        "b\xf0\x9f\x98\x80\xff\xc0\xaf"
         "c");
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].keyCode & 0xFF, 'a');
     EXPECT_EQ(out[1].keyCode & 0xFF, 'b');
     EXPECT_EQ(out[2].keyCode & 0xFF, 'c');
+}
+
+// A list's letter cp866 lacks comes as kbNoKey with its character, so only
+// a view that takes such characters acts on it; with Alt it is dropped.
+TEST(KeyDecoderTest, LettersCp866LacksComeAsTheirCharacter) {
+    const struct {
+        const char* bytes;
+        char32_t wide;
+    } cases[] = {
+        {"\xc3\xa5", U'\u00e5'},      // å (Latin-1)
+        {"\xc3\x96", U'\u00d6'},      // Ö
+        {"\xc5\x91", U'\u0151'},      // ő (Latin Extended-A)
+        {"\xe2\x82\xac", U'\u20ac'},  // € (in code page 1251)
+        {"\x1b[229u", U'\u00e5'},     // å by its code point (CSI-u)
+        {"\x1b[229;2u", U'\u00c5'},   // Shift+å: Å
+        {"\x1b[229;5u", 0},           // Ctrl+å: dropped
+        {"\xcc\x88", 0},              // a combining diaeresis alone: dropped
+        {"\xc2\x85", 0},              // C1 control: dropped
+        {"\x1b\xc3\xa5", 0},          // Alt+å: dropped
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        const auto out = DecodeAll(c.bytes);
+        if (c.wide == 0) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].kind, TermInput::Kind::Key);
+        EXPECT_EQ(out[0].keyCode, 0);
+        EXPECT_EQ(out[0].wide, c.wide);
+    }
 }
 
 TEST(KeyDecoderTest, SequencesSplitAcrossReadsWaitForTheirEnd) {
@@ -344,7 +376,7 @@ TEST(KeyDecoderTest, ArbitraryBytesNeverCrashOrStick) {
         }
         for (const TermInput& in : out) {
             if (in.kind == TermInput::Kind::Key) {
-                ASSERT_NE(in.keyCode, 0);
+                ASSERT_TRUE(in.keyCode != 0 || in.wide >= 0xA0);
             } else {
                 ASSERT_EQ(in.kind, TermInput::Kind::Mouse);
                 ASSERT_GE(in.x, 0);

@@ -55,6 +55,43 @@ TEST(StatusText, WordingOfEachState) {
     }
 }
 
+// A name's letters cp866 lacks travel as cells of the left text, counted
+// without its "~" marks; the text keeps their ASCII stand-ins.
+TEST(StatusText, LettersCp866LacksKeepTheirCells) {
+    ResetMessages();
+    const struct {
+        const char* what;
+        std::string name;
+        std::vector<std::pair<int, char32_t>> nameWide;
+        int32_t size;
+        std::string left;
+        std::vector<std::pair<int, char32_t>> leftWide;
+    } cases[] = {
+        {"one letter", "OVERS.ARJ ", {{0, U'\u00d6'}}, 100, "  OVERS.ARJ  ~100~ Bytes", {{2, U'\u00d6'}}},
+        {"two, in KBytes",
+         "MALSATT.ZIP ",
+         {{1, U'\u00e5'}, {4, U'\u00e4'}},
+         150000,
+         "  MALSATT.ZIP  ~146~ KBytes ",
+         {{3, U'\u00e5'}, {6, U'\u00e4'}}},
+        {"none", "PLAIN.ZIP ", {}, 10, "  PLAIN.ZIP  ~10~ Bytes", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStatusInfo info = Focus(c.name, c.size, 0);
+        info.NameWide = c.nameWide;
+        const TStatusTexts texts = FormatStatus(info);
+        EXPECT_EQ(texts.Left, c.left);
+        EXPECT_EQ(texts.LeftWide, c.leftWide);
+    }
+    // Tagged totals name no file: nothing to place.
+    TStatusInfo tagged = Focus("OVERS.ARJ ", 100, 0);
+    tagged.NameWide = {{0, U'\u00d6'}};
+    tagged.TaggedCount = 1;
+    tagged.TaggedBytes = 100;
+    EXPECT_TRUE(FormatStatus(tagged).LeftWide.empty());
+}
+
 TEST(StatusText, ClosedViewerShowsTheStartRecordWithUnknownCps) {
     ResetMessages();
     const TStatusInfo closed = StatusInfoOf(nullptr);

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "filelist/AreaCollection.h"
 #include "filelist/CodePageGuess.h"
 #include "platform/CodePage866.h"
 #include "platform/Profile.h"
 #include "support/CodePageLists.h"
 #include "support/GoldenScreen.h"
+#include "tui/stddlg/Dialog.h"
 #include "viewer/AreaIndicator.h"
+#include "viewer/AreaList.h"
 #include "viewer/FileInfo.h"
 #include "viewer/ListText.h"
 #include "viewer/StatusInfo.h"
@@ -213,6 +216,101 @@ TEST_F(ViewerCodePage, StatusLineNameInTheListsPage) {
     ASSERT_EQ(v->Settings.ShownPage, TCodePage::Cp437);
     EXPECT_EQ(StatusInfoOf(v).Name, "OVERS.ARJ   ");
     EXPECT_EQ(v->List->LineText(0).substr(0, 9), InPage(TCodePage::Cp437, "ÖVERS.ARJ"));
+}
+
+// On screen the status line shows the name's own letters, as the list does.
+TEST_F(ViewerCodePage, StatusLineShowsLettersCp866Lacks) {
+    TFileListViewer* v =
+        OpenIn(TCodePage::Cp437, "NAMES.LST",
+               "SPEL.ZIP   1234 92-05-01 Spel\r\n\u00d6VERS\u00c5.ARJ 100 92-05-02 Alla\r\n");
+    ASSERT_NE(v, nullptr);
+    v->FocusItem(1);
+    h.status->Info = StatusInfoOf(v);
+    h.status->DrawView();
+    h.Show();
+    const int y = h.term->Rows() - 1;
+    EXPECT_EQ(Shown(*h.term, 0, y, 24), "  \u00d6VERS\u00c5.ARJ  100 Bytes ") << ScreenDump(*h.term);
+    // Moving to a name without such letters leaves none behind.
+    v->FocusItem(0);
+    h.status->Info = StatusInfoOf(v);
+    h.status->DrawView();
+    h.Show();
+    EXPECT_EQ(Shown(*h.term, 0, y, 24), "  SPEL.ZIP    1234 Bytes") << ScreenDump(*h.term);
+}
+
+// The Search dialog takes letters cp866 lacks as the terminal sends them
+// and finds them in the list's page, without regard to case; in a cp866
+// list such a text can never match.
+TEST_F(ViewerCodePage, SearchDialogTakesLettersCp866Lacks) {
+    const struct {
+        TCodePage page;
+        const char32_t* typed;
+        int32_t line;
+    } cases[] = {
+        {TCodePage::Cp437, U"m\u00e5ls\u00e4ttning", 3},
+        {TCodePage::Cp437, U"M\u00c5LS\u00c4TTNING", 3},
+        {TCodePage::Utf8, U"\u00f6vers\u00e4ttning", 4},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "SWEDEN" + std::to_string(&c - cases) + ".LST";
+        SCOPED_TRACE(name);
+        TFileListViewer* v = OpenIn(c.page, name, kSwedish);
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->Settings.ShownPage, c.page);
+        v->SearchRec.reset(new TSearchRec);
+        v->SearchRec->text = "x";
+        v->SearchRec->scope = TSearchRec::kEntireScope;
+        for (const char32_t* p = c.typed; *p; ++p) {
+            if (*p < 0x80)
+                h.term->PushKey(static_cast<uint16_t>(*p));
+            else
+                h.term->PushWide(*p);
+        }
+        h.term->PushKey(kbEnter);
+        v->SearchDialog();
+        EXPECT_EQ(v->Focused, c.line);
+        EXPECT_EQ(v->SearchRec->wide.size(), 2u);
+    }
+}
+
+TEST_F(ViewerCodePage, TextWithLettersCp866LacksNeverMatchesACp866List) {
+    TSearchRec rec;
+    rec.text = "malsattning";
+    rec.wide = {{1, U'\u00e5'}, {4, U'\u00e4'}};
+    rec.scope = TSearchRec::kEntireScope;
+    TFileListViewer* v =
+        OpenIn(TCodePage::Cp866, "RUS.LST", "Files\r\nSPEL.ZIP   1234 92-05-01 malsattning\r\n");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->Settings.ShownPage, TCodePage::Cp866);
+    v->SearchRec.reset(new TSearchRec(rec));
+    EXPECT_FALSE(v->FindLine().Found());
+    // The stand-ins alone are ASCII and would match.
+    v->SearchRec->wide.clear();
+    EXPECT_TRUE(v->FindLine().Found());
+}
+
+// The "Fileareas" list shows the areas' own letters.
+TEST_F(ViewerCodePage, AreaListShowsLettersCp866Lacks) {
+    TAreaCollection areas;
+    int line = 0;
+    for (const char* name : {"Spel f\u00f6r alla", "Textfiler", "\u00c5rets b\u00e4sta"}) {
+        TAreaRec a;
+        a.Name = InPage(TCodePage::Cp437, name);
+        a.FirstLine = 10 * line++;
+        areas.Insert(a);
+    }
+    std::unique_ptr<TDialog> dialog = CreateAreaListDialog(areas, TCodePage::Cp437);
+    TView* d = TProgram::deskTop->Insert(std::move(dialog));
+    d->DrawView();
+    h.Show();
+    const std::vector<std::string> want = {"Spel f\u00f6r alla", "Textfiler", "\u00c5rets b\u00e4sta"};
+    for (int i = 0; i < 3; ++i) {
+        bool shown = false;
+        for (int y = 0; y < h.term->Rows(); ++y)
+            shown =
+                shown || Shown(*h.term, 0, y, h.term->Columns()).find(want[size_t(i)]) != std::string::npos;
+        EXPECT_TRUE(shown) << want[size_t(i)] << "\n" << ScreenDump(*h.term);
+    }
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ void TInputLine::Draw() {
                   std::string_view(text).substr(static_cast<std::size_t>(firstPos),
                                                 static_cast<std::size_t>(width)),
                   color);
+        for (const auto& [at, cp] : edit.Wide())
+            if (at >= firstPos && at - firstPos < width) b.PutWide(at - firstPos + 1, cp);
     }
     if (firstPos > 0) b.MoveChar(0, kLeftArrow, MapColor(4), 1);
     if (static_cast<int>(text.size()) - firstPos > width) b.MoveChar(size.x - 1, kRightArrow, MapColor(4), 1);
@@ -85,10 +87,23 @@ void TInputLine::SetState(uint16_t aState, bool enable) {
     }
 }
 
-void TInputLine::GetData(TDataRecord& rec) const { rec.emplace_back(edit.Text()); }
+void TInputLine::GetData(TDataRecord& rec) const {
+    if (takeWide_)
+        rec.emplace_back(TShownText{edit.Text(), edit.Wide()});
+    else
+        rec.emplace_back(edit.Text());
+}
 
 void TInputLine::SetData(const TDataRecord& rec, size_t& pos) {
-    if (pos < rec.size()) SetText(AnyToString(rec[pos]));
+    if (pos < rec.size()) {
+        if (const auto* shown = std::any_cast<TShownText>(&rec[pos])) {
+            SetText(shown->cells);
+            if (takeWide_) edit.SetText(shown->cells, shown->wide);
+            DrawView();
+        } else {
+            SetText(AnyToString(rec[pos]));
+        }
+    }
     ++pos;
     SelectAll(GetState(sfFocused));
 }
@@ -187,6 +202,11 @@ bool TInputLine::HandleKey(TEvent& event) {
     const KeyDownEvent& k = event.keyDown;
     const bool shifted = (k.shift & (kbLeftShift | kbRightShift)) != 0;
     if (Move(k.keyCode, shifted) || Edit(k.keyCode)) return true;
+    if (k.keyCode == kbNoKey && k.wide != 0) {
+        if (!takeWide_) return false;
+        edit.TypeWide(k.wide, Overwrite());
+        return true;
+    }
     if (k.charCode >= ' ' && k.charCode != 0x7F && (k.shift & kbAltShift) == 0) {
         const char c = static_cast<char>(k.charCode);
         edit.Type(std::string_view(&c, 1), Overwrite());

@@ -12,6 +12,12 @@
 // double click selects all. Text wider than the view scrolls sideways;
 // arrows at the ends show that there is more.
 //
+// A line that takes characters cp866 lacks (TakeWide) types them as the
+// key decoder delivers them (kbNoKey with the character), shows them, and
+// has a TShownText as its data value (the text with stand-ins, and those
+// characters); other lines pass such keys over, and their value stays a
+// std::string.
+//
 // Valid(command) is the hook for checking the text; derived lines (number
 // lines) override it and keep the focus by returning false.
 //
@@ -20,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CodePages.h"
 #include "tui/controls/InputEdit.h"
 #include "tui/views/View.h"
 
@@ -41,6 +48,9 @@ public:
     // Replaces the text; the cursor goes to its end, nothing is selected.
     void SetText(std::string_view text);
     void SelectAll(bool enable);
+    void TakeWide(bool enable) { takeWide_ = enable; }
+    // The characters of Text() cp866 lacks: index, character.
+    std::vector<std::pair<int, char32_t>> Wide() const { return edit.Wide(); }
 
     int MaxLen() const { return edit.MaxLen(); }
     int CurPos() const { return edit.CurPos(); }
@@ -63,6 +73,7 @@ protected:
     int firstPos = 0;
 
 private:
+    bool takeWide_ = false;
     bool Move(uint16_t keyCode, bool extend);
     bool Edit(uint16_t keyCode);
 };

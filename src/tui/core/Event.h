@@ -48,6 +48,7 @@ struct KeyDownEvent {
     uint8_t charCode = 0;     // low byte of keyCode (code page 866)
     uint8_t scanCode = 0;     // high byte of keyCode
     uint8_t shift = 0;
+    char32_t wide = 0;        // a typed character cp866 lacks; keyCode is then kbNoKey
 };
 
 class TView;

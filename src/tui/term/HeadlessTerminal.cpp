@@ -60,6 +60,13 @@ void HeadlessTerminal::PushKey(uint16_t keyCode, uint8_t shiftState) {
     queue_.push_back(in);
 }
 
+void HeadlessTerminal::PushWide(char32_t cp) {
+    TermInput in;
+    in.kind = TermInput::Kind::Key;
+    in.wide = cp;
+    queue_.push_back(in);
+}
+
 void HeadlessTerminal::PushMouse(TermInput::MouseAction action, int x, int y, uint8_t buttons,
                                  bool doubleClick, uint8_t shiftState) {
     TermInput in;

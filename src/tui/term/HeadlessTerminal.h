@@ -32,6 +32,8 @@ public:
     // Script. A resize takes effect when Read() delivers it, as a real
     // terminal's size has changed by the time the program hears of it.
     void PushKey(uint16_t keyCode, uint8_t shiftState = 0);
+    // A typed character code page 866 lacks, as the key decoder gives it.
+    void PushWide(char32_t cp);
     void PushMouse(TermInput::MouseAction action, int x, int y, uint8_t buttons, bool doubleClick = false,
                    uint8_t shiftState = 0);
     // Typed text (code page 866): one key per character, with the scan

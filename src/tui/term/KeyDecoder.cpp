@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/CodePages.h"
 #include "tui/term/CodePage866.h"
 #include "tui/term/PcKeyMap.h"
 
@@ -31,6 +32,27 @@ Parsed Key(size_t used, PcKeyCode k) {
     in.kind = TermInput::Kind::Key;
     in.keyCode = k.keyCode;
     in.shiftState = k.shiftState;
+    return {false, used, in};
+}
+
+// A character of a board list's alphabet that cp866 has no form for (å, ä,
+// ö, €): below U+2000 (the one-cell Latin, Greek and Cyrillic letters) or
+// in one of the lists' single-byte pages. Controls, the C1 range,
+// combining marks and what takes two cells (CJK, emoji) stay swallowed.
+bool IsListCharacter(char32_t cp) {
+    if (cp < 0xA0 || (cp >= 0x300 && cp < 0x370)) return false;
+    if (cp < 0x2000) return true;
+    for (TCodePage page : kAllCodePages)
+        if (page != TCodePage::Utf8 && UnicodeToPage(page, cp) >= 0) return true;
+    return false;
+}
+
+Parsed WideKey(size_t used, char32_t cp) {
+    if (!IsListCharacter(cp)) return Swallow(used);
+    TermInput in;
+    in.kind = TermInput::Kind::Key;
+    in.keyCode = 0;
+    in.wide = cp;
     return {false, used, in};
 }
 
@@ -125,7 +147,11 @@ Parsed CodepointKey(size_t used, long cp, uint8_t mods) {
         return Key(used, MapCharKey(ch, mods));
     }
     const int b = cp > 0x7F && cp <= 0x10FFFF ? UnicodeToCp866(static_cast<char32_t>(cp)) : -1;
-    if (b <= 0x7F) return Swallow(used);
+    if (b <= 0x7F) {
+        if (cp <= 0x7F || cp > 0x10FFFF || (mods & ~kModShift) != 0) return Swallow(used);
+        const auto c = static_cast<char32_t>(cp);
+        return WideKey(used, mods == kModShift ? UnicodeUpper(c) : c);
+    }
     return Key(used, MapCharKey(static_cast<uint8_t>(b), mods));
 }
 
@@ -377,7 +403,7 @@ Parsed ParsePlain(std::string_view buf, size_t offset, uint8_t mods, bool final)
     if (n < 0) return Swallow(offset + 1);
     const int ch = UnicodeToCp866(cp);
     const size_t used = offset + static_cast<size_t>(n);
-    if (ch <= 0x7F) return Swallow(used);  // no cp866 form (or only a control glyph)
+    if (ch <= 0x7F) return mods == 0 ? WideKey(used, cp) : Swallow(used);  // no cp866 form
     return Key(used, MapCharKey(static_cast<uint8_t>(ch), mods));
 }
 

@@ -7,7 +7,8 @@
 // Understood: xterm (CSI/SS3 with ;N modifiers, modifyOtherKeys 27;N;C~,
 // CSI-u), rxvt ($ ^ @ finals, lower-case shifted arrows, SS3 a-d), the Linux
 // console (CSI [A..E), screen/tmux (CSI 1~ 4~), application keypad (SS3 j..y),
-// Alt as an Esc prefix, UTF-8 text (converted to code page 866), mouse in SGR
+// Alt as an Esc prefix, UTF-8 text (converted to code page 866; a printable
+// character cp866 lacks comes as kbNoKey with its code point), mouse in SGR
 // 1006, urxvt 1015 and X10 forms. Anything else that is a well-formed escape
 // sequence (including OSC/DCS strings) is swallowed whole.
 

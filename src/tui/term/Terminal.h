@@ -50,6 +50,9 @@ struct TermInput {
     // Key: the 16-bit PC key code (scan code high, character low; the
     // character in code page 866).
     uint16_t keyCode = 0;
+    // Key: a character typed that code page 866 lacks (keyCode is then
+    // kbNoKey, so views that do not take such characters pass it over).
+    char32_t wide = 0;
     uint8_t shiftState = 0;
     // Mouse: screen position (0-based), buttons held after the action, and
     // whether a Down completes a double click. Auto repeats while a button is

@@ -121,8 +121,12 @@ void TListViewer::Draw() {
             b.MoveChar(cur, ' ', color, colWidth);
             if (item < Range) {
                 std::string text = GetText(int32_t(item), colWidth + indent);
-                if (int(text.size()) > indent)
+                if (int(text.size()) > indent) {
                     b.MoveStr(cur + 1, std::string_view(text).substr(size_t(indent), size_t(colWidth)), color);
+                    for (const auto& [at, cp] : GetWide(int32_t(item)))
+                        if (at >= indent && at < int(text.size()) && at - indent < colWidth)
+                            b.PutWide(cur + 1 + at - indent, cp);
+                }
                 if (ShowMarkers) {
                     b.PutChar(cur, SpecialChars[marker]);
                     b.PutChar(cur + colWidth - 2, SpecialChars[marker + 1]);

@@ -21,6 +21,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tui/views/View.h"
 
@@ -46,6 +48,9 @@ public:
     virtual void SelectItem(int32_t item);
     virtual bool IsSelected(int32_t item) const;
     virtual std::string GetText(int32_t item, int maxLen) const;
+    // Characters of GetText's text that code page 866 lacks (the text holds
+    // a stand-in there): index in the text, character. Default: none.
+    virtual std::vector<std::pair<int, char32_t>> GetWide(int32_t) const { return {}; }
     // The colour item is drawn in, given the row's colour (normal, focused
     // or selected); lists whose entries carry a colour of their own mix it in.
     virtual uint8_t ItemColor(int32_t, uint8_t rowColor) const { return rowColor; }

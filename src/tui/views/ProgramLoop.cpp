@@ -35,6 +35,7 @@ void TProgram::Translate(const TermInput& in, TEvent& event) {
     event = TEvent();
     if (in.kind == TermInput::Kind::Key) {
         event = TEvent::Key(in.keyCode, in.shiftState);
+        event.keyDown.wide = in.wide;
         return;
     }
     event.what = MouseWhat(in.mouseAction);
