@@ -14,6 +14,11 @@ TMenuItem Item(int message, uint16_t command, uint16_t helpCtx) {
     return MenuItem(Message(message), command, kbNoKey, helpCtx);
 }
 
+// Not in the message table: both builds' message files number their lines
+// 1..62 and 1..63, and a text appended there would shift what a message
+// file written for either build replaces.
+const char* const kSearchAllItem = "Search a~l~l lists";
+
 }  // namespace
 
 // Each item carries its menu's help context, so F1 on an open menu shows
@@ -39,7 +44,8 @@ TMenu BuildAppMenu() {
                 hcMenuArea),
         SubMenu(Message(40),
                 {Item(41, cmFindText, hcMenuSearch), Item(42, cmSearchAgain, hcMenuSearch),
-                 Item(43, cmSearchBack, hcMenuSearch), Item(44, cmGoToLine, hcMenuSearch)},
+                 Item(43, cmSearchBack, hcMenuSearch), Item(44, cmGoToLine, hcMenuSearch), MenuLine(),
+                 MenuItem(kSearchAllItem, cmSearchAll, kbNoKey, hcMenuSearch)},
                 hcMenuSearch),
         SubMenu(Message(45),
                 {Item(46, cmResize, hcMenuWindows), Item(47, cmZoom, hcMenuWindows), Item(48, cmNext, hcMenuWindows),

@@ -22,6 +22,7 @@
 #include "tui/views/MenuBar.h"
 #include "tui/views/StatusLine.h"
 #include "viewer/KeyTranslate.h"
+#include "viewer/SearchAllWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
 
@@ -176,6 +177,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
         case cmFileOpen: DefaultDir = OpenFile(DefaultDir); break;
         case cmChangeDir: ChangeDir(); break;
         case cmAbout: AboutBox(); break;
+        case cmSearchAll: SearchAllLists(DefaultDir); break;
         case cmReadConfig:
             ReadConfig();
             Redraw();

@@ -56,7 +56,7 @@ constexpr KeyName kCommandNames[] = {
     {"INFO", cmFileInfo}, {"SETCPS", cmSetCPS}, {"SETTO", cmSetTo}, {"SETFROM", cmSetFrom},
     {"GOTOLINE", cmGoToLine}, {"SELECTMASK", cmSelectMask}, {"DESELECTMASK", cmDeSelectMask},
     {"TAGFILE", cmTagFile}, {"HOME", cmHome}, {"END", cmEnd}, {"SCROLLRIGHT", cmScrollRight},
-    {"SCROLLLEFT", cmScrollLeft}, {"PREVHELP", cmPrevHelp},
+    {"SCROLLLEFT", cmScrollLeft}, {"PREVHELP", cmPrevHelp}, {"SEARCHALL", cmSearchAll},
 };
 // The UI library's codes used above as literals (config does not see the
 // UI): 1 cmQuit, 3 cmMenu, 4 cmClose, 5 cmZoom, 6 cmResize, 7 cmNext,
@@ -104,12 +104,13 @@ uint16_t CodeByName(std::span<const KeyName> table, std::string_view name) {
 }
 
 constexpr uint16_t kF1 = 0x3B00, kF3 = 0x3D00, kF5 = 0x3F00, kF6 = 0x4000, kF7 = 0x4100, kF10 = 0x4400;
-constexpr uint16_t kAltF1 = 0x6800, kAltF3 = 0x6A00, kAltF7 = 0x6E00, kCtrlF5 = 0x6200;
+constexpr uint16_t kAltF1 = 0x6800, kAltF3 = 0x6A00, kAltF7 = 0x6E00, kCtrlF5 = 0x6200, kCtrlF7 = 0x6400;
 constexpr uint16_t kShiftF7 = 0x5A00, kShiftF10 = 0x5D00, kAltX = 0x2D00, kSpace = 0x3920;
 
 constexpr KeyBinding kMainDefaults[] = {
     {kF3, 800}, {kAltF3, 4}, {0x1312 /* CTRL-R */, cmReadConfig}, {kF5, 5}, {kF6, 7},
-    {kAltX, 1}, {kCtrlF5, 6}, {kF10, 3}, {kF1, cmContextHelp}, {kAltF1, cmPrevHelp}, {0, 0},
+    {kAltX, 1}, {kCtrlF5, 6}, {kF10, 3}, {kF1, cmContextHelp}, {kAltF1, cmPrevHelp},
+    {kCtrlF7, cmSearchAll}, {0, 0},
 };
 
 constexpr KeyBinding kGlobalDefaults[] = {

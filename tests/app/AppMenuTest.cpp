@@ -26,7 +26,7 @@ TEST(AppMenuTest, TitlesItemsAndCommands) {
                     {"~C~reate freqs", cmFreqCreate}, {"~D~elete all", cmFreqDelete}}},
         {"~A~rea", {{"Prev area", cmPrevArea}, {"Next area", cmNextArea}, {"~A~rea list", cmAreaList}}},
         {"~S~earch", {{"~F~ind", cmFindText}, {"Search ~a~gain", cmSearchAgain}, {"Search ~b~ack", cmSearchBack},
-                      {"~G~o to line", cmGoToLine}}},
+                      {"~G~o to line", cmGoToLine}, {"", 0}, {"Search a~l~l lists", cmSearchAll}}},
         {"~W~indows", {{"~M~ove/resize", cmResize}, {"~Z~oom", cmZoom}, {"~N~ext", cmNext}, {"~C~lose", cmClose},
                        {"~T~ile", cmTile}, {"C~a~scade", cmCascade}}},
         {"F1 ~H~elp", {{"Context ~h~elp", cmContextHelp}, {"~P~revious topic", cmPrevHelp}}},

@@ -34,7 +34,7 @@ TEST_F(AppFixture, StartsWithDefaultsWithoutConfiguration) {
     EXPECT_EQ(app.HelpFile, "NIVRA.HLP");
     EXPECT_EQ(app.DefaultDir, "");
     ASSERT_TRUE(app.MainKeys && app.GlobalKeys);
-    EXPECT_EQ(app.MainKeys->Count(), 10u);
+    EXPECT_EQ(app.MainKeys->Count(), 11u);
     EXPECT_EQ(app.GlobalKeys->Count(), 5u);
     EXPECT_EQ(app.GetPalette()->Data(), MakeAppPalette(AppPaletteKind::Color).Data());
     EXPECT_EQ(SpecialChars[0], 16);
@@ -60,7 +60,7 @@ TEST_F(AppFixture, BadConfigurationFilesStartWithDefaults) {
         SCOPED_TRACE(text.substr(0, 20));
         WriteConfig(text);
         TNivraApp& app = Start();
-        EXPECT_EQ(app.MainKeys->Count(), 10u);
+        EXPECT_EQ(app.MainKeys->Count(), 11u);
         EXPECT_EQ(app.GlobalKeys->Count(), 5u);
         app_.reset();
     }
@@ -76,7 +76,7 @@ TEST_F(AppFixture, UnreadableFilesStartWithoutThem) {
     app_.reset();
     SetConfigFileName("/proc/self/mem");
     EXPECT_NO_THROW(Start());
-    EXPECT_EQ(app_->MainKeys->Count(), 10u);
+    EXPECT_EQ(app_->MainKeys->Count(), 11u);
 }
 
 TEST_F(AppFixture, ReadConfigOrderAndRereading) {

@@ -33,7 +33,7 @@ TEST(KeyTableTest, SortedAndFirstBindingWins) {
 
 TEST(KeyTableTest, VocabulariesAndDefaults) {
     ASSERT_EQ(KeyNames().size(), 174u);
-    ASSERT_EQ(CommandNames().size(), 40u);
+    ASSERT_EQ(CommandNames().size(), 41u);
     std::set<std::string> names;
     for (const KeyName& k : KeyNames()) names.insert(k.name);
     EXPECT_EQ(names.size(), 174u);  // no duplicates
@@ -52,10 +52,12 @@ TEST(KeyTableTest, VocabulariesAndDefaults) {
     EXPECT_EQ(CommandCodeByName("FILEOPEN"), 800);
     EXPECT_EQ(CommandCodeByName("HELP"), cmContextHelp);
     EXPECT_EQ(CommandCodeByName("END"), cmEnd);
+    EXPECT_EQ(CommandCodeByName("SEARCHALL"), cmSearchAll);
     EXPECT_EQ(CommandCodeByName("exit"), 0);  // callers upper-case first
 
     const KeyTable main = CreateKeyTable(MainDefaultKeys());
-    EXPECT_EQ(main.Count(), 10u);
+    EXPECT_EQ(main.Count(), 11u);
+    EXPECT_EQ(main.Lookup(KeyCodeByName("CTRL-F7")), cmSearchAll);
     EXPECT_EQ(main.Lookup(KeyCodeByName("CTRL-R")), cmReadConfig);
     EXPECT_EQ(main.Lookup(KeyCodeByName("ALT-X")), 1);
     EXPECT_EQ(CreateKeyTable(GlobalDefaultKeys()).Count(), 5u);

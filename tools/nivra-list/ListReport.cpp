@@ -57,14 +57,18 @@ void PrintSummary(std::ostream& out, const std::string& path, const TListStore& 
     if (settings.PageGuessed) out << "codepage-guessed=1\n";
 }
 
-long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
-                     bool caseSensitive, int where, TCodePage page) {
+TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page) {
     std::string inPage;
     const bool converted = Utf8ToPage(page, text, inPage);
     // Well-formed UTF-8 with a character the page lacks can never match.
-    const TSearchPattern pattern = converted      ? TSearchPattern(inPage, caseSensitive, page)
-                                   : IsUtf8(text) ? TSearchPattern::Never()
-                                                  : TSearchPattern(text, caseSensitive, page);
+    return converted      ? TSearchPattern(inPage, caseSensitive, page)
+           : IsUtf8(text) ? TSearchPattern::Never()
+                          : TSearchPattern(text, caseSensitive, page);
+}
+
+long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
+                     bool caseSensitive, int where, TCodePage page) {
+    const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page);
     const TListStoreSource source(store);
     long hits = 0;
     for (int32_t start = 0; start < store.LineCount();) {

@@ -8,6 +8,7 @@
 
 #include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
+#include "filelist/Search.h"
 
 namespace nivra::listtool {
 
@@ -25,6 +26,10 @@ void PrintSummary(std::ostream& out, const std::string& path, const TListStore& 
 // `text` is UTF-8 (the locale's text) and is searched for in the list's
 // code page; text that is not UTF-8 is taken as the list's own bytes.
 // Returns the number of hits.
+// The command line's search text (UTF-8, or bytes as given when it is not
+// UTF-8) as a pattern for a list in `page`.
+TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page);
+
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
                      bool caseSensitive, int where, TCodePage page = TCodePage::Cp866);
 

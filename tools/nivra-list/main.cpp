@@ -3,6 +3,9 @@
 // through TListStore with the configuration found and applied as the viewer
 // does it. Output formats are documented in the README ("nivra-list").
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -12,6 +15,7 @@
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
+#include "filelist/SearchAll.h"
 #include "nivra-list/ListReport.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -34,7 +38,7 @@ struct Args {
 
 const char* const kUsage =
     "usage: nivra-list [/C<config>] [/D] [--dos] LIST...\n"
-    "       nivra-list [/C<config>] [--dos] --search TEXT [--case] [--names|--comments] LIST\n"
+    "       nivra-list [/C<config>] [--dos] --search TEXT [--case] [--names|--comments] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "Options end at \"--\"; later arguments are lists.\n";
 
@@ -64,8 +68,48 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a.rfind("--", 0) == 0) return false;
         else args.lists.push_back(a);
     }
-    if (args.lists.empty()) return false;
-    return args.mode != Mode::Search || args.lists.size() == 1;
+    return !args.lists.empty();
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One plain list keeps the single-list output; more, or a directory, are
+// searched together and every hit names its list.
+bool SearchSeveral(const Args& args) {
+    return args.mode == Mode::Search && (args.lists.size() > 1 || IsDirectory(args.lists.front()));
+}
+
+// PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT, by list in argument order, then line.
+bool RunSearchAll(const Args& args) {
+    std::vector<TSearchAllList> items;
+    int unreadable = 0;
+    for (const std::string& arg : args.lists) {
+        if (!IsDirectory(arg)) {
+            items.push_back(ListForSearch(arg));
+            continue;
+        }
+        const TListScan scan = CollectLists(arg, "*", false);
+        unreadable += scan.unreadable;
+        for (const std::string& p : scan.paths) items.push_back(ListForSearch(p));
+    }
+    const std::string text = args.searchText;
+    const bool caseSensitive = args.caseSensitive;
+    TSearchAllRun run(
+        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where);
+    run.Wait();
+    std::vector<TSearchAllHit> hits = run.TakeHits();
+    std::sort(hits.begin(), hits.end(), [](const TSearchAllHit& a, const TSearchAllHit& b) {
+        return a.list != b.list ? a.list < b.list : a.line < b.line;
+    });
+    for (const TSearchAllHit& h : hits)
+        std::cout << EscapeField(run.Lists()[static_cast<std::size_t>(h.list)].path) << '\t' << h.line + 1 << '\t'
+                  << h.column << '\t' << EscapeField(h.text) << '\n';
+    const int failed = run.Counts().failed + unreadable;
+    if (failed > 0) std::cerr << "nivra-list: " << failed << (failed == 1 ? " file" : " files") << " could not be read\n";
+    return failed == 0;
 }
 
 // The store options and parser switches the viewer would give this list.
@@ -132,6 +176,11 @@ int main(int argc, char** argv) {
     ReadViewerSettings();
     // Lists still load, without areas, as in the viewer.
     if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) std::cerr << "nivra-list: " << why << '\n';
+    if (SearchSeveral(args)) {
+        const bool ok = RunSearchAll(args);
+        std::cout.flush();
+        return ok ? 0 : 1;
+    }
     bool all = true;
     for (const std::string& path : args.lists) all = RunOne(args, path) && all;
     std::cout.flush();

@@ -117,6 +117,28 @@ TEST_F(NivraListTest, SearchPrintsEveryForwardHit) {
     }
 }
 
+// Several lists, or a directory: every hit names its list, lists in
+// argument order (a directory's sorted by name), and the lists that are
+// none are counted on standard error.
+TEST_F(NivraListTest, SearchOverSeveralListsAndADirectory) {
+    std::string out, err;
+    ASSERT_EQ(Run("/Cstore_tool.cfg --search first --case store_tool.lst long.lst", out, err), 0) << err;
+    EXPECT_EQ(out,
+              "store_tool.lst\t6\t26\tFILE1.ZIP 1,234 01-01-98 first file\n"
+              "long.lst\t6\t26\tFILE1.ZIP 1,234 01-01-98 first file\n");
+    fs::create_directories(dir_ / "lists" / "deeper");
+    fs::copy_file(dir_ / "store_tool.lst", dir_ / "lists" / "b.lst");
+    fs::copy_file(dir_ / "store_tool.lst", dir_ / "lists" / "a\tb.lst");
+    fs::copy_file(dir_ / "store_tool.lst", dir_ / "lists" / "deeper" / "c.lst");
+    fs::copy_file(dir_ / "empty.lst", dir_ / "lists" / "empty.lst");
+    ASSERT_EQ(::mkfifo((dir_ / "lists" / "fifo.lst").c_str(), 0600), 0);
+    EXPECT_EQ(Run("/Cstore_tool.cfg --search GAME --case lists", out, err), 1);
+    EXPECT_EQ(out,
+              "lists/a\\tb.lst\t13\t1\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n"
+              "lists/b.lst\t13\t1\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n");
+    EXPECT_EQ(err, "nivra-list: 2 files could not be read\n");
+}
+
 TEST_F(NivraListTest, IndexModeWritesTheIndex) {
     std::string out, err;
     ASSERT_EQ(Run("/Cstore_tool.cfg --index store_tool.lst", out, err), 0) << err;

@@ -1,0 +1,156 @@
+#pragma once
+// Searching many lists at once: "which board has it?". The lists are found
+// (every open list, or the lists of a directory), then loaded and searched
+// on the machine's threads, one list at a time per thread, each through its
+// own TListStore, so a valid index is reused and an index is written only
+// where the list's store options ask for one (TListStore::Done, which
+// writes to a temporary name and renames, so a search cancelled half-way
+// leaves the old index or a whole new one).
+//
+// Threads: the run is driven from one thread (the owner's), by Poll. The
+// parser switches are program-wide (EntryParser.h), and a [LIST] section
+// may give a list switches of its own; lists are therefore searched in
+// groups of equal switches, one group after another, and Poll sets the
+// switches of the next group only when no worker runs. When the run ends
+// the owner's switches are put back.
+//
+// A hit is one line at which the viewer's forward search over the whole
+// list stops (FindFrom, Search.h), with the same pattern and scope.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "filelist/EntryParser.h"
+#include "filelist/Search.h"
+#include "ftn/FtnAddress.h"
+#include "platform/CodePages.h"
+
+namespace nivra {
+
+// One list to search and what the viewer would open it with.
+struct TSearchAllList {
+    std::string path;
+    uint32_t options = 0;       // store options (global ones, then the [LIST] section)
+    ParserSwitches switches{};  // parser switches of the list's settings
+    FtnAddress to{};            // the board's address in the list's settings (may be zone 0)
+    std::optional<TCodePage> codePage;   // CODEPAGE; nullopt: guessed from the list, as the viewer does
+    std::string shownName;      // how the results name it ("" : the file's name); a packed
+                                // list's copy is "ARCHIVE.ZIP:MEMBER"
+};
+
+// What the viewer would open `path` with: the global settings, then the
+// first [LIST] section matching its name; a searched list is never erased.
+// Reads the configuration: the owner's thread only.
+TSearchAllList ListForSearch(const std::string& path);
+
+// The lists found in a directory, and how many entries matching the mask
+// could not be looked at (a symlink loop, a dangling link, an unreadable
+// subdirectory). Files that are there but cannot be read as lists are
+// counted by the run.
+struct TListScan {
+    std::vector<std::string> paths;   // sorted
+    int unreadable = 0;
+};
+
+// Every entry of `dir` whose name matches `mask` (MatchMask, both folded
+// to upper case; "*.*" matches names without a dot too), subdirectories
+// too when asked. Index files (".VDX") are never lists and are left out.
+// A directory reached twice (a link back up) is walked once.
+TListScan CollectLists(const std::string& dir, const std::string& mask, bool subdirs);
+
+// True for a name that is a list's index file rather than a list.
+bool IsIndexFileName(const std::string& name);
+
+struct TSearchAllHit {
+    int list = -1;          // index into the run's lists
+    int32_t line = -1;      // from 0
+    int column = -1;        // 1-based position in the raw line
+    std::string text;       // the raw line
+    std::string area;       // name of the line's area, "" before the first
+    FtnAddress board{};     // the area's own address (DFS list) or the list's To
+    TCodePage page = TCodePage::Cp866;   // the list's page: text and area are in it
+};
+
+// What the progress window counts.
+struct TSearchAllCounts {
+    int lists = 0;      // lists to search
+    int done = 0;       // lists finished (searched, failed or skipped)
+    int failed = 0;     // could not be read (plus TListScan::unreadable, added by the caller)
+    long hits = 0;
+    int skipped = 0;    // of done: not searched, the run was cancelled first
+};
+
+// The pattern for a list in a given page; called on the workers, so it
+// must only compute.
+using TPatternFor = std::function<TSearchPattern(TCodePage)>;
+
+class TSearchAllRun {
+public:
+    // `where` is TSearchRec::where; threads 0: as many as the machine has.
+    // `text` is code page 866, as the viewer's search dialog gives it
+    // (PatternForList).
+    TSearchAllRun(std::vector<TSearchAllList> lists, std::string text, bool caseSensitive, int where,
+                  int threads = 0);
+    TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads = 0);
+    // Cancels and waits for the workers.
+    ~TSearchAllRun();
+    TSearchAllRun(const TSearchAllRun&) = delete;
+    TSearchAllRun& operator=(const TSearchAllRun&) = delete;
+
+    // Waits up to timeoutMs for news, starts the next group when one is
+    // over; true once every list is done (or the run was cancelled and its
+    // workers have stopped). Call from the owner's thread only.
+    bool Poll(int timeoutMs);
+    // Runs to the end (Poll until true).
+    void Wait();
+    // Workers stop at the next list or within a few thousand lines; Poll
+    // still has to see them out.
+    void Cancel();
+    bool Cancelled() const { return cancel_.load(); }
+
+    // The hits found since the last call, in no particular order.
+    std::vector<TSearchAllHit> TakeHits();
+    TSearchAllCounts Counts() const;
+    const std::vector<TSearchAllList>& Lists() const { return lists_; }
+
+private:
+    void StartGroup();
+    void JoinWorkers();
+    void Work();
+    void SearchOne(int index);
+    void Finish(int index, bool failed, bool skipped = false);
+
+    std::vector<TSearchAllList> lists_;
+    TPatternFor patternFor_;
+    int where_;
+    int threads_;
+    std::vector<std::vector<int>> groups_;   // list indices by equal switches
+    std::size_t nextGroup_ = 0;
+    ParserSwitches ownerSwitches_{};
+    bool finished_ = false;
+
+    std::vector<std::thread> workers_;
+    std::atomic<std::size_t> next_{0};       // next slot of the current group
+    const std::vector<int>* group_ = nullptr;
+    std::atomic<bool> cancel_{false};
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<TSearchAllHit> fresh_;
+    TSearchAllCounts counts_;
+    int groupLeft_ = 0;
+    long polledHits_ = 0;   // counts_.hits at the last Poll
+};
+
+// The board of a hit as the results show it: "NAME.EXT 2:5020/1" (the
+// address left out when it has no zone).
+std::string BoardLabel(const std::string& listPath, const FtnAddress& board);
+
+}  // namespace nivra

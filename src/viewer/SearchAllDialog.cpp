@@ -1,0 +1,230 @@
+// "Search all lists": the dialog, the progress window and the command
+// that ties them to the results window.
+
+#include <algorithm>
+#include <memory>
+
+#include "config/Strings.h"
+#include "filelist/ListStore.h"
+#include "platform/Paths.h"
+#include "tui/controls/Button.h"
+#include "tui/controls/CheckBoxes.h"
+#include "tui/controls/History.h"
+#include "tui/controls/InputLine.h"
+#include "tui/controls/Label.h"
+#include "tui/controls/RadioButtons.h"
+#include "tui/controls/StaticText.h"
+#include "tui/core/Commands.h"
+#include "tui/stddlg/Dialog.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "viewer/FileWindow.h"
+#include "viewer/ListVie2.h"
+#include "viewer/SearchAllWindow.h"
+#include "viewer/ViewerSettings.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr uint8_t kSearchHistory = 101;   // shared with the viewer's search dialog
+constexpr uint8_t kDirHistory = 102;
+constexpr int kMaxSearchText = 80;
+constexpr int kMaxPath = 255;
+constexpr int kMaxMask = 40;
+// How long the progress window waits for news before it looks at keys.
+constexpr int kPollMs = 20;
+
+// Polls the run between events; ends itself when the run has ended. Esc
+// (cmCancel) cancels the run and waits for its workers, which stop within
+// a few thousand lines.
+class TSearchAllProgress : public TDialog {
+public:
+    TSearchAllProgress(TSearchAllRun& run, TSearchResultsViewer& results, int failed)
+        : TDialog(TRect(0, 0, 46, 8), "Search all lists"), run_(run), results_(results), failedBefore_(failed) {
+        options |= ofCentered;
+        text_ = Insert(std::make_unique<TStaticText>(TRect(3, 2, 43, 5), ""));
+        Update();
+    }
+
+    void GetEvent(TEvent& event) override {
+        TDialog::GetEvent(event);
+        const bool over = run_.Poll(event.what == evNothing ? kPollMs : 0);
+        Update();
+        if (over) EndModal(run_.Cancelled() ? cmCancel : cmOK);
+    }
+
+    void HandleEvent(TEvent& event) override {
+        if (event.what == evCommand && event.message.command == cmCancel) run_.Cancel();
+        TDialog::HandleEvent(event);
+    }
+
+    bool Valid(uint16_t command) override {
+        // Ended by Esc: the workers are seen out before the window goes.
+        if (command == cmCancel) {
+            run_.Cancel();
+            run_.Wait();
+            Update();
+        }
+        return TDialog::Valid(command);
+    }
+
+private:
+    void Update() {
+        results_.AddHits(run_.TakeHits(), run_.Lists());
+        const TSearchAllCounts c = run_.Counts();
+        std::string t = "\x03Lists: " + std::to_string(c.done) + " of " + std::to_string(c.lists) +
+                        "   Hits: " + std::to_string(c.hits) + "\n";
+        const int failed = c.failed + failedBefore_;
+        if (failed > 0) t += "\x03" + std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be read";
+        t += "\n\x03" "Esc cancels";
+        if (t != shown_) {
+            shown_ = t;
+            text_->SetText(t);
+        }
+    }
+
+    TSearchAllRun& run_;
+    TSearchResultsViewer& results_;
+    int failedBefore_;
+    TStaticText* text_ = nullptr;
+    std::string shown_;
+};
+
+// DEFAULTDIR, once a list has been opened, is the open dialog's directory
+// and mask ("/srv/lists/*.*"): the mask goes to the mask field.
+void SplitDirAndMask(std::string& dir, std::string& mask) {
+    const std::string last = BaseName(SlashPath(dir));
+    if (last.find_first_of("*?") == std::string::npos) return;
+    mask = last;
+    dir = DirPart(SlashPath(dir));
+}
+
+TSearchResultsWindow* FindResultsWindow() {
+    if (!TProgram::deskTop) return nullptr;
+    return static_cast<TSearchResultsWindow*>(
+        TProgram::deskTop->FirstThat([](TView* v) { return dynamic_cast<TSearchResultsWindow*>(v) != nullptr; }));
+}
+
+}  // namespace
+
+std::unique_ptr<TDialog> CreateSearchAllDialog() {
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 56, 20), "Search all lists");
+    d->options |= ofCentered;
+    auto* input = d->Insert(std::make_unique<TInputLine>(TRect(12, 2, 50, 3), kMaxSearchText));
+    d->Insert(std::make_unique<TLabel>(TRect(3, 2, 11, 3), "String", input));
+    d->Insert(std::make_unique<THistory>(TRect(50, 2, 53, 3), input, kSearchHistory));
+    d->Insert(std::make_unique<TCheckBoxes>(TRect(3, 4, 24, 6), std::vector<std::string>{"F~i~les", "~C~omment"}));
+    d->Insert(std::make_unique<TCheckBoxes>(TRect(27, 4, 53, 5), std::vector<std::string>{"Case ~s~ensitive"}));
+    d->Insert(std::make_unique<TRadioButtons>(
+        TRect(3, 7, 53, 9), std::vector<std::string>{"~O~pen lists", "Lists in ~d~irectory"}));
+    auto* dir = d->Insert(std::make_unique<TInputLine>(TRect(14, 10, 50, 11), kMaxPath));
+    d->Insert(std::make_unique<TLabel>(TRect(3, 10, 13, 11), "Di~r~ectory", dir));
+    d->Insert(std::make_unique<THistory>(TRect(50, 10, 53, 11), dir, kDirHistory));
+    auto* mask = d->Insert(std::make_unique<TInputLine>(TRect(14, 12, 34, 13), kMaxMask));
+    d->Insert(std::make_unique<TLabel>(TRect(3, 12, 13, 13), "~M~ask", mask));
+    d->Insert(std::make_unique<TCheckBoxes>(TRect(3, 14, 30, 15), std::vector<std::string>{"Su~b~directories"}));
+    d->Insert(std::make_unique<TButton>(TRect(10, 16, 25, 18), "O~k~", cmOK, bfDefault));
+    d->Insert(std::make_unique<TButton>(TRect(30, 16, 45, 18), "Cancel", cmCancel, bfNormal));
+    input->Select();
+    return d;
+}
+
+TDataRecord SearchAllRecToData(const TSearchAllRec& rec) {
+    const uint32_t caseBit = (rec.options & TSearchRec::kCaseSensitive) ? 1u : 0u;
+    return {rec.text, static_cast<uint32_t>(rec.where), caseBit, static_cast<uint32_t>(rec.scope),
+            rec.dir, rec.mask, static_cast<uint32_t>(rec.folder)};
+}
+
+void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec) {
+    if (data.size() < 7) return;
+    auto text = [&](std::size_t i, std::string& out, int max) {
+        if (auto* s = std::any_cast<std::string>(&data[i])) out = CutStr(*s, max);
+    };
+    auto number = [&](std::size_t i) {
+        const auto* v = std::any_cast<uint32_t>(&data[i]);
+        return v ? static_cast<int>(*v) : 0;
+    };
+    text(0, rec.text, kMaxSearchText);
+    rec.where = number(1);
+    rec.options = (number(2) & 1) ? TSearchRec::kCaseSensitive : 0;
+    rec.scope = number(3);
+    text(4, rec.dir, kMaxPath);
+    text(5, rec.mask, kMaxMask);
+    rec.folder = number(6);
+}
+
+std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreadable) {
+    unreadable = 0;
+    std::vector<TSearchAllList> lists;
+    if (rec.scope == TSearchAllRec::kOpenLists) {
+        if (!TProgram::deskTop) return lists;
+        // Each list once, however many windows show it.
+        TProgram::deskTop->FirstThat([&](TView* v) {
+            auto* w = dynamic_cast<TFileWindow*>(v);
+            if (w && w->Viewer() && w->Viewer()->List && w->Viewer()->List->IsLoaded()) {
+                const std::string& path = w->Viewer()->List->FileName();
+                if (std::none_of(lists.begin(), lists.end(), [&](const auto& l) { return l.path == path; }))
+                    lists.push_back(ListForSearch(path));
+            }
+            return false;
+        });
+        return lists;
+    }
+    std::string dir = rec.dir, mask = Trim(rec.mask).empty() ? std::string("*.*") : Trim(rec.mask);
+    SplitDirAndMask(dir, mask);
+    const TListScan scan = CollectLists(dir, mask, (rec.folder & TSearchAllRec::kSubdirectories) != 0);
+    unreadable = scan.unreadable;
+    for (const std::string& p : scan.paths) {
+        if (!IsPackedList(p)) {
+            lists.push_back(ListForSearch(p));
+            continue;
+        }
+        std::vector<TSearchAllList> members = UnpackForSearch(p, unreadable);
+        for (TSearchAllList& m : members) lists.push_back(std::move(m));
+    }
+    return lists;
+}
+
+bool RunWithProgress(TSearchAllRun& run, TSearchResultsViewer& results, int failed) {
+    TSearchAllProgress progress(run, results, failed);
+    const uint16_t end = ExecInDesktop(&progress);
+    results.AddHits(run.TakeHits(), run.Lists());
+    return end != cmCancel && !run.Cancelled();
+}
+
+TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
+    TSearchResultsWindow* window = FindResultsWindow();
+    TSearchAllRec rec;
+    if (window) rec = window->Rec;
+    else {
+        rec.dir = defaultDir;
+        SplitDirAndMask(rec.dir, rec.mask);
+    }
+    auto dialog = CreateSearchAllDialog();
+    dialog->SetDataRecord(SearchAllRecToData(rec));
+    if (ExecInDesktop(dialog.get()) == cmCancel) return nullptr;
+    SearchAllRecFromData(dialog->DataRecord(), rec);
+    dialog.reset();
+    if (Trim(rec.text).empty()) return nullptr;
+    int unreadable = 0;
+    std::vector<TSearchAllList> lists = ListsToSearch(rec, unreadable);
+    if (!window && TProgram::application && TProgram::deskTop)
+        window = static_cast<TSearchResultsWindow*>(TProgram::application->InsertWindow(
+            std::make_unique<TSearchResultsWindow>(TProgram::deskTop->GetExtent())));
+    if (!window) return nullptr;
+    window->Rec = rec;
+    window->Select();
+    TSearchResultsViewer& results = *window->Viewer();
+    results.Clear();
+    results.Search = TSearchRec{};
+    results.Search.text = rec.text;
+    results.Search.where = rec.where;
+    results.Search.options = rec.options;
+    TSearchAllRun run(std::move(lists), rec.text, (rec.options & TSearchRec::kCaseSensitive) != 0, rec.where);
+    const bool whole = RunWithProgress(run, results, unreadable);
+    window->SetSummary(rec.text, run.Counts().hits, run.Counts().failed + unreadable, !whole);
+    return window;
+}
+
+}  // namespace nivra

@@ -1,0 +1,190 @@
+// The results window of "Search all lists" and the way from a row to its
+// list's window.
+
+#include <algorithm>
+
+#include "config/Commands.h"
+#include "filelist/LineRec.h"
+#include "filelist/ListStore.h"
+#include "platform/Paths.h"
+#include "tui/core/Keys.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "tui/views/ScrollBar.h"
+#include "viewer/FileWindow.h"
+#include "viewer/ListText.h"
+#include "viewer/ListVie2.h"
+#include "viewer/SearchAllWindow.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr int kBoardWidth = 26;
+constexpr int kAreaWidth = 16;
+constexpr char kDivider = '\xB3';
+constexpr char kRowTagMark = '\xFB';   // the check mark of code page 866
+// Space acts only on lines whose size column lies past this (as in the viewer).
+constexpr uint8_t kMinToggleSizeCol = 5;
+
+std::string Column(const std::string& s, int width) {
+    std::string out = s.substr(0, static_cast<std::size_t>(width));
+    out.resize(static_cast<std::size_t>(width), ' ');
+    return out;
+}
+
+bool RowBefore(const TSearchResultRow& a, const TSearchResultRow& b) {
+    if (a.board != b.board) return a.board < b.board;
+    if (a.path != b.path) return a.path < b.path;
+    return a.line < b.line;
+}
+
+// Tabs drawn as one blank: a row is one line of the window.
+std::string Flat(std::string_view text) {
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '\t', ' ');
+    return out;
+}
+
+}  // namespace
+
+TSearchResultsViewer::TSearchResultsViewer(const TRect& bounds, TScrollBar* vBar)
+    : TListViewer(bounds, 1, nullptr, vBar) {
+    growMode = gfGrowHiX | gfGrowHiY;
+}
+
+std::string TSearchResultsViewer::GetText(int32_t item, int maxLen) const {
+    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return {};
+    const TSearchResultRow& r = rows_[static_cast<std::size_t>(item)];
+    std::string s;
+    s += r.tagged ? kRowTagMark : ' ';
+    s += Column(r.board, kBoardWidth) + kDivider + Column(ListTextToCp866(r.page, r.area), kAreaWidth) + kDivider +
+         ListTextToCp866(r.page, Flat(r.text));
+    return s.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
+}
+
+void TSearchResultsViewer::Clear() {
+    rows_.clear();
+    TopItem = 0;
+    Focused = 0;
+    SetRange(0);
+    DrawView();
+}
+
+void TSearchResultsViewer::AddHits(const std::vector<TSearchAllHit>& hits, const std::vector<TSearchAllList>& lists) {
+    if (hits.empty()) return;
+    // A row the operator moved to stays focused; the first row stays first.
+    const bool haveFocus = Focused > 0 && Focused < static_cast<int32_t>(rows_.size());
+    const TSearchResultRow focused = haveFocus ? rows_[static_cast<std::size_t>(Focused)] : TSearchResultRow{};
+    for (const TSearchAllHit& h : hits) {
+        TSearchResultRow row;
+        row.path = lists[static_cast<std::size_t>(h.list)].path;
+        const std::string& shown = lists[static_cast<std::size_t>(h.list)].shownName;
+        row.board = BoardLabel(shown.empty() ? row.path : shown, h.board);
+        row.area = h.area;
+        row.text = h.text;
+        row.line = h.line;
+        row.column = h.column;
+        row.page = h.page;
+        rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), row, RowBefore), std::move(row));
+    }
+    SetRange(static_cast<int32_t>(rows_.size()));
+    if (haveFocus) {
+        const auto at = std::lower_bound(rows_.begin(), rows_.end(), focused, RowBefore);
+        FocusItem(static_cast<int32_t>(at - rows_.begin()));
+    }
+    DrawView();
+}
+
+void TSearchResultsViewer::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown && (event.keyDown.keyCode == kbEnter || event.keyDown.keyCode == kbSpace)) {
+        const bool enter = event.keyDown.keyCode == kbEnter;
+        ClearEvent(event);
+        // Either may bring another window to the front; this view lives on.
+        if (enter) OpenHit(Focused);
+        else if (TagHit(Focused) && Focused + 1 < Range) FocusItem(Focused + 1);
+        DrawView();
+        return;
+    }
+    TListViewer::HandleEvent(event);
+}
+
+bool TSearchResultsViewer::OpenHit(int32_t item) {
+    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
+    const TSearchResultRow& row = rows_[static_cast<std::size_t>(item)];
+    TFileWindow* window = OpenListWindow(row.path, true);
+    if (!window || !window->Viewer()->HasLine(row.line)) return false;
+    TFileListViewer* viewer = window->Viewer();
+    // The viewer's search goes on from the hit with the same text.
+    if (!viewer->SearchRec) viewer->SearchRec.reset(new TSearchRec);
+    *viewer->SearchRec = Search;
+    viewer->ShowSearchHit(TSearchHit{row.column, row.line});
+    viewer->UpdateIndicator();
+    return true;
+}
+
+bool TSearchResultsViewer::TagHit(int32_t item) {
+    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
+    TSearchResultRow& row = rows_[static_cast<std::size_t>(item)];
+    TWindow* results = dynamic_cast<TWindow*>(owner);
+    TFileWindow* window = OpenListWindow(row.path, false);
+    if (!window) return false;
+    TFileListViewer* viewer = window->Viewer();
+    if (!viewer->IdleSeen) {
+        // A list just opened settles its board first (the To dialog, or
+        // DFS mode) as in front of the operator, so the tag goes there.
+        window->Select();
+        TEvent idle = TEvent::Command(cmIdle);
+        window->HandleEvent(idle);
+    }
+    // Tagging goes on from the results.
+    if (results && TProgram::deskTop && TProgram::deskTop->Current() != results) results->Select();
+    if (!viewer->HasLine(row.line)) return false;
+    const TLineRec rec = viewer->List->GetLineRec(row.line);
+    if (rec.SizeCol <= kMinToggleSizeCol) return false;
+    bool changed = false;
+    if (rec.TypeFlags & lfTagged) changed = viewer->UntagLine(row.line);
+    else if (!(rec.TypeFlags & (lfTagged | lfRequested))) changed = viewer->TagLine(row.line);
+    row.tagged = (viewer->List->LineTypeFlags(row.line) & lfTagged) != 0;
+    viewer->DrawView();
+    viewer->UpdateIndicator();
+    return changed;
+}
+
+TSearchResultsWindow::TSearchResultsWindow(const TRect& bounds)
+    : TWindow(bounds, "Search results", TFileWindow::NextNumber()) {
+    options |= ofTileable;
+    TRect interior = GetExtent();
+    interior.Grow(-1, -1);
+    viewer_ = Insert(std::make_unique<TSearchResultsViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));
+}
+
+void TSearchResultsWindow::SetSummary(const std::string& text, long hits, int failed, bool cancelled) {
+    std::string t = "\"" + text + "\": " + std::to_string(hits) + (hits == 1 ? " hit" : " hits");
+    if (failed > 0) t += ", " + std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be read";
+    if (cancelled) t += ", cancelled";
+    SetTitle(t);
+    DrawView();
+}
+
+TFileWindow* FindListWindow(const std::string& path) {
+    if (!TProgram::deskTop) return nullptr;
+    TView* found = TProgram::deskTop->FirstThat([&](TView* v) {
+        auto* w = dynamic_cast<TFileWindow*>(v);
+        return w && w->Viewer() && w->Viewer()->List && w->Viewer()->List->IsLoaded() &&
+               w->Viewer()->List->FileName() == path;
+    });
+    return static_cast<TFileWindow*>(found);
+}
+
+TFileWindow* OpenListWindow(const std::string& path, bool front) {
+    if (TFileWindow* w = FindListWindow(path)) {
+        if (front) w->Select();
+        return w;
+    }
+    if (!TProgram::application) return nullptr;
+    // An invalid window (the list did not load) is destroyed by InsertWindow.
+    return dynamic_cast<TFileWindow*>(TProgram::application->InsertWindow(std::make_unique<TFileWindow>(path, false)));
+}
+
+}  // namespace nivra
