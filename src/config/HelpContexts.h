@@ -45,6 +45,7 @@ enum : uint16_t {
     hcAddressHistory = 47,
     hcTagging = 48,
     hcSelectMask = 49,
+    hcSearchAll = 54,
     // The freq manager's dialogs and questions.
     hcFreqList = 50,
     hcEditFreq = 51,
@@ -71,7 +72,7 @@ inline constexpr THelpContextName kHelpContextNames[] = {
     {"FromDialog", hcFromDialog},   {"ToDialog", hcToDialog},       {"CpsDialog", hcCpsDialog},
     {"AddressHistory", hcAddressHistory}, {"Tagging", hcTagging},   {"SelectMask", hcSelectMask},
     {"FreqList", hcFreqList},       {"EditFreq", hcEditFreq},       {"CreateFreqs", hcCreateFreqs},
-    {"BusyFlag", hcBusyFlag},
+    {"BusyFlag", hcBusyFlag},       {"SearchAll", hcSearchAll},
 };
 
 }  // namespace nivra

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "config/HelpContexts.h"
 #include "config/Strings.h"
 #include "filelist/ListStore.h"
 #include "platform/Paths.h"
@@ -111,6 +112,7 @@ TSearchResultsWindow* FindResultsWindow() {
 std::unique_ptr<TDialog> CreateSearchAllDialog() {
     auto d = std::make_unique<TDialog>(TRect(0, 0, 56, 20), "Search all lists");
     d->options |= ofCentered;
+    d->helpCtx = hcSearchAll;
     auto* input = d->Insert(std::make_unique<TInputLine>(TRect(12, 2, 50, 3), kMaxSearchText));
     d->Insert(std::make_unique<TLabel>(TRect(3, 2, 11, 3), "String", input));
     d->Insert(std::make_unique<THistory>(TRect(50, 2, 53, 3), input, kSearchHistory));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "config/HelpContexts.h"
 #include "config/Commands.h"
 #include "filelist/LineRec.h"
 #include "filelist/ListStore.h"
@@ -154,6 +155,7 @@ bool TSearchResultsViewer::TagHit(int32_t item) {
 TSearchResultsWindow::TSearchResultsWindow(const TRect& bounds)
     : TWindow(bounds, "Search results", TFileWindow::NextNumber()) {
     options |= ofTileable;
+    helpCtx = hcSearchAll;
     TRect interior = GetExtent();
     interior.Grow(-1, -1);
     viewer_ = Insert(std::make_unique<TSearchResultsViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/HelpContexts.h"
 #include "extern/ArchiveFixture.h"
 #include "extern/Archivers.h"
 #include "extern/TempFiles.h"
@@ -68,6 +69,7 @@ protected:
 };
 
 TEST_F(SearchAllResults, RowsAreSortedByBoardThenLine) {
+    EXPECT_EQ(results->helpCtx, hcSearchAll);  // F1 opens the feature's topic
     Search("nodelist");
     EXPECT_EQ(RowTexts(), (std::vector<std::string>{"boarda.lst 2:5020/1|2", "boarda.lst 2:5020/1|4",
                                                      "boarda.lst 2:5020/1|5", "boardb.lst 2:5020/2|1"}));
@@ -262,6 +264,7 @@ TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {
     rec.mask = "*.LST";
     rec.folder = TSearchAllRec::kSubdirectories;
     auto d = CreateSearchAllDialog();
+    EXPECT_EQ(d->helpCtx, hcSearchAll);  // F1 opens the feature's topic
     d->SetDataRecord(SearchAllRecToData(rec));
     TSearchAllRec back;
     SearchAllRecFromData(d->DataRecord(), back);
