@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "ListGenerator.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/EntryParser.h"
@@ -35,22 +36,7 @@
 namespace {
 
 using namespace nivra;
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
-
-double MedianMs(int runs, const std::function<double()>& work) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) t.push_back(work());
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
-double TimedShell(const std::string& cmd) {
-    auto t0 = Clock::now();
-    if (std::system(cmd.c_str()) == -1) std::fprintf(stderr, "cannot run: %s\n", cmd.c_str());
-    return Ms(t0);
-}
+using namespace nivra::bench;
 
 struct Options {
     int lists = 200;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "ListGenerator.h"
 #include "config/Commands.h"
 #include "filelist/AreaTemplate.h"
@@ -40,18 +41,7 @@
 namespace {
 
 using namespace nivra;
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-double MedianMs(int runs, const std::function<double()>& work) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) t.push_back(work());
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+using namespace nivra::bench;
 
 // Answers the viewer's broadcasts as the freq manager does.
 class BenchManager : public TView {

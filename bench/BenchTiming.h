@@ -1,0 +1,35 @@
+#pragma once
+// Timing for the benchmarks: wall-clock milliseconds, the median of a few
+// runs, and a shell command timed as a whole process (wc, grep, less).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nivra::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Ms(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// `work` returns the milliseconds of the part it measures.
+inline double MedianMs(int runs, const std::function<double()>& work) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) t.push_back(work());
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+inline double TimedShell(const std::string& cmd) {
+    auto t0 = Clock::now();
+    if (std::system(cmd.c_str()) == -1) std::fprintf(stderr, "cannot run: %s\n", cmd.c_str());
+    return Ms(t0);
+}
+
+}  // namespace nivra::bench
