@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "SampleJourney.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/TmuxSession.h"
@@ -36,19 +37,6 @@ struct SampleFixture {
     }
 };
 
-// Starts nivra on the sample list and confirms the board's address.
-void OpenSample(TmuxSession& s) {
-    ASSERT_TRUE(s.Started());
-    ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
-    ASSERT_TRUE(s.WaitForText("To:   2:5020/9999")) << s.Screen();
-    // The dialog may be drawn a moment before its modal run reads keys.
-    const std::string title = "BBSFILES.TXT \u2550\u2550> 2:5020/9999";
-    for (int i = 0; i < 5 && !s.WaitForText(title, 400); ++i)
-        if (s.Screen().find("Set address To:") != std::string::npos) s.SendKeys({"Enter"});
-    ASSERT_TRUE(s.WaitForText(title)) << s.Screen();
-    ASSERT_TRUE(s.WaitForText("Line     1/39")) << s.Screen();
-}
-
 // Moves the focus down from line 1 to `line` (1-based), one key at a time.
 void FocusLine(TmuxSession& s, int line) {
     for (int i = 1; i < line; ++i) s.SendKeys({"Down"});
@@ -61,7 +49,7 @@ TEST(FreqJourney, TagListDeleteAddQuitWithoutCreatingAndTagAfresh) {
     ASSERT_TRUE(f.dir.Write("netmail/1.msg", ""));
     {
         TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.workDir = f.dir.Path()});
-        ASSERT_NO_FATAL_FAILURE(OpenSample(s));
+        ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
         // ARJ241A.EXE and PKZ204G.EXE are lines 11 and 12.
         ASSERT_NO_FATAL_FAILURE(FocusLine(s, 11));
         s.SendKeys({"Space"});
@@ -104,7 +92,7 @@ TEST(FreqJourney, TagListDeleteAddQuitWithoutCreatingAndTagAfresh) {
     EXPECT_TRUE(f.dir.Exists("BBSFILES.VDX"));
     {
         TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.workDir = f.dir.Path()});
-        ASSERT_NO_FATAL_FAILURE(OpenSample(s));
+        ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
         EXPECT_TRUE(s.WaitForText("0 Freqs")) << s.Screen();
         ASSERT_NO_FATAL_FAILURE(FocusLine(s, 11));
         s.SendKeys({"Space"});
@@ -124,7 +112,7 @@ TEST(FreqJourney, BinkModeWritesRequestAndFlowFilesAndMarksTheLines) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     SampleFixture f("MODE BINK\nBINKOUTBOUND out\nATTR Cra\n");
     TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.workDir = f.dir.Path()});
-    ASSERT_NO_FATAL_FAILURE(OpenSample(s));
+    ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
     ASSERT_NO_FATAL_FAILURE(FocusLine(s, 11));
     s.SendKeys({"Space"});
     ASSERT_TRUE(s.WaitForText("1 Freqs")) << s.Screen();

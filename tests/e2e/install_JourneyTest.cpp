@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "SampleJourney.h"
 #include "platform/ShellQuote.h"
 #include "support/TempDir.h"
 #include "support/TmuxSession.h"
@@ -45,15 +46,7 @@ TEST(InstalledJourney, SampleListTagAndCreateInBinkMode) {
 
     TmuxSession s(ShellQuote(prefix.File("bin/nivra")) + " /Cnivra.cfg BBSFILES.TXT",
                   {.workDir = work.Path(), .env = {{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}}});
-    ASSERT_TRUE(s.Started());
-    ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
-    ASSERT_TRUE(s.WaitForText("To:   2:5020/9999")) << s.Screen();
-    const std::string title = "BBSFILES.TXT \u2550\u2550> 2:5020/9999";
-    for (int i = 0; i < 5 && !s.WaitForText(title, 400); ++i)
-        if (s.Screen().find("Set address To:") != std::string::npos) s.SendKeys({"Enter"});
-    ASSERT_TRUE(s.WaitForText(title)) << s.Screen();
-    // Open at its first line.
-    ASSERT_TRUE(s.WaitForText("Line     1/39")) << s.Screen();
+    ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
 
     if (IsFile(prefix.File("share/nivra/NIVRA.HLP")) || IsFile(prefix.File("share/nivra/nivra.hlp"))) {
         s.SendKeys({"F1"});
