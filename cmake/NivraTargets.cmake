@@ -60,5 +60,7 @@ function(nivra_add_test area)
   add_executable(test_${area} ${srcs})
   nivra_set_options(test_${area})
   target_link_libraries(test_${area} PRIVATE ${ARGN} nivra_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${area})
+  # No test writes the catalog in the user's home; those that need one
+  # name their own.
+  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${area} ENVIRONMENT NIVRA_CATALOG=NO)
 endfunction()

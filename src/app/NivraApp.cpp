@@ -23,6 +23,7 @@
 #include "tui/views/StatusLine.h"
 #include "viewer/KeyTranslate.h"
 #include "viewer/SearchAllWindow.h"
+#include "viewer/NewFilesWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
 
@@ -178,6 +179,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
         case cmChangeDir: ChangeDir(); break;
         case cmAbout: AboutBox(); break;
         case cmSearchAll: SearchAllLists(DefaultDir); break;
+        case cmNewFiles: ShowNewFiles(); break;
         case cmReadConfig:
             ReadConfig();
             Redraw();

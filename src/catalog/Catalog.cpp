@@ -438,14 +438,24 @@ std::string DefaultCatalogPath(const char* stateHome, const char* home) {
     return "catalog.db";
 }
 
+namespace {
+
+// "" for NO (turned off), else the path; nullopt when nothing is said.
+std::optional<std::string> CatalogWord(std::string value) {
+    value = SlashPath(Trim(value));
+    if (value.empty()) return std::nullopt;
+    std::string upper = value;
+    UpCaseStr(upper);
+    return upper == "NO" ? std::string() : value;
+}
+
+}  // namespace
+
 std::string CatalogPath() {
-    if (std::optional<std::string> v = ConfigString("[DIRECTORY]", "CATALOG")) {
-        std::string value = SlashPath(Trim(*v));
-        std::string upper = value;
-        UpCaseStr(upper);
-        if (upper == "NO") return {};
-        if (!value.empty()) return value;
-    }
+    if (std::optional<std::string> v = ConfigString("[DIRECTORY]", "CATALOG"))
+        if (std::optional<std::string> path = CatalogWord(*v)) return *path;
+    if (const char* env = std::getenv("NIVRA_CATALOG"))
+        if (std::optional<std::string> path = CatalogWord(env)) return *path;
     return DefaultCatalogPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 

@@ -136,9 +136,10 @@ private:
     int version_ = 0;
 };
 
-// Where the catalog lives: [DIRECTORY] CATALOG, else
-// $XDG_STATE_HOME/nivra/catalog.db (~/.local/state/nivra/). Empty when
-// CATALOG NO turns it off. Reads the configuration: the owner's thread.
+// Where the catalog lives: [DIRECTORY] CATALOG, else the environment's
+// NIVRA_CATALOG, else $XDG_STATE_HOME/nivra/catalog.db
+// (~/.local/state/nivra/). Empty when the first of them that is set says
+// NO. Reads the configuration: the owner's thread.
 std::string CatalogPath();
 // The default from the two variables (either may be null).
 std::string DefaultCatalogPath(const char* stateHome, const char* home);

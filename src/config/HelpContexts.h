@@ -46,6 +46,7 @@ enum : uint16_t {
     hcTagging = 48,
     hcSelectMask = 49,
     hcSearchAll = 54,
+    hcNewFiles = 60,
     // The freq manager's dialogs and questions.
     hcFreqList = 50,
     hcEditFreq = 51,
@@ -73,6 +74,7 @@ inline constexpr THelpContextName kHelpContextNames[] = {
     {"AddressHistory", hcAddressHistory}, {"Tagging", hcTagging},   {"SelectMask", hcSelectMask},
     {"FreqList", hcFreqList},       {"EditFreq", hcEditFreq},       {"CreateFreqs", hcCreateFreqs},
     {"BusyFlag", hcBusyFlag},       {"SearchAll", hcSearchAll},
+    {"NewFiles", hcNewFiles},
 };
 
 }  // namespace nivra

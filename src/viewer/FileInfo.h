@@ -10,6 +10,7 @@
 
 #include "ftn/FtnAddress.h"
 #include "platform/CodePages.h"
+#include "viewer/NewFileMarks.h"
 
 namespace nivra {
 
@@ -30,12 +31,17 @@ struct TFileInfoData {
     FtnAddress From;
     TCodePage CodePage = TCodePage::Cp866;  // the page the list is shown in
     bool PageGuessed = false;               // chosen by the guess (AUTO)
+    std::string History;                    // what is new since the list before ("": nothing to say)
 };
 
 struct TFileInfoLine {
     int Row = 0;
     std::string Text;
 };
+
+// The history line of the dialog for a list's marks ("" while the catalog
+// has not answered, or when there is none).
+std::string HistoryText(const TNewFileMarks& marks);
 
 // The dialog's lines with their rows, "~" marks included; at most
 // maxAkaLines AKA lines, the last of a cut list ending in "...".

@@ -16,6 +16,7 @@
 //   ViewerTags.cpp       tagging: TagLine ... MarkRequested, BuildFreq, Space,
 //                        the right-button drag, select by mask, tags at load
 //   ViewerMacros.cpp     ExpandListMacros
+//   ViewerNews.cpp       the catalog's new-file marks and their commands
 //
 // Broadcasts answered (info is a line number unless said otherwise):
 //   cmFindFileViewer    nil or a std::string* equal to ListName -> this viewer
@@ -50,6 +51,7 @@
 #include "tui/views/ListViewer.h"
 #include "filelist/ListSettings.h"
 #include "ftn/FtnAddress.h"
+#include "viewer/NewFileMarks.h"
 
 namespace nivra {
 
@@ -58,6 +60,7 @@ class TAreaIndicator;
 class TScrollBar;
 class KeyTable;
 class TFreq;
+class TCatalogJob;
 struct FtnAddress;
 
 // TSearchRec belongs to the search code; the deleter is defined beside it so
@@ -142,6 +145,17 @@ public:
     // ShellQuoted quotes each value for a command line.
     void ExpandListMacros(std::string& text, TMacroMode mode = TMacroMode::Insert) const;
 
+    // New files (ViewerNews.cpp). The list is compared with the catalog
+    // and recorded on a thread of its own once loaded; the marks arrive on
+    // an idle cycle.
+    void StartCatalog();
+    // Takes the marks when they have come; true when they did.
+    bool PollCatalog();
+    // Waits for the catalog's answer and takes it (tests).
+    void WaitForCatalog();
+    void GoToNew(bool forward);   // cmNextNew / cmPrevNew
+    int32_t SelectNew();          // cmSelectNew: tags every new file; the number tagged
+
     // Sends cmSetWindowTitle with `title` to the owner window.
     void SetWindowTitle(const std::string& title);
     // The line is inside the list and the list is loaded: the only lines
@@ -170,6 +184,7 @@ public:
     std::unique_ptr<KeyTable> Keys;                            // bindings of scope VIEWER
     bool EraseList = false;                                    // extracted list erased after reading
     bool IdleSeen = false;                                     // the first cmIdle was processed
+    TNewFileMarks NewMarks;                                    // the catalog's answer for this list
 
     // bulkAskedArea_ outside a selection.
     static constexpr int32_t kNotBulk = -2;
@@ -188,6 +203,8 @@ private:
     bool ConvertNavigation(TEvent& event);
     void HandleBroadcast(TEvent& event);
     void FirstIdle();
+    void EnableNewCommands();
+    std::unique_ptr<TCatalogJob> catalogJob_;   // until the list is recorded
     void IdleRefresh();
     std::string shownTitle_;   // the last title sent to the window
     int32_t bulkAskedArea_ = kNotBulk;  // in a selection: the area last asked for a board

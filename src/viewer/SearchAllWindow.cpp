@@ -127,8 +127,11 @@ bool TSearchResultsViewer::OpenHit(int32_t item) {
 bool TSearchResultsViewer::TagHit(int32_t item) {
     if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
     TSearchResultRow& row = rows_[static_cast<std::size_t>(item)];
-    TWindow* results = dynamic_cast<TWindow*>(owner);
-    TFileWindow* window = OpenListWindow(row.path, false);
+    return ToggleListTag(row.path, row.line, dynamic_cast<TWindow*>(owner), row.tagged);
+}
+
+bool ToggleListTag(const std::string& path, int32_t line, TWindow* results, bool& tagged) {
+    TFileWindow* window = OpenListWindow(path, false);
     if (!window) return false;
     TFileListViewer* viewer = window->Viewer();
     if (!viewer->IdleSeen) {
@@ -140,13 +143,13 @@ bool TSearchResultsViewer::TagHit(int32_t item) {
     }
     // Tagging goes on from the results.
     if (results && TProgram::deskTop && TProgram::deskTop->Current() != results) results->Select();
-    if (!viewer->HasLine(row.line)) return false;
-    const TLineRec rec = viewer->List->GetLineRec(row.line);
+    if (!viewer->HasLine(line)) return false;
+    const TLineRec rec = viewer->List->GetLineRec(line);
     if (rec.SizeCol <= kMinToggleSizeCol) return false;
     bool changed = false;
-    if (rec.TypeFlags & lfTagged) changed = viewer->UntagLine(row.line);
-    else if (!(rec.TypeFlags & (lfTagged | lfRequested))) changed = viewer->TagLine(row.line);
-    row.tagged = (viewer->List->LineTypeFlags(row.line) & lfTagged) != 0;
+    if (rec.TypeFlags & lfTagged) changed = viewer->UntagLine(line);
+    else if (!(rec.TypeFlags & (lfTagged | lfRequested))) changed = viewer->TagLine(line);
+    tagged = (viewer->List->LineTypeFlags(line) & lfTagged) != 0;
     viewer->DrawView();
     viewer->UpdateIndicator();
     return changed;

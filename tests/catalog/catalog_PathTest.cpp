@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "catalog/Catalog.h"
 #include "config/Config.h"
 
@@ -11,28 +14,39 @@ namespace {
 TEST(CatalogPath, ConfigurationThenStateDirectoryThenHome) {
     struct Case {
         const char* config;
-        const char* stateHome;
+        const char* env;   // NIVRA_CATALOG; null: unset
         const char* expected;
     };
     const Case cases[] = {
-        {"", "/st", "/st/nivra/catalog.db"},
-        {"[DIRECTORY]\nCATALOG /srv/fido/seen.db\n", "/st", "/srv/fido/seen.db"},
-        {"[DIRECTORY]\nCATALOG \"/srv/my lists/seen.db\"\n", "/st", "/srv/my lists/seen.db"},
-        {"[DIRECTORY]\nCATALOG NO\n", "/st", ""},
-        {"[DIRECTORY]\nCATALOG no\n", "/st", ""},
+        {"", nullptr, "/st/nivra/catalog.db"},
+        {"[DIRECTORY]\nCATALOG /srv/fido/seen.db\n", nullptr, "/srv/fido/seen.db"},
+        {"[DIRECTORY]\nCATALOG \"/srv/my lists/seen.db\"\n", "NO", "/srv/my lists/seen.db"},
+        {"[DIRECTORY]\nCATALOG NO\n", "/x/seen.db", ""},
+        {"[DIRECTORY]\nCATALOG no\n", nullptr, ""},
+        {"", "NO", ""},
+        {"", "/x/seen.db", "/x/seen.db"},
+        {"", "", "/st/nivra/catalog.db"},
     };
-    const char* oldState = std::getenv("XDG_STATE_HOME");
-    const std::string saved = oldState ? oldState : "";
+    auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+            ::setenv(name, v->c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    const auto oldState = keep("XDG_STATE_HOME"), oldCatalog = keep("NIVRA_CATALOG");
+    ::setenv("XDG_STATE_HOME", "/st", 1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.config);
+        SCOPED_TRACE(std::string(c.config) + " / " + (c.env ? c.env : "unset"));
         LoadConfigText(c.config);
-        ::setenv("XDG_STATE_HOME", c.stateHome, 1);
+        restore("NIVRA_CATALOG", c.env ? std::optional<std::string>(c.env) : std::nullopt);
         EXPECT_EQ(CatalogPath(), c.expected);
     }
-    if (oldState)
-        ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_STATE_HOME");
+    restore("XDG_STATE_HOME", oldState);
+    restore("NIVRA_CATALOG", oldCatalog);
     LoadConfigText("");
     // A relative XDG_STATE_HOME is to be ignored, as the standard says.
     EXPECT_EQ(DefaultCatalogPath("state", "/home/op"), "/home/op/.local/state/nivra/catalog.db");

@@ -51,7 +51,7 @@ protected:
 
     int Run(const std::string& args, std::string& out, std::string& err) {
         const std::string errFile = (dir_ / "stderr.txt").string();
-        const std::string cmd = "cd '" + dir_.string() + "' && XDG_STATE_HOME='" + (dir_ / "state").string() +
+        const std::string cmd = "cd '" + dir_.string() + "' && env -u NIVRA_CATALOG XDG_STATE_HOME='" + (dir_ / "state").string() +
                                 "' '" NIVRA_LIST_BIN "' /Cnivra.cfg " + args + " 2>'" + errFile + "'";
         out.clear();
         FILE* p = ::popen(cmd.c_str(), "r");
