@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <numeric>
+#include <string_view>
 #include <unordered_set>
 
 #include "config/Config.h"
@@ -79,6 +80,11 @@ public:
     }
     int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
     bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    // Valid until the next step.
+    std::string_view View(int col) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+        return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string_view();
+    }
     std::string Text(int col) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
         return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
@@ -122,13 +128,22 @@ std::string ListKey(const std::string& name) {
     return key;
 }
 
-std::string EntryKey(const std::string& name, int64_t size, const std::string& date) {
-    std::string key = name;
-    key += '\x1F';
-    key += std::to_string(size);
-    key += '\x1F';
-    key += date;
-    return key;
+// An entry's identity as a 64-bit hash (FNV-1a over name, size and date):
+// comparing a large list takes one set of numbers, not of strings. Two
+// entries of one board's list sharing a hash (about 1 in 10^7 for a list
+// of a million) would hide one new file, never invent one.
+uint64_t EntryKey(std::string_view name, int64_t size, std::string_view date) {
+    uint64_t h = 14695981039346656037ull;
+    auto add = [&](unsigned char c) {
+        h ^= c;
+        h *= 1099511628211ull;
+    };
+    for (char c : name) add(static_cast<unsigned char>(c));
+    add(0x1F);
+    for (int i = 0; i < 8; ++i) add(static_cast<unsigned char>(static_cast<uint64_t>(size) >> (8 * i)));
+    add(0x1F);
+    for (char c : date) add(static_cast<unsigned char>(c));
+    return h;
 }
 
 }  // namespace
@@ -246,15 +261,16 @@ std::optional<TCatalogMarks> TCatalog::Compare(const TCatalogList& list, std::op
             return std::nullopt;
         }
     int failedRc = SQLITE_OK;
-    auto readKeys = [&](Statement& s, std::unordered_set<std::string>& into) {
+    auto readKeys = [&](Statement& s, std::unordered_set<uint64_t>& into) {
         int rc;
-        while ((rc = s.Step()) == SQLITE_ROW) into.insert(EntryKey(s.Text(0), s.Int(1), s.Text(2)));
+        while ((rc = s.Step()) == SQLITE_ROW) into.insert(EntryKey(s.View(0), s.Int(1), s.View(2)));
         if (rc != SQLITE_DONE) failedRc = rc;
         s.Reset();
     };
     // Per board: the keys that are new (`fresh`) or, for an unrecorded
     // version, the keys known before (`known`, anything else is new).
-    std::vector<std::unordered_set<std::string>> keys(list.boards.size());
+    std::vector<std::unordered_set<uint64_t>> keys(list.boards.size());
+    if (keys.size() == 1) keys[0].reserve(list.entries.size());
     std::vector<bool> newIsUnknown(list.boards.size(), false);
     for (std::size_t b = 0; b < list.boards.size() && failedRc == SQLITE_OK; ++b) {
         findList.Bind(1, list.boards[b]).Bind(2, name);
@@ -289,7 +305,7 @@ std::optional<TCatalogMarks> TCatalog::Compare(const TCatalogList& list, std::op
             if (!recorded && *since <= now) {
                 // This version's entries the catalog lacks are first seen
                 // now.
-                std::unordered_set<std::string> known;
+                std::unordered_set<uint64_t> known;
                 keysOf.Bind(1, lid);
                 readKeys(keysOf, known);
                 for (const TCatalogEntry& e : list.entries)

@@ -2,6 +2,7 @@
 // list's window.
 
 #include <algorithm>
+#include <filesystem>
 
 #include "config/HelpContexts.h"
 #include "config/Commands.h"
@@ -176,8 +177,12 @@ TFileWindow* FindListWindow(const std::string& path) {
     if (!TProgram::deskTop) return nullptr;
     TView* found = TProgram::deskTop->FirstThat([&](TView* v) {
         auto* w = dynamic_cast<TFileWindow*>(v);
-        return w && w->Viewer() && w->Viewer()->List && w->Viewer()->List->IsLoaded() &&
-               w->Viewer()->List->FileName() == path;
+        if (!w || !w->Viewer() || !w->Viewer()->List || !w->Viewer()->List->IsLoaded()) return false;
+        // The same file under another name too: the New files window has
+        // the absolute path of a list opened by a relative one.
+        const std::string& open = w->Viewer()->List->FileName();
+        std::error_code ec;
+        return open == path || std::filesystem::equivalent(open, path, ec);
     });
     return static_cast<TFileWindow*>(found);
 }
