@@ -40,6 +40,13 @@ int DayNumber(std::string_view name, std::string_view base) {
     return v >= 1 && v <= 366 ? v : -1;
 }
 
+// The index directory and the parents a fresh account lacks
+// (~/.local/state).
+void MakeDirs(const std::string& dir) {
+    for (std::size_t at = 1; at <= dir.size(); ++at)
+        if (at == dir.size() || dir[at] == '/') ::mkdir(dir.substr(0, at).c_str(), 0700);
+}
+
 bool ReadWholeFd(int fd, std::string& out, uint64_t size) {
     out.resize(size);
     std::size_t at = 0;
@@ -127,7 +134,7 @@ void TNodelist::Build(TSource& s) {
             } else {
                 snap->Records = ScanNodelist(text).Records;
                 if (snap->Records.empty()) problem = s.Path + ": no nodelist lines in it";
-                ::mkdir(indexDir_.c_str(), 0700);
+                MakeDirs(indexDir_);
                 // An index that cannot be kept costs only the next start's scan.
                 SaveNodeIndex(indexPath, snap->Id, snap->Records);
             }
