@@ -47,17 +47,18 @@ void MakeDirs(const std::string& dir) {
         if (at == dir.size() || dir[at] == '/') ::mkdir(dir.substr(0, at).c_str(), 0700);
 }
 
-bool ReadWholeFd(int fd, std::string& out, uint64_t size) {
-    out.resize(size);
-    std::size_t at = 0;
-    while (at < out.size()) {
-        const ssize_t got = ::pread(fd, out.data() + at, out.size() - at, off_t(at));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
-        at += std::size_t(got);
+// The whole file; new[] leaves the bytes unset, so nothing is written
+// twice (zeroing megabytes costs as much as scanning them).
+bool ReadWholeFd(int fd, std::unique_ptr<char[]>& buf, uint64_t size, std::size_t& got) {
+    buf.reset(new char[size + 1]);
+    got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, buf.get() + got, size - got, off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += std::size_t(n);
     }
-    out.resize(at);
     return true;
 }
 
@@ -128,11 +129,12 @@ void TNodelist::Build(TSource& s) {
     } else {
         const std::string indexPath = IndexPathFor(indexDir_, s.Path);
         if (!LoadNodeIndex(indexPath, snap->Id, snap->Records)) {
-            std::string text;
-            if (!ReadWholeFd(snap->Fd, text, snap->Id.Size)) {
+            std::unique_ptr<char[]> text;
+            std::size_t size = 0;
+            if (!ReadWholeFd(snap->Fd, text, snap->Id.Size, size)) {
                 problem = s.Path + ": " + std::strerror(errno);
             } else {
-                snap->Records = ScanNodelist(text).Records;
+                snap->Records = ScanNodelist(std::string_view(text.get(), size)).Records;
                 if (snap->Records.empty()) problem = s.Path + ": no nodelist lines in it";
                 MakeDirs(indexDir_);
                 // An index that cannot be kept costs only the next start's scan.
@@ -149,6 +151,7 @@ void TNodelist::Build(TSource& s) {
         problems_.push_back(problem);
     }
     s.Building = false;
+    built_.notify_all();
 }
 
 void TNodelist::Refresh(TSource& s) {
@@ -215,17 +218,13 @@ TNodeLookup TNodelist::Lookup(const FtnAddress& address) {
 
 bool TNodelist::WaitReady(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        bool ready = true;
-        for (auto& s : sources_) {
-            Refresh(*s);
-            std::lock_guard<std::mutex> lock(mutex_);
-            ready = ready && !s->Building && (s->Current || !s->LastProblem.empty());
-        }
-        if (ready) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    for (auto& s : sources_) Refresh(*s);
+    std::unique_lock<std::mutex> lock(mutex_);
+    return built_.wait_until(lock, until, [this] {
+        for (auto& s : sources_)
+            if (s->Building || (!s->Current && s->LastProblem.empty())) return false;
+        return true;
+    });
 }
 
 std::vector<std::string> TNodelist::TakeProblems() {

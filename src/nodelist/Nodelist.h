@@ -6,6 +6,7 @@
 // old version answers, so an answer never mixes two versions.
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,6 +62,7 @@ private:
     std::vector<std::unique_ptr<TSource>> sources_;
     std::string indexDir_;
     std::mutex mutex_;
+    std::condition_variable built_;  // a build ended
     std::vector<std::string> problems_;
 };
 

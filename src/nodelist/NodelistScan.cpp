@@ -77,7 +77,16 @@ std::string_view Field(std::string_view line, std::size_t& pos) {
     return f;
 }
 
-std::size_t CountFields(std::string_view line) { return std::size_t(std::count(line.begin(), line.end(), ',')) + 1; }
+// Whether the line has at least `n` fields; stops counting there.
+bool HasFields(std::string_view line, std::size_t n) {
+    std::size_t fields = 1;
+    for (const char* p = line.data(), *end = p + line.size(); fields < n; ++fields) {
+        p = static_cast<const char*>(std::memchr(p, ',', std::size_t(end - p)));
+        if (p == nullptr) return false;
+        ++p;
+    }
+    return true;
+}
 
 // A system line has keyword, number, name, location, sysop, phone and
 // speed; flags may follow.
@@ -99,7 +108,7 @@ public:
         const std::string_view numberText = Field(line, pos);
         if (k == Keyword::Boss) return Boss(numberText);
         const int32_t n = Number(numberText);
-        if (k == Keyword::Unknown || n < 0 || CountFields(line) < kSystemFields) return Damaged(k);
+        if (k == Keyword::Unknown || n < 0 || !HasFields(line, kSystemFields)) return Damaged(k);
         switch (k) {
             case Keyword::Zone:
                 zone_ = net_ = n, node_ = 0, hasZone_ = hasNet_ = true, boss_ = false;
@@ -170,7 +179,10 @@ TNodelistScan ScanNodelist(std::string_view text, uint32_t baseOffset) {
         if (!line.empty() && line[0] != ';') scanner.Line(line, uint32_t(baseOffset + at));
         at = end + 1;
     }
-    std::stable_sort(out.Records.begin(), out.Records.end(), RecordKeyLess);
+    // By address, and of one address the line that came first.
+    std::sort(out.Records.begin(), out.Records.end(), [](const TNodeRecord& a, const TNodeRecord& b) {
+        return RecordKeyLess(a, b) || (!RecordKeyLess(b, a) && a.Offset < b.Offset);
+    });
     const auto same = [](const TNodeRecord& a, const TNodeRecord& b) {
         return !RecordKeyLess(a, b) && !RecordKeyLess(b, a);
     };
@@ -181,7 +193,7 @@ TNodelistScan ScanNodelist(std::string_view text, uint32_t baseOffset) {
 }
 
 bool ParseNodeLine(std::string_view line, TNodeEntry& e) {
-    if (CountFields(line) < kSystemFields) return false;
+    if (!HasFields(line, kSystemFields)) return false;
     std::size_t pos = 0;
     const Keyword k = KeywordOf(Field(line, pos));
     if (k == Keyword::Unknown || k == Keyword::Boss) return false;
