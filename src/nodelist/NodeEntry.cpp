@@ -45,16 +45,16 @@ bool HasInternetFlag(const TNodeEntry& e) {
 }
 
 std::string FreqObstacle(const TNodeEntry* e) {
-    if (e == nullptr) return "not listed in the nodelist";
+    if (e == nullptr) return "not listed";
     switch (e->Status) {
-        case NodeStatus::Down: return "Down in the nodelist (not operational)";
-        case NodeStatus::Hold: return "Hold in the nodelist (does not take calls now)";
+        case NodeStatus::Down: return "Down (not operational)";
+        case NodeStatus::Hold: return "Hold (takes no calls now)";
         case NodeStatus::Pvt:
-            if (!HasInternetFlag(*e)) return "Pvt in the nodelist, with no way to call it";
+            if (!HasInternetFlag(*e)) return "Pvt, with no way to call it";
             break;
         default: break;
     }
-    if (!TakesFileRequests(*e)) return "no file-request flag (XA..XX) in the nodelist";
+    if (!TakesFileRequests(*e)) return "no file-request flag (XA..XX)";
     return {};
 }
 

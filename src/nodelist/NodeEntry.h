@@ -40,8 +40,9 @@ bool TakesFileRequests(const TNodeEntry& e);
 // Any flag that says how to reach it over the Internet.
 bool HasInternetFlag(const TNodeEntry& e);
 
-// Why a request to this system would not arrive, in words; empty when
-// nothing stands against it. nullptr: the address is in no list read.
+// Why a request to this system would not arrive, in a few words of what
+// the nodelist says ("Down (not operational)"); empty when nothing stands
+// against it. nullptr: the address is in no list read ("not listed").
 std::string FreqObstacle(const TNodeEntry* e);
 
 // The flags in words, one line each ("CM: accepts mail 24 hours a day").

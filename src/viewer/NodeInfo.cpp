@@ -167,9 +167,12 @@ bool NodelistAllowsFreqs(const FtnAddress& board, int count) {
     const std::string why = FreqObstacle(l.Answer == NodeAnswer::Listed ? &l.Entry : nullptr);
     if (why.empty()) return true;
     const std::string name = l.Answer == NodeAnswer::Listed ? " " + l.Entry.Name : "";
-    const std::string text = FormatAddress(board) + name + ": " + why + ".\rKeep its " + std::to_string(count) +
-                             (count == 1 ? " freq" : " freqs") + " pending (No: create anyway)?";
-    return MessageBoxRect(TRect(0, 0, 60, 10), text, mfConfirmation | mfYesButton | mfNoButton) == cmNo;
+    const std::string text = "The nodelist on " + FormatAddress(board) + name + ":\r" + why + ".\rKeep its " +
+                             std::to_string(count) + (count == 1 ? " freq" : " freqs") +
+                             " pending (No: create anyway)?";
+    TRect box(0, 0, 60, 10);
+    if (TProgram::deskTop) box.Move((TProgram::deskTop->size.x - 60) / 2, (TProgram::deskTop->size.y - 10) / 2);
+    return MessageBoxRect(box, text, mfConfirmation | mfYesButton | mfNoButton) == cmNo;
 }
 
 }  // namespace nivra
