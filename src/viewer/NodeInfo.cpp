@@ -62,6 +62,13 @@ std::string NodeSummaryLine(const FtnAddress& a) {
     return line;
 }
 
+std::string NodeTitleName(const FtnAddress& a) {
+    if (!NodelistConfigured()) return {};
+    ProgramNodelist().WaitReady(50);
+    const TNodeLookup l = Ask(a);
+    return l.Answer == NodeAnswer::Listed ? " " + l.Entry.Name : std::string();
+}
+
 std::vector<std::string> NodeEntryLines(const FtnAddress& a) {
     if (!NodelistConfigured()) return {};
     const TNodeLookup l = Ask(a);
@@ -113,6 +120,11 @@ void TAddressInputLine::HandleEvent(TEvent& event) {
     if (idle || Text() != last_ || (info_ && info_->Pending())) Update();
 }
 
+void TAddressInputLine::Draw() {
+    TInputLine::Draw();
+    if (Text() != last_) Update();
+}
+
 void TAddressInputLine::SetData(const TDataRecord& rec, size_t& pos) {
     TInputLine::SetData(rec, pos);
     Update();
@@ -134,10 +146,11 @@ std::unique_ptr<TDialog> CreateNodeInfoDialog(const FtnAddress& start) {
     auto d = std::make_unique<TDialog>(TRect(0, 0, kNodeInfoWidth, kNodeInfoRows + 7), "Node info");
     d->options |= ofCentered;
     d->helpCtx = hcNodeInfo;
-    auto* info =
-        d->Insert(std::make_unique<TNodeInfoText>(TRect(3, 4, kNodeInfoWidth - 3, 4 + kNodeInfoRows), true));
-    auto* input = d->Insert(std::make_unique<TAddressInputLine>(TRect(14, 2, 40, 3), int(kMaxAddressName), info));
+    auto info = std::make_unique<TNodeInfoText>(TRect(3, 4, kNodeInfoWidth - 3, 4 + kNodeInfoRows), true);
+    auto* input =
+        d->Insert(std::make_unique<TAddressInputLine>(TRect(14, 2, 40, 3), int(kMaxAddressName), info.get()));
     input->SetDefaults(start);
+    d->Insert(std::move(info));
     d->Insert(std::make_unique<TLabel>(TRect(3, 2, 13, 3), "~A~ddress:", input));
     d->Insert(std::make_unique<TButton>(TRect(kNodeInfoWidth / 2 - 6, kNodeInfoRows + 4, kNodeInfoWidth / 2 + 6,
                                               kNodeInfoRows + 6),

@@ -23,6 +23,11 @@ bool NodelistConfigured();
 // nodelist..." while its index is made. Empty with no nodelist.
 std::string NodeSummaryLine(const FtnAddress& a);
 
+// " Name" of a listed board for a window title, "" otherwise. Waits up to
+// 50 ms for a nodelist still being indexed, so a title set right after the
+// start names the board, yet never holds up the screen longer.
+std::string NodeTitleName(const FtnAddress& a);
+
 // The whole entry, flags in words, and whether a freq can go there.
 std::vector<std::string> NodeEntryLines(const FtnAddress& a);
 
@@ -47,16 +52,21 @@ private:
 };
 
 // An address input line that keeps its TNodeInfoText in step, as the
-// operator types and while an answer is pending.
+// operator types and while an answer is pending. Insert the text view
+// after the line.
 class TAddressInputLine : public TInputLine {
 public:
     TAddressInputLine(const TRect& bounds, int maxLen, TNodeInfoText* info);
     void HandleEvent(TEvent& event) override;
+    // Also catches text put in by others (a pick list's choice): the info
+    // view, inserted after this line, is drawn after it.
+    void Draw() override;
     void SetData(const TDataRecord& rec, size_t& pos) override;
     void SetDefaults(const FtnAddress& a) { defaults_ = a; }
+    // Shows the nodelist's line for the text as it stands now.
+    void Update();
 
 private:
-    void Update();
     TNodeInfoText* info_;
     FtnAddress defaults_;
     std::string last_;

@@ -80,11 +80,12 @@ std::unique_ptr<TDialog> CreateAddressDialog(const std::string& title, const std
     auto d = std::make_unique<TDialog>(TRect(0, 2, showNode ? 60 : 40, 11 + extra), title);
     d->options |= ofCenterX;
     d->helpCtx = kind == TAddressKind::To ? hcToDialog : hcFromDialog;
-    TNodeInfoText* info = nullptr;
-    if (showNode) info = d->Insert(std::make_unique<TNodeInfoText>(TRect(4, 4, 56, 5), false));
+    std::unique_ptr<TNodeInfoText> info;
+    if (showNode) info = std::make_unique<TNodeInfoText>(TRect(4, 4, 56, 5), false);
     auto* input = d->Insert(
-        std::make_unique<TAddressInputLine>(TRect(10, 2, 30, 3), static_cast<int>(kMaxAddressName), info));
+        std::make_unique<TAddressInputLine>(TRect(10, 2, 30, 3), static_cast<int>(kMaxAddressName), info.get()));
     input->SetDefaults(shortDefaults);
+    if (info) d->Insert(std::move(info));
     // A label draws its text one cell in: "~F~rom:" needs six cells where
     // "~T~o:" needs four. It grows up to the input line, never into it.
     const int labelEnd = std::clamp(4 + 1 + CStrLen(label), 8, 10);
@@ -150,7 +151,7 @@ void TFileListViewer::AddressDialog(const std::string& title, const std::string&
 
 void TFileListViewer::SetTo() {
     AddressDialog("Set address To:", "~T~o:", Settings.To, TAddressKind::To);
-    SetWindowTitle(ShownFileName(ListName) + kTitleArrow + FormatAddress(Settings.To));
+    SetWindowTitle(ShownFileName(ListName) + kTitleArrow + FormatAddress(Settings.To) + NodeTitleName(Settings.To));
 }
 
 void TFileListViewer::SetFrom() {

@@ -47,7 +47,7 @@ TEST(NodelistJourney, TheBoardsNameAsTypedAndTheQuestionBeforeCreating) {
     s.SendLiteral("2:5020/9999");
     ASSERT_TRUE(s.WaitForText("Mail Only Board")) << s.Screen();
     s.SendKeys({"Enter"});
-    ASSERT_TRUE(s.WaitForText("BBSFILES.TXT \u2550\u2550> 2:5020/9999")) << s.Screen();
+    ASSERT_TRUE(s.WaitForText("BBSFILES.TXT \u2550\u2550> 2:5020/9999 Mail Only Board")) << s.Screen();
 
     for (int i = 1; i < 11; ++i) s.SendKeys({"Down"});
     ASSERT_TRUE(s.WaitForText("Line    11/39")) << s.Screen();

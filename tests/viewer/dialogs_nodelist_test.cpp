@@ -76,6 +76,27 @@ TEST_F(NodelistDialogs, TheToDialogNamesTheBoardAsItIsTyped) {
     EXPECT_EQ(FormatAddress(target), "2:5020/777");
 }
 
+// The pick list names each board; choosing one takes its address alone,
+// so the sysop name the record carries is kept.
+TEST_F(NodelistDialogs, ThePickListNamesTheBoardsAndTakesTheAddressAlone) {
+    list_.AddAddress(Addr(2, 5020, 42));
+    list_.AddAddress(Addr(2, 5020, 43));
+    FtnAddress target = Addr(2, 5020, 42);
+    target.Name = "Keeper";
+    h_.Keys({kbDown});
+    h_.AtIdle([&] {
+        EXPECT_TRUE(h_.Term().Contains("2:5020/43  Down: Gone Board, Tver, Petr Petrov"));
+        h_.Keys({kbDown, kbEnter});
+    });
+    h_.AtIdle([&] {
+        EXPECT_TRUE(h_.Term().Contains("Down: Gone Board"));
+        h_.Key(kbEnter);
+    });
+    ASSERT_TRUE(RunTo(target));
+    EXPECT_EQ(FormatAddress(target), "2:5020/43");
+    EXPECT_EQ(target.Name, "Keeper");
+}
+
 TEST_F(NodelistDialogs, WithoutANodelistTheToDialogIsAsBefore) {
     Use(false);
     auto d = CreateAddressDialog("Set address To:", "~T~o:", TAddressKind::To, &list_);
