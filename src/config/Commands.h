@@ -74,6 +74,7 @@ inline constexpr uint16_t cmReadConfig = 30001;   // application: re-read the co
 inline constexpr uint16_t cmContextHelp = 30002;  // application GetEvent: context help
 inline constexpr uint16_t cmPrevHelp = 30003;     // help window: previous topic
 inline constexpr uint16_t cmSearchAll = 30004;    // application: "Search all lists" (viewer/SearchAllWindow.h)
+inline constexpr uint16_t cmNodeInfo = 30005;     // application: "Node info" (viewer/NodeInfo.h)
 inline constexpr uint16_t cmNewFiles = 30020;     // application: the "New files" window of every board
 
 // A status gadget's local menu (the DOS build's top row).

@@ -56,7 +56,7 @@ constexpr KeyName kCommandNames[] = {
     {"INFO", cmFileInfo}, {"SETCPS", cmSetCPS}, {"SETTO", cmSetTo}, {"SETFROM", cmSetFrom},
     {"GOTOLINE", cmGoToLine}, {"SELECTMASK", cmSelectMask}, {"DESELECTMASK", cmDeSelectMask},
     {"TAGFILE", cmTagFile}, {"HOME", cmHome}, {"END", cmEnd}, {"SCROLLRIGHT", cmScrollRight},
-    {"SCROLLLEFT", cmScrollLeft}, {"PREVHELP", cmPrevHelp}, {"SEARCHALL", cmSearchAll},
+    {"SCROLLLEFT", cmScrollLeft}, {"PREVHELP", cmPrevHelp}, {"SEARCHALL", cmSearchAll}, {"NODEINFO", cmNodeInfo},
     {"NEWNEXT", cmNextNew}, {"NEWPREV", cmPrevNew}, {"NEWSELECT", cmSelectNew}, {"NEWFILES", cmNewFiles},
 };
 // The UI library's codes used above as literals (config does not see the
