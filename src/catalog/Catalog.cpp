@@ -42,7 +42,13 @@ const char* const kSchema1 =
     " first_version INTEGER NOT NULL,"
     " last_version INTEGER NOT NULL,"
     " line INTEGER NOT NULL,"
-    " PRIMARY KEY(list, name, size, date)) WITHOUT ROWID;";
+    " PRIMARY KEY(list, name, size, date)) WITHOUT ROWID;"
+    // The areas of each list's newest version, for naming a new file's area.
+    "CREATE TABLE area("
+    " list INTEGER NOT NULL,"
+    " first_line INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " PRIMARY KEY(list, first_line)) WITHOUT ROWID;";
 
 // Entries between two looks at the cancel flag.
 constexpr std::size_t kCancelStep = 4096;
@@ -350,7 +356,9 @@ bool TCatalog::Record(const TCatalogList& list, int64_t now, const std::atomic<b
                       " ON CONFLICT(board, name) DO UPDATE SET path=excluded.path");
     Statement getList(db_, "SELECT id FROM list WHERE board=? AND name=?");
     Statement putVersion(db_, "INSERT OR IGNORE INTO version(list, crc, seen) VALUES(?, ?, ?)");
-    Statement getVersion(db_, "SELECT id FROM version WHERE list=? AND crc=?");
+    Statement getVersion(db_, "SELECT id, id=(SELECT max(id) FROM version WHERE list=?1) FROM version WHERE list=?1 AND crc=?2");
+    Statement dropAreas(db_, "DELETE FROM area WHERE list=?");
+    Statement putArea(db_, "INSERT OR REPLACE INTO area(list, first_line, name) VALUES(?, ?, ?)");
     // An older version opened again leaves the entries as the newer one
     // had them.
     Statement putEntry(db_,
@@ -359,7 +367,7 @@ bool TCatalog::Record(const TCatalogList& list, int64_t now, const std::atomic<b
                        " ON CONFLICT(list, name, size, date) DO UPDATE"
                        " SET last_version=excluded.last_version, digest=excluded.digest, line=excluded.line"
                        " WHERE excluded.last_version>=entry.last_version");
-    for (Statement* s : {&putList, &getList, &putVersion, &getVersion, &putEntry})
+    for (Statement* s : {&putList, &getList, &putVersion, &getVersion, &dropAreas, &putArea, &putEntry})
         if (!s->Ok()) return rollback(s->Rc());
     std::vector<int64_t> listIds(list.boards.size()), versionIds(list.boards.size());
     for (std::size_t b = 0; b < list.boards.size(); ++b) {
@@ -376,7 +384,17 @@ bool TCatalog::Record(const TCatalogList& list, int64_t now, const std::atomic<b
         getVersion.Bind(1, listIds[b]).Bind(2, static_cast<int64_t>(list.crc));
         if (getVersion.Step() != SQLITE_ROW) return rollback(getVersion.Rc());
         versionIds[b] = getVersion.Int(0);
+        const bool newest = getVersion.Int(1) != 0;
         getVersion.Reset();
+        if (!newest) continue;
+        dropAreas.Bind(1, listIds[b]);
+        if (dropAreas.Step() != SQLITE_DONE) return rollback(dropAreas.Rc());
+        dropAreas.Reset();
+        for (const auto& [firstLine, areaName] : list.areas) {
+            putArea.Bind(1, listIds[b]).Bind(2, firstLine).Bind(3, areaName);
+            if (putArea.Step() != SQLITE_DONE) return rollback(putArea.Rc());
+            putArea.Reset();
+        }
     }
     // In key order the pages fill up as they would by appending, which
     // keeps the catalog small.
@@ -413,7 +431,9 @@ std::optional<std::vector<TNewFile>> TCatalog::NewFiles(std::optional<int64_t> s
     if (!Usable()) return std::nullopt;
     Statement q(db_,
                 "WITH lv AS (SELECT list, min(id) AS first, max(id) AS last FROM version GROUP BY list)"
-                " SELECT l.board, l.name, l.path, e.line, e.name, e.size, e.date, v.seen"
+                " SELECT l.board, l.name, l.path, e.line, e.name, e.size, e.date, v.seen,"
+                " (SELECT a.name FROM area a WHERE a.list=e.list AND a.first_line<=e.line"
+                "  ORDER BY a.first_line DESC LIMIT 1)"
                 " FROM lv JOIN list l ON l.id=lv.list JOIN entry e ON e.list=lv.list"
                 " JOIN version v ON v.id=e.first_version"
                 " WHERE e.first_version<>lv.first AND e.last_version=lv.last"
@@ -439,6 +459,7 @@ std::optional<std::vector<TNewFile>> TCatalog::NewFiles(std::optional<int64_t> s
         f.size = q.Int(5);
         f.date = q.Text(6);
         f.seen = q.Int(7);
+        f.area = q.Text(8);
         out.push_back(std::move(f));
     }
     if (rc != SQLITE_DONE) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -59,6 +60,7 @@ struct TCatalogList {
     uint32_t crc = 0;
     std::vector<std::string> boards{""};
     std::vector<TCatalogEntry> entries;
+    std::vector<std::pair<int32_t, std::string>> areas;   // first line, name; in order
 };
 
 // What a list holds that is new.
@@ -74,6 +76,7 @@ struct TNewFile {
     std::string list;            // upper case
     std::string path;            // where the list was last opened
     int32_t line = 0;            // in the version it was last seen in
+    std::string area;            // its area's name there ("" before the first area)
     std::string name;
     int64_t size = 0;
     std::string date;

@@ -54,6 +54,7 @@ TEntrySnapshot SnapshotEntries(const TListStore& store, const std::string& path,
                 areaBoard[static_cast<std::size_t>(a)] = BoardIndex(snap.boards, FormatAddress(store.Areas.At(a).Address));
     int area = -1;
     const int areas = store.Areas.Count();
+    for (int a = 0; a < areas; ++a) snap.areas.emplace_back(store.Areas.At(a).FirstLine, store.Areas.At(a).Name);
     for (int32_t n = 0; n < store.LineCount(); ++n) {
         while (area + 1 < areas && store.Areas.At(area + 1).FirstLine <= n) ++area;
         const TLineRec rec = store.GetLineRec(n);
@@ -76,6 +77,7 @@ TCatalogList ReadEntries(const TListStore& store, const TEntrySnapshot& snapshot
     list.path = snapshot.path;
     list.crc = snapshot.crc;
     list.boards = snapshot.boards;
+    list.areas = snapshot.areas;
     list.entries.reserve(snapshot.refs.size());
     for (const TEntrySnapshot::Ref& ref : snapshot.refs) {
         const std::string_view text = store.LineText(ref.line);

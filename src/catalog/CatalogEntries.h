@@ -36,6 +36,7 @@ struct TEntrySnapshot {
     uint32_t crc = 0;
     std::vector<std::string> boards{""};
     std::vector<Ref> refs;
+    std::vector<std::pair<int32_t, std::string>> areas;
 };
 
 // `to` is the settings' To address (zone 0: none).

@@ -107,7 +107,7 @@ void TFileListViewer::AfterLoad(const std::string& nameExt) {
     ListName = nameExt;
     SetRange(List->LineCount());
     SetHScrollRange();
-    StartCatalog();
+    catalogPending_ = true;
 }
 
 TFileListViewer::~TFileListViewer() {

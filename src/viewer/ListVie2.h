@@ -149,8 +149,9 @@ public:
     void ExpandListMacros(std::string& text, TMacroMode mode = TMacroMode::Insert) const;
 
     // New files (ViewerNews.cpp). The list is compared with the catalog
-    // and recorded on a thread of its own once loaded; the marks arrive on
-    // an idle cycle.
+    // and recorded on a thread of its own, started on the first idle cycle
+    // after the load (the first screen is drawn by then); the marks arrive
+    // on a later one.
     void StartCatalog();
     // Takes the marks when they have come; true when they did.
     bool PollCatalog();
@@ -208,6 +209,7 @@ private:
     void FirstIdle();
     void EnableNewCommands();
     std::unique_ptr<TCatalogJob> catalogJob_;   // until the list is recorded
+    bool catalogPending_ = false;               // loaded, not compared yet: on the next idle cycle
     void IdleRefresh();
     std::string shownTitle_;   // the last title sent to the window
     int32_t bulkAskedArea_ = kNotBulk;  // in a selection: the area last asked for a board

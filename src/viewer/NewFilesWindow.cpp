@@ -19,8 +19,8 @@ namespace nivra {
 
 namespace {
 
-constexpr int kBoardWidth = 16;
-constexpr int kListWidth = 14;
+constexpr int kBoardWidth = 26;
+constexpr int kAreaWidth = 16;
 constexpr int kNameWidth = 14;
 constexpr char kDivider = '\xB3';
 constexpr char kRowTagMark = '\xFB';   // the check mark of code page 866
@@ -70,8 +70,10 @@ std::string TNewFilesViewer::GetText(int32_t item, int maxLen) const {
     const TNewFileRow& r = rows_[static_cast<std::size_t>(item)];
     std::string s;
     s += r.tagged ? kRowTagMark : ' ';
-    s += Column(r.file.board.empty() ? "-" : r.file.board, kBoardWidth) + kDivider + Column(r.file.list, kListWidth) +
-         kDivider + Column(r.file.name, kNameWidth) + ' ' + std::to_string(r.file.size) + ' ' + r.file.date;
+    // As the results of Search all lists name a board: its list, its address.
+    const std::string board = r.file.list + (r.file.board.empty() ? "" : " " + r.file.board);
+    s += Column(board, kBoardWidth) + kDivider + Column(r.file.area, kAreaWidth) + kDivider +
+         Column(r.file.name, kNameWidth) + ' ' + std::to_string(r.file.size) + ' ' + r.file.date;
     return s.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
 }
 

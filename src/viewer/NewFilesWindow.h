@@ -1,7 +1,7 @@
 #pragma once
 // "New files of all boards": the catalog's new files of every board in one
-// window, one row per file, "board | list | name size date", by board, list
-// and line. Enter opens the file's list (or brings its window to the front)
+// window, one row per file, "list board | area | name size date", by board,
+// list and line (so by area within a list). Enter opens the file's list (or brings its window to the front)
 // on the file's line; Space tags or untags it as Space in "Search all
 // lists" does. The rows come from the catalog as the command runs; the
 // window stays until closed, and the command run again fills it anew.

@@ -48,6 +48,10 @@ void TFileListViewer::StartCatalog() {
 }
 
 bool TFileListViewer::PollCatalog() {
+    if (catalogPending_) {
+        catalogPending_ = false;
+        StartCatalog();
+    }
     bool changed = false;
     if (catalogJob_) {
         if (std::optional<TCatalogMarks> marks = catalogJob_->TakeMarks()) {
@@ -82,6 +86,10 @@ bool TFileListViewer::PollCatalog() {
 }
 
 void TFileListViewer::WaitForCatalog() {
+    if (catalogPending_) {
+        catalogPending_ = false;
+        StartCatalog();
+    }
     if (catalogJob_) catalogJob_->Wait();
     PollCatalog();
 }

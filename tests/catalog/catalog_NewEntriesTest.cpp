@@ -120,8 +120,8 @@ TEST(CatalogNewEntries, ADfsListIsOneListPerAreaBoard) {
     const std::vector<Entry> one = {{"ONE.ZIP", "100", "01-01-26"}, {"SHARED.ZIP", "200", "01-01-26"}};
     const std::vector<Entry> two = {{"TWO.ZIP", "300", "01-01-26"}};
     auto dfs = [&](const std::vector<Entry>& a, const std::vector<Entry>& b) {
-        return "All boards of the region\n\n" + cattest::AreaHeader("UTIL", "2:5020/1") + cattest::EntryLines(a) +
-               cattest::AreaHeader("UTIL", "2:5020/2") + cattest::EntryLines(b);
+        return "All boards of the region\n\n" + cattest::AreaHeader("UTIL1", "2:5020/1") + cattest::EntryLines(a) +
+               cattest::AreaHeader("UTIL2", "2:5020/2") + cattest::EntryLines(b);
     };
     const auto w1 = WriteAndLoad(dir, "w1", "REGION.LST", dfs(one, two), &templates);
     // The list names no board of its own: its first address stands for it.
@@ -130,6 +130,14 @@ TEST(CatalogNewEntries, ADfsListIsOneListPerAreaBoard) {
     // SHARED.ZIP moves from the first board to the second: new there.
     const auto w2 = WriteAndLoad(dir, "w2", "REGION.LST", dfs({one[0]}, {two[0], one[1]}), &templates);
     EXPECT_EQ(NamesAt(w2, catalog->Compare(w2.list)->lines), std::vector<std::string>{"SHARED.ZIP"});
+    // The New files window names its board and its area.
+    ASSERT_TRUE(catalog->Record(w2.list, kWeek2));
+    auto files = catalog->NewFiles();
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->size(), 1u);
+    EXPECT_EQ(files->front().board, "2:5020/2");
+    EXPECT_EQ(files->front().area, "UTIL2");
+    EXPECT_EQ(files->front().name, "SHARED.ZIP");
 }
 
 TEST(CatalogNewEntries, SinceADateAndTheNewFilesOfEveryBoard) {

@@ -86,7 +86,7 @@ TEST(NewFilesJourney, WeekOneThenWeekTwoShowsWhatIsNew) {
     ASSERT_TRUE(s.WaitForText("Since (YYYY-MM-DD")) << s.Screen();
     s.SendKeys({"Enter"});
     ASSERT_TRUE(s.WaitForText("New files in each board's last list: 2")) << s.Screen();
-    EXPECT_TRUE(s.WaitForText("RAR250.EXE     245760 10-20-95")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("UTILS           \u2502RAR250.EXE     245760 10-20-95")) << s.Screen();
     // Enter on the second row: the list's own window, on that file.
     s.SendKeys({"Down", "Enter"});
     ASSERT_TRUE(s.WaitForText("Line    20/39")) << s.Screen();
