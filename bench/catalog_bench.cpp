@@ -60,14 +60,18 @@ long long FileSize(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
 }
 
-// Week 2: every 50th line that starts with a name gets another first letter.
+// Week 2: every 50th line that starts with a name gets another first letter,
+// spread over the alphabet as a board's new names are.
 bool WriteNextWeek(const std::string& from, const std::string& to) {
     std::ifstream in(from, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     long n = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const char c = text[pos];
-        if (c >= 'A' && c <= 'Z' && ++n % 50 == 0) text[pos] = c == 'Q' ? 'X' : 'Q';
+        if (c >= 'A' && c <= 'Z' && ++n % 50 == 0) {
+            const char other = static_cast<char>('A' + (n / 50 * 7) % 26);
+            text[pos] = other == c ? (c == 'Z' ? 'A' : static_cast<char>(c + 1)) : other;
+        }
         const std::size_t nl = text.find('\n', pos);
         if (nl == std::string::npos) break;
         pos = nl + 1;
@@ -142,6 +146,10 @@ int main(int argc, char** argv) {
         catalog->Record(list, 2000);
         rec.push_back(Ms(t0));
     }
+    // After week 2 is recorded (the last run's catalog): the new entries
+    // went in among the old ones, the way a catalog grows week by week.
+    const double bytesAfterWeek2 =
+        static_cast<double>(FileSize(db)) / static_cast<double>(std::max<std::size_t>(entries + marked, 1));
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -162,6 +170,7 @@ int main(int argc, char** argv) {
     else
         std::printf("  %-40s %10.1f ms (no target at this size)\n", "marks known after the list is on screen", marksMs);
     ok = Check("catalog size per distinct entry", bytesPerEntry, 64, "B") && ok;
+    ok = Check("  the same after week 2", bytesAfterWeek2, 64, "B") && ok;
     std::printf("catalog-bench result: entries=%zu first-open=%.1fms marks=%.1fms record=%.1fms bytes/entry=%.1f %s\n",
                 entries, firstOpen, marksMs, record2, bytesPerEntry, o.smoke ? "smoke" : ok ? "ok" : "MISSED");
     for (const std::string& f : {week1, week2, db, db + "-wal", db + "-shm", snapshotDb, base + "-w1", base + "-w2"})
