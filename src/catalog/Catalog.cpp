@@ -55,7 +55,10 @@ constexpr std::size_t kCancelStep = 4096;
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+        if (rc_ != SQLITE_OK) error_ = sqlite3_errmsg(db);
+    }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -77,9 +80,15 @@ public:
     // SQLITE_ROW, SQLITE_DONE or an error code (kept in Rc()).
     int Step() {
         const int rc = sqlite3_step(stmt_);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) rc_ = rc;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            rc_ = rc;
+            error_ = sqlite3_errmsg(db_);
+        }
         return rc;
     }
+    // SQLite's own words for the last failure, kept before another call
+    // replaces them.
+    const std::string& Error() const { return error_; }
     void Reset() {
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
@@ -97,11 +106,13 @@ public:
     }
 
 private:
+    sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_OK;
+    std::string error_;
 };
 
-std::string Reason(int rc) {
+std::string Reason(int rc, const std::string& message) {
     switch (rc & 0xFF) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -123,7 +134,7 @@ std::string Reason(int rc) {
         case SQLITE_AUTH:
             return "the catalog may not be written";
         default:
-            return std::string("catalog error: ") + sqlite3_errstr(rc);
+            return "catalog error: " + (message.empty() ? std::string(sqlite3_errstr(rc)) : message);
     }
 }
 
@@ -174,7 +185,7 @@ std::unique_ptr<TCatalog> TCatalog::Open(const std::string& path, const TCatalog
     const int flags = c->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(path.c_str(), &c->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        c->Fail(rc, "open");
+        c->Fail(rc);
         return c;
     }
     sqlite3_busy_timeout(c->db_, options.busyMs);
@@ -189,22 +200,21 @@ std::unique_ptr<TCatalog> TCatalog::Open(const std::string& path, const TCatalog
 
 TCatalog::~TCatalog() { sqlite3_close_v2(db_); }
 
-bool TCatalog::Fail(int rc, const char* doing) {
-    (void)doing;
+bool TCatalog::Fail(int rc, const std::string& message) {
     failed_ = true;
-    why_ = Reason(rc);
+    why_ = Reason(rc, message.empty() && db_ ? std::string(sqlite3_errmsg(db_)) : message);
     return false;
 }
 
 bool TCatalog::Exec(const char* sql) {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK || Fail(rc, sql);
+    return rc == SQLITE_OK || Fail(rc);
 }
 
 bool TCatalog::Migrate(const std::vector<TCatalogMigration>& steps) {
     Statement get(db_, "PRAGMA user_version");
-    if (!get.Ok()) return Fail(get.Rc(), "schema");
-    if (get.Step() != SQLITE_ROW) return Fail(get.Rc(), "schema");
+    if (!get.Ok()) return Fail(get.Rc(), get.Error());
+    if (get.Step() != SQLITE_ROW) return Fail(get.Rc(), get.Error());
     version_ = static_cast<int>(get.Int(0));
     const int latest = steps.empty() ? 0 : steps.back().version;
     if (version_ > latest) {
@@ -224,8 +234,9 @@ bool TCatalog::Migrate(const std::vector<TCatalogMigration>& steps) {
         if (!Exec("BEGIN IMMEDIATE")) return false;
         Statement again(db_, "PRAGMA user_version");
         if (again.Step() != SQLITE_ROW) {
+            Fail(again.Rc(), again.Error());
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return Fail(again.Rc(), "schema");
+            return false;
         }
         if (again.Int(0) >= step.version) {
             version_ = static_cast<int>(again.Int(0));
@@ -262,15 +273,19 @@ std::optional<TCatalogMarks> TCatalog::Compare(const TCatalogList& list, std::op
                         " WHERE e.list=?1 AND e.first_version<>?2 AND v.seen>=?3");
     for (Statement* s : {&findList, &findVersion, &prevSeen, &keysOf, &keysFirst, &keysSince})
         if (!s->Ok()) {
-            Fail(s->Rc(), "prepare");
+            Fail(s->Rc(), s->Error());
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return std::nullopt;
         }
     int failedRc = SQLITE_OK;
+    std::string failedMessage;
     auto readKeys = [&](Statement& s, std::unordered_set<uint64_t>& into) {
         int rc;
         while ((rc = s.Step()) == SQLITE_ROW) into.insert(EntryKey(s.View(0), s.Int(1), s.View(2)));
-        if (rc != SQLITE_DONE) failedRc = rc;
+        if (rc != SQLITE_DONE) {
+            failedRc = rc;
+            failedMessage = s.Error();
+        }
         s.Reset();
     };
     // Per board: the keys that are new (`fresh`) or, for an unrecorded
@@ -282,7 +297,10 @@ std::optional<TCatalogMarks> TCatalog::Compare(const TCatalogList& list, std::op
         findList.Bind(1, list.boards[b]).Bind(2, name);
         const int rc = findList.Step();
         if (rc != SQLITE_ROW) {
-            if (rc != SQLITE_DONE) failedRc = rc;
+            if (rc != SQLITE_DONE) {
+                failedRc = rc;
+                failedMessage = findList.Error();
+            }
             findList.Reset();
             continue;
         }
@@ -291,6 +309,7 @@ std::optional<TCatalogMarks> TCatalog::Compare(const TCatalogList& list, std::op
         findVersion.Bind(1, lid).Bind(2, static_cast<int64_t>(list.crc));
         if (findVersion.Step() != SQLITE_ROW) {
             failedRc = findVersion.Rc();
+            failedMessage = findVersion.Error();
             break;
         }
         const bool recorded = !findVersion.IsNull(0);
@@ -329,7 +348,7 @@ std::optional<TCatalogMarks> TCatalog::Compare(const TCatalogList& list, std::op
     }
     sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (failedRc != SQLITE_OK) {
-        Fail(failedRc, "read");
+        Fail(failedRc, failedMessage);
         return std::nullopt;
     }
     if (!marks.known) return marks;
@@ -346,9 +365,11 @@ bool TCatalog::Record(const TCatalogList& list, int64_t now, const std::atomic<b
     if (!Usable()) return false;
     if (readOnly_) return false;
     if (!Exec("BEGIN IMMEDIATE")) return false;
-    auto rollback = [&](int rc) {
+    // The reason is taken before the rollback clears the connection's message.
+    auto rollback = [&](int rc, const std::string& message = {}) {
+        if (rc != SQLITE_OK) Fail(rc, message);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return rc == SQLITE_OK ? false : Fail(rc, "record");
+        return false;
     };
     const std::string name = ListKey(list.name);
     Statement putList(db_,
@@ -368,31 +389,31 @@ bool TCatalog::Record(const TCatalogList& list, int64_t now, const std::atomic<b
                        " SET last_version=excluded.last_version, digest=excluded.digest, line=excluded.line"
                        " WHERE excluded.last_version>=entry.last_version");
     for (Statement* s : {&putList, &getList, &putVersion, &getVersion, &dropAreas, &putArea, &putEntry})
-        if (!s->Ok()) return rollback(s->Rc());
+        if (!s->Ok()) return rollback(s->Rc(), s->Error());
     std::vector<int64_t> listIds(list.boards.size()), versionIds(list.boards.size());
     for (std::size_t b = 0; b < list.boards.size(); ++b) {
         putList.Bind(1, list.boards[b]).Bind(2, name).Bind(3, list.path);
-        if (putList.Step() != SQLITE_DONE) return rollback(putList.Rc());
+        if (putList.Step() != SQLITE_DONE) return rollback(putList.Rc(), putList.Error());
         putList.Reset();
         getList.Bind(1, list.boards[b]).Bind(2, name);
-        if (getList.Step() != SQLITE_ROW) return rollback(getList.Rc());
+        if (getList.Step() != SQLITE_ROW) return rollback(getList.Rc(), getList.Error());
         listIds[b] = getList.Int(0);
         getList.Reset();
         putVersion.Bind(1, listIds[b]).Bind(2, static_cast<int64_t>(list.crc)).Bind(3, now);
-        if (putVersion.Step() != SQLITE_DONE) return rollback(putVersion.Rc());
+        if (putVersion.Step() != SQLITE_DONE) return rollback(putVersion.Rc(), putVersion.Error());
         putVersion.Reset();
         getVersion.Bind(1, listIds[b]).Bind(2, static_cast<int64_t>(list.crc));
-        if (getVersion.Step() != SQLITE_ROW) return rollback(getVersion.Rc());
+        if (getVersion.Step() != SQLITE_ROW) return rollback(getVersion.Rc(), getVersion.Error());
         versionIds[b] = getVersion.Int(0);
         const bool newest = getVersion.Int(1) != 0;
         getVersion.Reset();
         if (!newest) continue;
         dropAreas.Bind(1, listIds[b]);
-        if (dropAreas.Step() != SQLITE_DONE) return rollback(dropAreas.Rc());
+        if (dropAreas.Step() != SQLITE_DONE) return rollback(dropAreas.Rc(), dropAreas.Error());
         dropAreas.Reset();
         for (const auto& [firstLine, areaName] : list.areas) {
             putArea.Bind(1, listIds[b]).Bind(2, firstLine).Bind(3, areaName);
-            if (putArea.Step() != SQLITE_DONE) return rollback(putArea.Rc());
+            if (putArea.Step() != SQLITE_DONE) return rollback(putArea.Rc(), putArea.Error());
             putArea.Reset();
         }
     }
@@ -419,7 +440,7 @@ bool TCatalog::Record(const TCatalogList& list, int64_t now, const std::atomic<b
             .Bind(5, static_cast<int64_t>(static_cast<int32_t>(e.digest)))
             .Bind(6, versionIds[e.board])
             .Bind(7, e.line);
-        if (putEntry.Step() != SQLITE_DONE) return rollback(putEntry.Rc());
+        if (putEntry.Step() != SQLITE_DONE) return rollback(putEntry.Rc(), putEntry.Error());
         putEntry.Reset();
     }
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
@@ -440,7 +461,7 @@ std::optional<std::vector<TNewFile>> TCatalog::NewFiles(std::optional<int64_t> s
                 " AND (CASE WHEN ?1 IS NULL THEN e.first_version=lv.last ELSE v.seen>=?1 END)"
                 " ORDER BY l.board, l.name, e.line");
     if (!q.Ok()) {
-        Fail(q.Rc(), "prepare");
+        Fail(q.Rc(), q.Error());
         return std::nullopt;
     }
     if (since)
@@ -463,7 +484,7 @@ std::optional<std::vector<TNewFile>> TCatalog::NewFiles(std::optional<int64_t> s
         out.push_back(std::move(f));
     }
     if (rc != SQLITE_DONE) {
-        Fail(rc, "read");
+        Fail(rc, q.Error());
         return std::nullopt;
     }
     return out;

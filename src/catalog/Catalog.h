@@ -127,7 +127,8 @@ public:
 
 private:
     TCatalog() = default;
-    bool Fail(int rc, const char* doing);
+    // `message`: SQLite's words when a statement failed ("": the connection's).
+    bool Fail(int rc, const std::string& message = {});
     bool Exec(const char* sql);
     bool Migrate(const std::vector<TCatalogMigration>& steps);
 
