@@ -93,6 +93,16 @@ TEST(CatalogUnavailable, DamagedFullAndForeignCatalogsSayWhy) {
          {}, "the catalog is damaged"},
         {"full", [](const std::string& db) { std::filesystem::remove(db); }, TCatalogOptions{5000, 12, nullptr},
          "the catalog is full"},
+        // Nothing the catalog foresees: SQLite's own words, not the
+        // "not an error" a later call leaves on the connection.
+        {"a table missing",
+         [](const std::string& db) {
+             sqlite3* h = nullptr;
+             sqlite3_open(db.c_str(), &h);
+             sqlite3_exec(h, "DROP TABLE area", nullptr, nullptr, nullptr);
+             sqlite3_close(h);
+         },
+         {}, "catalog error: no such table: area"},
         {"newer schema",
          [](const std::string& db) {
              sqlite3* h = nullptr;
