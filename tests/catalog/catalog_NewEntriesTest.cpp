@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "catalog_TestUtil.h"
+#include "filelist/Crc32.h"
+#include "platform/Profile.h"
 #include "support/TestPaths.h"
 
 namespace nivra {
@@ -94,6 +96,25 @@ TEST(CatalogNewEntries, WeeklyVersionsOfOneBoardsList) {
     auto third = catalog->Compare(w3.list);
     EXPECT_TRUE(third->lines.empty());
     EXPECT_EQ(third->since, kWeek2);
+}
+
+// The builds' parsers keep columns 1-based (DOS) and 0-based (OS/2): the
+// catalog must take the same name, size and date from either, or one
+// program would find everything new in a list the other recorded.
+TEST(CatalogNewEntries, BothBuildsTakeTheSameEntries) {
+    TempDir dir;
+    std::vector<std::vector<std::string>> seen;
+    for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
+        ScopedBuildProfile profile(kind);
+        const auto l = WriteAndLoad(dir, kind == BuildKind::Dos ? "dos" : "os2", "FILES.TXT", Board1(kWeek2Entries));
+        std::vector<std::string> entries;
+        for (const TCatalogEntry& e : l.list.entries)
+            entries.push_back(e.name + "|" + std::to_string(e.size) + "|" + e.date + "|" + std::to_string(e.digest));
+        seen.push_back(entries);
+    }
+    ASSERT_EQ(seen[0].size(), kWeek2Entries.size());
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(seen[0][1], "BINKD10.ZIP|320512|03-11-97|" + std::to_string(Crc32Update(0, "binkd mailer", 12)));
 }
 
 TEST(CatalogNewEntries, TwoBoardsWithOneListNameAreTwoLists) {
