@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -164,6 +166,19 @@ TEST(ArchiveJourney, MissingArchiverIsNamedAndTheProgramGoesOn) {
     s.SendKeys({"Escape"});
     s.SendKeys({"M-x"});
     ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+// A terminal the program cannot use ends it inside start-up: the
+// directory made by then goes all the same.
+TEST(ArchiveJourney, AnUnusableTerminalLeavesNoTemporaryDirectory) {
+    TempDir dir;
+    dir.Write("tmp/.keep", "");
+    const std::string command = "cd '" + dir.Path() + "' && TMPDIR='" + dir.File("tmp") + "' TERM=dumb '" +
+                                BuiltFile("nivra") + "' </dev/null >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_EQ(0, PrivateDirs(dir.File("tmp")));
 }
 
 }  // namespace

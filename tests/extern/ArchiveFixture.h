@@ -5,9 +5,11 @@
 // directory, and the archive state (table, TEMP, list) reset around each
 // test.
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -154,6 +156,18 @@ inline std::string MakeArj(const std::vector<Member>& members, const std::string
     Put16(out, 0xEA60);
     Put16(out, 0);
     return out;
+}
+
+// The names in a directory, sorted, without "." and "..".
+inline std::vector<std::string> DirEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // True when `program` can be run.

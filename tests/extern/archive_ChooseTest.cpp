@@ -10,6 +10,7 @@
 #include "ArchiveFixture.h"
 #include "extern/ArchiveList.h"
 #include "extern/ChooseArchive.h"
+#include "platform/Paths.h"
 
 namespace nivra::archivetest {
 namespace {
@@ -172,7 +173,9 @@ TEST_F(ChooseTest, HostileMemberNamesNeverLeaveTemp) {
     for (const TDirEntry& m : listed.members) {
         SCOPED_TRACE(m.name);
         const TExtractResult r = ExtractMember(zip, m.name);
-        EXPECT_TRUE(r.ok);
+        // unzip warns (exit 1) when it strips an absolute path, and any
+        // non-zero exit is a failed extraction whose file is removed.
+        EXPECT_TRUE(r.ok || (r.exitCode == 1 && ::access(r.file.c_str(), F_OK) != 0)) << r.exitCode;
         EXPECT_EQ(TempDirectory(), r.file.substr(0, TempDirectory().size()));
         EXPECT_EQ(std::string::npos, r.file.find('/', TempDirectory().size()));
     }
@@ -202,16 +205,16 @@ TEST_F(ChooseTest, TemporaryFilesAreGoneAfterDeleteTempFiles) {
     EXPECT_NE(0, ::access(privateDir.c_str(), F_OK));
     EXPECT_TRUE(TempFileList().empty());
 
-    // A configured TEMP: only the listed files go.
+    // A configured TEMP: the program works in a directory of its own there,
+    // and TEMP is left as it was found.
     InitTempFiles(dir_.Path().c_str());
     Configure("[DIRECTORY]\nTEMP " + Path("keep") + "\n");
     SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
     const std::string again = ChooseFromArchive(Zip("two.zip", {{"list.txt", "l"}}), ui);
-    EXPECT_EQ(Path("keep") + "/list.txt", again);
+    EXPECT_EQ(TempDirectory() + "list.txt", again);
+    EXPECT_EQ(Path("keep") + "/", DirPart(TempDirectory().substr(0, TempDirectory().size() - 1)));
     DeleteTempFiles();
-    EXPECT_FALSE(dir_.Exists("keep/list.txt"));
-    EXPECT_FALSE(dir_.Exists("keep/$$$$$$$$.EXT"));
-    EXPECT_TRUE(dir_.Exists("keep/mine.txt"));
+    EXPECT_EQ(std::vector<std::string>{"mine.txt"}, DirEntries(Path("keep")));
 }
 
 // A file left by an earlier extraction is not taken for this one's.

@@ -118,7 +118,8 @@ TEST_F(ArchiveTable, TableFromTheSectionsOfTheLatestReading) {
     EXPECT_EQ("", t[2].ListCmd);
     EXPECT_EQ(".X17", t[20].Ext);
     EXPECT_EQ("/opt/arc/", ArcPath());
-    EXPECT_EQ(Path("t") + "/", TempDirectory());
+    // A TEMP that is not there is not made: the start-up directory serves.
+    EXPECT_EQ(PrivateTempDirectory(), TempDirectory());
     EXPECT_TRUE(ArchiverPipe());
 
     // A second reading: the first section lost its keys; nothing of the
