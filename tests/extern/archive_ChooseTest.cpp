@@ -3,6 +3,7 @@
 // show, names that must not leave TEMP, and the temporary files at exit.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <deque>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "extern/ArchiveList.h"
 #include "extern/ChooseArchive.h"
 #include "platform/Paths.h"
+#include "platform/Profile.h"
 
 namespace nivra::archivetest {
 namespace {
@@ -223,6 +225,80 @@ TEST_F(ChooseTest, StaleFileFromAnEarlierArchiveIsNotOpened) {
     SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A nothing-like-it -d ~T"}});
     ui.shown.clear();
     EXPECT_EQ("", ChooseFromArchive(Zip("two.zip", {{"list.txt", "new"}}), ui));
+}
+
+
+// An archiver that fails part way (a full disk: unzip 50, 7z 2) must not
+// leave a part of the list to be opened as if it were whole; what it said
+// on standard error is shown, in both builds and through the pipe window.
+TEST_F(ChooseTest, FailedExtractionRemovesThePartAndShowsTheArchiversWords) {
+    const std::string zip = Zip("a.zip", {{"a.txt", "a"}, {"b.txt", "b"}});
+    const std::string failing = "printf part > ~T/a.txt; echo 'write error (disk full?)' >&2; exit 50";
+    struct Case {
+        const char* what;
+        BuildKind build;
+        bool pipe;
+    };
+    for (const Case c : {Case{"os2", BuildKind::Os2, false}, Case{"os2 pipe", BuildKind::Os2, true},
+                         Case{"dos", BuildKind::Dos, false}}) {
+        SCOPED_TRACE(c.what);
+        ScopedBuildProfile build(c.build);
+        Configure(c.pipe ? "[FREQ]\nEXECPIPE YES\n" : "");
+        SetArchivers({{".ZIP", "", 1, failing}});
+        const TExtractResult r = ExtractMember(zip, "a.txt");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(50, r.exitCode);
+        EXPECT_NE(0, ::access(r.file.c_str(), F_OK));
+        EXPECT_EQ("write error (disk full?)", r.errorLines);
+
+        ui.shown.clear();
+        ui.answers = {std::string("a.txt")};
+        EXPECT_EQ("", ChooseFromArchive(zip, ui));
+        ASSERT_EQ(5u, ui.shown.size());
+        EXPECT_NE(std::string::npos, ui.shown[3].find("exit code 50"));
+        EXPECT_NE(std::string::npos, ui.shown[3].find("\rwrite error (disk full?)"));
+    }
+}
+
+// A member larger than TEMP's free space is refused before anything runs:
+// a small archive must not fill the disk.
+TEST_F(ChooseTest, MemberLargerThanTheFreeSpaceIsRefused) {
+    SetArchivers({{".ZIP", "", 1, "touch ~T/ran; unzip -o -j -qq ~A ~F -d ~T"}});
+    const std::string zip = Zip("big.zip", {{"huge.txt", "h"}, {"b.txt", "b"}});
+    const TExtractResult r = ExtractMember(zip, "huge.txt", uint64_t{1} << 62);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.noRoom);
+    EXPECT_NE(0, ::access((TempDirectory() + "ran").c_str(), F_OK));
+    EXPECT_TRUE(ExtractMember(zip, "b.txt", 1).ok);
+}
+
+// Archivers never read the terminal: standard input is /dev/null in the
+// DOS build too, where the child otherwise has the terminal.
+TEST_F(ChooseTest, ArchiversReadNothing) {
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    const int savedIn = dup(0);
+    dup2(ends[0], 0);
+    ASSERT_GT(::write(ends[1], "y\n", 2), 0);
+    for (const BuildKind build : {BuildKind::Os2, BuildKind::Dos}) {
+        ScopedBuildProfile scoped(build);
+        SetArchivers({{".ZIP", "", 1, "if read answer; then echo \"$answer\" > ~T/a.txt; fi"}});
+        const TExtractResult r = ExtractMember(Zip("a.zip", {{"a.txt", "a"}}), "a.txt");
+        EXPECT_FALSE(r.ok) << (build == BuildKind::Dos ? "dos" : "os2");
+    }
+    dup2(savedIn, 0);
+    close(savedIn);
+    close(ends[0]);
+    close(ends[1]);
+}
+
+// A listing that cannot be read is a failure, never an empty archive.
+TEST_F(ChooseTest, UnreadableListingIsAFailure) {
+    SetArchivers({{".ZIP", "rm -f ~T/'$$$$$$$$.LST'; mkdir ~T/'$$$$$$$$.LST'", 1, ""}});
+    const TListResult r = ListArchive(Zip("a.zip", {{"a.txt", "a"}}));
+    EXPECT_TRUE(r.Failed());
+    EXPECT_NE(std::string::npos, r.readError.find("Cannot read")) << r.readError;
+    ::rmdir((TempDirectory() + "$$$$$$$$.LST").c_str());
 }
 
 }  // namespace
