@@ -47,6 +47,16 @@ public:
     void OpenCommandLine(const std::vector<std::string>& args);
 
     void GetEvent(TEvent& event) override;
+    // While the program ends on a signal, cmQuit is valid without a
+    // question: the pending freqs keep their tag marks for the next run.
+    bool Valid(uint16_t command) override;
+    // True once a signal asked the program to end (see EndSignal): every
+    // event fetch then ends the innermost modal view, the program last.
+    bool Ending() const { return ending_; }
+    // Reads the input that waits without blocking: true when Esc is among
+    // it (a running archiver's cancel). The rest is dropped: it was typed
+    // at a screen that showed only the wait window.
+    bool EscapePressed();
     void HandleEvent(TEvent& event) override;
     void Idle() override;
     const TPalette* GetPalette() const override;
@@ -83,7 +93,10 @@ private:
     void EnableCommandsOnIdle();
 
     std::unique_ptr<TPalette> palette_;
+    void EndInnermostModal();
+
     bool helpInUse_ = false;
+    bool ending_ = false;
     bool moveMouse_ = false;
 };
 

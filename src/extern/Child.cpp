@@ -11,6 +11,7 @@
 #include "extern/ChildScreen.h"
 #include "extern/PipeCapture.h"
 #include "platform/Profile.h"
+#include "tui/term/TtyRestore.h"
 
 namespace nivra {
 namespace {
@@ -102,7 +103,10 @@ void RunReported(const std::string& shell, const std::string& parameters, const 
     if (rules.nullInput) start.stdinFd = io.Start(shell, parameters).stdinFd;
     start.stderrFd = errors.Get();
     const pid_t pid = StartChild(start);
-    State().code = pid < 0 ? kStartFailed : WaitChild(pid);
+    // The child has the terminal, so Ctrl+C there is its cancel; only an
+    // end asked of the program ends it from here.
+    State().code = pid < 0 ? kStartFailed
+                           : WaitChildOrCancel(pid, [] { return EndSignal() != 0; }, State().cancelled);
     screen.PutBack();
     // R tells whether the child ran; how it ended is ChildExitCode's.
     const int result = pid < 0 ? State().code : 0;

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/TempDir.h"
@@ -166,6 +169,48 @@ TEST(ArchiveJourney, MissingArchiverIsNamedAndTheProgramGoesOn) {
     s.SendKeys({"Escape"});
     s.SendKeys({"M-x"});
     ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+// True once pid has ended (gone, or a zombie nobody reaped yet), waiting
+// up to three seconds.
+bool EndsSoon(long pid) {
+    if (pid <= 0) return false;
+    for (int i = 0; i < 300; ++i, usleep(10000)) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.find(") Z") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A hung archiver: Esc ends it (and what it started), and an end asked of
+// the program while one runs leaves nothing running behind it.
+TEST(ArchiveJourney, HungArchiverIsCancelledByEscAndNeverOutlivesTheProgram) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    dir.Write("nivra.cfg", "[ARCHIVER]\nEXT .ZIP\nLIST \"sleep 30 & echo $! > sleeper.pid; wait\"\n");
+    dir.Write("x.zip", "not really");
+    dir.Write("tmp/.keep", "");
+    TmuxSession s(BuiltFile("nivra") + " x.zip", {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Reading archive")) << s.Screen();
+    s.SendKeys({"Escape"});
+    ASSERT_TRUE(s.WaitForText("Listing cancelled")) << s.Screen();
+    EXPECT_TRUE(EndsSoon(std::stol("0" + dir.Read("sleeper.pid"))));
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("Open a File")) << s.Screen();
+    // Open it again and end the program meanwhile.
+    ASSERT_TRUE(dir.Write("sleeper.pid", ""));
+    s.SendLiteral("x.zip");
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("Reading archive")) << s.Screen();
+    for (int i = 0; i < 100 && dir.Read("sleeper.pid").empty(); ++i) usleep(20000);
+    const long sleeper = std::stol("0" + dir.Read("sleeper.pid"));
+    ASSERT_GT(sleeper, 0);
+    ASSERT_EQ(0, kill(s.ProgramPid(), SIGTERM));
+    ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+    EXPECT_TRUE(EndsSoon(sleeper));
+    EXPECT_EQ(0, PrivateDirs(dir.File("tmp")));
 }
 
 // A terminal the program cannot use ends it inside start-up: the
