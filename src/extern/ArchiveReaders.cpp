@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "extern/TempFiles.h"
+#include "platform/DosTime.h"
 #include "platform/Paths.h"
 
 namespace nivra {
@@ -95,6 +96,10 @@ constexpr uint16_t kArjMaxBasic = 2600;
 constexpr uint64_t kArjSearch = 25000;
 static_assert(4 + kArjFixed == 34, "the fixed part of an ARJ header is 34 bytes");
 
+// Host OS in an ARJ header: archives made there store the modification
+// time as Unix seconds, not as a DOS date and time.
+constexpr uint8_t kArjHostUnix = 2;
+
 struct ArjHeader {
     uint8_t fileType = 0;
     uint32_t time = 0, packed = 0, original = 0;
@@ -115,6 +120,7 @@ std::optional<ArjHeader> ReadArjHeader(const TByteSource& src, uint64_t pos) {
     ArjHeader h;
     h.fileType = (*b)[6];
     h.time = Le32(b->data() + 8);
+    if ((*b)[3] == kArjHostUnix) h.time = PackDosDateTime(static_cast<std::time_t>(h.time));
     h.packed = Le32(b->data() + 12);
     h.original = Le32(b->data() + 16);
     const auto nameBegin = b->begin() + first;
