@@ -261,4 +261,24 @@ std::vector<TDirEntry> ReadZipMembers(const TByteSource& src) {
     return out;
 }
 
+std::string ArchiveFormatOf(const std::string& path) {
+    const TFileSource src(path);
+    uint8_t b[8] = {};
+    const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(src.Size(), sizeof b));
+    if (n < 4 || !src.ReadAt(0, b, n)) return {};
+    auto starts = [&](std::string_view magic) {
+        return magic.size() <= n && std::memcmp(b, magic.data(), magic.size()) == 0;
+    };
+    if (starts("PK\x03\x04") || starts("PK\x05\x06")) return "ZIP";
+    if (starts("Rar!\x1A\x07")) return "RAR";
+    if (starts("7z\xBC\xAF\x27\x1C")) return "7Z";
+    if (starts("\x60\xEA")) return "ARJ";
+    if (n >= 7 && b[2] == '-' && b[3] == 'l' && (b[4] == 'h' || b[4] == 'z') && b[6] == '-') return "LZH";
+    if (starts("\x1F\x8B")) return "GZIP";
+    if (starts("BZh")) return "BZIP2";
+    if (starts(std::string_view("\xFD" "7zXZ\0", 6))) return "XZ";
+    if (starts("\x28\xB5\x2F\xFD")) return "ZSTD";
+    return {};
+}
+
 }  // namespace nivra

@@ -62,6 +62,10 @@ private:
     uint64_t size_ = 0;
 };
 
+// The archive format the file's first bytes announce ("ZIP", "RAR", "7Z",
+// "ARJ", "LZH", "GZIP", "BZIP2", "XZ", "ZSTD"); "" for anything else.
+std::string ArchiveFormatOf(const std::string& path);
+
 std::vector<TDirEntry> ReadArjMembers(const TByteSource& src);
 std::vector<TDirEntry> ReadRarMembers(const TByteSource& src);
 std::vector<TDirEntry> ReadZipMembers(const TByteSource& src);

@@ -2,7 +2,11 @@
 
 #include "config/Messages.h"
 #include "extern/ArchiveList.h"
+#include "config/Strings.h"
+#include "extern/ArchiveReaders.h"
 #include "extern/Archivers.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
 #include "extern/TempFiles.h"
 
 namespace nivra {
@@ -102,5 +106,20 @@ std::string TChooser::Run(const std::string& path) {
 }  // namespace
 
 std::string ChooseFromArchive(const std::string& path, TArchiveUi& ui) { return TChooser(ui, 0).Run(path); }
+
+std::string UnconfiguredArchiveText(const std::string& path) {
+    if (ArchiverFor(path) >= 0) return {};
+    const std::string format = ArchiveFormatOf(path);
+    if (format.empty()) return {};
+    const std::string base = BaseName(SlashPath(path));
+    const std::size_t dot = base.rfind('.');
+    const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : UpCaseCopy(base.substr(dot));
+    const std::string section = std::string("[") + Profile().archiverSection + "]";
+    std::string text = "\x03" + base + " is a " + format + " archive,\r\x03";
+    text += ext.empty() ? "and no archiver is set up for names without an extension."
+                        : "and no archiver is set up for " + ext + " files.";
+    return text + "\r\x03" "Add a " + section + " section with EXT " + (ext.empty() ? "..." : ext) +
+           "\r\x03" "to the configuration file (see the sample).";
+}
 
 }  // namespace nivra

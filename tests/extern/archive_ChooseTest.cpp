@@ -303,3 +303,43 @@ TEST_F(ChooseTest, UnreadableListingIsAFailure) {
 
 }  // namespace
 }  // namespace nivra::archivetest
+
+namespace nivra::archivetest {
+namespace {
+
+// An archive no archiver is set up for is named as such, never opened as a
+// list of garbage; a list is a list whatever its name.
+TEST_F(ArchiveFixture, ArchiveWithoutAnArchiverIsNamed) {
+    SetArchivers({{".ARJ"}});
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;  // "" for a list to open as it is
+    } cases[] = {
+        {"FILES.ZIP", MakeZip({{"a.txt", "a"}}), "ZIP archive,\r\x03" "and no archiver is set up for .ZIP files."},
+        {"files.rar", MakeRar({{"a.txt", "a"}}), "no archiver is set up for .RAR files"},
+        {"LIST.7Z", std::string("7z\xBC\xAF\x27\x1C\0\4", 8), "7Z archive"},
+        {"nodelist.gz", std::string("\x1F\x8B\x08\0\0\0\0\0", 8), "GZIP archive"},
+        {"FILES", MakeZip({{"a.txt", "a"}}), "names without an extension"},
+        {"FILES.TXT", "Area: TEST\nFILE.ZIP  10K 01-01-97 A file\n", ""},
+        {"PK.TXT", "PK is what it says\n", ""},
+        // Claimed by an archiver: the chooser's business.
+        {"A.ARJ", MakeArj({{"a.txt", "a"}}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Write(c.name, c.bytes));
+        const std::string text = UnconfiguredArchiveText(Path(c.name));
+        if (*c.says == '\0') {
+            EXPECT_EQ("", text);
+            continue;
+        }
+        EXPECT_NE(std::string::npos, text.find(c.says)) << text;
+        EXPECT_NE(std::string::npos, text.find("Add a [ARCHIVER] section")) << text;
+    }
+    ScopedBuildProfile dos(BuildKind::Dos);
+    EXPECT_NE(std::string::npos, UnconfiguredArchiveText(Path("FILES.ZIP")).find("[DOSARCHIVER]"));
+}
+
+}  // namespace
+}  // namespace nivra::archivetest
