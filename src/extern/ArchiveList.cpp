@@ -29,6 +29,29 @@ std::vector<TDirEntry> BuiltInMembers(const TArchiver& a, std::string_view path)
     return {};
 }
 
+// The name at the start of a list line's name column: up to a tab, two
+// blanks in a row (the gap before another column) or the end of the line,
+// so that a name with a blank in it ("sp ace.txt") stays whole.
+std::string NameAt(std::string_view rest) {
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != '\t' && !(rest[end] == ' ' && (end + 1 == rest.size() || rest[end + 1] == ' ')))
+        ++end;
+    return std::string(rest.substr(0, end));
+}
+
+// The archive's own directory for the formats read here, whatever the
+// extension's archiver lists: the names are the real ones (blanks, "*",
+// sizes of any width), the sizes known. Empty when the archive is of
+// another format or the reader finds nothing (a RAR 5, say).
+std::vector<TDirEntry> ExactMembers(std::string_view path) {
+    const std::string format = ArchiveFormatOf(std::string(path));
+    const TFileSource src{std::string(path)};
+    if (format == "ZIP") return ReadZipMembers(src);
+    if (format == "ARJ") return ReadArjMembers(src);
+    if (format == "RAR") return ReadRarMembers(src);
+    return {};
+}
+
 TCapture Capture() { return ArchiverPipe() ? TCapture::Pipe : TCapture::Redirect; }
 
 std::string ErrnoText(const std::string& what, const std::string& path, int err) {
@@ -140,8 +163,7 @@ std::vector<TDirEntry> ParseListOutput(std::string_view text, const TArchiver& a
             continue;
         }
         if (line.size() <= column) continue;
-        const std::string_view rest = line.substr(column);
-        const std::string name(rest.substr(0, rest.find_first_of(" \t")));
+        const std::string name = NameAt(line.substr(column));
         if (name.empty()) continue;
         TDirEntry e;
         e.attr = kMemberAttr;
@@ -159,6 +181,9 @@ TListResult ListArchive(std::string_view path) {
     r.command = ArcCommand(idx, TArcKind::List, path, "");
     if (r.command.empty()) {
         r.members = BuiltInMembers(a, path);
+    } else if (std::vector<TDirEntry> exact = ExactMembers(path); !exact.empty()) {
+        r.command.clear();
+        r.members = std::move(exact);
     } else if (!TempDirectory().empty()) {
         const std::string out = TempDirectory() + kListOutputName;
         const std::string err = TempDirectory() + kArchiverErrorName;

@@ -135,8 +135,10 @@ TEST_F(ChooseTest, SelfContainingArchiveStopsAtTheNestingLimit) {
 }
 
 TEST_F(ChooseTest, MissingOrFailingArchiverIsNamedAndNothingOpens) {
+    // Not a ZIP inside, so the list command is what lists it.
     SetArchivers({{".ZIP", "no-such-archiver-q7 -l ~A", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
-    EXPECT_EQ("", ChooseFromArchive(Zip("a.zip", {{"a.txt", "a"}}), ui));
+    ASSERT_TRUE(Write("a.zip", "not a zip inside"));
+    EXPECT_EQ("", ChooseFromArchive(Path("a.zip"), ui));
     ASSERT_EQ(2u, ui.shown.size());
     EXPECT_EQ("wait 9 a.zip (no-such-archiver-q7)", ui.shown[0]);
     EXPECT_NE(std::string::npos, ui.shown[1].find("not found"));
@@ -295,7 +297,8 @@ TEST_F(ChooseTest, ArchiversReadNothing) {
 // A listing that cannot be read is a failure, never an empty archive.
 TEST_F(ChooseTest, UnreadableListingIsAFailure) {
     SetArchivers({{".ZIP", "rm -f ~T/'$$$$$$$$.LST'; mkdir ~T/'$$$$$$$$.LST'", 1, ""}});
-    const TListResult r = ListArchive(Zip("a.zip", {{"a.txt", "a"}}));
+    ASSERT_TRUE(Write("a.zip", "not a zip inside"));
+    const TListResult r = ListArchive(Path("a.zip"));
     EXPECT_TRUE(r.Failed());
     EXPECT_NE(std::string::npos, r.readError.find("Cannot read")) << r.readError;
     ::rmdir((TempDirectory() + "$$$$$$$$.LST").c_str());
