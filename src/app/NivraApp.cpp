@@ -154,7 +154,12 @@ const TPalette* TNivraApp::GetPalette() const { return palette_ ? palette_.get()
 void TNivraApp::OutOfMemory() { MessageBox(Message(1), mfError | mfOKButton); }
 
 void TNivraApp::GetEvent(TEvent& event) {
-    TApplication::GetEvent(event);
+    if (!typedAhead_.empty() && EndSignal() == 0) {
+        event = typedAhead_.front();
+        typedAhead_.pop_front();
+    } else {
+        TApplication::GetEvent(event);
+    }
     if (!ending_ && EndSignal() != 0) {
         ending_ = true;
         Trace("GetEvent", "ending on signal " + std::to_string(EndSignal()));
@@ -189,8 +194,12 @@ void TNivraApp::EndInnermostModal() {
 bool TNivraApp::EscapePressed() {
     TEvent e;
     bool esc = false;
-    while (GetInput(e, 0))
-        if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc) esc = true;
+    while (GetInput(e, 0)) {
+        if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc)
+            esc = true;
+        else if (e.what == evKeyDown)
+            typedAhead_.push_back(e);
+    }
     return esc;
 }
 

@@ -10,6 +10,7 @@
 // bindings work inside modal dialogs too); HandleEvent applies MAIN before
 // the event travels to the focused window.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,8 +55,8 @@ public:
     // event fetch then ends the innermost modal view, the program last.
     bool Ending() const { return ending_; }
     // Reads the input that waits without blocking: true when Esc is among
-    // it (a running archiver's cancel). The rest is dropped: it was typed
-    // at a screen that showed only the wait window.
+    // it (a running archiver's cancel). Other keys are kept, in order, for
+    // the views that come up after the child: typed ahead, not lost.
     bool EscapePressed();
     void HandleEvent(TEvent& event) override;
     void Idle() override;
@@ -97,6 +98,7 @@ private:
 
     bool helpInUse_ = false;
     bool ending_ = false;
+    std::deque<TEvent> typedAhead_;
     bool moveMouse_ = false;
 };
 

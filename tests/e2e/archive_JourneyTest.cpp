@@ -213,6 +213,24 @@ TEST(ArchiveJourney, HungArchiverIsCancelledByEscAndNeverOutlivesTheProgram) {
     EXPECT_EQ(0, PrivateDirs(dir.File("tmp")));
 }
 
+// Keys typed while an archiver runs are kept for what comes up next: here
+// Down and Enter typed during the listing choose the second member.
+TEST(ArchiveJourney, KeysTypedWhileTheArchiverRunsAreKept) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    dir.Write("nivra.cfg", "[ARCHIVER]\nEXT .PAK\nLIST \"sleep 1; echo a.txt; echo b.txt\"\n"
+                           "EXTRACT \"echo Files of board ~F > ~T/~F\"\n");
+    dir.Write("x.pak", "not really");
+    dir.Write("tmp/.keep", "");
+    TmuxSession s(BuiltFile("nivra") + " x.pak", {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Reading archive")) << s.Screen();
+    s.SendKeys({"Down", "Enter"});
+    ASSERT_TRUE(s.WaitForText("Files of board b.txt")) << s.Screen();
+    ASSERT_EQ(0, kill(s.ProgramPid(), SIGTERM));
+    ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
 // A terminal the program cannot use ends it inside start-up: the
 // directory made by then goes all the same.
 TEST(ArchiveJourney, AnUnusableTerminalLeavesNoTemporaryDirectory) {
