@@ -173,6 +173,11 @@ std::vector<TDirEntry> ParseListOutput(std::string_view text, const TArchiver& a
     return out;
 }
 
+bool ListedWithoutCommand(std::string_view path) {
+    const int idx = ArchiverFor(path);
+    return idx >= 0 && (ArcCommand(idx, TArcKind::List, path, "").empty() || !ExactMembers(path).empty());
+}
+
 TListResult ListArchive(std::string_view path) {
     TListResult r;
     const int idx = ArchiverFor(path);

@@ -40,6 +40,10 @@ struct TListResult {
 
 // The members of the archive at path; empty when no archiver claims it.
 TListResult ListArchive(std::string_view path);
+// True when ListArchive reads the archive's directory itself, running no
+// list command: a ZIP, ARJ or RAR its readers understand, or an archiver
+// without LIST.
+bool ListedWithoutCommand(std::string_view path);
 
 // The members in a list command's output under the archiver's NameColumn,
 // BeginFiles and EndFiles: from the column up to the next blank, Time and

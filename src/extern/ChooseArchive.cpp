@@ -75,7 +75,8 @@ std::string TChooser::Extract(const std::string& path, const TDirEntry& member) 
 std::string TChooser::Run(const std::string& path) {
     const int idx = ArchiverFor(path);
     if (idx < 0) return {};
-    ui_.BeginWait(kMsgReading, path, ProgramOf(ArcCommand(idx, TArcKind::List, path, "")));
+    ui_.BeginWait(kMsgReading, path,
+                  ListedWithoutCommand(path) ? std::string() : ProgramOf(ArcCommand(idx, TArcKind::List, path, "")));
     const TListResult listed = ListArchive(path);
     ui_.EndWait();
     if (listed.Failed()) {
