@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -181,6 +182,30 @@ bool EndsSoon(long pid) {
         if (!std::getline(stat, line) || line.find(") Z") != std::string::npos) return true;
     }
     return false;
+}
+
+// With TEMP set and an index kept, a packed list's member and its index
+// are made in the program's own directory there; at exit TEMP is as it was,
+// the user's file of the member's name untouched.
+TEST(ArchiveJourney, ConfiguredTempIsLeftAsItWasFound) {
+    SKIP_WITHOUT_TOOLS();
+    Fixture f;
+    ASSERT_TRUE(f.ok);
+    f.dir.Write("keep/Board-Files-Of-December.txt", "mine\n");
+    const std::string cfg = f.dir.Read("nivra.cfg");
+    f.dir.Write("nivra.cfg", cfg + "[DIRECTORY]\nTEMP " + f.dir.File("keep") + "\n[FREQ]\nCREATEINDEX YES\n");
+    TmuxSession s(BuiltFile("nivra") + " one.zip", f.Options());
+    ASSERT_TRUE(s.Started());
+    AnswerTheOpeningBoxes(s);
+    ASSERT_TRUE(s.WaitForText("ONE3.ZIP")) << s.Screen();
+    EXPECT_EQ(1, PrivateDirs(f.dir.File("keep")));
+    s.SendKeys({"M-x"});
+    ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(f.dir.File("keep")))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Board-Files-Of-December.txt"});
+    EXPECT_EQ("mine\n", f.dir.Read("keep/Board-Files-Of-December.txt"));
 }
 
 // A hung archiver: Esc ends it (and what it started), and an end asked of
