@@ -30,10 +30,13 @@ import time
 
 COLS, ROWS = 80, 25
 TIMEOUT = 120.0
+# A tmux server of its own: the user's sessions and other runs are never
+# touched, and ending it ends everything the run started.
+SOCKET = "nivra-bench-%d" % os.getpid()
 
 
 def tmux(*args, check=True):
-    return subprocess.run(["tmux", *args], check=check, capture_output=True, text=True)
+    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True)
 
 
 def screen(session):
@@ -201,6 +204,7 @@ def main():
     print("  valid index first screen / less  %5.1f  (2)" % ratio("nivra valid index, first screen", "less first screen"))
     print("  valid index last line / less G   %5.1f  (3)" % ratio("nivra valid index, last line", "less last line"))
     print("  Filelist info / wc -l            %5.1f  (10)" % ratio("nivra Filelist info", "wc -l"))
+    tmux("kill-server", check=False)
     shutil.rmtree(work, ignore_errors=True)
 
 

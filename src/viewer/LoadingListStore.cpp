@@ -94,6 +94,9 @@ std::unique_ptr<TLoadingListStore> TLoadingListStore::Open(const std::string& fi
             whole->store->SetSwitches(switches);
             whole->store->SetTemplates(AreaTemplates());
             whole->store->progress_ = &whole->permille;
+            // One core stays with the screen, which is drawn meanwhile.
+            const int machine = static_cast<int>(std::thread::hardware_concurrency());
+            whole->store->SetThreads(std::max(1, std::min(machine, 16) - 1));
             try {
                 whole->thread = std::thread([w = whole.get(), fileName, options] { w->Load(fileName, options); });
             } catch (const std::system_error&) {
