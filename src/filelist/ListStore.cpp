@@ -158,7 +158,7 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
         BuildTable();
         dirty_ = true;
     }
-    if (IsOs2Build() && (options_ & stoEraseList) && !IsPreview()) ::unlink(fileName_.c_str());
+    if (IsOs2Build() && (options_ & stoEraseList)) ::unlink(fileName_.c_str());
     loaded_ = true;
     return true;
 }
