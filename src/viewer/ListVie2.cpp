@@ -84,6 +84,7 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
         DebugTrace(kInit, "file loaded succesfuly, RAM" + FreeRam());
         DebugTrace(kInit, "filelist view size " + std::to_string(List->MaxLineLen()) + "x" +
                               std::to_string(List->LineCount()));
+        if (!ListLoading()) WholeListLoaded();
         return;
     }
     ShowLoadError(listPath);

@@ -195,6 +195,10 @@ private:
     // A large list shows a preview of its first lines until the whole list
     // is loaded; this waits for the whole one and puts it in place.
     void FinishLoad();
+    // Called once, when the whole list is in List (at once for a small
+    // list, after its preview for a large one): what needs every line, its
+    // areas and addresses starts here.
+    void WholeListLoaded();
     void ShowLoadError(const std::string& listPath);
     bool NeedsWholeList(const TEvent& event) const;
     void IdleRefresh();

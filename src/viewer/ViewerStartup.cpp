@@ -68,13 +68,17 @@ void TFileListViewer::FinishLoad() {
         if (auto* window = dynamic_cast<TWindow*>(owner)) window->Close();
         return;
     }
-    // The list is fully loaded from here on: its line count, areas,
-    // addresses and index are the whole list's.
     AfterLoad(ListName);
     TopItem = std::min(top, std::max(0, Range - 1));
     FocusItem(std::min(focused, std::max(0, Range - 1)));
     DrawView();
     UpdateIndicator();
+    WholeListLoaded();
+}
+
+void TFileListViewer::WholeListLoaded() {
+    DebugTrace("ListVie2/TFileListViewer.Init",
+               "whole list loaded, " + std::to_string(List->LineCount()) + " lines, RAM " + FreeRam());
 }
 
 // Runs once, when the list is loaded and its window is in front with the

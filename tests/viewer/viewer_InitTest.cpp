@@ -179,6 +179,7 @@ TEST_F(ViewerInit, DebugModeTracesTheViewersLife) {
           "ListVie2/TFileListViewer.Init : Initializing caching system, options=",
           "ListVie2/TFileListViewer.Init : file loaded succesfuly, RAM",
           "ListVie2/TFileListViewer.Init : filelist view size 29x2\n",
+          "ListVie2/TFileListViewer.Init : whole list loaded, 2 lines, RAM ",
           "ListVie2/TFileListViewer.Init : Init Ok, RAM", "ListVie2/TFileWindow.Init : Init Ok, RAM ",
           "ListVie2/TFileWindow.Done : RAM ", "ListVie2/TFileListViewer.Done : Shutting filelist down, RAM ",
           "ListVie2/TFileListViewer.Done : Shutdown Ok, RAM "}) {
