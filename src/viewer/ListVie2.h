@@ -151,6 +151,10 @@ public:
     // list still loads (TLoadingListStore); the status line then shows no
     // counts, and the first key or the first idle cycle waits for it.
     bool ListLoading() const;
+    // Waits for the whole list and puts it in place of the preview (the
+    // window closes when it cannot be read). Views that work on a list
+    // window's lines from outside call it first.
+    void FinishLoad();
     // Rows of the view (the page height).
     int32_t PageHeight() const { return size.y; }
 
@@ -194,7 +198,6 @@ private:
     void FirstIdle();
     // A large list shows a preview of its first lines until the whole list
     // is loaded; this waits for the whole one and puts it in place.
-    void FinishLoad();
     // Called once, when the whole list is in List (at once for a small
     // list, after its preview for a large one): what needs every line, its
     // areas and addresses starts here.
