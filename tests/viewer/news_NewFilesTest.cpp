@@ -12,6 +12,7 @@
 #include "config/Commands.h"
 #include "tag_FakeManager.h"
 #include "viewer/FileInfo.h"
+#include "viewer/LoadingListStore.h"
 #include "viewer/NewFilesWindow.h"
 #include "viewer/SearchAllWindow.h"
 #include "viewer_Harness.h"
@@ -142,6 +143,40 @@ TEST_F(NewFiles, TheWindowOfEveryBoardOpensAndTagsTheFile) {
     EXPECT_EQ(TaggedNames(*list->Viewer()), Set({"ZZ.ZIP"}));
     ASSERT_TRUE(rows->TagFile(2));
     EXPECT_TRUE(TaggedNames(*list->Viewer()).empty());
+}
+
+// A large list shows a preview of its first lines first: what is compared
+// and recorded is the whole list, once it is there.
+TEST_F(NewFiles, ALargeListIsComparedWholeNotItsPreview) {
+    struct PreviewAlways {
+        PreviewAlways() { TLoadingListStore::SetPreviewFrom(1); }
+        ~PreviewAlways() { TLoadingListStore::SetPreviewFrom(0); }
+    } previewAlways;
+    constexpr int kLines = 20000;
+    auto list = [&](const std::string& last) {
+        std::string text = "Files of a large board, 2:5020/52\n";
+        for (int i = 1; i < kLines - 1; ++i) text += "F" + std::to_string(i) + ".ZIP 10 01-01-98 x\n";
+        return text + last + " 10 01-01-98 x\n";
+    };
+    for (const char* week : {"w1", "w2"}) {
+        h.dir.Write(std::string(week) + "/BIG.LST", list(week == std::string("w1") ? "LAST.ZIP" : "NEWLAST.ZIP"));
+        TFileWindow* w = h.OpenPath(h.dir.File(std::string(week) + "/BIG.LST"));
+        ASSERT_NE(w, nullptr);
+        TFileListViewer* v = w->Viewer();
+        EXPECT_TRUE(v->ListLoading());
+        h.Idle();   // the first idle cycle waits for the whole list
+        ASSERT_FALSE(v->ListLoading());
+        v->WaitForCatalog();
+        if (week == std::string("w2")) {
+            EXPECT_EQ(v->NewMarks.Lines, std::vector<int32_t>{kLines - 1});
+        } else {
+            // Had the preview been recorded, the whole list would be its
+            // next version, with every line past the preview new.
+            EXPECT_FALSE(v->NewMarks.Known);
+            EXPECT_TRUE(v->NewMarks.Lines.empty());
+        }
+        CloseAll();
+    }
 }
 
 TEST_F(NewFiles, ACatalogThatCannotBeUsedIsSaidOnceAndTheListShowsAsAlways) {
