@@ -64,9 +64,14 @@ bool TFreqManager::CreateFreqs() {
     const TFreqSettings& settings = FreqSettings();
     if (settings.Mode == fmNetmail) {
         if (settings.JoinFreqs) JoinFreqs(freqs_);
-    } else if (!BusyCheck()) {
-        cancelled_ = true;
-        return false;
+    } else {
+        // A join left by a failed netmail run: these writers take one name
+        // per request.
+        SplitJoinedFreqs(freqs_);
+        if (!BusyCheck()) {
+            cancelled_ = true;
+            return false;
+        }
     }
     TCreateRun run = FreqOutput().Begin();
     const int count = freqs_.Count();

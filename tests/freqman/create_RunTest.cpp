@@ -140,6 +140,29 @@ TEST_F(CreateTest, JoiningInNetmailModeMarksEveryJoinedLineRequested) {
     EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 2, 3}));
 }
 
+// A joined netmail that failed, then written after MODE changed: the
+// request file or the command takes one name each, never "A B".
+TEST_F(CreateTest, AJoinLeftByAFailedNetmailRunIsWrittenOneNameAtATime) {
+    for (int32_t mode : {fmBink, fmExec}) {
+        SCOPED_TRACE(mode);
+        manager_->Freqs().FreeAll();
+        written_.clear();
+        SetMode(fmNetmail, "", false, true);
+        FakeViewer& viewer = AddViewer("LIST.TXT");
+        Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
+        Tag(MakeFreq("B.ZIP", "LIST.TXT", 2));
+        failing_ = {"A.ZIP B.ZIP"};
+        EXPECT_FALSE(manager_->CreateFreqs());
+        failing_.clear();
+        written_.clear();
+        SetMode(mode);
+        EXPECT_TRUE(manager_->CreateFreqs()) << manager_->LastError();
+        EXPECT_EQ(written_, (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
+        EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 2}));
+        TProgram::deskTop->Remove(&viewer);  // destroyed here
+    }
+}
+
 TEST_F(CreateTest, TheFlagFileIsTouchedAfterEveryRunOnlyWithImm) {
     struct Case {
         bool imm;
