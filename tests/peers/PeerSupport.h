@@ -32,6 +32,21 @@ private:
     bool done_ = false;
 };
 
+// Sets an environment variable for its lifetime (the writers' state
+// directory, say), then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    bool had_ = false;
+    std::string old_;
+};
+
 // A TCP port on 127.0.0.1 that nothing listens on just now.
 int FreePort();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "PeerSupport.h"
 #include "freq/Clock.h"
@@ -88,6 +89,7 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     test::TempDir dir;
     for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
     ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(dir.Path())));
+    const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
 
     const TFreqSettings saved = FreqSettings();
     TFreqSettings s;
@@ -146,6 +148,103 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     EXPECT_EQ(zone.DestNode, 4);
     EXPECT_EQ(zone.To, std::string(35, 'L'));  // the field keeps its zero
     EXPECT_NE(zone.Text.find("\x01INTL 1:123/4 2:5020/1234\r"), std::string::npos) << zone.Text;
+}
+
+// The sending point and the receiving board, each a crashmail of its own
+// with stock settings: what the point exports goes straight to the board.
+std::string SenderPrefs(const std::string& root) {
+    return "SYSOP \"Ivan Petrov\"\n"
+           "LOGFILE \"" + root + "/a.log\"\nLOGLEVEL 6\n"
+           "DUPEFILE \"" + root + "/a.dupes\" 200\nSTATSFILE \"" + root + "/a.stats\"\n"
+           "DEFAULTZONE 2\n"
+           "INBOUND \"" + root + "/a/inbound\"\nOUTBOUND \"" + root + "/a/outbound\"\n"
+           "TEMPDIR \"" + root + "/a/tmp\"\nCREATEPKTDIR \"" + root + "/a/tmp\"\nPACKETDIR \"" + root + "/a/pkt\"\n"
+           "AKA 2:5020/1234.5\nDOMAIN \"FidoNet\"\n"
+           "NODE 2:5020/200.0 \"\" \"\" PACKNETMAIL\n"
+           "ROUTE \"*:*/*.*\" \"2:5020/200.0\" 2:5020/1234.5\n"
+           "NETMAIL \"NETMAIL\" 2:5020/1234.5 MSG \"" + root + "/a/netmail\"\n";
+}
+
+std::string ReceiverPrefs(const std::string& root) {
+    return "SYSOP \"Board SysOp\"\n"
+           "LOGFILE \"" + root + "/b.log\"\nLOGLEVEL 6\n"
+           "DUPEFILE \"" + root + "/b.dupes\" 200\nSTATSFILE \"" + root + "/b.stats\"\n"
+           "DEFAULTZONE 2\n"
+           "INBOUND \"" + root + "/b/inbound\"\nOUTBOUND \"" + root + "/b/outbound\"\n"
+           "TEMPDIR \"" + root + "/b/tmp\"\nCREATEPKTDIR \"" + root + "/b/tmp\"\nPACKETDIR \"" + root + "/b/pkt\"\n"
+           "AKA 2:5020/200\nDOMAIN \"FidoNet\"\n"
+           "NODE 2:5020/1234.5 \"\" \"\" PACKNETMAIL\n"
+           "NETMAIL \"NETMAIL\" 2:5020/200 MSG \"" + root + "/b/netmail\"\n";
+}
+
+// Tossers with stock settings kill a netmail of control lines only as
+// "empty": every freq must arrive in the board's netmail area, each with
+// its own MSGID.
+TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
+    const std::string crashmail = test::FindProgram("crashmail");
+    if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
+    test::TempDir dir;
+    for (const char* side : {"a", "b"})
+        for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"})
+            ASSERT_TRUE(dir.Write(std::string(side) + "/" + d + "/.keep", ""));
+    ASSERT_TRUE(test::WriteText(dir.File("a.prefs"), SenderPrefs(dir.Path())));
+    ASSERT_TRUE(test::WriteText(dir.File("b.prefs"), ReceiverPrefs(dir.Path())));
+    const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
+
+    const TFreqSettings saved = FreqSettings();
+    TFreqSettings s;
+    s.Mode = fmNetmail;
+    s.NetmailPath = dir.File("a/netmail");
+    SetFreqSettings(s);
+    const FtnAddress me = Addr(2, 5020, 1234, 5, "Ivan Petrov");
+    const FtnAddress board = Addr(2, 5020, 200, 0, "SysOp");
+    TFreqCollection freqs;
+    const char* names[] = {"NODELIST.Z65", "FILES.ZIP", "NEWS.RAR", "NOTHING.TXT"};
+    for (int i = 0; i < 4; ++i) {
+        std::vector<std::string> desc;
+        if (i < 3) desc = {std::string("about ") + names[i], "more about it"};
+        auto f = std::make_unique<TFreq>(names[i], "BBS.LST", me, board, i, std::move(desc));
+        f->Attr = faLoc | faFReq | faPvt;
+        freqs.Insert(std::move(f));
+    }
+    TCreateRun run = BeginCreateRun();
+    for (int i = 0; i < freqs.Count(); ++i) ASSERT_TRUE(WriteFreq(*freqs.At(i), run)) << run.Error;
+    EndCreateRun(run);
+    SetFreqSettings(saved);
+
+    test::Child scan({crashmail, "SETTINGS", dir.File("a.prefs"), "SCAN"}, dir.File("a.out"));
+    ASSERT_TRUE(scan.Started());
+    ASSERT_EQ(scan.Wait(15), 0) << test::ReadText(dir.File("a.out"));
+    const std::vector<std::string> packets = test::FilesIn(dir.File("a/pkt"));
+    ASSERT_FALSE(packets.empty()) << test::ReadText(dir.File("a.log"));
+    for (const std::string& name : packets)
+        ASSERT_TRUE(test::WriteText(dir.File("b/inbound/" + name), test::ReadText(dir.File("a/pkt/" + name))));
+
+    test::Child toss({crashmail, "SETTINGS", dir.File("b.prefs"), "TOSS"}, dir.File("b.out"));
+    ASSERT_TRUE(toss.Started());
+    ASSERT_EQ(toss.Wait(15), 0) << test::ReadText(dir.File("b.out"));
+    const std::string log = test::ReadText(dir.File("b.log"));
+    EXPECT_EQ(log.find("mpty"), std::string::npos) << log;
+    std::map<std::string, std::string> arrived;  // subject -> text
+    for (const std::string& name : test::FilesIn(dir.File("b/netmail"))) {
+        if (!name.ends_with(".msg") || name == "1.msg") continue;
+        const std::string msg = test::ReadText(dir.File("b/netmail/" + name));
+        ASSERT_GE(msg.size(), 190u);
+        arrived[std::string(msg.c_str() + 72)] = msg.substr(190);
+    }
+    ASSERT_EQ(arrived.size(), 4u) << log;
+    std::set<std::string> serials;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(arrived.count(name));
+        const std::string& text = arrived[name];
+        EXPECT_NE(text.find(std::string("\r") + name), std::string::npos) << text;
+        const std::size_t at = text.find("\x01MSGID: 2:5020/1234.5 ");
+        ASSERT_NE(at, std::string::npos) << text;
+        serials.insert(text.substr(at + 22, 8));
+    }
+    EXPECT_NE(arrived["FILES.ZIP"].find("\rFILES.ZIP  about FILES.ZIP\r    more about it\r"), std::string::npos);
+    EXPECT_EQ(serials.size(), 4u);
 }
 
 }  // namespace
