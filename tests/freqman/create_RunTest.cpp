@@ -206,13 +206,15 @@ TEST_P(QuitTest, CreateFreqsPromptAnswers) {
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 0));
     Tag(MakeFreq("B.ZIP", "LIST.TXT", 9));
     failing_ = c.failing;
-    std::vector<std::string> texts = {"Create 2 freqs ?", "Cannot create freq! Continue?"};
+    std::vector<std::string> texts = {"Create 2 freqs ?", "Cannot create freq! Continue?", "1 freqs stay pending"};
     for (std::size_t i = 0; i < c.answers.size(); ++i) Answer(texts[i], {c.answers[i]});
     EXPECT_EQ(manager_->Valid(cmQuit), c.valid);
     EXPECT_EQ(manager_->Freqs().Count(), c.freqsLeft);
     EXPECT_EQ(static_cast<int>(written_.size()), c.writes);
     EXPECT_EQ(static_cast<int>(flags_.size()), c.flagTouches);
     EXPECT_EQ(static_cast<int>(viewer.Forgotten.size()), c.forgotten);
+    // Only a freq left pending at the end asks its list to keep the index.
+    EXPECT_EQ(viewer.KeepAsked, c.valid && c.freqsLeft > 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,11 +222,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QuitCase{"YesAllWritten", {kAltY}, {}, true, 0, 2, 1, 0},
         QuitCase{"YesFailedThenYesKeepsRunning", {kAltY, kAltY}, {"B.ZIP"}, false, 1, 2, 1, 0},
-        // The program ends; B keeps its tag mark, so its freq comes back.
-        QuitCase{"YesFailedThenNoEnds", {kAltY, kAltN}, {"B.ZIP"}, true, 1, 2, 1, 0},
+        // The program ends and says so; B keeps its tag mark in the index
+        // written at close, so its freq comes back.
+        QuitCase{"YesFailedThenNoEndsKeepingItPending", {kAltY, kAltN, kbEnter}, {"B.ZIP"}, true, 1, 2, 1, 0},
         QuitCase{"NoDiscardsAndForgetsTagsWritingNothing", {kAltN}, {}, true, 0, 0, 0, 2},
         QuitCase{"CancelKeepsRunning", {kbEsc}, {}, false, 2, 0, 0, 0}),
     [](const ::testing::TestParamInfo<QuitCase>& p) { return std::string(p.param.what); });
+
+// A freq that no index can hold (entered by hand, or its list keeps
+// none) would vanish when the program ends after the failure: the
+// operator is asked, and No keeps the program running with it.
+TEST_F(CreateTest, AtQuitAFreqNoIndexCanKeepIsLostOnlyWhenTheOperatorSaysSo) {
+    struct Row {
+        const char* what;
+        bool handMade;
+        uint16_t answer;
+        bool valid;
+    } rows[] = {
+        {"by hand, lose it", true, kAltY, true},
+        {"by hand, keep running", true, kAltN, false},
+        {"list without index, keep running", false, kAltN, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        manager_->Freqs().FreeAll();
+        SetMode(fmNetmail);
+        FakeViewer& viewer = AddViewer("NOINDEX.TXT");
+        viewer.KeepsIndex = false;
+        Tag(r.handMade ? MakeFreq("HAND", "", -1) : MakeFreq("A.ZIP", "NOINDEX.TXT", 4));
+        failing_ = {r.handMade ? "HAND" : "A.ZIP"};
+        Answer("Create 1 freqs ?", {kAltY});
+        Answer("Cannot create freq! Continue?", {kAltN});
+        Answer("1 of 1 pending freqs cannot be kept", {r.answer});
+        EXPECT_EQ(manager_->Valid(cmQuit), r.valid);
+        EXPECT_EQ(manager_->Freqs().Count(), 1);
+        TProgram::deskTop->Remove(&viewer);  // destroyed here
+    }
+}
 
 TEST_F(CreateTest, NoFreqsNoQuestion) {
     bool asked = false;
