@@ -1,6 +1,8 @@
 // Creation runs: every pending freq handed to the writer of the configured
 // mode, the busy check before outbound and external runs, the flag file.
 
+#include <chrono>
+#include <optional>
 #include <unordered_set>
 
 #include "config/Debug.h"
@@ -9,7 +11,9 @@
 #include "freqman/FreqManager.h"
 #include "freqman/FreqOutput.h"
 #include "tui/core/Commands.h"
+#include "tui/core/Keys.h"
 #include "tui/stddlg/MsgBox.h"
+#include "tui/views/Program.h"
 #include "viewer/ProgressWindow.h"
 
 namespace nivra {
@@ -32,7 +36,8 @@ class TRunProgress {
 public:
     explicit TRunProgress(int total) : total_(total) {
         if (total < kProgressFrom) return;
-        auto window = std::make_unique<TProgressWindow>(kProgressBounds, "Creating freqs", pfBar | pfNumbers);
+        auto window =
+            std::make_unique<TProgressWindow>(kProgressBounds, "Creating freqs (Esc stops)", pfBar | pfNumbers);
         window->SetProgress(0, total);
         window_ = static_cast<TProgressWindow*>(TMessageWindow::ShowOnDesktop(std::move(window)));
     }
@@ -48,6 +53,44 @@ private:
     TProgressWindow* window_ = nullptr;
 };
 
+// Esc typed while a run writes stops it after the freq being written;
+// the first other event that came meanwhile is handed back to the program
+// when the run is over, so a key typed ahead is not lost. The keyboard is
+// looked at every few tens of milliseconds, which a person cannot tell
+// from every freq, so a run of quick freqs costs nothing.
+class TStopKey {
+public:
+    static constexpr std::chrono::milliseconds kEvery{50};
+    TStopKey() : last_(std::chrono::steady_clock::now()) {}
+    ~TStopKey() {
+        if (kept_ && TProgram::application) TProgram::application->PutEvent(*kept_);
+    }
+    TStopKey(const TStopKey&) = delete;
+    TStopKey& operator=(const TStopKey&) = delete;
+    bool Pressed() {
+        if (!TProgram::application) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < kEvery) return false;
+        last_ = now;
+        TEvent event;
+        while (TProgram::application->PollInput(event)) {
+            if (event.what == evKeyDown && event.keyDown.keyCode == kbEsc) return true;
+            if (!kept_) kept_ = event;
+        }
+        return false;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_;
+    std::optional<TEvent> kept_;
+};
+
+void ShowStopped(int handled, int total, int pending) {
+    MessageBox("Stopped by Esc after " + std::to_string(handled) + " of " + std::to_string(total) +
+                   " freqs.\r\x03" + std::to_string(pending) + " freqs stay pending.",
+               mfInformation | mfOKButton);
+}
+
 }  // namespace
 
 bool TFreqManager::BusyCheck() {
@@ -60,6 +103,7 @@ bool TFreqManager::BusyCheck() {
 
 bool TFreqManager::CreateFreqs() {
     cancelled_ = false;
+    stopped_ = false;
     lastError_.clear();
     const TFreqSettings& settings = FreqSettings();
     if (settings.Mode == fmNetmail) {
@@ -78,9 +122,17 @@ bool TFreqManager::CreateFreqs() {
     // First to last, the order the operator tagged them in. The written
     // ones go in one pass at the end, so a long run stays linear.
     std::unordered_set<const TFreq*> written;
+    int handled = 0;
+    // Lives past the report below: a key typed ahead must not close it.
+    TStopKey stop;
     {
         TRunProgress progress(count);
         for (int i = 0; i < count; ++i) {
+            if (i > 0 && stop.Pressed()) {
+                stopped_ = true;
+                break;
+            }
+            handled = i + 1;
             const TFreq& freq = *freqs_.At(i);
             DebugTrace(kCreateWhere, "create freq #" + std::to_string(i) + " total " + std::to_string(count) + "...");
             if (DoFreq(freq, run)) {
@@ -98,6 +150,7 @@ bool TFreqManager::CreateFreqs() {
     if (settings.FlagImm) TouchFlagFile();
     FreqOutput().End(run);
     DrawView();
+    if (stopped_) ShowStopped(handled, count, freqs_.Count());
     return freqs_.Empty();
 }
 

@@ -198,7 +198,7 @@ void TFreqManager::DeleteAll() {
 }
 
 void TFreqManager::CreateCommand() {
-    if (CreateFreqs() || cancelled_) return;
+    if (CreateFreqs() || cancelled_ || stopped_) return;
     std::string text = MessageOfEither(kMsgCannotCreate);
     if (!lastError_.empty()) text += "\r\x03" + lastError_;
     MessageBox(text, mfError | mfOKButton);
@@ -217,6 +217,9 @@ bool TFreqManager::ValidQuit() {
         const bool created = CreateFreqs();
         TouchFlagFile();
         if (created) return true;
+        // Stopped by Esc: the operator wants the program back, the rest
+        // pending.
+        if (stopped_) return false;
         std::string text = MessageOfEither(kMsgCannotCreate);
         if (!lastError_.empty()) text += "\r\x03" + lastError_;
         if (MessageBox(text, mfError | mfYesButton | mfNoButton) != cmNo) return false;

@@ -85,6 +85,9 @@ public:
     bool DoFreq(const TFreq& freq, TCreateRun& run);
     const std::string& LastError() const { return lastError_; }
     bool Cancelled() const { return cancelled_; }
+    // Esc stopped the last run after the freq being written; the rest is
+    // pending, and the operator was told how far it got.
+    bool Stopped() const { return stopped_; }
 
     void CreateCommand();   // cmFreqCreate: CreateFreqs, its failure shown
     void ListDialog();      // cmFreqList
@@ -125,6 +128,7 @@ private:
     TClosedLists closed_;
     std::string lastError_;
     bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 // Helpers over the viewers of freqs' lists (FreqViewers.cpp).

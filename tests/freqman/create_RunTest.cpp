@@ -2,6 +2,9 @@
 // the flag file, and the quit prompt's answers.
 
 #include "freqman_Harness.h"
+
+#include <chrono>
+#include <thread>
 #include "support/GoldenScreen.h"
 #include "platform/Profile.h"
 #include "tui/core/Keys.h"
@@ -93,6 +96,54 @@ TEST_F(CreateTest, ALongRunShowsItsProgressAndTakesItAwayAfterwards) {
     h_.Program().Flush();
     EXPECT_FALSE(h_.Term().Contains("Creating freqs"));
     SetFreqOutput(output);
+}
+
+// Esc typed during a long run stops it after the freq being written: the
+// rest stays pending, the operator is told how far it got, a key typed
+// ahead meanwhile is kept, and a quit that started the run goes on running.
+TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
+    struct Row {
+        const char* what;
+        bool atQuit;
+    } rows[] = {{"create command", false}, {"quit", true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        manager_->Freqs().FreeAll();
+        written_.clear();
+        for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
+        TFreqOutput output = FreqOutput();
+        int writes = 0;
+        SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
+                           written_.push_back(f.FileName);
+                           if (++writes == 5) {
+                               h_.Key('x');
+                               h_.Key(kbEsc);
+                               // The run looks at the keyboard only every
+                               // few tens of milliseconds.
+                               std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                               // Answered once the report is up, not by a
+                               // look at the keyboard during the run.
+                               Answer("Stopped by Esc after 5 of 30 freqs", {kbEnter});
+                           }
+                           return true;
+                       }});
+        writes = 0;
+        if (r.atQuit) Answer("Create 30 freqs ?", {kAltY});
+
+        if (r.atQuit)
+            EXPECT_FALSE(manager_->Valid(cmQuit));
+        else
+            manager_->CreateCommand();
+        SetFreqOutput(output);
+        EXPECT_TRUE(manager_->Stopped());
+        EXPECT_EQ(written_.size(), 5u);
+        ASSERT_EQ(manager_->Freqs().Count(), 25);
+        EXPECT_EQ(manager_->Freqs().At(0)->FileName, "F5");
+        TEvent typed;
+        ASSERT_TRUE(h_.Program().PollInput(typed));
+        EXPECT_EQ(typed.what, evKeyDown);
+        EXPECT_EQ(typed.keyDown.charCode, 'x');
+    }
 }
 
 TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {

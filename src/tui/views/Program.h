@@ -67,6 +67,9 @@ public:
 
     void GetEvent(TEvent& event) override;
     void PutEvent(const TEvent& event) override;
+    // The next input when one is waiting, without waiting or idling: for
+    // long work that looks for Esc between its steps. False when none is.
+    bool PollInput(TEvent& event);
     void HandleEvent(TEvent& event) override;
     virtual void Idle();
     virtual void OutOfMemory();

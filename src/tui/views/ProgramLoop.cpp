@@ -141,6 +141,11 @@ bool TProgram::InputExhausted() const { return endWhenInputEnds_ && inputEnds_ >
 
 void TProgram::PutEvent(const TEvent& event) { pending_ = event; }
 
+bool TProgram::PollInput(TEvent& event) {
+    if (TakePending(event)) return true;
+    return GetInput(event, 0) && event.what != evNothing;
+}
+
 void TProgram::PlaceCursor() {
     screen_.cursorShape = CursorShape::Hidden;
     TView* v = this;
