@@ -151,7 +151,8 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
 }
 
 // The sending point and the receiving board, each a crashmail of its own
-// with stock settings: what the point exports goes straight to the board.
+// with stock settings and a binkd: what the point exports (a packet in
+// its outbound) its binkd takes straight to the board's.
 std::string SenderPrefs(const std::string& root) {
     return "SYSOP \"Ivan Petrov\"\n"
            "LOGFILE \"" + root + "/a.log\"\nLOGLEVEL 6\n"
@@ -160,7 +161,7 @@ std::string SenderPrefs(const std::string& root) {
            "INBOUND \"" + root + "/a/inbound\"\nOUTBOUND \"" + root + "/a/outbound\"\n"
            "TEMPDIR \"" + root + "/a/tmp\"\nCREATEPKTDIR \"" + root + "/a/tmp\"\nPACKETDIR \"" + root + "/a/pkt\"\n"
            "AKA 2:5020/1234.5\nDOMAIN \"FidoNet\"\n"
-           "NODE 2:5020/200.0 \"\" \"\" PACKNETMAIL\n"
+           "NODE 2:5020/200.0 \"\" \"\"\n"
            "ROUTE \"*:*/*.*\" \"2:5020/200.0\" 2:5020/1234.5\n"
            "NETMAIL \"NETMAIL\" 2:5020/1234.5 MSG \"" + root + "/a/netmail\"\n";
 }
@@ -183,6 +184,8 @@ std::string ReceiverPrefs(const std::string& root) {
 TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
     const std::string crashmail = test::FindProgram("crashmail");
     if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
+    const std::string binkd = test::FindProgram("binkd");
+    if (binkd.empty()) GTEST_SKIP() << "binkd is not installed (apt-get install binkd)";
     test::TempDir dir;
     for (const char* side : {"a", "b"})
         for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"})
@@ -215,10 +218,23 @@ TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
     test::Child scan({crashmail, "SETTINGS", dir.File("a.prefs"), "SCAN"}, dir.File("a.out"));
     ASSERT_TRUE(scan.Started());
     ASSERT_EQ(scan.Wait(15), 0) << test::ReadText(dir.File("a.out"));
-    const std::vector<std::string> packets = test::FilesIn(dir.File("a/pkt"));
-    ASSERT_FALSE(packets.empty()) << test::ReadText(dir.File("a.log"));
-    for (const std::string& name : packets)
-        ASSERT_TRUE(test::WriteText(dir.File("b/inbound/" + name), test::ReadText(dir.File("a/pkt/" + name))));
+    const std::vector<std::string> out = test::FilesIn(dir.File("a/outbound"));
+    ASSERT_EQ(std::count(out.begin(), out.end(), "139c00c8.out"), 1) << test::ReadText(dir.File("a.log"));
+
+    const int portA = test::FreePort(), portB = test::FreePort();
+    ASSERT_TRUE(portA > 0 && portB > 0 && portA != portB);
+    ASSERT_TRUE(test::WriteText(dir.File("a/binkd.cfg"),
+                                test::BinkdConfig(dir.File("a"), "point", "2:5020/1234.5", portA, portB) +
+                                    "node 2:5020/200@fidonet 127.0.0.1:" + std::to_string(portB) + " secret\n"));
+    ASSERT_TRUE(test::WriteText(dir.File("b/binkd.cfg"),
+                                test::BinkdConfig(dir.File("b"), "board", "2:5020/200", portB, portA) +
+                                    "node 2:5020/1234.5@fidonet 127.0.0.1:" + std::to_string(portA) + " secret\n"));
+    ASSERT_TRUE(test::BinkdSession(binkd, dir.File("b/binkd.cfg"), dir.File("b/binkd.log"), dir.File("a/binkd.cfg"),
+                                   {}, dir.File("a")));
+    std::vector<std::string> packets;
+    for (const std::string& name : test::FilesIn(dir.File("b/inbound")))
+        if (name.ends_with(".pkt")) packets.push_back(name);
+    ASSERT_EQ(packets.size(), 1u) << test::ReadText(dir.File("a/binkd.log"));
 
     test::Child toss({crashmail, "SETTINGS", dir.File("b.prefs"), "TOSS"}, dir.File("b.out"));
     ASSERT_TRUE(toss.Started());
