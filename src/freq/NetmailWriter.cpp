@@ -152,6 +152,9 @@ bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
         switch (PublishFile(dir, name, bytes, false, error)) {
             case TPublish::Written:
                 run.MsgUsed[static_cast<std::size_t>(n)] = true;
+                // Every number up to n is taken now: the next message
+                // starts above it instead of walking the run's numbers again.
+                run.MsgBase = n;
                 return true;
             case TPublish::Exists:  // written by someone else since the listing
                 run.MsgUsed[static_cast<std::size_t>(n)] = true;
