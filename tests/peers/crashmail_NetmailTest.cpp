@@ -67,6 +67,17 @@ std::vector<PackedMsg> ReadPacket(const std::string& pkt) {
     return out;
 }
 
+// crashmail cuts long paths in its configuration (a long TMPDIR gives
+// "Unknown format of stats file"), so it runs in the test's directory
+// and its configuration names everything relative to it.
+int RunCrashmail(const std::string& crashmail, const std::string& root, const std::string& prefs,
+                 const std::string& command, const std::string& output) {
+    test::Child child({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" SETTINGS \"$3\" \"$4\"", "sh", root, crashmail,
+                       prefs, command},
+                      output);
+    return child.Started() ? child.Wait(15) : -1;
+}
+
 std::string Prefs(const std::string& root) {
     return "SYSOP \"Ivan Petrov\"\n"
            "LOGFILE \"" + root + "/crashmail.log\"\nLOGLEVEL 6\n"
@@ -88,7 +99,7 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
     test::TempDir dir;
     for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
-    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(dir.Path())));
+    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
 
     const TFreqSettings saved = FreqSettings();
@@ -115,9 +126,8 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     EndCreateRun(run);
     SetFreqSettings(saved);
 
-    test::Child child({crashmail, "SETTINGS", dir.File("crashmail.prefs"), "SCAN"}, dir.File("crashmail.out"));
-    ASSERT_TRUE(child.Started());
-    ASSERT_EQ(child.Wait(15), 0) << test::ReadText(dir.File("crashmail.out"));
+    ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "crashmail.prefs", "SCAN", dir.File("crashmail.out")), 0)
+        << test::ReadText(dir.File("crashmail.out"));
     const std::string log = test::ReadText(dir.File("crashmail.log"));
     EXPECT_NE(log.find("3 messages exported"), std::string::npos) << log;
 
@@ -190,8 +200,8 @@ TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
     for (const char* side : {"a", "b"})
         for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"})
             ASSERT_TRUE(dir.Write(std::string(side) + "/" + d + "/.keep", ""));
-    ASSERT_TRUE(test::WriteText(dir.File("a.prefs"), SenderPrefs(dir.Path())));
-    ASSERT_TRUE(test::WriteText(dir.File("b.prefs"), ReceiverPrefs(dir.Path())));
+    ASSERT_TRUE(test::WriteText(dir.File("a.prefs"), SenderPrefs(".")));
+    ASSERT_TRUE(test::WriteText(dir.File("b.prefs"), ReceiverPrefs(".")));
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
 
     const TFreqSettings saved = FreqSettings();
@@ -215,9 +225,8 @@ TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
     EndCreateRun(run);
     SetFreqSettings(saved);
 
-    test::Child scan({crashmail, "SETTINGS", dir.File("a.prefs"), "SCAN"}, dir.File("a.out"));
-    ASSERT_TRUE(scan.Started());
-    ASSERT_EQ(scan.Wait(15), 0) << test::ReadText(dir.File("a.out"));
+    ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "a.prefs", "SCAN", dir.File("a.out")), 0)
+        << test::ReadText(dir.File("a.out"));
     const std::vector<std::string> out = test::FilesIn(dir.File("a/outbound"));
     ASSERT_EQ(std::count(out.begin(), out.end(), "139c00c8.out"), 1) << test::ReadText(dir.File("a.log"));
 
@@ -236,9 +245,8 @@ TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
         if (name.ends_with(".pkt")) packets.push_back(name);
     ASSERT_EQ(packets.size(), 1u) << test::ReadText(dir.File("a/binkd.log"));
 
-    test::Child toss({crashmail, "SETTINGS", dir.File("b.prefs"), "TOSS"}, dir.File("b.out"));
-    ASSERT_TRUE(toss.Started());
-    ASSERT_EQ(toss.Wait(15), 0) << test::ReadText(dir.File("b.out"));
+    ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "b.prefs", "TOSS", dir.File("b.out")), 0)
+        << test::ReadText(dir.File("b.out"));
     const std::string log = test::ReadText(dir.File("b.log"));
     EXPECT_EQ(log.find("mpty"), std::string::npos) << log;
     std::map<std::string, std::string> arrived;  // subject -> text
