@@ -303,6 +303,31 @@ void JoinFreqs(TFreqCollection& freqs) {
     freqs = std::move(joined);
 }
 
+namespace {
+
+// A joined freq whose names the operator edited ("Edit freq") no longer
+// ends in the names it was made of: each blank-separated word is one
+// request then, on the lines of the join in order, the descriptions with
+// the first.
+std::vector<TFreq> SplitEditedJoin(const TFreq& freq) {
+    std::vector<TFreqLine> lines{{freq.ListName, freq.Line}};
+    lines.insert(lines.end(), freq.Joined.begin(), freq.Joined.end());
+    std::vector<TFreq> parts;
+    std::size_t pos = 0;
+    while ((pos = freq.FileName.find_first_not_of(' ', pos)) != std::string::npos) {
+        const std::size_t end = std::min(freq.FileName.find(' ', pos), freq.FileName.size());
+        const TFreqLine& line = lines[std::min(parts.size(), lines.size() - 1)];
+        parts.emplace_back(freq.FileName.substr(pos, end - pos), line.ListName, freq.From, freq.To, line.Line,
+                           parts.empty() ? freq.Desc : std::vector<std::string>{});
+        pos = end;
+    }
+    if (parts.empty()) parts.emplace_back("", freq.ListName, freq.From, freq.To, freq.Line, freq.Desc);
+    for (TFreq& part : parts) part.Attr = freq.Attr;
+    return parts;
+}
+
+}  // namespace
+
 std::vector<TFreq> JoinedParts(const TFreq& freq) {
     // Taken off the end: each part's name (and the blank the join put
     // before it when the name so far was not empty) and its description
@@ -310,16 +335,18 @@ std::vector<TFreq> JoinedParts(const TFreq& freq) {
     std::string name = freq.FileName;
     std::size_t descEnd = freq.Desc.size();
     std::vector<TFreq> parts;
-    for (auto it = freq.Joined.rbegin(); it != freq.Joined.rend(); ++it) {
+    bool edited = false;
+    for (auto it = freq.Joined.rbegin(); it != freq.Joined.rend() && !edited; ++it) {
         const std::size_t lines = std::min(it->DescLines, descEnd);
         std::vector<std::string> desc(freq.Desc.begin() + static_cast<std::ptrdiff_t>(descEnd - lines),
                                       freq.Desc.begin() + static_cast<std::ptrdiff_t>(descEnd));
         descEnd -= lines;
-        if (name.size() >= it->FileName.size() && name.ends_with(it->FileName))
-            name.resize(name.size() - it->FileName.size());
+        edited = !name.ends_with(it->FileName);
+        name.resize(name.size() - (edited ? 0 : it->FileName.size()));
         if (!name.empty() && name.back() == ' ') name.pop_back();
         parts.emplace_back(it->FileName, it->ListName, freq.From, freq.To, it->Line, std::move(desc));
     }
+    if (edited) return SplitEditedJoin(freq);
     parts.emplace_back(name, freq.ListName, freq.From, freq.To, freq.Line,
                        std::vector<std::string>(freq.Desc.begin(),
                                                 freq.Desc.begin() + static_cast<std::ptrdiff_t>(descEnd)));

@@ -190,6 +190,28 @@ TEST_F(FreqModelTest, SplittingAJoinGivesBackEachFreqWithItsOwnDescription) {
     EXPECT_EQ(coll.Search(*Freq("b.zip", "M", 2)), 1);
 }
 
+// Names edited after the join ("Edit freq") no longer match its parts:
+// every word is one request still, never "A B D" as one name.
+TEST_F(FreqModelTest, AJoinWhoseNamesWereEditedSplitsIntoItsWords) {
+    TFreqCollection coll;
+    coll.Insert(Freq("A", "L", 1));
+    coll.Insert(Freq("B", "L", 2));
+    coll.Insert(Freq("C", "L", 3));
+    JoinFreqs(coll);
+    ASSERT_EQ(coll.Count(), 1);
+    coll.At(0)->FileName = "A  D E X";
+    SplitJoinedFreqs(coll);
+    std::vector<std::string> names;
+    std::vector<int32_t> lines;
+    for (int i = 0; i < coll.Count(); ++i) {
+        names.push_back(coll.At(i)->FileName);
+        lines.push_back(coll.At(i)->Line);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "D", "E", "X"}));
+    EXPECT_EQ(lines, (std::vector<int32_t>{1, 2, 3, 3}));
+    EXPECT_EQ(coll.At(0)->Desc, (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(FreqModelTest, AttrNamesSetExactlyTheirOwnBits) {
     struct Case {
         const char* config;
