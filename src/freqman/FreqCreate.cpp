@@ -2,6 +2,7 @@
 // mode, the busy check before outbound and external runs, the flag file.
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <unordered_set>
 
@@ -14,6 +15,7 @@
 #include "tui/core/Keys.h"
 #include "tui/stddlg/MsgBox.h"
 #include "tui/views/Program.h"
+#include "viewer/NodeInfo.h"
 #include "viewer/ProgressWindow.h"
 
 namespace nivra {
@@ -52,6 +54,22 @@ private:
     int total_;
     TProgressWindow* window_ = nullptr;
 };
+
+// The boards the operator keeps the freqs of pending after the nodelist
+// said they would not arrive (down, held, unreachable, no file requests):
+// asked once per board and run, by its printed address.
+std::unordered_set<std::string> BoardsKeptPending(const TFreqCollection& freqs) {
+    std::map<std::string, std::pair<FtnAddress, int>> boards;
+    for (int i = 0; i < freqs.Count(); ++i) {
+        auto& [address, count] = boards[FormatAddress(freqs.At(i)->To)];
+        address = freqs.At(i)->To;
+        ++count;
+    }
+    std::unordered_set<std::string> kept;
+    for (const auto& [key, board] : boards)
+        if (!NodelistAllowsFreqs(board.first, board.second)) kept.insert(key);
+    return kept;
+}
 
 // Esc typed while a run writes stops it after the freq being written;
 // the first other event that came meanwhile is handed back to the program
@@ -117,6 +135,7 @@ bool TFreqManager::CreateFreqs() {
             return false;
         }
     }
+    const std::unordered_set<std::string> kept = BoardsKeptPending(freqs_);
     TCreateRun run = FreqOutput().Begin();
     const int count = freqs_.Count();
     // First to last, the order the operator tagged them in. The written
@@ -134,6 +153,7 @@ bool TFreqManager::CreateFreqs() {
             }
             handled = i + 1;
             const TFreq& freq = *freqs_.At(i);
+            if (kept.count(FormatAddress(freq.To)) != 0) continue;
             DebugTrace(kCreateWhere, "create freq #" + std::to_string(i) + " total " + std::to_string(count) + "...");
             if (DoFreq(freq, run)) {
                 written.insert(&freq);
@@ -147,6 +167,8 @@ bool TFreqManager::CreateFreqs() {
     }
     closed_.Flush();
     freqs_.FreeIf([&](const TFreq& freq) { return written.count(&freq) != 0; });
+    // Freqs kept pending by the operator's own answer are no failure.
+    if (!kept.empty() && lastError_.empty()) cancelled_ = true;
     if (settings.FlagImm) TouchFlagFile();
     FreqOutput().End(run);
     DrawView();
