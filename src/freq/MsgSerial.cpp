@@ -42,9 +42,13 @@ uint32_t ParseSerial(const std::string& text) {
 // Reads, advances and writes back the file's serial under its lock; false
 // when the file cannot be used.
 bool TakeFromFile(const std::string& file, uint64_t now, uint32_t& serial) {
-    std::string error;
-    if (!MakeDirs(DirName(file), error)) return false;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        // Its directory is made once, not looked at for every message.
+        std::string error;
+        if (!MakeDirs(DirName(file), error)) return false;
+        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    }
     if (fd < 0) return false;
     int rc;
     while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
