@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <map>
-#include <optional>
 #include <unordered_set>
 
 #include "config/Debug.h"
@@ -14,6 +13,7 @@
 #include "tui/core/Commands.h"
 #include "tui/core/Keys.h"
 #include "tui/stddlg/MsgBox.h"
+#include "tui/term/TtyRestore.h"
 #include "tui/views/Program.h"
 #include "viewer/NodeInfo.h"
 #include "viewer/ProgressWindow.h"
@@ -71,36 +71,27 @@ std::unordered_set<std::string> BoardsKeptPending(const TFreqCollection& freqs) 
     return kept;
 }
 
-// Esc typed while a run writes stops it after the freq being written;
-// the first other event that came meanwhile is handed back to the program
-// when the run is over, so a key typed ahead is not lost. The keyboard is
-// looked at every few tens of milliseconds, which a person cannot tell
-// from every freq, so a run of quick freqs costs nothing.
+// Esc typed while a run writes stops it after the freq being written, and
+// so does a signal that asks the program to end (the rest then stays
+// pending with its tag marks, as at any end). Keys typed meanwhile are
+// kept for what comes next. The keyboard is looked at every few tens of
+// milliseconds, which a person cannot tell from every freq, so a run of
+// quick freqs costs nothing.
 class TStopKey {
 public:
     static constexpr std::chrono::milliseconds kEvery{50};
     TStopKey() : last_(std::chrono::steady_clock::now()) {}
-    ~TStopKey() {
-        if (kept_ && TProgram::application) TProgram::application->PutEvent(*kept_);
-    }
-    TStopKey(const TStopKey&) = delete;
-    TStopKey& operator=(const TStopKey&) = delete;
     bool Pressed() {
+        if (EndSignal() != 0) return true;
         if (!TProgram::application) return false;
         const auto now = std::chrono::steady_clock::now();
         if (now - last_ < kEvery) return false;
         last_ = now;
-        TEvent event;
-        while (TProgram::application->PollInput(event)) {
-            if (event.what == evKeyDown && event.keyDown.keyCode == kbEsc) return true;
-            if (!kept_) kept_ = event;
-        }
-        return false;
+        return TProgram::application->EscapePressed();
     }
 
 private:
     std::chrono::steady_clock::time_point last_;
-    std::optional<TEvent> kept_;
 };
 
 void ShowStopped(int handled, int total, int pending) {
@@ -142,10 +133,9 @@ bool TFreqManager::CreateFreqs() {
     // ones go in one pass at the end, so a long run stays linear.
     std::unordered_set<const TFreq*> written;
     int handled = 0;
-    // Lives past the report below: a key typed ahead must not close it.
-    TStopKey stop;
     {
         TRunProgress progress(count);
+        TStopKey stop;
         for (int i = 0; i < count; ++i) {
             if (i > 0 && stop.Pressed()) {
                 stopped_ = true;

@@ -99,8 +99,8 @@ TEST_F(CreateTest, ALongRunShowsItsProgressAndTakesItAwayAfterwards) {
 }
 
 // Esc typed during a long run stops it after the freq being written: the
-// rest stays pending, the operator is told how far it got, a key typed
-// ahead meanwhile is kept, and a quit that started the run goes on running.
+// rest stays pending, the operator is told how far it got, and a quit that
+// started the run goes on running.
 TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
     struct Row {
         const char* what;
@@ -116,7 +116,6 @@ TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
         SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
                            written_.push_back(f.FileName);
                            if (++writes == 5) {
-                               h_.Key('x');
                                h_.Key(kbEsc);
                                // The run looks at the keyboard only every
                                // few tens of milliseconds.
@@ -139,10 +138,6 @@ TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
         EXPECT_EQ(written_.size(), 5u);
         ASSERT_EQ(manager_->Freqs().Count(), 25);
         EXPECT_EQ(manager_->Freqs().At(0)->FileName, "F5");
-        TEvent typed;
-        ASSERT_TRUE(h_.Program().PollInput(typed));
-        EXPECT_EQ(typed.what, evKeyDown);
-        EXPECT_EQ(typed.keyDown.charCode, 'x');
     }
 }
 

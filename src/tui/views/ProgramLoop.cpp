@@ -141,9 +141,16 @@ bool TProgram::InputExhausted() const { return endWhenInputEnds_ && inputEnds_ >
 
 void TProgram::PutEvent(const TEvent& event) { pending_ = event; }
 
-bool TProgram::PollInput(TEvent& event) {
-    if (TakePending(event)) return true;
-    return GetInput(event, 0) && event.what != evNothing;
+bool TProgram::EscapePressed() {
+    // What follows an Esc stays in the terminal's queue for later.
+    TEvent e;
+    while (GetInput(e, 0)) {
+        if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc)
+            return true;
+        if (e.what == evKeyDown && !pending_)
+            pending_ = e;
+    }
+    return false;
 }
 
 void TProgram::PlaceCursor() {
