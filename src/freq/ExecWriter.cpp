@@ -88,7 +88,8 @@ bool ExecFreq(const TFreq& freq, std::string& error) {
     DebugTrace("Freq/ExecFreq", "Exec " + command);
     const int code = RunCommand(command, output, capture);
     if (code == 0) return true;
-    error = "The freq command ended with exit code " + std::to_string(code);
+    error = !Runner() && ChildCancelled() ? std::string("The freq command was ended by Esc")
+                                          : "The freq command ended with exit code " + std::to_string(code);
     std::string tail = LastLines(OutputSince(output, before), 3);
     error += tail.empty() ? " and wrote nothing" : ": " + tail;
     error += " (output in " + output + ")";

@@ -9,6 +9,7 @@
 #include "config/Messages.h"
 #include "config/Strings.h"
 #include "freqman/FreqManager.h"
+#include "extern/Child.h"
 #include "freqman/FreqOutput.h"
 #include "tui/core/Commands.h"
 #include "tui/core/Keys.h"
@@ -76,22 +77,32 @@ std::unordered_set<std::string> BoardsKeptPending(const TFreqCollection& freqs) 
 // pending with its tag marks, as at any end). Keys typed meanwhile are
 // kept for what comes next. The keyboard is looked at every few tens of
 // milliseconds, which a person cannot tell from every freq, so a run of
-// quick freqs costs nothing.
+// quick freqs costs nothing. While a freq command runs, the first Esc
+// lets it finish and stops the run after it; a second one ends the
+// command itself (a hung one), and its freq stays pending.
 class TStopKey {
 public:
     static constexpr std::chrono::milliseconds kEvery{50};
-    TStopKey() : last_(std::chrono::steady_clock::now()) {}
+    TStopKey() : last_(std::chrono::steady_clock::now()), saved_(ChildCancelCheck()) {
+        SetChildCancelCheck([this] { return EndSignal() != 0 || (EscTyped() && ++escapes_ > 1); });
+    }
+    ~TStopKey() { SetChildCancelCheck(saved_); }
+    TStopKey(const TStopKey&) = delete;
+    TStopKey& operator=(const TStopKey&) = delete;
     bool Pressed() {
-        if (EndSignal() != 0) return true;
-        if (!TProgram::application) return false;
+        if (EndSignal() != 0 || escapes_ > 0) return true;
         const auto now = std::chrono::steady_clock::now();
         if (now - last_ < kEvery) return false;
         last_ = now;
-        return TProgram::application->EscapePressed();
+        return EscTyped();
     }
 
 private:
+    static bool EscTyped() { return TProgram::application && TProgram::application->EscapePressed(); }
+
     std::chrono::steady_clock::time_point last_;
+    std::function<bool()> saved_;
+    int escapes_ = 0;
 };
 
 void ShowStopped(int handled, int total, int pending) {

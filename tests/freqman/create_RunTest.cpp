@@ -2,6 +2,7 @@
 // the flag file, and the quit prompt's answers.
 
 #include "freqman_Harness.h"
+#include "extern/Child.h"
 
 #include <chrono>
 #include <thread>
@@ -139,6 +140,35 @@ TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
         ASSERT_EQ(manager_->Freqs().Count(), 25);
         EXPECT_EQ(manager_->Freqs().At(0)->FileName, "F5");
     }
+}
+
+// While a freq command runs, the first Esc lets it finish and stops the
+// run after it; a second one ends the command (the cancel check the
+// child's wait asks), whose freq then stays pending too.
+TEST_F(CreateTest, ASecondEscEndsTheRunningCommandItself) {
+    SetMode(fmExec);
+    for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
+    TFreqOutput output = FreqOutput();
+    std::vector<bool> cancels;
+    SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
+                       written_.push_back(f.FileName);
+                       if (written_.size() < 3) return true;
+                       const std::function<bool()>& check = ChildCancelCheck();
+                       cancels.push_back(check());  // no key: the command goes on
+                       h_.Key(kbEsc);
+                       cancels.push_back(check());  // the first Esc: it may finish
+                       h_.Key(kbEsc);
+                       cancels.push_back(check());  // the second: it is ended
+                       Answer("Stopped by Esc after 3 of 30 freqs", {kbEnter});
+                       return false;
+                   }});
+    manager_->CreateCommand();
+    SetFreqOutput(output);
+    EXPECT_EQ(cancels, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(manager_->Stopped());
+    EXPECT_EQ(written_.size(), 3u);
+    EXPECT_EQ(manager_->Freqs().Count(), 28);
+    EXPECT_FALSE(ChildCancelCheck() && ChildCancelCheck()());  // the run's own check is gone
 }
 
 TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
