@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -158,6 +160,52 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     EXPECT_EQ(zone.DestNode, 4);
     EXPECT_EQ(zone.To, std::string(35, 'L'));  // the field keeps its zero
     EXPECT_NE(zone.Text.find("\x01INTL 1:123/4 2:5020/1234\r"), std::string::npos) << zone.Text;
+}
+
+// The operator deletes the messages crashmail has sent and keeps 1.msg,
+// its high-water mark: the next freqs must be numbered above that mark,
+// or crashmail never exports them.
+TEST(CrashmailPeerTest, FreqsAfterSentMessagesWereDeletedAreStillExported) {
+    const std::string crashmail = test::FindProgram("crashmail");
+    if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
+    test::TempDir dir;
+    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
+    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
+    const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
+    const TFreqSettings saved = FreqSettings();
+    TFreqSettings s;
+    s.Mode = fmNetmail;
+    s.NetmailPath = dir.File("netmail");
+    SetFreqSettings(s);
+    auto write = [&](const std::vector<std::string>& names) {
+        TCreateRun run = BeginCreateRun();
+        for (const std::string& name : names) {
+            TFreq f(name, "BBS.LST", Addr(2, 5020, 1234, 5, "Ivan Petrov"), Addr(2, 5020, 200, 0, "SysOp"), 1,
+                    {"about " + name});
+            f.Attr = faLoc | faFReq;
+            ASSERT_TRUE(WriteFreq(f, run)) << run.Error;
+        }
+        EndCreateRun(run);
+    };
+    auto scan = [&](const std::string& out) {
+        ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "crashmail.prefs", "SCAN", dir.File(out)), 0)
+            << test::ReadText(dir.File(out));
+    };
+    write({"A.ZIP", "B.ZIP", "C.ZIP"});
+    ASSERT_NO_FATAL_FAILURE(scan("scan1.out"));
+    ASSERT_TRUE(dir.Exists("netmail/1.msg")) << test::ReadText(dir.File("crashmail.log"));
+    for (const char* sent : {"netmail/2.msg", "netmail/3.msg", "netmail/4.msg"})
+        ASSERT_EQ(::unlink(dir.File(sent).c_str()), 0) << sent;
+    for (const std::string& name : test::FilesIn(dir.File("pkt"))) ::unlink(dir.File("pkt/" + name).c_str());
+
+    write({"D.ZIP"});
+    EXPECT_TRUE(dir.Exists("netmail/5.msg"));
+    ASSERT_NO_FATAL_FAILURE(scan("scan2.out"));
+    SetFreqSettings(saved);
+    std::vector<std::string> subjects;
+    for (const std::string& name : test::FilesIn(dir.File("pkt")))
+        for (const PackedMsg& m : ReadPacket(test::ReadText(dir.File("pkt/" + name)))) subjects.push_back(m.Subject);
+    EXPECT_EQ(subjects, std::vector<std::string>{"D.ZIP"}) << test::ReadText(dir.File("crashmail.log"));
 }
 
 // The sending point and the receiving board, each a crashmail of its own
