@@ -3,6 +3,7 @@
 #include "freq/ExecWriter.h"
 #include "freq/NetmailWriter.h"
 #include "freq/OutboundWriter.h"
+#include "freq/RequestRecorder.h"
 #include "freq/RequestLog.h"
 
 namespace nivra {
@@ -22,7 +23,7 @@ namespace {
 bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     switch (run.Mode) {
         case fmBink: return CreateBinkFreq(freq, run.Error);
-        case fmExec: return ExecFreq(freq, run.Error);
+        case fmExec: return ExecFreq(freq, run.Error, &run.ExitCode, &run.Command);
         default: return CreateNetMailFreq(freq, run);
     }
 }
@@ -33,7 +34,11 @@ bool WriteFreq(const TFreq& freq, TCreateRun& run) {
     run.Error.clear();
     // The log says what was requested: a freq that failed is retried
     // later and would otherwise stand there twice, or for nothing.
-    if (!WriteWithModeWriter(freq, run)) return false;
+    const bool written = WriteWithModeWriter(freq, run);
+    // The history keeps a failed command too: its exit code is what the
+    // operator asks for afterwards.
+    RecordInHistory(freq, run, written);
+    if (!written) return false;
     LogFreq(freq);
     return true;
 }

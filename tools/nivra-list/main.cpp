@@ -23,6 +23,7 @@
 #include "filelist/SearchAll.h"
 #include "nivra-list/ListReport.h"
 #include "nivra-list/NodeReport.h"
+#include "nivra-list/RequestReport.h"
 #include "nodelist/NodelistSettings.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -43,6 +44,7 @@ struct Args {
     std::optional<int64_t> since;       // --new --since DATE
     std::vector<std::string> lists;
     std::vector<const char*> configArgv;   // argv[0] and the /C, /D switches
+    TRequestArgs requests;
 };
 
 const char* const kUsage =
@@ -51,6 +53,7 @@ const char* const kUsage =
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
     "       nivra-list [/C<config>] [--dos] --new [--no-record] [--since YYYY-MM-DD] LIST...\n"
+    "       nivra-list [/C<config>] --requests [--state S] [--board ADDRESS]\n"
     "Options end at \"--\"; later arguments are lists.\n";
 
 // The viewer's own test tells a switch from an absolute list path; of the
@@ -62,10 +65,11 @@ bool IsConfigSwitch(const std::string& a) {
 
 bool ParseArgs(int argc, char** argv, Args& args) {
     args.configArgv.push_back(argv[0]);
-    bool options = true;
+    bool options = true, badRequestArg = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (!options) args.lists.push_back(a);
+        else if (ParseRequestArg(argc, argv, i, args.requests, badRequestArg)) continue;
         else if (a == "--") options = false;
         else if (a == "--dos") args.dos = true;
         else if (a == "--index") args.mode = Mode::Index;
@@ -86,6 +90,7 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a.rfind("--", 0) == 0) return false;
         else args.lists.push_back(a);
     }
+    if (args.requests.wanted) return !badRequestArg && args.lists.empty();
     return !args.lists.empty();
 }
 
@@ -239,6 +244,7 @@ int main(int argc, char** argv) {
     ReadViewerSettings();
     // Lists still load, without areas, as in the viewer.
     if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) std::cerr << "nivra-list: " << why << '\n';
+    if (args.requests.wanted) return PrintRequests(std::cout, std::cerr, args.requests);
     if (args.mode == Mode::Node) {
         const bool ok = PrintNodeEntries(std::cout, args.lists);
         std::cout.flush();

@@ -1,0 +1,102 @@
+#include "freq/RequestRecorder.h"
+
+#include <memory>
+
+#include "catalog/Catalog.h"
+#include "catalog/Requests.h"
+#include "freq/ExecWriter.h"
+#include "freq/NetmailWriter.h"
+#include "freq/OutboundWriter.h"
+#include "freq/FreqFiles.h"
+#include "platform/Paths.h"
+
+namespace nivra {
+
+namespace {
+
+struct THistoryState {
+    std::unique_ptr<TCatalog> catalog;
+    std::string path;
+    bool opened = false;
+    std::string problem;
+};
+
+THistoryState& State() {
+    static THistoryState state;
+    return state;
+}
+
+// The request file as the writer found or made it, in whatever case.
+std::string RequestFilePath(const FtnAddress& to) {
+    const std::string base = OutboundBaseName(to);
+    if (base.empty()) return {};
+    const std::string dir = DirName(base), stem = BaseName(base);
+    const std::string found = FindNoCase(dir, stem + ".req");
+    return JoinPath(dir, found.empty() ? stem + ".req" : found);
+}
+
+std::string FlowFilePath(const TFreq& freq) {
+    const std::string base = OutboundBaseName(freq.To);
+    if (base.empty() || !FreqSettings().CreateLo) return {};
+    const std::string dir = DirName(base), stem = BaseName(base), ext = FlavourExtension(freq.Attr);
+    const std::string found = FindNoCase(dir, stem + ext);
+    return JoinPath(dir, found.empty() ? stem + ext : found);
+}
+
+}  // namespace
+
+TCatalog* HistoryCatalog() {
+    THistoryState& s = State();
+    if (!s.opened) {
+        s.opened = true;
+        s.path = CatalogPath();
+        if (!s.path.empty()) s.catalog = TCatalog::Open(s.path);
+    }
+    return s.catalog.get();
+}
+
+void CloseHistoryCatalog() {
+    THistoryState& s = State();
+    s.catalog.reset();
+    s.opened = false;
+    s.problem.clear();
+}
+
+const std::string& HistoryProblem() { return State().problem; }
+
+void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written) {
+    if (!written && !(run.Mode == fmExec && run.ExitCode >= 0)) return;
+    TCatalog* catalog = HistoryCatalog();
+    THistoryState& s = State();
+    if (!catalog) return;
+    TRequestRecord r;
+    r.board = RequestBoardKey(FormatAddress(freq.To));
+    r.file = freq.FileName;
+    r.list = freq.ListName;
+    r.line = freq.Line;
+    r.size = freq.Size;
+    switch (run.Mode) {
+        case fmBink:
+            r.mode = rmBink;
+            r.dest = RequestFilePath(freq.To);
+            r.flow = FlowFilePath(freq);
+            break;
+        case fmExec:
+            r.mode = rmExec;
+            r.dest = run.Command;
+            r.exitCode = run.ExitCode;
+            break;
+        default:
+            r.mode = rmNetmail;
+            r.dest = JoinPath(NetmailDir(), std::to_string(run.MsgBase) + ".msg");
+            break;
+    }
+    if (!catalog->Usable() || catalog->ReadOnly()) {
+        s.problem = "The request history is unavailable: " + catalog->Why();
+        return;
+    }
+    if (!RecordRequest(*catalog, r)) s.problem = "The request history is unavailable: " + catalog->Why();
+    else s.problem.clear();
+}
+
+}  // namespace nivra

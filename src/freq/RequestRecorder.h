@@ -1,0 +1,33 @@
+#pragma once
+// Every freq the writers wrote goes into the request history of the
+// catalog (catalog/Requests.h), with what a peer will act on: the message,
+// the request and flow files, or the command and its exit code. A catalog
+// that cannot be used never stops a request: the freq is written all the
+// same and HistoryProblem() says why it is not in the history.
+
+#include <string>
+
+#include "freq/Freq.h"
+#include "freq/FreqWriter.h"
+
+namespace nivra {
+
+class TCatalog;
+
+// Called by WriteFreq once per freq the mode's writer handled: `written`
+// as it answered. A failed external command is kept with its exit code;
+// any other failure left nothing behind and is not kept.
+void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written);
+
+// Why the last freq could not be recorded; "" when it was (or the catalog
+// is turned off).
+const std::string& HistoryProblem();
+
+// The connection the recorder uses (opened at CatalogPath() on first
+// use); null when the catalog is turned off. The owner's thread.
+TCatalog* HistoryCatalog();
+// Closes it, so that the next use opens the configured path again (a
+// configuration reload, tests).
+void CloseHistoryCatalog();
+
+}  // namespace nivra
