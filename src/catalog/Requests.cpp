@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <unordered_set>
 
 #include "catalog/Catalog.h"
 #include "catalog/CatalogSql.h"
@@ -235,8 +236,10 @@ std::optional<std::pair<std::string, int64_t>> BinkdSessionEnd(std::string_view 
         tm.tm_isdst = -1;
         const std::time_t t = std::mktime(&tm);
         // A log has no year: a time a day or more ahead is last year's.
+        // Its stamps are whole seconds: the session ended by the end of
+        // that second (a request written in it came before the end).
         if (t != static_cast<std::time_t>(-1) && int64_t{t} * 1000 <= now + 86400000)
-            return std::make_pair(std::move(board), int64_t{t} * 1000);
+            return std::make_pair(std::move(board), int64_t{t} * 1000 + 999);
     }
     return std::nullopt;
 }
@@ -250,21 +253,29 @@ void TRequestWatcher::ReadInbound() {
                                   : -2;
         if (mtime == cache.mtime) continue;
         cache.mtime = mtime;
+        std::unordered_set<std::string> before;
+        for (TInboundFile& f : cache.files) before.insert(std::move(f.name));
         cache.files.clear();
+        cache.fresh.clear();
         inboundChanged_ = true;
         DIR* d = mtime == -2 ? nullptr : ::opendir(dir.c_str());
         if (!d) continue;
         while (const dirent* e = ::readdir(d)) {
             if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) continue;
             if (e->d_name[0] == '.') continue;
+            if (before.count(e->d_name) == 0) cache.fresh.push_back(cache.files.size());
             cache.files.push_back({e->d_name, Upper(e->d_name), dir});
         }
         ::closedir(d);
     }
     if (!inboundChanged_) return;
     byName_.clear();
-    for (const auto& [dir, cache] : dirs_)
+    fresh_.clear();
+    for (auto& [dir, cache] : dirs_) {
         for (const TInboundFile& f : cache.files) byName_.emplace(f.upper, &f);
+        for (std::size_t i : cache.fresh) fresh_.push_back(&cache.files[i]);
+        cache.fresh.clear();
+    }
 }
 
 void TRequestWatcher::ReadLog(int64_t now) {
@@ -327,9 +338,18 @@ std::optional<int> TRequestWatcher::Update(TCatalog& catalog, int64_t now) {
             r.received = path;
             r.receivedSize = st.st_size;
         };
-        if (HasWildcards(r.file)) {
-            for (const auto& [upper, f] : byName_)
-                if (::fnmatch(r.file.c_str(), f->name.c_str(), FNM_CASEFOLD) == 0) consider(*f);
+        // A request the last check saw has seen every file but the fresh.
+        const bool seen = r.id <= checkedUpTo_;
+        if (seen && !inboundChanged_) {
+        } else if (HasWildcards(r.file)) {
+            auto match = [&](const TInboundFile& f) {
+                if (::fnmatch(r.file.c_str(), f.name.c_str(), FNM_CASEFOLD) == 0) consider(f);
+            };
+            if (seen) {
+                for (const TInboundFile* f : fresh_) match(*f);
+            } else {
+                for (const auto& [upper, f] : byName_) match(*f);
+            }
         } else {
             auto [first, last] = byName_.equal_range(Upper(r.file));
             for (auto it = first; it != last; ++it) consider(*it->second);
@@ -345,6 +365,7 @@ std::optional<int> TRequestWatcher::Update(TCatalog& catalog, int64_t now) {
             const bool waitedOut = watch_.waitMs > 0 && now - r.written >= watch_.waitMs;
             if (sessionOver || waitedOut) r.state = TRequestState::NotReceived;
         }
+        checkedUpTo_ = std::max(checkedUpTo_, r.id);
         if (r.state != before) changed.push_back(std::move(r));
     }
     if (rc != SQLITE_DONE) {
@@ -352,6 +373,7 @@ std::optional<int> TRequestWatcher::Update(TCatalog& catalog, int64_t now) {
         return std::nullopt;
     }
     inboundChanged_ = false;
+    fresh_.clear();
     if (changed.empty() || catalog.ReadOnly()) return static_cast<int>(changed.size());
     if (sqlite3_exec(catalog.Db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         catalog.Fail(sqlite3_errcode(catalog.Db()));

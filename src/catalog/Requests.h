@@ -90,6 +90,7 @@ public:
     struct TDirCache {
         int64_t mtime = -1;      // ns; -1 never read
         std::vector<TInboundFile> files;
+        std::vector<std::size_t> fresh;   // indexes into files: new since the listing before
     };
 
 private:
@@ -101,6 +102,10 @@ private:
     TRequestWatch watch_;
     std::unordered_map<std::string, TDirCache> dirs_;
     std::unordered_multimap<std::string, const TInboundFile*> byName_;
+    // Names that came into a directory since the last check: a request
+    // checked before is matched against these alone.
+    std::vector<const TInboundFile*> fresh_;
+    int64_t checkedUpTo_ = 0;   // the highest request id the last check saw
     bool inboundChanged_ = true;
     int64_t logOffset_ = 0;
     int64_t logInode_ = -1;

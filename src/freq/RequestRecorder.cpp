@@ -43,6 +43,8 @@ std::string FlowFilePath(const TFreq& freq) {
     return JoinPath(dir, found.empty() ? stem + ext : found);
 }
 
+void Record(TCatalog& catalog, const TFreq& freq, const TCreateRun& run);
+
 }  // namespace
 
 TCatalog* HistoryCatalog() {
@@ -67,8 +69,20 @@ const std::string& HistoryProblem() { return State().problem; }
 void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written) {
     if (!written && !(run.Mode == fmExec && run.ExitCode >= 0)) return;
     TCatalog* catalog = HistoryCatalog();
-    THistoryState& s = State();
     if (!catalog) return;
+    if (!catalog->Usable() || catalog->ReadOnly()) {
+        State().problem = "The request history is unavailable: " + catalog->Why();
+        return;
+    }
+    // A joined netmail freq is one message of several names: each is
+    // followed on its own, to the line it was tagged on.
+    for (const TFreq& part : JoinedParts(freq)) Record(*catalog, part, run);
+}
+
+namespace {
+
+void Record(TCatalog& catalog, const TFreq& freq, const TCreateRun& run) {
+    THistoryState& s = State();
     TRequestRecord r;
     r.board = RequestBoardKey(FormatAddress(freq.To));
     r.file = freq.FileName;
@@ -91,12 +105,10 @@ void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written) {
             r.dest = JoinPath(NetmailDir(), std::to_string(run.MsgBase) + ".msg");
             break;
     }
-    if (!catalog->Usable() || catalog->ReadOnly()) {
-        s.problem = "The request history is unavailable: " + catalog->Why();
-        return;
-    }
-    if (!RecordRequest(*catalog, r)) s.problem = "The request history is unavailable: " + catalog->Why();
+    if (!RecordRequest(catalog, r)) s.problem = "The request history is unavailable: " + catalog.Why();
     else s.problem.clear();
 }
+
+}  // namespace
 
 }  // namespace nivra
