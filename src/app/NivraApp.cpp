@@ -28,6 +28,7 @@
 #include "viewer/ListVie2.h"
 #include "viewer/NodeInfo.h"
 #include "viewer/SearchAllWindow.h"
+#include "freq/RequestRecorder.h"
 #include "viewer/NewFilesWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
@@ -243,6 +244,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
 void TNivraApp::Idle() {
     EnableCommandsOnIdle();
     ReportNodelistProblems();
+    CheckHistory(kHistoryIdleMs);
     TEvent idle = TEvent::Command(cmIdle);
     HandleEvent(idle);
     ForEach([](TView* v) {
@@ -292,6 +294,7 @@ void TNivraApp::ReadConfig() {
     if (std::optional<std::string> help = GetString(FindKey("HELPFILE"))) HelpFile = CutStr(*help);
     ReadRequestLogSettings();
     ReadFreqSettings();
+    CloseHistoryCatalog();
     ReadViewerSettings();
     ReadArchiveSettings();
     ReadFileDialogSettings();

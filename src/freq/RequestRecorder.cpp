@@ -16,6 +16,7 @@ namespace {
 
 struct THistoryState {
     std::unique_ptr<TCatalog> catalog;
+    std::unique_ptr<TRequestWatcher> watcher;
     std::string path;
     bool opened = false;
     std::string problem;
@@ -60,11 +61,20 @@ TCatalog* HistoryCatalog() {
 void CloseHistoryCatalog() {
     THistoryState& s = State();
     s.catalog.reset();
+    s.watcher.reset();
     s.opened = false;
     s.problem.clear();
 }
 
 const std::string& HistoryProblem() { return State().problem; }
+
+std::optional<int> CheckHistory(int64_t everyMs) {
+    TCatalog* catalog = HistoryCatalog();
+    if (!catalog || !catalog->Usable()) return std::nullopt;
+    THistoryState& s = State();
+    if (!s.watcher) s.watcher = std::make_unique<TRequestWatcher>(RequestWatchSettings());
+    return everyMs > 0 ? s.watcher->Poll(*catalog, everyMs) : s.watcher->Update(*catalog);
+}
 
 void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written) {
     if (!written && !(run.Mode == fmExec && run.ExitCode >= 0)) return;

@@ -5,6 +5,8 @@
 // that cannot be used never stops a request: the freq is written all the
 // same and HistoryProblem() says why it is not in the history.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "freq/Freq.h"
@@ -29,5 +31,12 @@ TCatalog* HistoryCatalog();
 // Closes it, so that the next use opens the configured path again (a
 // configuration reload, tests).
 void CloseHistoryCatalog();
+
+// Brings the history's states up to date from the configured inbound,
+// outbound and mailer log: at most once per `everyMs` (the program's idle
+// time), or now for 0 (at start, on a key). How many changed; nullopt
+// when there is no history to check.
+std::optional<int> CheckHistory(int64_t everyMs);
+inline constexpr int64_t kHistoryIdleMs = 5000;
 
 }  // namespace nivra
