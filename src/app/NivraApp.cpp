@@ -13,6 +13,7 @@
 #include "config/KeyTable.h"
 #include "config/Messages.h"
 #include "config/Strings.h"
+#include "freq/OutboundWriter.h"
 #include "gadgets/ClockView.h"
 #include "gadgets/SystemGadgets.h"
 #include "platform/Profile.h"
@@ -221,6 +222,9 @@ void TNivraApp::ReadConfig() {
     if (std::optional<std::string> help = GetString(FindKey("HELPFILE"))) HelpFile = CutStr(*help);
     ReadRequestLogSettings();
     ReadFreqSettings();
+    // Busy flags of a run of ours that was killed would keep binkd from
+    // the board until we next wrote for it.
+    RemoveStaleOwnFlags(FreqSettings().BinkOutbound);
     ReadViewerSettings();
     ReadArchiveSettings();
     ReadFileDialogSettings();

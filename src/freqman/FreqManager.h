@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "filelist/IndexFile.h"
@@ -73,10 +74,12 @@ public:
     // narrow terminal gets its ten columns back when the terminal grows.
     void ChangeBounds(const TRect& bounds) override;
 
-    // Writes every pending freq; true when none is left. Written freqs are
-    // destroyed and their lines marked requested; a freq whose writer
-    // failed stays for the next run (LastError says why). A busy warning
-    // answered with Cancel writes nothing (Cancelled() is then true).
+    // Writes every pending freq; true when none is left. Freqs for one
+    // destination file are written together; written freqs are destroyed
+    // and their lines marked requested (in closed lists' indexes as the
+    // run goes); a freq whose writer failed stays for the next run
+    // (LastError says why). A busy warning answered with Cancel, its
+    // default, writes nothing (Cancelled() is then true).
     bool CreateFreqs();
     // Writes one freq through the writers of the run's mode.
     bool DoFreq(const TFreq& freq, TCreateRun& run);
@@ -112,6 +115,11 @@ private:
     void LocalMenu(TPoint where);
     bool BusyCheck();
     bool ValidQuit();
+    // The pending freqs in the groups the run writes together.
+    std::vector<std::vector<const TFreq*>> GroupByDestination(const TCreateRun& run) const;
+    // Writes one group; the written freqs are marked requested and noted.
+    void WriteGroup(const std::vector<const TFreq*>& group, TCreateRun& run,
+                    std::unordered_set<const TFreq*>& written);
     void ExpandListMacros(const TFreq& freq, std::string& text, TMacroMode mode);
 
     TFreqCollection freqs_;

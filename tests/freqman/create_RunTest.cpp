@@ -106,8 +106,13 @@ TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
     EXPECT_TRUE(written_.empty());
     EXPECT_EQ(begins_, 0);  // not even the log was opened
     EXPECT_EQ(manager_->Freqs().Count(), 2);
-    // OK goes ahead with every freq.
+    // Enter takes the safe default: nothing is written.
     Answer("Busy flag detected!", {kbEnter});
+    EXPECT_FALSE(manager_->CreateFreqs());
+    EXPECT_TRUE(manager_->Cancelled());
+    EXPECT_TRUE(written_.empty());
+    // OK, chosen on purpose, goes ahead with every freq.
+    Answer("Busy flag detected!", {kbTab, kbEnter});
     EXPECT_TRUE(manager_->CreateFreqs());
     EXPECT_EQ(written_, (std::vector<std::string>{"OTHER.ZIP", "BUSY.ZIP"}));
 }
