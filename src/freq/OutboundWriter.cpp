@@ -263,13 +263,15 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& 
     std::vector<std::string_view> names;
     std::vector<std::size_t> valid;
     std::vector<std::string> flavours;
+    std::string refused;  // why the last unwritable name was refused
     for (std::size_t i = 0; i < freqs.size(); ++i) {
-        if (!RequestableName(freqs[i]->FileName, error)) continue;
+        if (!RequestableName(freqs[i]->FileName, refused)) continue;
         names.push_back(freqs[i]->FileName);
         valid.push_back(i);
         std::string ext = FlavourExtension(freqs[i]->Attr);
         if (std::find(flavours.begin(), flavours.end(), ext) == flavours.end()) flavours.push_back(ext);
     }
+    error = refused;
     if (valid.empty()) return;
     const std::string dir = DirName(base), stem = BaseName(base);
     if (!MakeDirs(dir, error)) {
@@ -329,6 +331,7 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& 
         return;
     }
     for (std::size_t i : valid) ok[i] = true;
+    error = refused;
 }
 
 bool CreateBinkFreq(const TFreq& freq, std::string& error) {
