@@ -49,34 +49,7 @@ std::set<std::string> Lines(const std::string& text, std::size_t* count = nullpt
     return lines;
 }
 
-class OutboundBatchTest : public test::WriterFixture {
-protected:
-    void SetUp() override {
-        WriterFixture::SetUp();
-        TFreqSettings s;
-        s.Mode = fmBink;
-        s.Address = Addr(2, 5020, 1234);
-        s.BinkOutbound = dir_.File("Outbound");
-        SetFreqSettings(s);
-    }
-    void TearDown() override {
-        SetWriteFunction({});
-        WriterFixture::TearDown();
-    }
-    // Writes the freqs as one group; the per-freq outcome.
-    std::vector<bool> WriteGroup(const std::vector<TFreq>& freqs) {
-        std::vector<const TFreq*> group;
-        for (const TFreq& f : freqs) group.push_back(&f);
-        TCreateRun run = BeginCreateRun();
-        std::vector<bool> ok;
-        WriteFreqs(group, run, ok);
-        EndCreateRun(run);
-        error_ = run.Error;
-        return ok;
-    }
-    test::TempDir dir_;
-    std::string error_;
-};
+using OutboundBatchTest = test::OutboundFixture;
 
 TEST_F(OutboundBatchTest, AGroupIsOneWriteAndNamesPendingAlreadyAreNotAddedAgain) {
     ASSERT_TRUE(dir_.Write("Outbound/139c00c8.req", "OLD.ZIP\r\n\r\nfiles.zip\n"));

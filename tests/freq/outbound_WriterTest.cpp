@@ -69,26 +69,7 @@ TEST(FlavourExtensionTest, LaterRulesWin) {
     }
 }
 
-class OutboundWriterTest : public test::WriterFixture {
-protected:
-    void SetUp() override {
-        WriterFixture::SetUp();
-        TFreqSettings s;
-        s.Mode = fmBink;
-        s.Address = Addr(2, 5020, 1234);
-        s.BinkOutbound = dir_.File("Outbound");
-        SetFreqSettings(s);
-    }
-    bool Write(const TFreq& f) {
-        TCreateRun run = BeginCreateRun();
-        bool ok = WriteFreq(f, run);
-        EndCreateRun(run);
-        error_ = run.Error;
-        return ok;
-    }
-    test::TempDir dir_;
-    std::string error_;
-};
+using OutboundWriterTest = test::OutboundFixture;
 
 TEST_F(OutboundWriterTest, TwoFreqsToOneSystemGiveTwoLinesAndOneFlowFile) {
     TCreateRun run = BeginCreateRun();
