@@ -136,7 +136,8 @@ TView* FindListViewer(const std::string& listName);
 // closed list goes to `closed`, when given.
 void ForgetTags(const TFreq& freq, TClosedLists* closed = nullptr);
 // cmLineRequested for every line the freq stands for that has a list; a
-// line of a closed list goes to `closed`, when given.
+// line of a list that was closed in this run goes to `closed` too, when
+// given, whether or not it is open again.
 void MarkLinesRequested(const TFreq& freq, TClosedLists* closed = nullptr);
 
 }  // namespace nivra

@@ -37,10 +37,11 @@ void ForgetTags(const TFreq& freq, TClosedLists* closed) {
 
 void MarkLinesRequested(const TFreq& freq, TClosedLists* closed) {
     ForEachLine(freq, [closed](const std::string& list, int32_t line) {
-        if (TView* viewer = FindListViewer(list))
-            messageLong(viewer, evBroadcast, cmLineRequested, line);
-        else if (closed && line >= 0)
-            closed->Add(list, line, TMarkChange::Requested);
+        if (TView* viewer = FindListViewer(list)) messageLong(viewer, evBroadcast, cmLineRequested, line);
+        // Also when the list is open again: the index it left at its close
+        // still holds the tag, which a kill before the next close would
+        // bring back as a pending freq.
+        if (closed && line >= 0) closed->Add(list, line, TMarkChange::Requested);
     });
 }
 

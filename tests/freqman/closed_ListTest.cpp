@@ -100,31 +100,42 @@ TEST_F(ClosedListTest, WhatBecomesOfTheFreqsReachesTheClosedListsIndex) {
 // back pending. The index is caught as it is on disk while the second freq
 // is being written, and the next run starts from that copy.
 TEST_F(ClosedListTest, FreqsWrittenBeforeAKillDoNotComeBackPending) {
-    h_.dir.Write("LIST.TXT", kList);
-    const std::string index = IndexNameFor(h_.dir.File("LIST.TXT"));
-    std::string atKill;
-    int calls = 0;
-    SetFreqOutput({nullptr, [&](const TFreq&, TCreateRun&) {
-                       if (++calls == 2) atKill = h_.dir.Read(BaseName(index));
-                       return true;
-                   }});
-    TFileListViewer* v = Open();
-    ASSERT_NE(v, nullptr);
-    ASSERT_TRUE(v->TagLine(1));
-    ASSERT_TRUE(v->TagLine(2));
-    Close();
-    EXPECT_TRUE(manager_->CreateFreqs());
-    ASSERT_FALSE(atKill.empty());
-    ASSERT_TRUE(h_.dir.Write(BaseName(index), atKill));
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "closed, then open again during the run" : "closed during the run");
+        h_.dir.Write("LIST.TXT", kList);
+        const std::string index = IndexNameFor(h_.dir.File("LIST.TXT"));
+        std::remove(index.c_str());
+        NewRun();
+        std::string atKill;
+        int calls = 0;
+        SetFreqOutput({nullptr, [&](const TFreq&, TCreateRun&) {
+                           if (++calls == 2) atKill = h_.dir.Read(BaseName(index));
+                           return true;
+                       }});
+        TFileListViewer* v = Open();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->TagLine(1));
+        ASSERT_TRUE(v->TagLine(2));
+        Close();
+        if (reopened) {
+            ASSERT_NE(Open(), nullptr);
+        }
+        EXPECT_TRUE(manager_->CreateFreqs());
+        ASSERT_FALSE(atKill.empty());
+        if (reopened) {
+            Close();
+        }
+        ASSERT_TRUE(h_.dir.Write(BaseName(index), atKill));  // the state on disk at the kill
 
-    NewRun();
-    v = Open();
-    ASSERT_NE(v, nullptr);
-    ASSERT_TRUE(v->List->IndexReused());
-    EXPECT_EQ(v->List->LineTypeFlags(1), ltFileEntry | lfRequested);
-    EXPECT_EQ(v->List->LineTypeFlags(2), ltFileEntry | lfTagged);  // the one in flight comes back
-    EXPECT_EQ(manager_->Freqs().Count(), 1);
-    Close();
+        NewRun();
+        v = Open();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->List->IndexReused());
+        EXPECT_EQ(v->List->LineTypeFlags(1), ltFileEntry | lfRequested);
+        EXPECT_EQ(v->List->LineTypeFlags(2), ltFileEntry | lfTagged);  // the one in flight comes back
+        EXPECT_EQ(manager_->Freqs().Count(), 1);
+        Close();
+    }
 }
 
 }  // namespace
