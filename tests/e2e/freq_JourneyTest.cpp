@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -128,6 +130,34 @@ TEST(FreqJourney, BinkModeWritesRequestAndFlowFilesAndMarksTheLines) {
     ASSERT_TRUE(s.WaitForText("Line    11/39")) << s.Screen();
     s.SendKeys({"Space"});
     EXPECT_FALSE(s.WaitForText("1 Freqs", 700)) << s.Screen();
+    s.SendKeys({"M-x"});
+    EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+TEST(FreqJourney, BinkModeOurDeadFlagGoesAtStartAndEnterAtTheBusyQuestionWritesNothing) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    SampleFixture f("MODE BINK\nBINKOUTBOUND out\nATTR Cra\n");
+    // Left by a run of ours that was killed: binkd would not call the board.
+    ASSERT_TRUE(f.dir.Write("out/139c270f.bsy", "nivra 2147483646 1\n"));
+    TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.workDir = f.dir.Path()});
+    ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
+    EXPECT_FALSE(f.dir.Exists("out/139c270f.bsy"));
+    ASSERT_NO_FATAL_FAILURE(FocusLine(s, 11));
+    s.SendKeys({"Space"});
+    ASSERT_TRUE(s.WaitForText("1 Freqs")) << s.Screen();
+    // binkd is in session with the board now.
+    ASSERT_TRUE(f.dir.Write("out/139c270f.bsy", "4242\n"));
+    s.SendKeys({"M-c"});
+    ASSERT_TRUE(s.WaitForText("You should not freq now!")) << s.Screen();
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForTextGone("You should not freq now!")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("1 Freqs")) << s.Screen();
+    EXPECT_FALSE(f.dir.Exists("out/139c270f.req"));
+    // The session is over: the freq is written.
+    ::unlink(f.dir.File("out/139c270f.bsy").c_str());
+    s.SendKeys({"M-c"});
+    ASSERT_TRUE(s.WaitForText("0 Freqs")) << s.Screen();
+    EXPECT_EQ(f.dir.Read("out/139c270f.req"), "ARJ241A.EXE\r\n");
     s.SendKeys({"M-x"});
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
 }
