@@ -13,6 +13,7 @@
 #include "PeerSupport.h"
 #include "freq/Freq.h"
 #include "freq/FreqWriter.h"
+#include "freq/OutboundWriter.h"
 #include "support/TempDir.h"
 
 namespace nivra {
@@ -216,6 +217,21 @@ TEST_F(BinkdPeerTest, AFreqForABoardInSessionIsNotLostWithTheSentRequest) {
     Write("LATE.ZIP", Addr(2, 5020, 200), faCra);
     Session("b", "a", {});
     EXPECT_EQ(Received("LATE.ZIP"), "content of LATE.ZIP") << LogA();
+}
+
+// A flag of ours left by a killed run keeps binkd from calling the board;
+// the clean-up at our next start removes it and the request goes out.
+TEST_F(BinkdPeerTest, OurFlagLeftByAKilledRunBlocksBinkdUntilTheStartCleanUp) {
+    Write("FILES.ZIP", Addr(2, 5020, 200), faCra);
+    ASSERT_TRUE(test::WriteText(dir_.File("a/outbound/139c00c8.bsy"), "nivra 2147483646 1\n"));
+    Session("b", "a", {});
+    EXPECT_FALSE(Exists(dir_.File("a/inbound/FILES.ZIP"))) << LogA();
+    EXPECT_TRUE(Exists(dir_.File("a/outbound/139c00c8.req")));
+
+    RemoveStaleOwnFlags(dir_.File("a/outbound"));
+    EXPECT_FALSE(Exists(dir_.File("a/outbound/139c00c8.bsy")));
+    Session("b", "a", {});
+    EXPECT_EQ(Received("FILES.ZIP"), "content of FILES.ZIP") << LogA();
 }
 
 }  // namespace
