@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -45,6 +47,7 @@ if [ -f "$HOLD.on" ]; then
 fi
 req=$(sed -n 's/^RequestList //p' "$srif")
 rsp=$(sed -n 's/^ResponseList //p' "$srif")
+cat "$req" >> "$HOLD.requests"
 : > "$rsp"
 tr -d '\r' < "$req" | while read -r name rest; do
   if [ -f "$FILES/$name" ]; then echo "+$FILES/$name" >> "$rsp"; fi
@@ -217,6 +220,44 @@ TEST_F(BinkdPeerTest, AFreqForABoardInSessionIsNotLostWithTheSentRequest) {
     Write("LATE.ZIP", Addr(2, 5020, 200), faCra);
     Session("b", "a", {});
     EXPECT_EQ(Received("LATE.ZIP"), "content of LATE.ZIP") << LogA();
+}
+
+// Two programs writing freqs for one board at the same moment: the board
+// is asked for every name, once.
+TEST_F(BinkdPeerTest, TwoProgramsWritingAtOnceGetEveryNameRequested) {
+    constexpr int kEach = 150;
+    auto writeMany = [&](const std::string& prefix) {
+        int failed = 0;
+        for (int i = 0; i < kEach; ++i) {
+            TFreq f(prefix + std::to_string(i) + ".ZIP", "BBS.LST", Addr(2, 5020, 1234), Addr(2, 5020, 200), i, {});
+            f.Attr = faCra;
+            std::string error;
+            if (!CreateBinkFreq(f, error)) ++failed;
+        }
+        return failed;
+    };
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) ::_exit(writeMany("B") == 0 ? 0 : 1);
+    EXPECT_EQ(writeMany("A"), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Session("b", "a", {});
+    std::string asked = test::ReadText(dir_.File("b/hold.requests"));
+    asked.erase(std::remove(asked.begin(), asked.end(), '\r'), asked.end());
+    std::vector<std::string> names;
+    for (std::size_t pos = 0, end; pos < asked.size(); pos = end + 1) {
+        end = asked.find('\n', pos);
+        if (end == std::string::npos) end = asked.size();
+        names.push_back(asked.substr(pos, end - pos));
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected;
+    for (const char* prefix : {"A", "B"})
+        for (int i = 0; i < kEach; ++i) expected.push_back(prefix + std::to_string(i) + ".ZIP");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << LogA();
 }
 
 // A flag of ours left by a killed run keeps binkd from calling the board;
