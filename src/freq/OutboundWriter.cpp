@@ -340,9 +340,11 @@ bool CreateBinkFreq(const TFreq& freq, std::string& error) {
     return ok.front();
 }
 
-void RemoveStaleOwnFlags(const std::string& outbound) {
-    if (outbound.empty()) return;
+void RemoveStaleOwnFlags(const std::string& outboundSetting) {
+    std::string outbound = outboundSetting;
+    while (outbound.size() > 1 && outbound.back() == '/') outbound.pop_back();
     const std::string parent = DirName(outbound), name = BaseName(outbound);
+    if (name.empty() || name == "." || name == "..") return;
     auto sweep = [](const std::string& dir) {
         RemoveStaleTemporaries(dir);
         for (const std::string& entry : ListDir(dir)) {

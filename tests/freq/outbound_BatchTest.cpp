@@ -199,8 +199,9 @@ TEST_F(OutboundBatchTest, AtStartOnlyOurFlagsWhoseProcessIsGoneAreRemoved) {
         {"Outbound2/139c00c8.bsy", "nivra 2147483646\n", true},  // another outbound
     };
     for (const auto& f : files) ASSERT_TRUE(dir_.Write(f.path, f.text));
-    RemoveStaleOwnFlags(dir_.File("Outbound"));
+    RemoveStaleOwnFlags(dir_.File("Outbound/"));  // a trailing separator changes nothing
     for (const auto& f : files) EXPECT_EQ(dir_.Exists(f.path), f.stays) << f.path;
+    RemoveStaleOwnFlags("");
 }
 
 }  // namespace
