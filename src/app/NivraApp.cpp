@@ -22,7 +22,10 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/MenuBar.h"
 #include "tui/views/StatusLine.h"
+#include "nodelist/NodelistSettings.h"
 #include "viewer/KeyTranslate.h"
+#include "viewer/ListVie2.h"
+#include "viewer/NodeInfo.h"
 #include "viewer/SearchAllWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
@@ -179,6 +182,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
         case cmChangeDir: ChangeDir(); break;
         case cmAbout: AboutBox(); break;
         case cmSearchAll: SearchAllLists(DefaultDir); break;
+        case cmNodeInfo: NodeInfo(); break;
         case cmReadConfig:
             ReadConfig();
             Redraw();
@@ -190,6 +194,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
 
 void TNivraApp::Idle() {
     EnableCommandsOnIdle();
+    ReportNodelistProblems();
     TEvent idle = TEvent::Command(cmIdle);
     HandleEvent(idle);
     ForEach([](TView* v) {
@@ -214,6 +219,23 @@ void TNivraApp::EnableCommandsOnIdle() {
     }
 }
 
+// The address the operator most likely asks about: the one on the focused
+// line of the front list window, else that list's board.
+void TNivraApp::NodeInfo() {
+    TView* front = deskTop ? deskTop->Current() : nullptr;
+    auto* viewer = dynamic_cast<TFileListViewer*>(front ? message(front, evBroadcast, cmFindFileViewer) : nullptr);
+    RunNodeInfoDialog(viewer ? viewer->NodeInfoAddress() : FtnAddress{});
+}
+
+// A nodelist that cannot be read is said once; the program goes on
+// without it.
+void TNivraApp::ReportNodelistProblems() {
+    for (const std::string& problem : ProgramNodelist().TakeProblems()) {
+        Trace("Idle", "nodelist: " + problem);
+        MessageBox("\x03The nodelist cannot be read:\r\x03" + problem, mfError | mfOKButton);
+    }
+}
+
 void TNivraApp::ReadConfig() {
     ReadConfigFile();
     if (palette_) ApplyInterfaceSettings(*palette_);
@@ -229,6 +251,7 @@ void TNivraApp::ReadConfig() {
     ReadArchiveSettings();
     ReadFileDialogSettings();
     ReadMessageSettings();
+    InstallNodelist(ReadNodelistSettings());
     if (MainKeys) LoadKeys(*MainKeys, "MAIN");
     if (GlobalKeys) LoadKeys(*GlobalKeys, "GLOBAL");
 }

@@ -57,6 +57,8 @@ public:
     // Reads the configuration file and hands every subsystem its settings,
     // in a fixed order; MSGFILE comes last but one, the key tables last.
     void ReadConfig();
+    void NodeInfo();
+    void ReportNodelistProblems();
     // Opens one list, through the file dialog for a directory, a mask or a
     // name ending in ":"; returns the directory and mask to offer next time.
     std::string OpenFile(const std::string& name);

@@ -2,6 +2,7 @@
 // mode, the busy check before outbound and external runs, the flag file.
 
 #include <chrono>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -12,6 +13,7 @@
 #include "freqman/FreqOutput.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/MsgBox.h"
+#include "viewer/NodeInfo.h"
 #include "viewer/ProgressWindow.h"
 
 namespace nivra {
@@ -71,6 +73,22 @@ private:
     std::chrono::steady_clock::duration lastCost_{};
 };
 
+// The boards the operator keeps the freqs of pending after the nodelist
+// said they would not arrive (down, held, unreachable, no file requests):
+// asked once per board and run, by its printed address.
+std::unordered_set<std::string> BoardsKeptPending(const TFreqCollection& freqs) {
+    std::map<std::string, std::pair<FtnAddress, int>> boards;
+    for (int i = 0; i < freqs.Count(); ++i) {
+        auto& [address, count] = boards[FormatAddress(freqs.At(i)->To)];
+        address = freqs.At(i)->To;
+        ++count;
+    }
+    std::unordered_set<std::string> kept;
+    for (const auto& [key, board] : boards)
+        if (!NodelistAllowsFreqs(board.first, board.second)) kept.insert(key);
+    return kept;
+}
+
 }  // namespace
 
 bool TFreqManager::BusyCheck() {
@@ -93,14 +111,17 @@ bool TFreqManager::CreateFreqs() {
         cancelled_ = true;
         return false;
     }
+    const std::unordered_set<std::string> kept = BoardsKeptPending(freqs_);
     TCreateRun run = FreqOutput().Begin();
-    const int count = freqs_.Count();
     std::unordered_set<const TFreq*> written;
     {
-        TRunProgress progress(count);
+        const std::vector<std::vector<const TFreq*>> groups = GroupByDestination(run, kept);
+        int total = 0;
+        for (const auto& group : groups) total += static_cast<int>(group.size());
+        TRunProgress progress(total);
         TMarkFlusher marks(closed_);
         int done = 0;
-        for (const std::vector<const TFreq*>& group : GroupByDestination(run)) {
+        for (const std::vector<const TFreq*>& group : groups) {
             WriteGroup(group, run, written);
             // What was written is marked requested in the closed lists'
             // indexes now, not at the end: a run killed later does not
@@ -113,19 +134,23 @@ bool TFreqManager::CreateFreqs() {
     closed_.Flush();
     // The written ones go in one pass at the end, so a long run stays linear.
     freqs_.FreeIf([&](const TFreq& freq) { return written.count(&freq) != 0; });
+    // Freqs kept pending by the operator's own answer are no failure.
+    if (!kept.empty() && lastError_.empty()) cancelled_ = true;
     if (settings.FlagImm) TouchFlagFile();
     FreqOutput().End(run);
     DrawView();
     return freqs_.Empty();
 }
 
-std::vector<std::vector<const TFreq*>> TFreqManager::GroupByDestination(const TCreateRun& run) const {
+std::vector<std::vector<const TFreq*>> TFreqManager::GroupByDestination(
+    const TCreateRun& run, const std::unordered_set<std::string>& keptBoards) const {
     // First to last, the order the operator tagged them in; freqs for one
     // destination file together, in the place of the first of them.
     std::vector<std::vector<const TFreq*>> groups;
     std::unordered_map<std::string, std::size_t> where;
     for (int i = 0; i < freqs_.Count(); ++i) {
         const TFreq* freq = freqs_.At(i);
+        if (keptBoards.count(FormatAddress(freq->To)) != 0) continue;
         std::string destination = FreqOutput().Destination(*freq, run);
         if (destination.empty()) {
             groups.push_back({freq});

@@ -115,8 +115,10 @@ private:
     void LocalMenu(TPoint where);
     bool BusyCheck();
     bool ValidQuit();
-    // The pending freqs in the groups the run writes together.
-    std::vector<std::vector<const TFreq*>> GroupByDestination(const TCreateRun& run) const;
+    // The pending freqs in the groups the run writes together, without
+    // those for the boards kept pending (by their printed address).
+    std::vector<std::vector<const TFreq*>> GroupByDestination(
+        const TCreateRun& run, const std::unordered_set<std::string>& keptBoards) const;
     // Writes one group; the written freqs are marked requested and noted.
     void WriteGroup(const std::vector<const TFreq*>& group, TCreateRun& run,
                     std::unordered_set<const TFreq*>& written);

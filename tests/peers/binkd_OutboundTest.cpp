@@ -115,9 +115,12 @@ protected:
     }
     // Runs `node` as a server while `caller` polls once; both bounded.
     void Session(const std::string& server, const std::string& caller, const std::vector<std::string>& extra) {
+        // The log is kept across sessions: only this server's own line says
+        // that it listens.
+        const std::size_t logged = test::ReadText(dir_.File(server + "/binkd.log")).size();
         test::Child srv({binkd_, "-s", dir_.File(server + "/binkd.cfg")}, dir_.File(server + "/stdout"));
         ASSERT_TRUE(srv.Started());
-        for (int i = 0; i < 100 && test::ReadText(dir_.File(server + "/binkd.log")).find("servmgr listen") ==
+        for (int i = 0; i < 250 && test::ReadText(dir_.File(server + "/binkd.log")).find("servmgr listen", logged) ==
                                        std::string::npos;
              ++i)
             usleep(20000);
