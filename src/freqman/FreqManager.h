@@ -45,10 +45,16 @@ struct TCreateRun;
 // each by the index it left behind: a freq settled meanwhile changes its
 // lines' marks in that file, so the list does not bring back a freq that
 // was written or discarded when it is opened again, in this run or the
-// next. Changes are collected and each index rewritten once per Flush.
+// next. Open lists' indexes are learnt too (Known), for the requested marks
+// of freqs written while they are open: a kill then cannot bring back tags
+// their files still hold. Changes are collected and each index rewritten
+// once per Flush.
 class TClosedLists {
 public:
     void Closed(const std::string& listName, const std::string& indexName);
+    // The index of a list open now, for the marks of freqs written while it
+    // is open.
+    void Known(const std::string& listName, const std::string& indexName);
     // Nothing for a list not known as closed.
     void Add(const std::string& listName, int32_t line, TMarkChange change);
     void Flush();
@@ -137,9 +143,9 @@ TView* FindListViewer(const std::string& listName);
 // into it) that has a list and a line number of 0 or more; a line of a
 // closed list goes to `closed`, when given.
 void ForgetTags(const TFreq& freq, TClosedLists* closed = nullptr);
-// cmLineRequested for every line the freq stands for that has a list; a
-// line of a list that was closed in this run goes to `closed` too, when
-// given, whether or not it is open again.
+// cmLineRequested for every line the freq stands for that has a list; with
+// `closed`, the line's requested mark also goes to its list's index file
+// (the one a closed list left, or the one an open viewer names).
 void MarkLinesRequested(const TFreq& freq, TClosedLists* closed = nullptr);
 
 }  // namespace nivra

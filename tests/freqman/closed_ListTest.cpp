@@ -100,8 +100,17 @@ TEST_F(ClosedListTest, WhatBecomesOfTheFreqsReachesTheClosedListsIndex) {
 // back pending. The index is caught as it is on disk while the second freq
 // is being written, and the next run starts from that copy.
 TEST_F(ClosedListTest, FreqsWrittenBeforeAKillDoNotComeBackPending) {
-    for (bool reopened : {false, true}) {
-        SCOPED_TRACE(reopened ? "closed, then open again during the run" : "closed during the run");
+    enum class Window { Closed, OpenAgain, OpenSinceAnEarlierRun };
+    const struct {
+        const char* what;
+        Window window;
+    } cases[] = {
+        {"closed during the run", Window::Closed},
+        {"closed, then open again during the run", Window::OpenAgain},
+        {"open all the run, its tags from an earlier run", Window::OpenSinceAnEarlierRun},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         h_.dir.Write("LIST.TXT", kList);
         const std::string index = IndexNameFor(h_.dir.File("LIST.TXT"));
         std::remove(index.c_str());
@@ -117,14 +126,14 @@ TEST_F(ClosedListTest, FreqsWrittenBeforeAKillDoNotComeBackPending) {
         ASSERT_TRUE(v->TagLine(1));
         ASSERT_TRUE(v->TagLine(2));
         Close();
-        if (reopened) {
+        if (c.window == Window::OpenSinceAnEarlierRun) NewRun();
+        if (c.window != Window::Closed) {
             ASSERT_NE(Open(), nullptr);
+            ASSERT_EQ(manager_->Freqs().Count(), 2);
         }
         EXPECT_TRUE(manager_->CreateFreqs());
         ASSERT_FALSE(atKill.empty());
-        if (reopened) {
-            Close();
-        }
+        if (c.window != Window::Closed) Close();
         ASSERT_TRUE(h_.dir.Write(BaseName(index), atKill));  // the state on disk at the kill
 
         NewRun();
