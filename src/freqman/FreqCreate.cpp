@@ -10,9 +10,13 @@
 #include "config/Messages.h"
 #include "config/Strings.h"
 #include "freqman/FreqManager.h"
+#include "extern/Child.h"
 #include "freqman/FreqOutput.h"
 #include "tui/core/Commands.h"
+#include "tui/core/Keys.h"
 #include "tui/stddlg/MsgBox.h"
+#include "tui/term/TtyRestore.h"
+#include "tui/views/Program.h"
 #include "viewer/NodeInfo.h"
 #include "viewer/ProgressWindow.h"
 
@@ -36,7 +40,8 @@ class TRunProgress {
 public:
     explicit TRunProgress(int total) : total_(total) {
         if (total < kProgressFrom) return;
-        auto window = std::make_unique<TProgressWindow>(kProgressBounds, "Creating freqs", pfBar | pfNumbers);
+        auto window =
+            std::make_unique<TProgressWindow>(kProgressBounds, "Creating freqs (Esc stops)", pfBar | pfNumbers);
         window->SetProgress(0, total);
         window_ = static_cast<TProgressWindow*>(TMessageWindow::ShowOnDesktop(std::move(window)));
     }
@@ -50,6 +55,55 @@ public:
 private:
     int total_;
     TProgressWindow* window_ = nullptr;
+};
+
+// The boards the operator keeps the freqs of pending after the nodelist
+// said they would not arrive (down, held, unreachable, no file requests):
+// asked once per board and run, by its printed address.
+std::unordered_set<std::string> BoardsKeptPending(const TFreqCollection& freqs) {
+    std::map<std::string, std::pair<FtnAddress, int>> boards;
+    for (int i = 0; i < freqs.Count(); ++i) {
+        auto& [address, count] = boards[FormatAddress(freqs.At(i)->To)];
+        address = freqs.At(i)->To;
+        ++count;
+    }
+    std::unordered_set<std::string> kept;
+    for (const auto& [key, board] : boards)
+        if (!NodelistAllowsFreqs(board.first, board.second)) kept.insert(key);
+    return kept;
+}
+
+// Esc typed while a run writes stops it after the freq being written, and
+// so does a signal that asks the program to end (the rest then stays
+// pending with its tag marks, as at any end). Keys typed meanwhile are
+// kept for what comes next. The keyboard is looked at every few tens of
+// milliseconds, which a person cannot tell from every freq, so a run of
+// quick freqs costs nothing. While a freq command runs, the first Esc
+// lets it finish and stops the run after it; a second one ends the
+// command itself (a hung one), and its freq stays pending.
+class TStopKey {
+public:
+    static constexpr std::chrono::milliseconds kEvery{50};
+    TStopKey() : last_(std::chrono::steady_clock::now()), saved_(ChildCancelCheck()) {
+        SetChildCancelCheck([this] { return EndSignal() != 0 || (EscTyped() && ++escapes_ > 1); });
+    }
+    ~TStopKey() { SetChildCancelCheck(saved_); }
+    TStopKey(const TStopKey&) = delete;
+    TStopKey& operator=(const TStopKey&) = delete;
+    bool Pressed() {
+        if (EndSignal() != 0 || escapes_ > 0) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < kEvery) return false;
+        last_ = now;
+        return EscTyped();
+    }
+
+private:
+    static bool EscTyped() { return TProgram::application && TProgram::application->EscapePressed(); }
+
+    std::chrono::steady_clock::time_point last_;
+    std::function<bool()> saved_;
+    int escapes_ = 0;
 };
 
 // Writes the closed lists' marks after each written group, but not more
@@ -73,20 +127,10 @@ private:
     std::chrono::steady_clock::duration lastCost_{};
 };
 
-// The boards the operator keeps the freqs of pending after the nodelist
-// said they would not arrive (down, held, unreachable, no file requests):
-// asked once per board and run, by its printed address.
-std::unordered_set<std::string> BoardsKeptPending(const TFreqCollection& freqs) {
-    std::map<std::string, std::pair<FtnAddress, int>> boards;
-    for (int i = 0; i < freqs.Count(); ++i) {
-        auto& [address, count] = boards[FormatAddress(freqs.At(i)->To)];
-        address = freqs.At(i)->To;
-        ++count;
-    }
-    std::unordered_set<std::string> kept;
-    for (const auto& [key, board] : boards)
-        if (!NodelistAllowsFreqs(board.first, board.second)) kept.insert(key);
-    return kept;
+void ShowStopped(int handled, int total, int pending) {
+    MessageBox("Stopped by Esc after " + std::to_string(handled) + " of " + std::to_string(total) +
+                   " freqs.\r\x03" + std::to_string(pending) + " freqs stay pending.",
+               mfInformation | mfOKButton);
 }
 
 }  // namespace
@@ -103,32 +147,43 @@ bool TFreqManager::BusyCheck() {
 
 bool TFreqManager::CreateFreqs() {
     cancelled_ = false;
+    stopped_ = false;
     lastError_.clear();
     const TFreqSettings& settings = FreqSettings();
     if (settings.Mode == fmNetmail) {
         if (settings.JoinFreqs) JoinFreqs(freqs_);
-    } else if (!BusyCheck()) {
-        cancelled_ = true;
-        return false;
+    } else {
+        // A join left by a failed netmail run: these writers take one name
+        // per request.
+        SplitJoinedFreqs(freqs_);
+        if (!BusyCheck()) {
+            cancelled_ = true;
+            return false;
+        }
     }
     const std::unordered_set<std::string> kept = BoardsKeptPending(freqs_);
     TCreateRun run = FreqOutput().Begin();
     std::unordered_set<const TFreq*> written;
+    const std::vector<std::vector<const TFreq*>> groups = GroupByDestination(run, kept);
+    int total = 0;
+    for (const auto& group : groups) total += static_cast<int>(group.size());
+    int handled = 0;
     {
-        const std::vector<std::vector<const TFreq*>> groups = GroupByDestination(run, kept);
-        int total = 0;
-        for (const auto& group : groups) total += static_cast<int>(group.size());
         TRunProgress progress(total);
+        TStopKey stop;
         TMarkFlusher marks(closed_);
-        int done = 0;
         for (const std::vector<const TFreq*>& group : groups) {
+            if (handled > 0 && stop.Pressed()) {
+                stopped_ = true;
+                break;
+            }
             WriteGroup(group, run, written);
-            // What was written is marked requested in the closed lists'
-            // indexes now, not at the end: a run killed later does not
-            // bring those freqs back pending.
+            // What was written is marked requested in the lists' indexes
+            // now, not at the end: a run killed later does not bring those
+            // freqs back pending.
             marks.Written();
-            done += static_cast<int>(group.size());
-            progress.Step(done);
+            handled += static_cast<int>(group.size());
+            progress.Step(handled);
         }
     }
     closed_.Flush();
@@ -139,6 +194,7 @@ bool TFreqManager::CreateFreqs() {
     if (settings.FlagImm) TouchFlagFile();
     FreqOutput().End(run);
     DrawView();
+    if (stopped_) ShowStopped(handled, total, freqs_.Count());
     return freqs_.Empty();
 }
 
