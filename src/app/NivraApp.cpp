@@ -29,6 +29,7 @@
 #include "viewer/ListVie2.h"
 #include "viewer/NodeInfo.h"
 #include "viewer/SearchAllWindow.h"
+#include "viewer/NewFilesWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
 
@@ -230,6 +231,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
         case cmAbout: AboutBox(); break;
         case cmSearchAll: SearchAllLists(DefaultDir); break;
         case cmNodeInfo: NodeInfo(); break;
+        case cmNewFiles: ShowNewFiles(); break;
         case cmReadConfig:
             ReadConfig();
             Redraw();
