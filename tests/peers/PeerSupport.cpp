@@ -27,7 +27,7 @@ std::string FindProgram(const std::string& name) {
     return {};
 }
 
-Child::Child(const std::vector<std::string>& argv, const std::string& logFile) {
+Child::Child(const std::vector<std::string>& argv, const std::string& logFile, const std::string& cwd) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -36,6 +36,7 @@ Child::Child(const std::vector<std::string>& argv, const std::string& logFile) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
     if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) pid_ = pid;
     posix_spawn_file_actions_destroy(&actions);

@@ -15,8 +15,9 @@ std::string FindProgram(const std::string& name);
 // it has ended.
 class Child {
 public:
-    // Starts argv[0] with its output appended to logFile.
-    Child(const std::vector<std::string>& argv, const std::string& logFile);
+    // Starts argv[0] with its output appended to logFile, in the directory
+    // `cwd` when one is given.
+    Child(const std::vector<std::string>& argv, const std::string& logFile, const std::string& cwd = "");
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;

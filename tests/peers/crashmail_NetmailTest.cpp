@@ -87,7 +87,9 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
     test::TempDir dir;
     for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
-    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(dir.Path())));
+    // Crashmail cuts the paths of its settings short (a long TMPDIR made its
+    // stats file ".../niv"): it runs in the directory with relative ones.
+    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
 
     const TFreqSettings saved = FreqSettings();
     TFreqSettings s;
@@ -113,7 +115,7 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     EndCreateRun(run);
     SetFreqSettings(saved);
 
-    test::Child child({crashmail, "SETTINGS", dir.File("crashmail.prefs"), "SCAN"}, dir.File("crashmail.out"));
+    test::Child child({crashmail, "SETTINGS", "crashmail.prefs", "SCAN"}, dir.File("crashmail.out"), dir.Path());
     ASSERT_TRUE(child.Started());
     ASSERT_EQ(child.Wait(15), 0) << test::ReadText(dir.File("crashmail.out"));
     const std::string log = test::ReadText(dir.File("crashmail.log"));
