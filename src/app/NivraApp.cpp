@@ -158,7 +158,7 @@ void TNivraApp::GetEvent(TEvent& event) {
 
 void TNivraApp::ContextHelp() {
     helpInUse_ = true;
-    const std::string file = LocateFile(HelpFile);
+    const std::string file = LocateConfigFile(HelpFile);
     if (!RunHelpWindow(file, GetHelpCtx())) MessageBox(Message(18), mfError | mfOKButton);
     helpInUse_ = false;
 }
@@ -225,6 +225,11 @@ void TNivraApp::ReadConfig() {
     ReadArchiveSettings();
     ReadFileDialogSettings();
     ReadMessageSettings();
+    // The bar and the bottom row's "no list" record were made from the
+    // texts in force before the message file.
+    if (menuBar != nullptr) menuBar->SetMenu(BuildAppMenu());
+    if (deskTop != nullptr && message(deskTop, evBroadcast, cmFindFileViewer) == nullptr)
+        message(this, evBroadcast, cmViewerChanged, nullptr);
     if (MainKeys) LoadKeys(*MainKeys, "MAIN");
     if (GlobalKeys) LoadKeys(*GlobalKeys, "GLOBAL");
 }
