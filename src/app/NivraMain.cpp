@@ -15,13 +15,14 @@
 #include "config/Messages.h"
 #include "config/Strings.h"
 #include "platform/Profile.h"
+#include "platform/Version.h"
 #include "tui/term/TerminalFactory.h"
 
 using namespace nivra;
 
 namespace {
 
-constexpr const char* kVersion = "1.20.6 Alpha";
+constexpr const char* kVersion = kNivraVersion;
 
 enum class Request { Run, Help, Version };
 
