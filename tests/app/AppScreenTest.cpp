@@ -53,6 +53,7 @@ TEST_F(AppFixture, OpenMenuGolden) {
                                                     "┌─────────────────┐░",
                                                     "│  About          │░",
                                                     "│  Filelist info  │░",
+                                                    "│  Node info      │░",
                                                     "├─────────────────┤░",
                                                     "│  CPS            │░",
                                                     "│  To:            │░",

@@ -18,6 +18,8 @@
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
 #include "nivra-list/ListReport.h"
+#include "nivra-list/NodeReport.h"
+#include "nodelist/NodelistSettings.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Version.h"
@@ -26,7 +28,7 @@
 namespace nivra::listtool {
 namespace {
 
-enum class Mode { Summary, Search, Index };
+enum class Mode { Summary, Search, Index, Node };
 
 // --search ends as grep does: a hit, none, or trouble (a list that could
 // not be read, standard output that could not be written).
@@ -49,6 +51,7 @@ const char* const kUsage =
     "usage: nivra-list [/C<config>] [/D] [--dos] [--locale] LIST...\n"
     "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--names|--comments] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
+    "       nivra-list [/C<config>] --node ADDRESS...\n"
     "       nivra-list --help | -h | --version\n";
 
 const char* const kHelp =
@@ -63,6 +66,7 @@ const char* const kHelp =
     "  --index     write or refresh each list's index file\n"
     "  --locale    list text (hits, area names) in the locale's character set;\n"
     "              without it, the list's own bytes\n"
+    "  --node A    the nodelist's entry of each address A\n"
     "Options end at \"--\"; later arguments are lists (a list named -h: ./-h).\n";
 
 // The viewer's own test tells a switch from an absolute list path; of the
@@ -84,6 +88,7 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a == "--locale") args.localeText = true;
         else if (a == "--dos") args.dos = true;
         else if (a == "--index") args.mode = Mode::Index;
+        else if (a == "--node") args.mode = Mode::Node;
         else if (a == "--case") args.caseSensitive = true;
         else if (a == "--names") args.where = TSearchRec::kNames;
         else if (a == "--comments") args.where = TSearchRec::kComments;
@@ -191,7 +196,10 @@ TOneResult RunOne(const Args& args, const std::string& path) {
     ResolveCodePage(settings, store.Bytes());
     const TTextOut text = args.localeText ? TTextOut(LocaleText) : TTextOut();
     TOneResult result{true, 0};
-    if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store, settings, text);
+    if (args.mode == Mode::Summary) {
+        PrintSummary(std::cout, path, store, settings, text);
+        PrintBoardName(std::cout, store, settings);
+    }
     if (args.mode == Mode::Search)
         result.hits = PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where,
                                       settings.ShownPage, text);
@@ -234,6 +242,11 @@ int main(int argc, char** argv) {
     ReadViewerSettings();
     // Lists still load, without areas, as in the viewer.
     if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) std::cerr << "nivra-list: " << why << '\n';
+    if (args.mode == Mode::Node) {
+        const bool ok = PrintNodeEntries(std::cout, args.lists);
+        return OutputWritten() && ok ? 0 : 1;
+    }
+    InstallNodelist(ReadNodelistSettings());
     if (SearchSeveral(args)) {
         const int status = RunSearchAll(args);
         return OutputWritten() ? status : kTrouble;
