@@ -210,7 +210,7 @@ bool TNivraApp::EscapePressed() {
 
 void TNivraApp::ContextHelp() {
     helpInUse_ = true;
-    const std::string file = LocateFile(HelpFile);
+    const std::string file = LocateConfigFile(HelpFile);
     if (!RunHelpWindow(file, GetHelpCtx())) MessageBox(Message(18), mfError | mfOKButton);
     helpInUse_ = false;
 }
@@ -300,6 +300,11 @@ void TNivraApp::ReadConfig() {
     ReadArchiveSettings();
     ReadFileDialogSettings();
     ReadMessageSettings();
+    // The bar and the bottom row's "no list" record were made from the
+    // texts in force before the message file.
+    if (menuBar != nullptr) menuBar->SetMenu(BuildAppMenu());
+    if (deskTop != nullptr && message(deskTop, evBroadcast, cmFindFileViewer) == nullptr)
+        message(this, evBroadcast, cmViewerChanged, nullptr);
     InstallNodelist(ReadNodelistSettings());
     if (MainKeys) LoadKeys(*MainKeys, "MAIN");
     if (GlobalKeys) LoadKeys(*GlobalKeys, "GLOBAL");
