@@ -14,6 +14,7 @@
 #include "config/Messages.h"
 #include "config/Strings.h"
 #include "extern/Child.h"
+#include "freq/OutboundWriter.h"
 #include "gadgets/ClockView.h"
 #include "gadgets/SystemGadgets.h"
 #include "platform/Profile.h"
@@ -210,7 +211,7 @@ bool TNivraApp::EscapePressed() {
 
 void TNivraApp::ContextHelp() {
     helpInUse_ = true;
-    const std::string file = LocateFile(HelpFile);
+    const std::string file = LocateConfigFile(HelpFile);
     if (!RunHelpWindow(file, GetHelpCtx())) MessageBox(Message(18), mfError | mfOKButton);
     helpInUse_ = false;
 }
@@ -295,10 +296,18 @@ void TNivraApp::ReadConfig() {
     ReadRequestLogSettings();
     ReadFreqSettings();
     CloseHistoryCatalog();
+    // Busy flags of a run of ours that was killed would keep binkd from
+    // the board until we next wrote for it.
+    RemoveStaleOwnFlags(FreqSettings().BinkOutbound);
     ReadViewerSettings();
     ReadArchiveSettings();
     ReadFileDialogSettings();
     ReadMessageSettings();
+    // The bar and the bottom row's "no list" record were made from the
+    // texts in force before the message file.
+    if (menuBar != nullptr) menuBar->SetMenu(BuildAppMenu());
+    if (deskTop != nullptr && message(deskTop, evBroadcast, cmFindFileViewer) == nullptr)
+        message(this, evBroadcast, cmViewerChanged, nullptr);
     InstallNodelist(ReadNodelistSettings());
     if (MainKeys) LoadKeys(*MainKeys, "MAIN");
     if (GlobalKeys) LoadKeys(*GlobalKeys, "GLOBAL");

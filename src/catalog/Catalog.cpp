@@ -207,8 +207,8 @@ std::optional<TCatalogMarks> TCatalog::Compare(const TCatalogList& list, std::op
         }
         s.Reset();
     };
-    // Per board: the keys that are new (`fresh`) or, for an unrecorded
-    // version, the keys known before (`known`, anything else is new).
+    // Per board: the keys of the new entries or, for an unrecorded version
+    // (newIsUnknown), the keys known before, anything else being new.
     std::vector<std::unordered_set<uint64_t>> keys(list.boards.size());
     if (keys.size() == 1) keys[0].reserve(list.entries.size());
     std::vector<bool> newIsUnknown(list.boards.size(), false);

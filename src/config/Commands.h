@@ -91,6 +91,7 @@ inline constexpr uint16_t cmFindFileViewer = 61002;   // anyone -> desktop; a vi
 inline constexpr uint16_t cmSetWindowTitle = 61003;   // viewer -> its window: the new title
 inline constexpr uint16_t cmGetListSettings = 61004;  // freq manager -> viewer; answers its TListSettings
 inline constexpr uint16_t cmGetListAddresses = 61005; // freq manager -> viewer; answers its TAddressList
+inline constexpr uint16_t cmGetIndexName = 61020;     // freq manager -> viewer; answers its index file's name (std::string)
 inline constexpr uint16_t cmFindFreqManager = 62003;  // anyone -> application; the freq manager answers
 inline constexpr uint16_t cmViewerChanged = 63001;    // viewer -> application; the status line listens
 

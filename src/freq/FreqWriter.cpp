@@ -28,19 +28,36 @@ bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     }
 }
 
+// What every writer's answer leads to. The log says what was requested:
+// a freq that failed is retried later and would otherwise stand there
+// twice, or for nothing. The history keeps a failed command too: its exit
+// code is what the operator asks for afterwards.
+bool Handled(const TFreq& freq, const TCreateRun& run, bool written) {
+    RecordInHistory(freq, run, written);
+    if (written) LogFreq(freq);
+    return written;
+}
+
 }  // namespace
 
 bool WriteFreq(const TFreq& freq, TCreateRun& run) {
     run.Error.clear();
-    // The log says what was requested: a freq that failed is retried
-    // later and would otherwise stand there twice, or for nothing.
-    const bool written = WriteWithModeWriter(freq, run);
-    // The history keeps a failed command too: its exit code is what the
-    // operator asks for afterwards.
-    RecordInHistory(freq, run, written);
-    if (!written) return false;
-    LogFreq(freq);
-    return true;
+    return Handled(freq, run, WriteWithModeWriter(freq, run));
+}
+
+std::string FreqDestination(const TFreq& freq, const TCreateRun& run) {
+    return run.Mode == fmBink ? OutboundBaseName(freq.To) : std::string();
+}
+
+void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok) {
+    if (run.Mode != fmBink) {
+        ok.assign(freqs.size(), false);
+        for (std::size_t i = 0; i < freqs.size(); ++i) ok[i] = WriteFreq(*freqs[i], run);
+        return;
+    }
+    run.Error.clear();
+    CreateBinkFreqs(freqs, ok, run.Error);
+    for (std::size_t i = 0; i < freqs.size(); ++i) Handled(*freqs[i], run, ok[i]);
 }
 
 void EndCreateRun(TCreateRun&) { CloseRequestLog(); }

@@ -142,6 +142,14 @@ void TFileListViewer::HandleBroadcast(TEvent& event) {
             ClearEvent(event);
             event.message.infoPtr = &List->Addresses;
             break;
+        case cmGetIndexName:
+            // The freq manager marks written freqs there as it goes: the
+            // file may hold tags from an earlier run, which a kill before
+            // this window closes would bring back as pending freqs.
+            if (!List || List->ListIsItsIndex()) break;
+            ClearEvent(event);
+            event.message.infoPtr = const_cast<std::string*>(&List->IndexName());
+            break;
         case cmGetFocusedLine:
             ClearEvent(event);
             event.message.infoLong = Focused;

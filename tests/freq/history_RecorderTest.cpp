@@ -96,6 +96,26 @@ TEST_F(HistoryRecorderTest, ACommandIsKeptWithItsExitCodeFailedOrNot) {
     }
 }
 
+// The freq manager writes the freqs of one board in one rewrite of its
+// request file: each is kept, with that file.
+TEST_F(HistoryRecorderTest, FreqsWrittenTogetherAreKeptEach) {
+    Settings(fmBink);
+    const TFreq a = MakeFreq("A.ZIP", Addr(2, 5020, 200)), b = MakeFreq("B.ZIP", Addr(2, 5020, 200));
+    TCreateRun run = BeginCreateRun();
+    std::vector<bool> ok;
+    WriteFreqs({&a, &b}, run, ok);
+    EndCreateRun(run);
+    ASSERT_EQ(ok, (std::vector<bool>{true, true})) << run.Error;
+    const auto rows = History();
+    ASSERT_EQ(rows.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(rows[i].file, i == 0 ? "A.ZIP" : "B.ZIP");
+        EXPECT_EQ(rows[i].dest, dir_.File("out/139c00c8.req"));
+        EXPECT_EQ(rows[i].flow, dir_.File("out/139c00c8.flo"));
+        EXPECT_EQ(rows[i].state, TRequestState::Written);
+    }
+}
+
 // A write that failed left nothing a peer could act on: not kept.
 TEST_F(HistoryRecorderTest, AFailedWriteIsNotKept) {
     Settings(fmBink);
