@@ -31,6 +31,7 @@
 #include "viewer/SearchAllWindow.h"
 #include "freq/RequestRecorder.h"
 #include "viewer/NewFilesWindow.h"
+#include "viewer/RequestsWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
 
@@ -233,6 +234,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
         case cmSearchAll: SearchAllLists(DefaultDir); break;
         case cmNodeInfo: NodeInfo(); break;
         case cmNewFiles: ShowNewFiles(); break;
+        case cmRequests: ShowRequests(); break;
         case cmReadConfig:
             ReadConfig();
             Redraw();

@@ -190,6 +190,15 @@ bool DeleteRequest(TCatalog& catalog, int64_t id) {
     return s.Step() == SQLITE_DONE || catalog.Fail(s.Rc(), s.Error());
 }
 
+std::string RequestListPath(TCatalog& catalog, const TRequestRecord& record) {
+    if (!catalog.Usable() || record.list.empty()) return {};
+    Statement s(catalog.Db(),
+                "SELECT path FROM list WHERE name = ?1 AND path <> '' ORDER BY (board = ?2) DESC, id DESC LIMIT 1");
+    if (!s.Ok()) return {};
+    s.Bind(1, Upper(record.list)).Bind(2, record.board);
+    return s.Step() == SQLITE_ROW ? s.Text(0) : std::string();
+}
+
 TRequestWatch RequestWatchSettings() {
     TRequestWatch w;
     if (FindSection("[DIRECTORY]") >= 0) {

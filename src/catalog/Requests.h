@@ -59,6 +59,9 @@ struct TRequestFilter {
 // The history, oldest first.
 std::optional<std::vector<TRequestRecord>> Requests(TCatalog& catalog, const TRequestFilter& filter = {});
 bool DeleteRequest(TCatalog& catalog, int64_t id);
+// Where the request's list was last opened (the catalog's lists): that
+// name's list of the request's board, else of any board; "" unknown.
+std::string RequestListPath(TCatalog& catalog, const TRequestRecord& record);
 
 // Where the peers' signs are read.
 struct TRequestWatch {
