@@ -190,6 +190,24 @@ bool DeleteRequest(TCatalog& catalog, int64_t id) {
     return s.Step() == SQLITE_DONE || catalog.Fail(s.Rc(), s.Error());
 }
 
+std::optional<std::vector<TReceivedLine>> ReceivedLines(TCatalog& catalog, const std::string& list) {
+    if (!catalog.Usable()) return std::nullopt;
+    Statement s(catalog.Db(), "SELECT board, line, file FROM request WHERE state = 2 AND upper(list) = ?");
+    if (!s.Ok()) {
+        catalog.Fail(s.Rc(), s.Error());
+        return std::nullopt;
+    }
+    s.Bind(1, Upper(list));
+    std::vector<TReceivedLine> out;
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) out.push_back({s.Text(0), static_cast<int32_t>(s.Int(1)), s.Text(2)});
+    if (rc != SQLITE_DONE) {
+        catalog.Fail(s.Rc(), s.Error());
+        return std::nullopt;
+    }
+    return out;
+}
+
 std::string RequestListPath(TCatalog& catalog, const TRequestRecord& record) {
     if (!catalog.Usable() || record.list.empty()) return {};
     Statement s(catalog.Db(),

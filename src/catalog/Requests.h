@@ -59,6 +59,14 @@ struct TRequestFilter {
 // The history, oldest first.
 std::optional<std::vector<TRequestRecord>> Requests(TCatalog& catalog, const TRequestFilter& filter = {});
 bool DeleteRequest(TCatalog& catalog, int64_t id);
+// The received requests of the list named `list` (any case): board, line
+// and file, for the list windows' colour.
+struct TReceivedLine {
+    std::string board;
+    int32_t line = -1;
+    std::string file;
+};
+std::optional<std::vector<TReceivedLine>> ReceivedLines(TCatalog& catalog, const std::string& list);
 // Where the request's list was last opened (the catalog's lists): that
 // name's list of the request's board, else of any board; "" unknown.
 std::string RequestListPath(TCatalog& catalog, const TRequestRecord& record);

@@ -68,12 +68,24 @@ void CloseHistoryCatalog() {
 
 const std::string& HistoryProblem() { return State().problem; }
 
+namespace {
+uint64_t& Generation() {
+    static uint64_t generation = 1;
+    return generation;
+}
+}  // namespace
+
+uint64_t HistoryGeneration() { return Generation(); }
+void NoteHistoryChanged() { ++Generation(); }
+
 std::optional<int> CheckHistory(int64_t everyMs) {
     TCatalog* catalog = HistoryCatalog();
     if (!catalog || !catalog->Usable()) return std::nullopt;
     THistoryState& s = State();
     if (!s.watcher) s.watcher = std::make_unique<TRequestWatcher>(RequestWatchSettings());
-    return everyMs > 0 ? s.watcher->Poll(*catalog, everyMs) : s.watcher->Update(*catalog);
+    const std::optional<int> changed = everyMs > 0 ? s.watcher->Poll(*catalog, everyMs) : s.watcher->Update(*catalog);
+    if (changed && *changed > 0) NoteHistoryChanged();
+    return changed;
 }
 
 void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written) {
@@ -116,7 +128,10 @@ void Record(TCatalog& catalog, const TFreq& freq, const TCreateRun& run) {
             break;
     }
     if (!RecordRequest(catalog, r)) s.problem = "The request history is unavailable: " + catalog.Why();
-    else s.problem.clear();
+    else {
+        s.problem.clear();
+        NoteHistoryChanged();
+    }
 }
 
 }  // namespace

@@ -39,4 +39,10 @@ void CloseHistoryCatalog();
 std::optional<int> CheckHistory(int64_t everyMs);
 inline constexpr int64_t kHistoryIdleMs = 5000;
 
+// Counts the changes this program made to the history or saw in it
+// (records, states, deletes): a list window reads its received lines
+// again when the count moved. Starts at 1.
+uint64_t HistoryGeneration();
+void NoteHistoryChanged();
+
 }  // namespace nivra

@@ -141,6 +141,7 @@ bool TRequestsViewer::DeleteRow(int32_t item) {
                    mfWarning | mfOKButton);
         return false;
     }
+    NoteHistoryChanged();
     rows_.erase(rows_.begin() + item);
     SetRange(static_cast<int32_t>(rows_.size()));
     if (Focused >= Range) FocusItem(std::max(Range - 1, 0));

@@ -103,5 +103,34 @@ TEST_F(RequestsWindow, RowsOpenRequestAgainFilterAndDelete) {
     EXPECT_EQ(rows->Rows()[0].file, "GOLDED.ZIP");
 }
 
+// A received request draws its line in its own colour, found by name when
+// the list moved on; one not received stays as requested lines are.
+TEST_F(RequestsWindow, ReceivedLinesHaveTheirOwnColour) {
+    h.dir.Write("lists/FILES.TXT", kList);
+    Add("GOLDED.ZIP", 2, TRequestState::Received, 1000);
+    Add("README.TXT", 4, TRequestState::NotReceived, 2000);
+    TFileWindow* w = h.OpenPath(h.dir.File("lists/FILES.TXT"));
+    ASSERT_NE(w, nullptr);
+    TFileListViewer* v = w->Viewer();
+    v->Settings.To.Zone = 2;
+    v->Settings.To.Net = 5020;
+    v->Settings.To.Node = 52;
+    h.Idle();
+    h.Idle();
+    EXPECT_TRUE(v->ReceivedMarks.Has(3));
+    EXPECT_EQ(v->ReceivedMarks.Count(), 1u);
+    h.Show();
+    // Rows: the frame at 1, list line n at 2 + n.
+    const auto received = h.term->Attr(1, 2 + 3), plain = h.term->Attr(1, 2 + 2), other = h.term->Attr(1, 2 + 4);
+    EXPECT_NE(received, plain);
+    EXPECT_EQ(other, plain);
+    EXPECT_EQ(h.term->Attr(30, 2 + 3), received);
+    // Another board's list of the same name has no marks.
+    v->Settings.To.Node = 53;
+    NoteHistoryChanged();
+    h.Idle();
+    EXPECT_EQ(v->ReceivedMarks.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace nivra::test
