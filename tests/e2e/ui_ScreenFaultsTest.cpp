@@ -58,6 +58,26 @@ TEST(ScreenJourney, TooSmallThenJustBigEnough) {
     s.SendKeys({"Escape"});
     ASSERT_TRUE(s.WaitForTextGone("Fileareas")) << s.Screen();
 
+    // The notice says how to leave, and Alt+X does.
+    s.Resize(40, 12);
+    ASSERT_TRUE(s.WaitForText("Alt+X to quit")) << s.Screen();
+    s.SendKeys({"M-x"});
+    EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+// An Enter typed while the program starts, before "Set address To:" is
+// up, is kept and answers that dialog, as in any terminal program.
+TEST(ScreenJourney, KeysTypedAheadReachTheDialogThatComesUp) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    dir.Write("LIST.TXT", "Welcome to the Test BBS, 2:5020/1234\nArea: Utils\nF1.ZIP 1000 01-02-98 file\n");
+    dir.Write("areas.tpl", "[TEMPLATE plain]\nArea: ~A\n[END]\n");
+    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nCPS 2000\n");
+    TmuxSession s(BuiltFile("nivra") + " LIST.TXT", {.workDir = dir.Path()});
+    ASSERT_TRUE(s.Started());
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("LIST.TXT \u2550\u2550> 2:5020/1234")) << s.Screen();
+    EXPECT_FALSE(s.Screen().find("Set address To:") != std::string::npos) << s.Screen();
     s.SendKeys({"M-x"});
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
 }

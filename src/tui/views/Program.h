@@ -7,7 +7,10 @@
 // The event loop, one turn per event, in named steps:
 //   Get       - the pending event (PutEvent) or the terminal's next input,
 //               cooked into a TEvent (mouse in global coordinates); on no
-//               input, Idle() runs and the screen is presented;
+//               input, Idle() runs and the screen is presented. Idle also
+//               runs first, whatever input waits, at start and after
+//               InsertWindow: keys typed ahead are kept for the dialog a
+//               window opens on its first Idle;
 //   Translate - GetEvent is virtual: the application applies its key
 //               tables here; the status line sees keys and clicks first;
 //   Route     - HandleEvent of the modal view (the program when none);
@@ -69,6 +72,11 @@ public:
     void PutEvent(const TEvent& event) override;
     void HandleEvent(TEvent& event) override;
     virtual void Idle();
+    // A key no view took, in the main loop and in every modal run: Ctrl+L
+    // repaints the whole screen, Ctrl+Z stops the program (raw mode turns
+    // both into plain keys). A key table that binds them wins, as it
+    // turns them into commands first.
+    void HandleLeftoverKey(TEvent& event);
     virtual void OutOfMemory();
     // p when it is usable; a null p calls OutOfMemory, a p that refuses
     // cmValid is destroyed; both give nullptr.
@@ -121,6 +129,9 @@ protected:
     void HandleInputEnd(TEvent& event);
     void PlaceCursor();
     void DrawTooSmall();
+    // The innermost modal view along the focus chain (the program when no
+    // dialog runs).
+    TView* InnermostModal();
 
 private:
     std::unique_ptr<Terminal> terminal_;
@@ -132,6 +143,9 @@ private:
     TPoint lastMouse_;
     uint8_t buttonsHeld_ = 0;
     bool partsBuilt_ = false;
+    // Idle runs before the next input is taken: at start and after a
+    // window came up, so that keys typed ahead reach what that Idle opens.
+    bool idleOwed_ = true;
     TPoint minSize_{0, 0};
 };
 
