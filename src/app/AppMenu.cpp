@@ -18,6 +18,9 @@ TMenuItem Item(int message, uint16_t command, uint16_t helpCtx) {
 // 1..62 and 1..63, and a text appended there would shift what a message
 // file written for either build replaces.
 const char* const kSearchAllItem = "Search a~l~l lists";
+// Reachable without the grey + and - keys.
+const char* const kSelectMaskItem = "~S~elect by mask";
+const char* const kUnselectMaskItem = "~U~nselect by mask";
 
 }  // namespace
 
@@ -36,7 +39,9 @@ TMenu BuildAppMenu() {
                 hcMenuFile),
         SubMenu(Message(31),
                 {Item(32, cmFreqList, hcMenuFreq), Item(33, cmFreqManual, hcMenuFreq), MenuLine(),
-                 Item(34, cmFreqCreate, hcMenuFreq), Item(35, cmFreqDelete, hcMenuFreq)},
+                 Item(34, cmFreqCreate, hcMenuFreq), Item(35, cmFreqDelete, hcMenuFreq), MenuLine(),
+                 MenuItem(kSelectMaskItem, cmSelectMask, kbNoKey, hcMenuFreq),
+                 MenuItem(kUnselectMaskItem, cmDeSelectMask, kbNoKey, hcMenuFreq)},
                 hcMenuFreq),
         SubMenu(Message(36),
                 {Item(37, cmPrevArea, hcMenuArea), Item(38, cmNextArea, hcMenuArea),

@@ -53,6 +53,7 @@ TFileListViewer::TFileListViewer(const TRect& bounds, const std::string& listPat
     SetRange(0);
     Keys = std::make_unique<KeyTable>(CreateKeyTable(ViewerDefaultKeys()));
     LoadKeys(*Keys, "VIEWER");
+    AddViewerFallbackKeys(*Keys);
     DebugTrace(kInit, "KeyTable loaded, RAM " + FreeRam());
     LoadList(listPath, fromArchive);
     DebugTrace(kInit, "Init Ok, RAM" + FreeRam());

@@ -146,5 +146,35 @@ TEST(ScreenJourney, ClicksReachTheListAfterAMenu) {
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
 }
 
+// Without a keypad: the main keyboard's + and - and the Freq menu reach
+// Select/Unselect by mask, and a [KEYS] line naming a plain letter works.
+TEST(ScreenJourney, KeysWithoutAKeypadAndLetterBindings) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    dir.Write("LIST.TXT", "Welcome to the Test BBS, 2:5020/1234\nArea: Utils\nF1.ZIP 1000 01-02-98 file\n");
+    dir.Write("areas.tpl", "[TEMPLATE plain]\nArea: ~A\n[END]\n");
+    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nCPS 2000\n[KEYS]\nKEY MAIN Q EXIT\n");
+    TmuxSession s(BuiltFile("nivra") + " LIST.TXT", {.workDir = dir.Path()});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("LIST.TXT \u2550\u2550> 2:5020/1234")) << s.Screen();
+    for (const char* key : {"+", "-"}) {
+        SCOPED_TRACE(key);
+        s.SendLiteral(key);
+        ASSERT_TRUE(s.WaitForText(std::string(key) == "+" ? "Select files" : "Unselect files")) << s.Screen();
+        s.SendKeys({"Escape"});
+        ASSERT_TRUE(s.WaitForTextGone("elect files")) << s.Screen();
+    }
+    s.SendKeys({"M-q"});
+    ASSERT_TRUE(s.WaitForText("Unselect by mask")) << s.Screen();
+    s.SendKeys({"s"});
+    ASSERT_TRUE(s.WaitForText("Select files")) << s.Screen();
+    s.SendKeys({"Escape"});
+    ASSERT_TRUE(s.WaitForTextGone("Select files")) << s.Screen();
+    s.SendLiteral("q");
+    EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
 }  // namespace
 }  // namespace nivra::test
