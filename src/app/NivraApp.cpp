@@ -150,16 +150,19 @@ void TNivraApp::OutOfMemory() { MessageBox(Message(1), mfError | mfOKButton); }
 void TNivraApp::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
     if (GlobalKeys) TranslateKey(event, *GlobalKeys);
-    if (event.what == evCommand && event.message.command == cmContextHelp && !helpInUse_) {
-        ContextHelp();
+    // With help open, both commands go on to its window.
+    if (event.what == evCommand && !helpInUse_ &&
+        (event.message.command == cmContextHelp || event.message.command == cmPrevHelp)) {
+        ContextHelp(event.message.command == cmPrevHelp);
         ClearEvent(event);
     }
 }
 
-void TNivraApp::ContextHelp() {
+void TNivraApp::ContextHelp(bool back) {
     helpInUse_ = true;
     const std::string file = LocateFile(HelpFile);
-    if (!RunHelpWindow(file, GetHelpCtx())) MessageBox(Message(18), mfError | mfOKButton);
+    const bool shown = back ? RunHelpWindowBack(file) : RunHelpWindow(file, GetHelpCtx());
+    if (!shown) MessageBox(Message(18), mfError | mfOKButton);
     helpInUse_ = false;
 }
 

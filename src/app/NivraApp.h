@@ -78,7 +78,8 @@ private:
     static std::unique_ptr<Terminal> PreInit(const TerminalFactory& makeTerminal);
     void InsertTopAndBottomViews();
     void InsertGadgets();
-    void ContextHelp();
+    // F1 (the focused view's topic), or with `back` the previous topic.
+    void ContextHelp(bool back = false);
     void ChangeDir();
     void EnableCommandsOnIdle();
 
