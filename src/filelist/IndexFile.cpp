@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "filelist/AreaTemplate.h"
@@ -101,6 +102,8 @@ bool ReadIndexFile(const std::string& path, std::vector<uint8_t>& data) {
     uint8_t buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
+        // A signal (a resize, the end asked of the program) is no error.
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return false;

@@ -110,6 +110,9 @@ public:
     void SetCPS();    // cmSetCPS, runs UpdateIndicator afterwards
     void GoToLine();  // cmGoToLine
     void FileInfo();  // cmFileInfo
+    // The address "Node info" starts with: the first on the focused line,
+    // else the board of the list (of the focused line's area in DFS mode).
+    FtnAddress NodeInfoAddress() const;
 
     // Search (ViewerSearch.cpp).
     void SearchDialog();                        // cmFindText
