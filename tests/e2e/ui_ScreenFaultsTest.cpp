@@ -2,7 +2,8 @@
 // program, and one just big enough (below the minimum the screen says so;
 // at the minimum a fixed dialog that does not fit is moved and shrunk so
 // that its buttons show); disabled menu items without colours; presses in
-// a list window after a menu was open.
+// a list window after a menu was open; keys typed ahead, keys without a
+// keypad and letters bound in [KEYS].
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,15 @@
 
 namespace nivra::test {
 namespace {
+
+// A list of one file in one area, whose header names its board, and a
+// configuration with `extra` appended; the command line that opens it.
+std::string WriteOneFileList(TempDir& dir, const std::string& extra = "") {
+    dir.Write("LIST.TXT", "Welcome to the Test BBS, 2:5020/1234\nArea: Utils\nF1.ZIP 1000 01-02-98 file\n");
+    dir.Write("areas.tpl", "[TEMPLATE plain]\nArea: ~A\n[END]\n");
+    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nCPS 2000\n" + extra);
+    return BuiltFile("nivra") + " LIST.TXT";
+}
 
 TEST(ScreenJourney, TooSmallThenJustBigEnough) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
@@ -70,14 +80,12 @@ TEST(ScreenJourney, TooSmallThenJustBigEnough) {
 TEST(ScreenJourney, KeysTypedAheadReachTheDialogThatComesUp) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir dir;
-    dir.Write("LIST.TXT", "Welcome to the Test BBS, 2:5020/1234\nArea: Utils\nF1.ZIP 1000 01-02-98 file\n");
-    dir.Write("areas.tpl", "[TEMPLATE plain]\nArea: ~A\n[END]\n");
-    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nCPS 2000\n");
-    TmuxSession s(BuiltFile("nivra") + " LIST.TXT", {.workDir = dir.Path()});
+    const std::string run = WriteOneFileList(dir);
+    TmuxSession s(run, {.workDir = dir.Path()});
     ASSERT_TRUE(s.Started());
     s.SendKeys({"Enter"});
     ASSERT_TRUE(s.WaitForText("LIST.TXT \u2550\u2550> 2:5020/1234")) << s.Screen();
-    EXPECT_FALSE(s.Screen().find("Set address To:") != std::string::npos) << s.Screen();
+    EXPECT_EQ(s.Screen().find("Set address To:"), std::string::npos) << s.Screen();
     s.SendKeys({"M-x"});
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
 }
@@ -151,10 +159,8 @@ TEST(ScreenJourney, ClicksReachTheListAfterAMenu) {
 TEST(ScreenJourney, KeysWithoutAKeypadAndLetterBindings) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir dir;
-    dir.Write("LIST.TXT", "Welcome to the Test BBS, 2:5020/1234\nArea: Utils\nF1.ZIP 1000 01-02-98 file\n");
-    dir.Write("areas.tpl", "[TEMPLATE plain]\nArea: ~A\n[END]\n");
-    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nCPS 2000\n[KEYS]\nKEY MAIN Q EXIT\n");
-    TmuxSession s(BuiltFile("nivra") + " LIST.TXT", {.workDir = dir.Path()});
+    const std::string run = WriteOneFileList(dir, "[KEYS]\nKEY MAIN Q EXIT\n");
+    TmuxSession s(run, {.workDir = dir.Path()});
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
     s.SendKeys({"Enter"});
