@@ -187,12 +187,7 @@ bool TNivraApp::Valid(uint16_t command) {
 }
 
 void TNivraApp::EndInnermostModal() {
-    TView* modal = this;
-    for (TView* v = this; v != nullptr;) {
-        if (v->state & sfModal) modal = v;
-        auto* g = dynamic_cast<TGroup*>(v);
-        v = g != nullptr ? g->Current() : nullptr;
-    }
+    TView* modal = InnermostModal();
     modal->EndModal(modal == this ? cmQuit : cmCancel);
 }
 
