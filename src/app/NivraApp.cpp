@@ -157,12 +157,7 @@ const TPalette* TNivraApp::GetPalette() const { return palette_ ? palette_.get()
 void TNivraApp::OutOfMemory() { MessageBox(Message(1), mfError | mfOKButton); }
 
 void TNivraApp::GetEvent(TEvent& event) {
-    if (!typedAhead_.empty() && EndSignal() == 0) {
-        event = typedAhead_.front();
-        typedAhead_.pop_front();
-    } else {
-        TApplication::GetEvent(event);
-    }
+    TApplication::GetEvent(event);
     if (!ending_ && EndSignal() != 0) {
         ending_ = true;
         Trace("GetEvent", "ending on signal " + std::to_string(EndSignal()));
@@ -198,7 +193,7 @@ bool TNivraApp::EscapePressed() {
         if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc)
             esc = true;
         else if (e.what == evKeyDown)
-            typedAhead_.push_back(e);
+            KeepTypedAhead(e);
     }
     return esc;
 }

@@ -10,7 +10,6 @@
 // bindings work inside modal dialogs too); HandleEvent applies MAIN before
 // the event travels to the focused window.
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,7 +100,6 @@ private:
 
     bool helpInUse_ = false;
     bool ending_ = false;
-    std::deque<TEvent> typedAhead_;
     bool moveMouse_ = false;
 };
 

@@ -171,6 +171,11 @@ public:
     }
     void HandleEvent(TEvent& event) override {
         if (event.what == evCommand && event.message.command == test::cmTestOpen) {
+            // A long task before the window (an archiver) looks for Esc
+            // and keeps every other key.
+            TEvent typed;
+            while (longTask && GetInput(typed, 0))
+                if (typed.what == evKeyDown) KeepTypedAhead(typed);
             InsertWindow(std::make_unique<TWindow>(TRect(0, 0, 30, 10), "List", 1));
             ask = true;
             ClearEvent(event);
@@ -178,6 +183,7 @@ public:
         MenuApp::HandleEvent(event);
     }
     bool ask = false;
+    bool longTask = false;
     std::vector<uint16_t> answers;
 };
 
@@ -185,11 +191,13 @@ TEST(TypeAheadTest, KeysTypedBeforeADialogComesUpReachIt) {
     struct Case {
         const char* what;
         bool askAtStart;
+        bool longTask;
         std::vector<uint16_t> keys;
     };
     const Case cases[] = {
-        {"Enter typed while the program starts", true, {kbEnter}},
-        {"Enter typed right after the key that opens a window", false, {kbF3, kbEnter}},
+        {"Enter typed while the program starts", true, false, {kbEnter}},
+        {"Enter typed right after the key that opens a window", false, false, {kbF3, kbEnter}},
+        {"Enter kept while a long task ran before the window", false, true, {kbF3, kbEnter}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,6 +206,7 @@ TEST(TypeAheadTest, KeysTypedBeforeADialogComesUpReachIt) {
         AskingApp app(std::move(t));
         app.SetEndWhenInputEnds(true);
         app.ask = c.askAtStart;
+        app.longTask = c.longTask;
         for (uint16_t k : c.keys) term->PushKey(k);
         app.Run();
         EXPECT_EQ(app.answers, std::vector<uint16_t>{cmOK});

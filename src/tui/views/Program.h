@@ -30,6 +30,7 @@
 // a long run of dry turns even views that refuse to close are ended
 // (InputExhausted), so a short script never hangs.
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -70,6 +71,10 @@ public:
 
     void GetEvent(TEvent& event) override;
     void PutEvent(const TEvent& event) override;
+    // A key read while a long task looked only for Esc: handed out, in
+    // order, before any new input (and after an Idle owed to a window
+    // that came up meanwhile, so it reaches the dialog that Idle opens).
+    void KeepTypedAhead(const TEvent& event) { typedAhead_.push_back(event); }
     void HandleEvent(TEvent& event) override;
     virtual void Idle();
     // A key no view took, in the main loop and in every modal run: Ctrl+L
@@ -137,6 +142,7 @@ private:
     std::unique_ptr<Terminal> terminal_;
     TScreen screen_;
     std::optional<TEvent> pending_;
+    std::deque<TEvent> typedAhead_;
     bool reserveBottomRow_ = false;
     bool endWhenInputEnds_ = false;
     int inputEnds_ = 0;  // consecutive turns without input (test scripts)

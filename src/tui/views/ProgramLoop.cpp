@@ -129,6 +129,11 @@ void TProgram::GetEvent(TEvent& event) {
         Idle();
         taken = TakePending(event);
     }
+    if (!taken && !typedAhead_.empty()) {
+        event = typedAhead_.front();
+        typedAhead_.pop_front();
+        taken = true;
+    }
     if (!taken) {
         // Presented before each read, so at most once per turn and only
         // when something asked for a repaint.
