@@ -53,10 +53,6 @@ public:
     // True once a signal asked the program to end (see EndSignal): every
     // event fetch then ends the innermost modal view, the program last.
     bool Ending() const { return ending_; }
-    // Reads the input that waits without blocking: true when Esc is among
-    // it (a running archiver's cancel). Other keys are kept, in order, for
-    // the views that come up after the child: typed ahead, not lost.
-    bool EscapePressed();
     void HandleEvent(TEvent& event) override;
     void Idle() override;
     const TPalette* GetPalette() const override;

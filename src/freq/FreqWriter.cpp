@@ -17,14 +17,41 @@ TCreateRun BeginCreateRun() {
     return run;
 }
 
-bool WriteFreq(const TFreq& freq, TCreateRun& run) {
-    run.Error.clear();
-    LogFreq(freq);
+namespace {
+
+bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     switch (run.Mode) {
         case fmBink: return CreateBinkFreq(freq, run.Error);
         case fmExec: return ExecFreq(freq, run.Error);
         default: return CreateNetMailFreq(freq, run);
     }
+}
+
+}  // namespace
+
+bool WriteFreq(const TFreq& freq, TCreateRun& run) {
+    run.Error.clear();
+    // The log says what was requested: a freq that failed is retried
+    // later and would otherwise stand there twice, or for nothing.
+    if (!WriteWithModeWriter(freq, run)) return false;
+    LogFreq(freq);
+    return true;
+}
+
+std::string FreqDestination(const TFreq& freq, const TCreateRun& run) {
+    return run.Mode == fmBink ? OutboundBaseName(freq.To) : std::string();
+}
+
+void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok) {
+    if (run.Mode != fmBink) {
+        ok.assign(freqs.size(), false);
+        for (std::size_t i = 0; i < freqs.size(); ++i) ok[i] = WriteFreq(*freqs[i], run);
+        return;
+    }
+    run.Error.clear();
+    CreateBinkFreqs(freqs, ok, run.Error);
+    for (std::size_t i = 0; i < freqs.size(); ++i)
+        if (ok[i]) LogFreq(*freqs[i]);
 }
 
 void EndCreateRun(TCreateRun&) { CloseRequestLog(); }

@@ -15,7 +15,7 @@ namespace nivra {
 // State of one creation run.
 struct TCreateRun {
     int32_t Mode = fmNetmail;   // the mode the run writes in
-    int32_t MsgBase = 0;        // netmail: the highest number found at the start; 0 with OPTIMALMSGFILL
+    int32_t MsgBase = 0;        // netmail: the next message goes above this (found at the start, then the last written)
     std::string Error;          // the last failure, in words the operator can act on
     // Netmail: the message numbers found in the directory at the start (any
     // case) and those written since, indexed by number; empty when the
@@ -28,17 +28,28 @@ struct TCreateRun {
 // number (unless OPTIMALMSGFILL), the request log is opened when LOGNAME is
 // set.
 TCreateRun BeginCreateRun();
-// Logs the freq (request log, files-list entry) and writes it with the
-// mode's writer. True only when the request was written whole; on false
-// nothing a peer could pick up is left behind and run.Error says why.
+// Writes the freq with the mode's writer and, once it is written, logs it
+// (request log, files-list entry). True only when the request was written
+// whole; on false nothing a peer could pick up is left behind, nothing is
+// logged, and run.Error says why.
 bool WriteFreq(const TFreq& freq, TCreateRun& run);
+// The file several freqs of the run are written into together: in outbound
+// mode the destination's base name (its request file), "" in the modes
+// that write each freq on its own.
+std::string FreqDestination(const TFreq& freq, const TCreateRun& run);
+// Writes freqs that share one FreqDestination, in outbound mode with one
+// rewrite of the request file (each freq logged once it is on disk);
+// otherwise each through WriteFreq. ok[i] tells whether freqs[i] was
+// written; run.Error holds the last failure.
+void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok);
 // Closes the request log.
 void EndCreateRun(TCreateRun& run);
 
-// Outbound and external modes: the destination's busy flag exists: the
-// outbound base name + ".bsy", or + ".csy" which binkd writes before it
-// calls, in any case. A flag this program left behind when it was killed
-// (it holds our name and a process id that is gone) does not count.
+// Outbound and external modes: a mailer holds the destination's busy flag:
+// the outbound base name + ".bsy", or + ".csy" which binkd writes before it
+// calls, in any case. The flags of this program (they hold our name and
+// process id) do not count: a live one is held for a moment only, one
+// whose process is gone is removed.
 bool DestinationBusy(const FtnAddress& to);
 
 }  // namespace nivra

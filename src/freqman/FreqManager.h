@@ -26,9 +26,11 @@
 // Valid(cmQuit / cmClose) asks "Create %d freqs ?" while freqs are pending.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "filelist/IndexFile.h"
@@ -44,13 +46,21 @@ struct TCreateRun;
 // each by the index it left behind: a freq settled meanwhile changes its
 // lines' marks in that file, so the list does not bring back a freq that
 // was written or discarded when it is opened again, in this run or the
-// next. Changes are collected and each index rewritten once per Flush.
+// next. Open lists' indexes are learnt too (Known), for the requested marks
+// of freqs written while they are open: a kill then cannot bring back tags
+// their files still hold. Changes are collected and each index rewritten
+// once per Flush.
 class TClosedLists {
 public:
     void Closed(const std::string& listName, const std::string& indexName);
+    // The index of a list open now, for the marks of freqs written while it
+    // is open.
+    void Known(const std::string& listName, const std::string& indexName);
     // Nothing for a list not known as closed.
     void Add(const std::string& listName, int32_t line, TMarkChange change);
     void Flush();
+    // True when the list was closed with an index that holds its marks.
+    bool Knows(const std::string& listName) const { return indexes_.count(listName) != 0; }
 
 private:
     std::map<std::string, std::string> indexes_;
@@ -73,15 +83,20 @@ public:
     // narrow terminal gets its ten columns back when the terminal grows.
     void ChangeBounds(const TRect& bounds) override;
 
-    // Writes every pending freq; true when none is left. Written freqs are
-    // destroyed and their lines marked requested; a freq whose writer
-    // failed stays for the next run (LastError says why). A busy warning
-    // answered with Cancel writes nothing (Cancelled() is then true).
+    // Writes every pending freq; true when none is left. Freqs for one
+    // destination file are written together; written freqs are destroyed
+    // and their lines marked requested (in closed lists' indexes as the
+    // run goes); a freq whose writer failed stays for the next run
+    // (LastError says why). A busy warning answered with Cancel, its
+    // default, writes nothing (Cancelled() is then true).
     bool CreateFreqs();
     // Writes one freq through the writers of the run's mode.
     bool DoFreq(const TFreq& freq, TCreateRun& run);
     const std::string& LastError() const { return lastError_; }
     bool Cancelled() const { return cancelled_; }
+    // Esc stopped the last run after the freq being written; the rest is
+    // pending, and the operator was told how far it got.
+    bool Stopped() const { return stopped_; }
 
     void CreateCommand();   // cmFreqCreate: CreateFreqs, its failure shown
     void ListDialog();      // cmFreqList
@@ -112,12 +127,24 @@ private:
     void LocalMenu(TPoint where);
     bool BusyCheck();
     bool ValidQuit();
+    // The pending freqs in the groups the run writes together, without
+    // those for the boards kept pending (by their printed address).
+    std::vector<std::vector<const TFreq*>> GroupByDestination(
+        const TCreateRun& run, const std::unordered_set<std::string>& keptBoards) const;
+    // Writes one group; the written freqs are marked requested and noted.
+    void WriteGroup(const std::vector<const TFreq*>& group, TCreateRun& run,
+                    std::unordered_set<const TFreq*>& written);
+    // After a failed create at quit answered No: true when the program may
+    // end (every pending freq kept for the next start, or the operator
+    // agreed to lose those that cannot be), having said which.
+    bool KeepPendingAtQuit();
     void ExpandListMacros(const TFreq& freq, std::string& text, TMacroMode mode);
 
     TFreqCollection freqs_;
     TClosedLists closed_;
     std::string lastError_;
     bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 // Helpers over the viewers of freqs' lists (FreqViewers.cpp).
@@ -127,8 +154,12 @@ TView* FindListViewer(const std::string& listName);
 // into it) that has a list and a line number of 0 or more; a line of a
 // closed list goes to `closed`, when given.
 void ForgetTags(const TFreq& freq, TClosedLists* closed = nullptr);
-// cmLineRequested for every line the freq stands for that has a list; a
-// line of a closed list goes to `closed`, when given.
+// Calls f(listName, line) for every line the freq stands for: its own,
+// then those joined into it.
+void ForEachFreqLine(const TFreq& freq, const std::function<void(const std::string&, int32_t)>& f);
+// cmLineRequested for every line the freq stands for that has a list; with
+// `closed`, the line's requested mark also goes to its list's index file
+// (the one a closed list left, or the one an open viewer names).
 void MarkLinesRequested(const TFreq& freq, TClosedLists* closed = nullptr);
 
 }  // namespace nivra

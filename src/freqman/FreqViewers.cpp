@@ -7,16 +7,10 @@
 
 namespace nivra {
 
-namespace {
-
-// Every line a freq stands for: its own, then those joined into it.
-template <class F>
-void ForEachLine(const TFreq& freq, F&& f) {
+void ForEachFreqLine(const TFreq& freq, const std::function<void(const std::string&, int32_t)>& f) {
     f(freq.ListName, freq.Line);
     for (const TFreqLine& line : freq.Joined) f(line.ListName, line.Line);
 }
-
-}  // namespace
 
 TView* FindListViewer(const std::string& listName) {
     if (listName.empty() || TProgram::deskTop == nullptr) return nullptr;
@@ -26,7 +20,7 @@ TView* FindListViewer(const std::string& listName) {
 
 void ForgetTags(const TFreq& freq, TClosedLists* closed) {
     // Line 0 is a real line of a list: only a hand-made freq (-1) has none.
-    ForEachLine(freq, [closed](const std::string& list, int32_t line) {
+    ForEachFreqLine(freq, [closed](const std::string& list, int32_t line) {
         if (line < 0) return;
         if (TView* viewer = FindListViewer(list))
             messageLong(viewer, evBroadcast, cmForgetTag, line);
@@ -36,17 +30,29 @@ void ForgetTags(const TFreq& freq, TClosedLists* closed) {
 }
 
 void MarkLinesRequested(const TFreq& freq, TClosedLists* closed) {
-    ForEachLine(freq, [closed](const std::string& list, int32_t line) {
-        if (TView* viewer = FindListViewer(list))
-            messageLong(viewer, evBroadcast, cmLineRequested, line);
-        else if (closed && line >= 0)
-            closed->Add(list, line, TMarkChange::Requested);
+    ForEachFreqLine(freq, [closed](const std::string& list, int32_t line) {
+        TView* viewer = FindListViewer(list);
+        if (viewer) messageLong(viewer, evBroadcast, cmLineRequested, line);
+        if (!closed || line < 0) return;
+        // An open list's index too: the file may still hold the tag (from
+        // its close earlier in this run, or from an earlier run), which a
+        // kill before the window closes would bring back as a pending freq.
+        if (viewer) {
+            TEvent ask = TEvent::Broadcast(cmGetIndexName);
+            if (messageEvent(viewer, ask) && ask.message.infoPtr)
+                closed->Known(list, *static_cast<const std::string*>(ask.message.infoPtr));
+        }
+        closed->Add(list, line, TMarkChange::Requested);
     });
 }
 
 void TClosedLists::Closed(const std::string& listName, const std::string& indexName) {
     Flush();
     indexes_[listName] = indexName;
+}
+
+void TClosedLists::Known(const std::string& listName, const std::string& indexName) {
+    if (!listName.empty() && !indexName.empty()) indexes_[listName] = indexName;
 }
 
 void TClosedLists::Add(const std::string& listName, int32_t line, TMarkChange change) {

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "freq/Clock.h"
 #include "freq/Freq.h"
+#include "freq/FreqFiles.h"
+#include "freq/FreqWriter.h"
 #include "freq/RequestLog.h"
+#include "support/TempDir.h"
 
 namespace nivra::test {
 
@@ -29,25 +34,34 @@ inline TLocalTime FixedTime() {
     return t;
 }
 
-// Fixes the clock and restores the real one, the freq settings and the
-// request-log settings when the test ends.
+// Fixes the clock, gives the test a state directory of its own (the MSGID
+// serial file lives there) and restores the real clock, the environment,
+// the freq settings and the request-log settings when the test ends.
 class WriterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         savedFreq_ = FreqSettings();
         savedLog_ = RequestLogSettings();
         SetClockSource([] { return FixedTime(); });
+        if (const char* v = std::getenv("XDG_STATE_HOME")) savedState_ = v;
+        ::setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
     }
     void TearDown() override {
         ReleaseRequestLog();
         SetClockSource({});
         SetFreqSettings(savedFreq_);
         SetRequestLogSettings(savedLog_);
+        if (savedState_)
+            ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
     }
+    test::TempDir state_;
 
 private:
     TFreqSettings savedFreq_;
     TRequestLogSettings savedLog_;
+    std::optional<std::string> savedState_;
 };
 
 inline FtnAddress Addr(int zone, int net, int node, int point = 0, std::string name = {}) {
@@ -90,6 +104,44 @@ inline std::string HexDiff(const std::string& expected, const std::string& actua
     }
     return out;
 }
+
+// BINK mode into Outbound/ of a fresh directory, own address 2:5020/1234.
+class OutboundFixture : public WriterFixture {
+protected:
+    void SetUp() override {
+        WriterFixture::SetUp();
+        TFreqSettings s;
+        s.Mode = fmBink;
+        s.Address = Addr(2, 5020, 1234);
+        s.BinkOutbound = dir_.File("Outbound");
+        SetFreqSettings(s);
+    }
+    void TearDown() override {
+        SetWriteFunction({});
+        WriterFixture::TearDown();
+    }
+    // One freq in a run of its own; error_ holds the run's error.
+    bool Write(const TFreq& f) {
+        TCreateRun run = BeginCreateRun();
+        bool ok = WriteFreq(f, run);
+        EndCreateRun(run);
+        error_ = run.Error;
+        return ok;
+    }
+    // The freqs as one group of a run; the outcome of each.
+    std::vector<bool> WriteGroup(const std::vector<TFreq>& freqs) {
+        std::vector<const TFreq*> group;
+        for (const TFreq& f : freqs) group.push_back(&f);
+        TCreateRun run = BeginCreateRun();
+        std::vector<bool> ok;
+        WriteFreqs(group, run, ok);
+        EndCreateRun(run);
+        error_ = run.Error;
+        return ok;
+    }
+    TempDir dir_;
+    std::string error_;
+};
 
 #define EXPECT_BYTES_EQ(expected, actual)                                          \
     EXPECT_TRUE((expected) == (actual)) << "sizes " << (expected).size() << " / " \

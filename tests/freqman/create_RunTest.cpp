@@ -2,8 +2,13 @@
 // the flag file, and the quit prompt's answers.
 
 #include "freqman_Harness.h"
+#include "extern/Child.h"
+
+#include <chrono>
+#include <thread>
 #include "support/GoldenScreen.h"
 #include "platform/Profile.h"
+#include "support/TempDir.h"
 #include "tui/core/Keys.h"
 
 namespace nivra::test {
@@ -95,6 +100,78 @@ TEST_F(CreateTest, ALongRunShowsItsProgressAndTakesItAwayAfterwards) {
     SetFreqOutput(output);
 }
 
+// Esc typed during a long run stops it after the freq being written: the
+// rest stays pending, the operator is told how far it got, and a quit that
+// started the run goes on running.
+TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
+    struct Row {
+        const char* what;
+        bool atQuit;
+    } rows[] = {{"create command", false}, {"quit", true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        manager_->Freqs().FreeAll();
+        written_.clear();
+        for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
+        TFreqOutput output = FreqOutput();
+        int writes = 0;
+        SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
+                           written_.push_back(f.FileName);
+                           if (++writes == 5) {
+                               h_.Key(kbEsc);
+                               // The run looks at the keyboard only every
+                               // few tens of milliseconds.
+                               std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                               // Answered once the report is up, not by a
+                               // look at the keyboard during the run.
+                               Answer("Stopped by Esc after 5 of 30 freqs", {kbEnter});
+                           }
+                           return true;
+                       }});
+        writes = 0;
+        if (r.atQuit) Answer("Create 30 freqs ?", {kAltY});
+
+        if (r.atQuit)
+            EXPECT_FALSE(manager_->Valid(cmQuit));
+        else
+            manager_->CreateCommand();
+        SetFreqOutput(output);
+        EXPECT_TRUE(manager_->Stopped());
+        EXPECT_EQ(written_.size(), 5u);
+        ASSERT_EQ(manager_->Freqs().Count(), 25);
+        EXPECT_EQ(manager_->Freqs().At(0)->FileName, "F5");
+    }
+}
+
+// While a freq command runs, the first Esc lets it finish and stops the
+// run after it; a second one ends the command (the cancel check the
+// child's wait asks), whose freq then stays pending too.
+TEST_F(CreateTest, ASecondEscEndsTheRunningCommandItself) {
+    SetMode(fmExec);
+    for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
+    TFreqOutput output = FreqOutput();
+    std::vector<bool> cancels;
+    SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
+                       written_.push_back(f.FileName);
+                       if (written_.size() < 3) return true;
+                       const std::function<bool()>& check = ChildCancelCheck();
+                       cancels.push_back(check());  // no key: the command goes on
+                       h_.Key(kbEsc);
+                       cancels.push_back(check());  // the first Esc: it may finish
+                       h_.Key(kbEsc);
+                       cancels.push_back(check());  // the second: it is ended
+                       Answer("Stopped by Esc after 3 of 30 freqs", {kbEnter});
+                       return false;
+                   }});
+    manager_->CreateCommand();
+    SetFreqOutput(output);
+    EXPECT_EQ(cancels, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(manager_->Stopped());
+    EXPECT_EQ(written_.size(), 3u);
+    EXPECT_EQ(manager_->Freqs().Count(), 28);
+    EXPECT_FALSE(ChildCancelCheck() && ChildCancelCheck()());  // the run's own check is gone
+}
+
 TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
     SetMode(fmBink);
     Tag(MakeFreq("OTHER.ZIP", "LIST.TXT", 1, Addr(2, 5020, 1)));
@@ -106,10 +183,49 @@ TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
     EXPECT_TRUE(written_.empty());
     EXPECT_EQ(begins_, 0);  // not even the log was opened
     EXPECT_EQ(manager_->Freqs().Count(), 2);
-    // OK goes ahead with every freq.
+    // Enter takes the safe default: nothing is written.
     Answer("Busy flag detected!", {kbEnter});
+    EXPECT_FALSE(manager_->CreateFreqs());
+    EXPECT_TRUE(manager_->Cancelled());
+    EXPECT_TRUE(written_.empty());
+    // OK, chosen on purpose, goes ahead with every freq.
+    Answer("Busy flag detected!", {kbTab, kbEnter});
     EXPECT_TRUE(manager_->CreateFreqs());
     EXPECT_EQ(written_, (std::vector<std::string>{"OTHER.ZIP", "BUSY.ZIP"}));
+}
+
+// With the real writers: the freqs of a board a mailer is in session with
+// (binkd deletes its request file when the session ends) stay pending,
+// the others are written, each board's file once; after the session the
+// next create writes them.
+TEST_F(CreateTest, ABoardInSessionKeepsItsFreqsPendingUntilTheSessionEnds) {
+    SetFreqOutput({});
+    TempDir dir;
+    TFreqSettings s;
+    s.Mode = fmBink;
+    s.Address = Addr(2, 5020, 9999);
+    s.BinkOutbound = dir.File("out");
+    SetFreqSettings(s);
+    ASSERT_TRUE(dir.Write("out/139c0001.req", "A2.ZIP\r\n"));  // pending from an earlier run
+    ASSERT_TRUE(dir.Write("out/139c0034.bsy", "4242\n"));      // binkd in session with /52
+    FakeViewer& viewer = AddViewer("LIST.TXT");
+    Tag(MakeFreq("A1.ZIP", "LIST.TXT", 1, Addr(2, 5020, 1)));
+    Tag(MakeFreq("B1.ZIP", "LIST.TXT", 2, Addr(2, 5020, 52)));
+    Tag(MakeFreq("A2.ZIP", "LIST.TXT", 3, Addr(2, 5020, 1)));
+    Tag(MakeFreq("A3.ZIP", "LIST.TXT", 4, Addr(2, 5020, 1)));
+    Answer("You should not freq now!", {kbTab, kbEnter});  // "anyway"
+    EXPECT_FALSE(manager_->CreateFreqs());
+    EXPECT_EQ(Names(), std::vector<std::string>{"B1.ZIP"});
+    EXPECT_NE(manager_->LastError().find("mailer session"), std::string::npos) << manager_->LastError();
+    EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 3, 4}));
+    EXPECT_EQ(dir.Read("out/139c0001.req"), "A2.ZIP\r\nA1.ZIP\r\nA3.ZIP\r\n");
+    EXPECT_FALSE(dir.Exists("out/139c0034.req"));
+    EXPECT_EQ(dir.Read("out/139c0034.bsy"), "4242\n");
+
+    ::unlink(dir.File("out/139c0034.bsy").c_str());  // the session ended
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_EQ(dir.Read("out/139c0034.req"), "B1.ZIP\r\n");
+    EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 3, 4, 2}));
 }
 
 TEST_F(CreateTest, CancelAtTheBusyWarningShowsNoFailureForTheCommand) {
@@ -138,6 +254,29 @@ TEST_F(CreateTest, JoiningInNetmailModeMarksEveryJoinedLineRequested) {
     EXPECT_TRUE(manager_->CreateFreqs());
     EXPECT_EQ(written_, (std::vector<std::string>{"A.ZIP B.ZIP", "C.ZIP"}));
     EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// A joined netmail that failed, then written after MODE changed: the
+// request file or the command takes one name each, never "A B".
+TEST_F(CreateTest, AJoinLeftByAFailedNetmailRunIsWrittenOneNameAtATime) {
+    for (int32_t mode : {fmBink, fmExec}) {
+        SCOPED_TRACE(mode);
+        manager_->Freqs().FreeAll();
+        written_.clear();
+        SetMode(fmNetmail, "", false, true);
+        FakeViewer& viewer = AddViewer("LIST.TXT");
+        Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
+        Tag(MakeFreq("B.ZIP", "LIST.TXT", 2));
+        failing_ = {"A.ZIP B.ZIP"};
+        EXPECT_FALSE(manager_->CreateFreqs());
+        failing_.clear();
+        written_.clear();
+        SetMode(mode);
+        EXPECT_TRUE(manager_->CreateFreqs()) << manager_->LastError();
+        EXPECT_EQ(written_, (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
+        EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 2}));
+        TProgram::deskTop->Remove(&viewer);  // destroyed here
+    }
 }
 
 TEST_F(CreateTest, TheFlagFileIsTouchedAfterEveryRunOnlyWithImm) {
@@ -183,13 +322,15 @@ TEST_P(QuitTest, CreateFreqsPromptAnswers) {
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 0));
     Tag(MakeFreq("B.ZIP", "LIST.TXT", 9));
     failing_ = c.failing;
-    std::vector<std::string> texts = {"Create 2 freqs ?", "Cannot create freq! Continue?"};
+    std::vector<std::string> texts = {"Create 2 freqs ?", "Cannot create freq! Continue?", "1 freqs stay pending"};
     for (std::size_t i = 0; i < c.answers.size(); ++i) Answer(texts[i], {c.answers[i]});
     EXPECT_EQ(manager_->Valid(cmQuit), c.valid);
     EXPECT_EQ(manager_->Freqs().Count(), c.freqsLeft);
     EXPECT_EQ(static_cast<int>(written_.size()), c.writes);
     EXPECT_EQ(static_cast<int>(flags_.size()), c.flagTouches);
     EXPECT_EQ(static_cast<int>(viewer.Forgotten.size()), c.forgotten);
+    // Only a freq left pending at the end asks its list to keep the index.
+    EXPECT_EQ(viewer.KeepAsked, c.valid && c.freqsLeft > 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,11 +338,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QuitCase{"YesAllWritten", {kAltY}, {}, true, 0, 2, 1, 0},
         QuitCase{"YesFailedThenYesKeepsRunning", {kAltY, kAltY}, {"B.ZIP"}, false, 1, 2, 1, 0},
-        // The program ends; B keeps its tag mark, so its freq comes back.
-        QuitCase{"YesFailedThenNoEnds", {kAltY, kAltN}, {"B.ZIP"}, true, 1, 2, 1, 0},
+        // The program ends and says so; B keeps its tag mark in the index
+        // written at close, so its freq comes back.
+        QuitCase{"YesFailedThenNoEndsKeepingItPending", {kAltY, kAltN, kbEnter}, {"B.ZIP"}, true, 1, 2, 1, 0},
         QuitCase{"NoDiscardsAndForgetsTagsWritingNothing", {kAltN}, {}, true, 0, 0, 0, 2},
         QuitCase{"CancelKeepsRunning", {kbEsc}, {}, false, 2, 0, 0, 0}),
     [](const ::testing::TestParamInfo<QuitCase>& p) { return std::string(p.param.what); });
+
+// A freq that no index can hold (entered by hand, or its list keeps
+// none) would vanish when the program ends after the failure: the
+// operator is asked, and No keeps the program running with it.
+TEST_F(CreateTest, AtQuitAFreqNoIndexCanKeepIsLostOnlyWhenTheOperatorSaysSo) {
+    struct Row {
+        const char* what;
+        bool handMade;
+        uint16_t answer;
+        bool valid;
+    } rows[] = {
+        {"by hand, lose it", true, kAltY, true},
+        {"by hand, keep running", true, kAltN, false},
+        {"list without index, keep running", false, kAltN, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        manager_->Freqs().FreeAll();
+        SetMode(fmNetmail);
+        FakeViewer& viewer = AddViewer("NOINDEX.TXT");
+        viewer.KeepsIndex = false;
+        Tag(r.handMade ? MakeFreq("HAND", "", -1) : MakeFreq("A.ZIP", "NOINDEX.TXT", 4));
+        failing_ = {r.handMade ? "HAND" : "A.ZIP"};
+        Answer("Create 1 freqs ?", {kAltY});
+        Answer("Cannot create freq! Continue?", {kAltN});
+        Answer("1 of 1 pending freqs cannot be kept", {r.answer});
+        EXPECT_EQ(manager_->Valid(cmQuit), r.valid);
+        EXPECT_EQ(manager_->Freqs().Count(), 1);
+        TProgram::deskTop->Remove(&viewer);  // destroyed here
+    }
+}
 
 TEST_F(CreateTest, NoFreqsNoQuestion) {
     bool asked = false;

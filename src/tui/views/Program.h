@@ -75,6 +75,10 @@ public:
     // order, before any new input (and after an Idle owed to a window
     // that came up meanwhile, so it reaches the dialog that Idle opens).
     void KeepTypedAhead(const TEvent& event) { typedAhead_.push_back(event); }
+    // Reads the input that waits, without waiting or idling: true when Esc
+    // is among it (long work looks between its steps). The keys before
+    // the Esc are kept (KeepTypedAhead), what follows it stays unread.
+    virtual bool EscapePressed();
     void HandleEvent(TEvent& event) override;
     virtual void Idle();
     // A key no view took, in the main loop and in every modal run: Ctrl+L
