@@ -190,7 +190,7 @@ void TNivraApp::EndInnermostModal() {
 
 void TNivraApp::ContextHelp(bool back) {
     helpInUse_ = true;
-    const std::string file = LocateFile(HelpFile);
+    const std::string file = LocateConfigFile(HelpFile);
     const bool shown = back ? RunHelpWindowBack(file) : RunHelpWindow(file, GetHelpCtx());
     if (!shown) MessageBox(Message(18), mfError | mfOKButton);
     helpInUse_ = false;
@@ -281,6 +281,11 @@ void TNivraApp::ReadConfig() {
     ReadArchiveSettings();
     ReadFileDialogSettings();
     ReadMessageSettings();
+    // The bar and the bottom row's "no list" record were made from the
+    // texts in force before the message file.
+    if (menuBar != nullptr) menuBar->SetMenu(BuildAppMenu());
+    if (deskTop != nullptr && message(deskTop, evBroadcast, cmFindFileViewer) == nullptr)
+        message(this, evBroadcast, cmViewerChanged, nullptr);
     InstallNodelist(ReadNodelistSettings());
     if (MainKeys) LoadKeys(*MainKeys, "MAIN");
     if (GlobalKeys) LoadKeys(*GlobalKeys, "GLOBAL");

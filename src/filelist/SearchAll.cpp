@@ -1,12 +1,14 @@
 #include "filelist/SearchAll.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -45,6 +47,7 @@ void Walk(const std::string& dir, const std::string& upperMask, bool subdirs, st
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) {
         ++scan.unreadable;
+        scan.problems.emplace_back(dir, std::strerror(errno));
         return;
     }
     std::vector<std::string> names;
@@ -59,7 +62,11 @@ void Walk(const std::string& dir, const std::string& upperMask, bool subdirs, st
         struct stat st{};
         if (::stat(path.c_str(), &st) != 0) {
             // A dangling link or a loop of links.
-            if (MatchesMask(name, upperMask)) ++scan.unreadable;
+            const int error = errno;
+            if (MatchesMask(name, upperMask)) {
+                ++scan.unreadable;
+                scan.problems.emplace_back(path, std::strerror(error));
+            }
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
@@ -70,17 +77,26 @@ void Walk(const std::string& dir, const std::string& upperMask, bool subdirs, st
     }
 }
 
-// A list the run should not search: anything that is not a regular file
-// of text. The open does not wait for a FIFO's writer.
-bool LooksLikeText(const std::string& path) {
+// Why the run should not search a list (nullptr: it may): anything that is
+// not a regular file of text. The open does not wait for a FIFO's writer.
+const char* NotTextReason(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        const int error = errno;
+        return LoadErrorText(error == ENOENT || error == ENOTDIR ? TLoadError::NotFound
+                             : error == EACCES || error == EPERM ? TLoadError::NoPermission
+                                                                 : TLoadError::CannotOpen);
+    }
     struct stat st{};
     char buf[kBinaryProbe];
     ssize_t n = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::pread(fd, buf, sizeof buf, 0);
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular) n = ::pread(fd, buf, sizeof buf, 0);
     ::close(fd);
-    return n > 0 && std::find(buf, buf + n, '\0') == buf + n;
+    if (!regular) return LoadErrorText(TLoadError::NotRegular);
+    if (n == 0) return LoadErrorText(TLoadError::Empty);
+    if (n < 0) return LoadErrorText(TLoadError::CannotOpen);
+    return std::find(buf, buf + n, '\0') == buf + n ? nullptr : "not a text file";
 }
 
 int AreaOf(const TAreaCollection& areas, int32_t line) {
@@ -260,18 +276,37 @@ void TSearchAllRun::Finish(int index, bool failed, bool skipped) {
     if (--groupLeft_ == 0) changed_.notify_all();
 }
 
+void TSearchAllRun::Fail(int index, std::string why) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failures_.push_back({index, std::move(why)});
+    }
+    Finish(index, true);
+}
+
+std::vector<TSearchAllFailure> TSearchAllRun::Failures() const {
+    std::vector<TSearchAllFailure> all;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        all = failures_;
+    }
+    std::sort(all.begin(), all.end(),
+              [](const TSearchAllFailure& a, const TSearchAllFailure& b) { return a.list < b.list; });
+    return all;
+}
+
 // One list on this thread alone: the run already has a thread per list.
 void TSearchAllRun::SearchOne(int index) {
     const TSearchAllList& item = lists_[static_cast<std::size_t>(index)];
-    if (!LooksLikeText(item.path)) {
-        Finish(index, true);
+    if (const char* why = NotTextReason(item.path)) {
+        Fail(index, why);
         return;
     }
     TListStore store;
     store.SetThreads(1);
     store.SetSwitches(item.switches);
     if (!store.Init(item.path, item.options)) {
-        Finish(index, true);
+        Fail(index, store.LoadErrorText());
         return;
     }
     const bool dfs = store.Header().AreasWithAddresses == 1;

@@ -53,22 +53,21 @@ void ReadFlag(TFreqSettings& s) {
     int key = FindKey("FLAG");
     int count = GetValueCount(key);
     if (count == 1) {
-        if (auto file = GetString(key, 1)) s.FlagFile = Trim(*file);
+        if (auto file = GetString(key, 1)) s.FlagFile = ConfigPath(Trim(*file));
     } else if (count >= 2) {
         auto option = GetString(key, 1);
         s.FlagImm = option && UpCaseCopy(*option).starts_with("IMM");
-        if (auto file = GetString(key, 2)) s.FlagFile = Trim(*file);
+        if (auto file = GetString(key, 2)) s.FlagFile = ConfigPath(Trim(*file));
     }
 }
 
 // A directory setting with "\" read as "/" and no trailing separator
-// (except the root itself). Letter case is kept: the file system minds it.
+// (except the root itself), a relative one taken from the configuration
+// file's directory. Letter case is kept: the file system minds it.
 std::string DirSetting(std::string_view key) {
     auto value = GetString(FindKey(key));
     if (!value) return {};
-    std::string dir = Trim(*value);
-    for (char& c : dir)
-        if (c == '\\') c = '/';
+    std::string dir = ConfigPath(Trim(*value));
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
 }

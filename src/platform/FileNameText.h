@@ -25,4 +25,9 @@ std::string ShownFileName(std::string_view real);
 // converted to UTF-8 exists too.
 std::string RealFileName(std::string_view shown);
 
+// A shown path that fits `width` cells: as it is when it fits, else its
+// end behind "...", cut at a "/" where one leaves room, so that the file
+// name itself stays whole (a name longer than the width keeps its end).
+std::string PathFittingWidth(std::string_view shown, std::size_t width);
+
 }  // namespace nivra

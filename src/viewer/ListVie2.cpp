@@ -94,8 +94,12 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
 }
 
 void TFileListViewer::ShowLoadError(const std::string& listPath) {
-    // The reason goes on a line of its own, centred as the message is.
-    std::string text = FormatStr(Message(msgErrorReading), {ShownFileName(listPath)});
+    // The reason goes on a line of its own, centred as the message is; a
+    // path longer than a line of the box is shown by its end, or its
+    // wrapped lines would push the reason out of the box.
+    constexpr std::size_t kBoxTextWidth = kMessageBoxWidth - 5;
+    std::string text =
+        FormatStr(Message(msgErrorReading), {PathFittingWidth(ShownFileName(listPath), kBoxTextWidth)});
     const std::string why = List ? List->LoadErrorText() : "";
     if (!why.empty()) text += "\r\x03" + why;
     MessageBox(text, mfError | mfOKButton);

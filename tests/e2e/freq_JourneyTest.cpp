@@ -139,8 +139,11 @@ TEST(FreqJourney, BinkModeWritesRequestAndFlowFilesAndMarksTheLines) {
     // Requested lines cannot be tagged again.
     s.SendKeys({"Up", "Up"});
     ASSERT_TRUE(s.WaitForText("Line    11/39")) << s.Screen();
+    // Space moves the focus on whether it tags or not: once it has, the
+    // count it would have changed is on the screen as it stands.
     s.SendKeys({"Space"});
-    EXPECT_FALSE(s.WaitForText("1 Freqs", 700)) << s.Screen();
+    ASSERT_TRUE(s.WaitForText("Line    12/39")) << s.Screen();
+    EXPECT_NE(s.Screen().find("0 Freqs"), std::string::npos) << s.Screen();
     s.SendKeys({"M-x"});
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
 }

@@ -76,9 +76,11 @@ std::string MakeList(int entries, int every, const std::string& area = "Utilitie
 TEST(SearchAllTest, HitsOfManyListsAreTheSingleListSearchOfEach) {
     ScratchDir dir;
     std::vector<std::string> paths;
+    // Each list also names the text in a description alone, so that every
+    // part of the line searched has hits of its own, corpus or not.
     for (int i = 0; i < 6; ++i) {
         paths.push_back(dir.File("board" + std::to_string(i) + ".lst"));
-        WriteBytes(paths.back(), MakeList(500 + 300 * i, i + 2));
+        WriteBytes(paths.back(), MakeList(500 + 300 * i, i + 2) + "NLUPD.ZIP  2048 01-02-95 Updates the nodelist\r\n");
     }
     paths.push_back(dir.File("nohits.lst"));
     WriteBytes(paths.back(), MakeList(100, 0));

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "nodelist/NodelistSettings.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/Version.h"
 #include "filelist/ListSettings.h"
 
 namespace nivra::listtool {
@@ -33,8 +35,15 @@ namespace {
 
 enum class Mode { Summary, Search, Index, Node, New };
 
+// --search ends as grep does: a hit, none, or trouble (a list that could
+// not be read, standard output that could not be written).
+enum : int { kFound = 0, kNotFound = 1, kTrouble = 2 };
+
 struct Args {
     Mode mode = Mode::Summary;
+    bool help = false;
+    bool version = false;
+    bool localeText = false;   // list text in the locale's character set
     bool dos = false;
     std::string searchText;
     bool caseSensitive = false;
@@ -46,12 +55,29 @@ struct Args {
 };
 
 const char* const kUsage =
-    "usage: nivra-list [/C<config>] [/D] [--dos] LIST...\n"
-    "       nivra-list [/C<config>] [--dos] --search TEXT [--case] [--names|--comments] LIST|DIR...\n"
+    "usage: nivra-list [/C<config>] [/D] [--dos] [--locale] LIST...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--names|--comments] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
     "       nivra-list [/C<config>] [--dos] --new [--no-record] [--since YYYY-MM-DD] LIST...\n"
-    "Options end at \"--\"; later arguments are lists.\n";
+    "       nivra-list --help | -h | --version\n";
+
+const char* const kHelp =
+    "Reports on FidoNet file lists as nivra reads them (see man nivra-list).\n"
+    "  /C<file>    the configuration file (default NIVRA.CFG, found as nivra finds it)\n"
+    "  /D          debug mode: the configuration dump goes to standard output\n"
+    "  --dos       the rules of nivrados\n"
+    "  --search T  the lines the viewer's search for T stops at; exit 0 when a line\n"
+    "              matched, 1 when none did, 2 when a list could not be read\n"
+    "  --case      the search minds letter case\n"
+    "  --names     search the file names only; --comments: the rest of the lines\n"
+    "  --index     write or refresh each list's index file\n"
+    "  --locale    list text (hits, area names) in the locale's character set;\n"
+    "              without it, the list's own bytes\n"
+    "  --node A    the nodelist's entry of each address A\n"
+    "  --new       the entries no earlier version of the board's list had, against\n"
+    "              the catalog of seen lists (--no-record, --since YYYY-MM-DD)\n"
+    "Options end at \"--\"; later arguments are lists (a list named -h: ./-h).\n";
 
 // The viewer's own test tells a switch from an absolute list path; of the
 // switches only /C and /D mean anything here, any other stays a list name.
@@ -67,6 +93,9 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         const std::string a = argv[i];
         if (!options) args.lists.push_back(a);
         else if (a == "--") options = false;
+        else if (a == "--help" || a == "-h") args.help = true;
+        else if (a == "--version") args.version = true;
+        else if (a == "--locale") args.localeText = true;
         else if (a == "--dos") args.dos = true;
         else if (a == "--index") args.mode = Mode::Index;
         else if (a == "--node") args.mode = Mode::Node;
@@ -86,7 +115,7 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a.rfind("--", 0) == 0) return false;
         else args.lists.push_back(a);
     }
-    return !args.lists.empty();
+    return args.help || args.version || !args.lists.empty();
 }
 
 bool IsDirectory(const std::string& path) {
@@ -100,17 +129,18 @@ bool SearchSeveral(const Args& args) {
     return args.mode == Mode::Search && (args.lists.size() > 1 || IsDirectory(args.lists.front()));
 }
 
-// PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT, by list in argument order, then line.
-bool RunSearchAll(const Args& args) {
+// PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT, by list in argument order, then line;
+// each list that could not be read is named on standard error.
+int RunSearchAll(const Args& args) {
     std::vector<TSearchAllList> items;
-    int unreadable = 0;
+    std::vector<std::pair<std::string, std::string>> problems;
     for (const std::string& arg : args.lists) {
         if (!IsDirectory(arg)) {
             items.push_back(ListForSearch(arg));
             continue;
         }
         const TListScan scan = CollectLists(arg, "*", false);
-        unreadable += scan.unreadable;
+        problems.insert(problems.end(), scan.problems.begin(), scan.problems.end());
         for (const std::string& p : scan.paths) items.push_back(ListForSearch(p));
     }
     const std::string text = args.searchText;
@@ -124,10 +154,14 @@ bool RunSearchAll(const Args& args) {
     });
     for (const TSearchAllHit& h : hits)
         std::cout << EscapeField(run.Lists()[static_cast<std::size_t>(h.list)].path) << '\t' << h.line + 1 << '\t'
-                  << h.column << '\t' << EscapeField(h.text) << '\n';
-    const int failed = run.Counts().failed + unreadable;
-    if (failed > 0) std::cerr << "nivra-list: " << failed << (failed == 1 ? " file" : " files") << " could not be read\n";
-    return failed == 0;
+                  << h.column << '\t' << EscapeField(args.localeText ? LocaleText(h.text, h.page) : h.text) << '\n';
+    for (const TSearchAllFailure& f : run.Failures())
+        problems.emplace_back(run.Lists()[static_cast<std::size_t>(f.list)].path, f.why);
+    for (const auto& [path, why] : problems) std::cerr << "nivra-list: " << EscapeField(path) << ": " << why << '\n';
+    if (!problems.empty())
+        std::cerr << "nivra-list: " << problems.size() << (problems.size() == 1 ? " file" : " files")
+                  << " could not be read\n";
+    return !problems.empty() ? kTrouble : hits.empty() ? kNotFound : kFound;
 }
 
 // The store options and parser switches the viewer would give this list.
@@ -197,29 +231,51 @@ std::unique_ptr<TCatalog> OpenCatalog() {
     return catalog;
 }
 
-bool RunOne(const Args& args, const std::string& path, TCatalog* catalog) {
+// The outcome of one list: loaded (and indexed) or not, and its hits.
+struct TOneResult {
+    bool ok = false;
+    long hits = 0;
+};
+
+TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
     TListStore store;
     store.SetSwitches(ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos});
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
-        return false;
+        return {};
     }
     ResolveCodePage(settings, store.Bytes());
+    const TTextOut text = args.localeText ? TTextOut(LocaleText) : TTextOut();
+    TOneResult result{true, 0};
     if (args.mode == Mode::Summary) {
-        PrintSummary(std::cout, path, store, settings);
+        PrintSummary(std::cout, path, store, settings, text);
         PrintBoardName(std::cout, store, settings);
     }
     if (args.mode == Mode::Search)
-        PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where, settings.ShownPage);
+        result.hits = PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where,
+                                      settings.ShownPage, text);
     if (args.mode == Mode::New && !PrintNew(args, path, store, settings, *catalog)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": history is unavailable: " << catalog->Why() << '\n';
         store.Done();
-        return false;
+        return {};
     }
     store.Done();
-    return args.mode != Mode::Index || ReportIndex(path, store);
+    result.ok = args.mode != Mode::Index || ReportIndex(path, store);
+    return result;
+}
+
+// Standard output once everything went to it: a full disk or a closed
+// pipe is the run's failure, said on standard error.
+bool OutputWritten() {
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) return true;
+    const int error = errno;
+    std::cerr << "nivra-list: error writing standard output" << (error != 0 ? ": " : "")
+              << (error != 0 ? std::strerror(error) : "") << '\n';
+    return false;
 }
 
 }  // namespace
@@ -233,6 +289,11 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
+    if (args.help || args.version) {
+        if (args.help) std::cout << kUsage << kHelp;
+        else std::cout << "nivra-list " << kNivraVersion << '\n';
+        return OutputWritten() ? 0 : 1;
+    }
     SetBuildProfile(args.dos ? BuildKind::Dos : BuildKind::Os2);
     InitConfig(static_cast<int>(args.configArgv.size()), args.configArgv.data());
     ReadConfigFile();
@@ -241,19 +302,23 @@ int main(int argc, char** argv) {
     if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) std::cerr << "nivra-list: " << why << '\n';
     if (args.mode == Mode::Node) {
         const bool ok = PrintNodeEntries(std::cout, args.lists);
-        std::cout.flush();
-        return ok ? 0 : 1;
+        return OutputWritten() && ok ? 0 : 1;
     }
     InstallNodelist(ReadNodelistSettings());
     if (SearchSeveral(args)) {
-        const bool ok = RunSearchAll(args);
-        std::cout.flush();
-        return ok ? 0 : 1;
+        const int status = RunSearchAll(args);
+        return OutputWritten() ? status : kTrouble;
     }
     std::unique_ptr<TCatalog> catalog;
     if (args.mode == Mode::New && !(catalog = OpenCatalog())) return 1;
     bool all = true;
-    for (const std::string& path : args.lists) all = RunOne(args, path, catalog.get()) && all;
-    std::cout.flush();
-    return all ? 0 : 1;
+    long hits = 0;
+    for (const std::string& path : args.lists) {
+        const TOneResult one = RunOne(args, path, catalog.get());
+        all = one.ok && all;
+        hits += one.hits;
+    }
+    const bool written = OutputWritten();
+    if (args.mode == Mode::Search) return !all || !written ? kTrouble : hits == 0 ? kNotFound : kFound;
+    return all && written ? 0 : 1;
 }
