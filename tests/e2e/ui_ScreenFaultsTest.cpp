@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -183,6 +184,28 @@ TEST(ScreenJourney, KeysWithoutAKeypadAndLetterBindings) {
     ASSERT_TRUE(s.WaitForTextGone("Select files")) << s.Screen();
     s.SendLiteral("q");
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+// The arrows move between the buttons of a question: Right, Enter in
+// "Create 1 freqs ?" is No, and nothing is written.
+TEST(ScreenJourney, RightThenEnterInAQuestionIsTheNextButton) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    const std::string run = WriteOneFileList(dir, "MODE NETMAIL\nNETMAILPATH netmail\nADDRESS 2:5020/9999.7\n");
+    dir.Write("netmail/.keep", "");
+    TmuxSession s(run, {.workDir = dir.Path(), .env = {{"XDG_STATE_HOME", dir.File("state")}}});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("LIST.TXT \u2550\u2550> 2:5020/1234")) << s.Screen();
+    s.SendKeys({"Down", "Down", "Space"});
+    ASSERT_TRUE(s.WaitForText("1 Freqs")) << s.Screen();
+    s.SendKeys({"M-x"});
+    ASSERT_TRUE(s.WaitForText("Create 1 freqs ?")) << s.Screen();
+    s.SendKeys({"Right", "Enter"});
+    ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("netmail")))
+        EXPECT_EQ(e.path().filename(), ".keep") << "written: " << e.path();
 }
 
 }  // namespace
