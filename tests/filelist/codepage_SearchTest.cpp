@@ -26,6 +26,12 @@ TEST(CodePageSearch, CaseBlindInEveryPage) {
         {TCodePage::Koi8r, "GAME.ZIP 12 Игра для всех", "игРА", 13},
         {TCodePage::Utf8, "GAME.ZIP 12 Игра для всех", "игРА", 13},
         {TCodePage::Utf8, "GAME.ZIP 12 Игра для всех", "ДЛЯ", 22},  // bytes, not characters
+        // Yo folds in every Cyrillic page, cp866 too (F0/F1).
+        {TCodePage::Cp866, "XMAS.ZIP 1 Ёлки", "ёлки", 12},
+        {TCodePage::Cp866, "XMAS.ZIP 1 ёлки", "ЁЛКИ", 12},
+        {TCodePage::Cp1251, "XMAS.ZIP 1 Ёлки", "ёлки", 12},
+        {TCodePage::Koi8r, "XMAS.ZIP 1 Ёлки", "ёлки", 12},
+        {TCodePage::Utf8, "XMAS.ZIP 1 Ёлки", "ёлки", 12},
         {TCodePage::Cp1251, "Ёлка и ёж", "ЁЖ", 8},
         {TCodePage::Koi8r, "Ёлка и ёж", "ЁЖ", 8},
         {TCodePage::Cp437, "Vår målsättning är", "MÅLSÄTTNING", 5},

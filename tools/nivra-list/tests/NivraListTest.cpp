@@ -105,8 +105,8 @@ TEST_F(NivraListTest, SearchPrintsEveryForwardHit) {
         {"--search file --names store_tool.lst",
          "6\t1\tFILE1.ZIP 1,234 01-01-98 first file\n"
          "8\t5\tLONGFILENAME.ZIP 10K 01-01-98 long name\n"},
-        // The first occurrence is in the name, so the comment is never looked at.
-        {"--search file --comments store_tool.lst", ""},
+        // The name's occurrence comes first; the description's is the hit.
+        {"--search file --comments store_tool.lst", "6\t32\tFILE1.ZIP 1,234 01-01-98 first file\n"},
         {"--search nowhere store_tool.lst", ""},
     };
     for (const Case& c : cases) {
