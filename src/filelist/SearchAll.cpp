@@ -24,7 +24,7 @@ namespace nivra {
 namespace {
 
 // Lines searched between two looks at the cancel flag.
-constexpr int32_t kCancelStep = 16384;
+constexpr int32_t kCancelStep = 65536;
 // Bytes looked at for NUL bytes: a list is text, an executable or an
 // archive is not, and searching one only yields noise.
 constexpr std::size_t kBinaryProbe = 4096;
@@ -92,19 +92,6 @@ int AreaOf(const TAreaCollection& areas, int32_t line) {
     }
     return lo - 1;
 }
-
-// The first `count` lines of a source: a walk over it ends at `count`, so
-// a long list is searched in steps with a look at the cancel flag between.
-class TPrefixSource : public TSearchSource {
-public:
-    TPrefixSource(const TSearchSource& source, int32_t count) : source_(source), count_(count) {}
-    int32_t LineCount() const override { return count_; }
-    TSearchLine Line(int32_t n) const override { return source_.Line(n); }
-
-private:
-    const TSearchSource& source_;
-    int32_t count_;
-};
 
 bool SameSwitches(const ParserSwitches& a, const ParserSwitches& b) {
     return a.shortAddress == b.shortAddress && a.longNames == b.longNames && a.namePos == b.namePos;
@@ -278,34 +265,37 @@ void TSearchAllRun::SearchOne(int index) {
     if (to.Zone == 0 && store.Addresses.Count() > 0) to = store.Addresses.At(0);
     const TCodePage page = item.codePage ? *item.codePage : GuessCodePage(store.Bytes());
     const TSearchPattern pattern = patternFor_(page);
-    const TListStoreSource source(store);
     const int32_t count = store.LineCount();
-    for (int32_t start = 0; start < count && !cancel_.load();) {
-        const int32_t stop = std::min(count, start + kCancelStep);
-        const TSearchHit hit = FindFrom(pattern, where_, TPrefixSource(source, stop), start, true, -1);
-        if (!hit.Found()) {
-            start = stop;
-            continue;
+    std::vector<TSearchHit> found;
+    std::vector<TSearchAllHit> batch;
+    for (int32_t start = 0; start < count && !cancel_.load(); start += kCancelStep) {
+        found.clear();
+        FindAllInStore(pattern, where_, store, start, std::min(count, start + kCancelStep), found);
+        if (found.empty()) continue;
+        batch.clear();
+        batch.reserve(found.size());
+        for (const TSearchHit& hit : found) {
+            TSearchAllHit& h = batch.emplace_back();
+            h.list = index;
+            h.line = hit.line;
+            h.column = hit.column;
+            h.page = page;
+            h.text = std::string(store.LineText(hit.line));
+            const int area = AreaOf(store.Areas, hit.line);
+            h.board = to;
+            if (area >= 0) {
+                h.area = store.Areas.At(area).Name;
+                if (dfs && store.Areas.At(area).Address.Zone != 0) h.board = store.Areas.At(area).Address;
+            }
         }
-        TSearchAllHit h;
-        h.list = index;
-        h.line = hit.line;
-        h.column = hit.column;
-        h.page = page;
-        h.text = std::string(store.LineText(hit.line));
-        const int area = AreaOf(store.Areas, hit.line);
-        h.board = to;
-        if (area >= 0) {
-            h.area = store.Areas.At(area).Name;
-            if (dfs && store.Areas.At(area).Address.Zone != 0) h.board = store.Areas.At(area).Address;
-        }
+        // One lock and one wake-up per step, not per hit: a list with a
+        // hundred thousand hits must not keep the owner's thread busy.
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            fresh_.push_back(std::move(h));
-            ++counts_.hits;
+            fresh_.insert(fresh_.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+            counts_.hits += static_cast<long>(batch.size());
         }
         changed_.notify_all();
-        start = hit.line + 1;
     }
     store.Done();
     Finish(index, false);

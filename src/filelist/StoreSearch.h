@@ -1,5 +1,9 @@
 #pragma once
-// A loaded TListStore as the search model's line source (Search.h).
+// A loaded TListStore as the search model's line source (Search.h), and
+// the search of a whole store for every hit at once.
+
+#include <cstdint>
+#include <vector>
 
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
@@ -18,5 +22,19 @@ public:
 private:
     const TListStore& store_;
 };
+
+// Every line of [first, end) at which a forward search (FindFrom, with
+// the same pattern and `where`) stops, one after another, in line order,
+// appended to `out`. The list's bytes are scanned for candidates in one
+// sweep and only lines holding one are looked at as lines, so a search
+// costs about what reading the list does.
+void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& store, std::int32_t first,
+                    std::int32_t end, std::vector<TSearchHit>& out);
+
+// The same over the whole list, shared out to `threads` threads (0: as
+// many as the machine has, 1: the caller's alone); the hits are the same
+// whatever the number.
+std::vector<TSearchHit> FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& store,
+                                       int threads);
 
 }  // namespace nivra

@@ -24,9 +24,7 @@ bool IsUtf8(std::string_view s) {
 
 }  // namespace
 
-std::string EscapeField(std::string_view field) {
-    std::string out;
-    out.reserve(field.size());
+void AppendEscaped(std::string& out, std::string_view field) {
     for (const char c : field) {
         switch (c) {
             case '\t': out += "\\t"; break;
@@ -35,6 +33,12 @@ std::string EscapeField(std::string_view field) {
             default: out += c;
         }
     }
+}
+
+std::string EscapeField(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    AppendEscaped(out, field);
     return out;
 }
 
@@ -67,18 +71,26 @@ TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, T
 }
 
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
-                     bool caseSensitive, int where, TCodePage page) {
+                     bool caseSensitive, int where, TCodePage page, int threads) {
     const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page);
-    const TListStoreSource source(store);
-    long hits = 0;
-    for (int32_t start = 0; start < store.LineCount();) {
-        TSearchHit hit = FindFrom(pattern, where, source, start, true, -1);
-        if (!hit.Found()) break;
-        out << hit.line + 1 << '\t' << hit.column << '\t' << EscapeField(store.LineText(hit.line)) << '\n';
-        ++hits;
-        start = hit.line + 1;
+    const std::vector<TSearchHit> hits = FindAllInStore(pattern, where, store, threads);
+    // A million hits are a million lines: written in large blocks, not
+    // formatted one field at a time.
+    std::string block;
+    for (const TSearchHit& hit : hits) {
+        block += std::to_string(hit.line + 1);
+        block += '\t';
+        block += std::to_string(hit.column);
+        block += '\t';
+        AppendEscaped(block, store.LineText(hit.line));
+        block += '\n';
+        if (block.size() >= (1u << 16)) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
     }
-    return hits;
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    return static_cast<long>(hits.size());
 }
 
 }  // namespace nivra::listtool

@@ -15,6 +15,7 @@ namespace nivra::listtool {
 // A field of the output as printed: tab, line feed and backslash become
 // \t, \n and \\, so that no name or text can split a line or a field.
 std::string EscapeField(std::string_view field);
+void AppendEscaped(std::string& out, std::string_view field);
 
 // list=, lines=, entries=, bytes=, maxlen=, areas=, area=..., addresses=, dfs=,
 // codepage= and, when the guess chose it, codepage-guessed=1.
@@ -30,7 +31,8 @@ void PrintSummary(std::ostream& out, const std::string& path, const TListStore& 
 // UTF-8) as a pattern for a list in `page`.
 TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page);
 
+// `threads` as FindAllInStore takes it (0: the machine's).
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
-                     bool caseSensitive, int where, TCodePage page = TCodePage::Cp866);
+                     bool caseSensitive, int where, TCodePage page = TCodePage::Cp866, int threads = 0);
 
 }  // namespace nivra::listtool

@@ -32,13 +32,14 @@ struct Args {
     std::string searchText;
     bool caseSensitive = false;
     int where = TSearchRec::kNames | TSearchRec::kComments;
+    int threads = 0;   // --threads: 0 is the machine's
     std::vector<std::string> lists;
     std::vector<const char*> configArgv;   // argv[0] and the /C, /D switches
 };
 
 const char* const kUsage =
     "usage: nivra-list [/C<config>] [/D] [--dos] LIST...\n"
-    "       nivra-list [/C<config>] [--dos] --search TEXT [--case] [--names|--comments] LIST|DIR...\n"
+    "       nivra-list [/C<config>] [--dos] --search TEXT [--case] [--names|--comments] [--threads N] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "Options end at \"--\"; later arguments are lists.\n";
 
@@ -61,7 +62,13 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a == "--case") args.caseSensitive = true;
         else if (a == "--names") args.where = TSearchRec::kNames;
         else if (a == "--comments") args.where = TSearchRec::kComments;
-        else if (a == "--search" && i + 1 < argc) {
+        else if (a == "--threads" && i + 1 < argc) {
+            // The single-thread figure of a benchmark is --threads 1.
+            const std::string n = argv[++i];
+            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos) return false;
+            args.threads = std::stoi(n);
+            if (args.threads < 1) return false;
+        } else if (a == "--search" && i + 1 < argc) {
             args.mode = Mode::Search;
             args.searchText = argv[++i];
         } else if (IsConfigSwitch(a)) args.configArgv.push_back(argv[i]);
@@ -98,15 +105,25 @@ bool RunSearchAll(const Args& args) {
     const std::string text = args.searchText;
     const bool caseSensitive = args.caseSensitive;
     TSearchAllRun run(
-        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where);
+        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where,
+        args.threads);
     run.Wait();
     std::vector<TSearchAllHit> hits = run.TakeHits();
     std::sort(hits.begin(), hits.end(), [](const TSearchAllHit& a, const TSearchAllHit& b) {
         return a.list != b.list ? a.list < b.list : a.line < b.line;
     });
-    for (const TSearchAllHit& h : hits)
-        std::cout << EscapeField(run.Lists()[static_cast<std::size_t>(h.list)].path) << '\t' << h.line + 1 << '\t'
-                  << h.column << '\t' << EscapeField(h.text) << '\n';
+    std::string block;
+    for (const TSearchAllHit& h : hits) {
+        AppendEscaped(block, run.Lists()[static_cast<std::size_t>(h.list)].path);
+        block += '\t' + std::to_string(h.line + 1) + '\t' + std::to_string(h.column) + '\t';
+        AppendEscaped(block, h.text);
+        block += '\n';
+        if (block.size() >= (1u << 16)) {
+            std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
+    }
+    std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
     const int failed = run.Counts().failed + unreadable;
     if (failed > 0) std::cerr << "nivra-list: " << failed << (failed == 1 ? " file" : " files") << " could not be read\n";
     return failed == 0;
@@ -147,6 +164,7 @@ bool RunOne(const Args& args, const std::string& path) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
     TListStore store;
+    store.SetThreads(args.threads);
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
         return false;
@@ -154,7 +172,8 @@ bool RunOne(const Args& args, const std::string& path) {
     ResolveCodePage(settings, store.Bytes());
     if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store, settings);
     if (args.mode == Mode::Search)
-        PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where, settings.ShownPage);
+        PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where, settings.ShownPage,
+                        args.threads);
     store.Done();
     return args.mode != Mode::Index || ReportIndex(path, store);
 }

@@ -1,0 +1,75 @@
+#include "filelist/StoreSearch.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace nivra {
+
+namespace {
+
+// Below this many lines a thread of its own costs more than it saves.
+constexpr std::int32_t kLinesPerThread = 65536;
+
+}  // namespace
+
+void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& store, std::int32_t first,
+                    std::int32_t end, std::vector<TSearchHit>& out) {
+    end = std::min(end, store.LineCount());
+    first = std::max(first, std::int32_t{0});
+    if (pattern.Empty() || first >= end) return;
+    const TListStoreSource source(store);
+    const std::size_t len = pattern.Length();
+    // A line's text lies in the list's bytes from its offset on; lines
+    // follow each other, so the line holding a byte is the last one that
+    // starts at or before it. Text the store cut off or a line's CR LF may
+    // yield candidates too: the line's own search then finds nothing there.
+    auto startOf = [&](std::int32_t n) { return store.LineText(n).data(); };
+    const std::string_view lastText = store.LineText(end - 1);
+    const char* stop = lastText.data() + lastText.size();
+    for (std::int32_t n = first; n < end;) {
+        const char* from = startOf(n);
+        if (from == nullptr || stop == nullptr || from + len > stop) {
+            // A record the list does not back (a damaged table): line by line.
+            if (const int pos = FindInLine(pattern, where, source.Line(n)); pos > 0) out.push_back({pos, n});
+            ++n;
+            continue;
+        }
+        const char* cand = pattern.Candidate(from, stop - len);
+        if (cand == nullptr) return;
+        // Gallop to the candidate's line, then halve back.
+        std::int32_t step = 1;
+        while (n + step < end && startOf(n + step) != nullptr && startOf(n + step) <= cand) {
+            n += step;
+            step *= 2;
+        }
+        for (step /= 2; step > 0; step /= 2) {
+            if (n + step < end && startOf(n + step) != nullptr && startOf(n + step) <= cand) n += step;
+        }
+        if (const int pos = FindInLine(pattern, where, source.Line(n)); pos > 0) out.push_back({pos, n});
+        ++n;
+    }
+}
+
+std::vector<TSearchHit> FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& store,
+                                       int threads) {
+    const std::int32_t count = store.LineCount();
+    const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int parts = threads > 0 ? threads : machine;
+    parts = static_cast<int>(std::clamp<std::int64_t>(count / kLinesPerThread, 1, parts));
+    std::vector<std::vector<TSearchHit>> found(static_cast<std::size_t>(parts));
+    auto part = [&](int k) {
+        const std::int32_t a = static_cast<std::int32_t>(std::int64_t{count} * k / parts);
+        const std::int32_t b = static_cast<std::int32_t>(std::int64_t{count} * (k + 1) / parts);
+        FindAllInStore(pattern, where, store, a, b, found[static_cast<std::size_t>(k)]);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < parts; ++k) workers.emplace_back(part, k);
+    part(0);
+    for (std::thread& t : workers) t.join();
+    std::vector<TSearchHit> hits = std::move(found[0]);
+    for (int k = 1; k < parts; ++k) hits.insert(hits.end(), found[static_cast<std::size_t>(k)].begin(),
+                                                found[static_cast<std::size_t>(k)].end());
+    return hits;
+}
+
+}  // namespace nivra
