@@ -50,25 +50,36 @@ void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& 
     }
 }
 
-std::vector<TSearchHit> FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& store,
-                                       int threads) {
+std::vector<std::pair<std::int32_t, std::int32_t>> SearchRanges(const TListStore& store, int threads) {
     const std::int32_t count = store.LineCount();
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    int parts = threads > 0 ? threads : machine;
-    parts = static_cast<int>(std::clamp<std::int64_t>(count / kLinesPerThread, 1, parts));
-    std::vector<std::vector<TSearchHit>> found(static_cast<std::size_t>(parts));
-    auto part = [&](int k) {
-        const std::int32_t a = static_cast<std::int32_t>(std::int64_t{count} * k / parts);
-        const std::int32_t b = static_cast<std::int32_t>(std::int64_t{count} * (k + 1) / parts);
-        FindAllInStore(pattern, where, store, a, b, found[static_cast<std::size_t>(k)]);
-    };
+    const int wanted = threads > 0 ? threads : machine;
+    const auto parts = static_cast<int>(std::clamp<std::int64_t>(count / kLinesPerThread, 1, wanted));
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+    for (int k = 0; k < parts; ++k)
+        ranges.emplace_back(static_cast<std::int32_t>(std::int64_t{count} * k / parts),
+                            static_cast<std::int32_t>(std::int64_t{count} * (k + 1) / parts));
+    return ranges;
+}
+
+void ForEachRange(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges,
+                  const std::function<void(std::size_t, std::int32_t, std::int32_t)>& work) {
     std::vector<std::thread> workers;
-    for (int k = 1; k < parts; ++k) workers.emplace_back(part, k);
-    part(0);
+    for (std::size_t k = 1; k < ranges.size(); ++k)
+        workers.emplace_back([&, k] { work(k, ranges[k].first, ranges[k].second); });
+    if (!ranges.empty()) work(0, ranges[0].first, ranges[0].second);
     for (std::thread& t : workers) t.join();
-    std::vector<TSearchHit> hits = std::move(found[0]);
-    for (int k = 1; k < parts; ++k) hits.insert(hits.end(), found[static_cast<std::size_t>(k)].begin(),
-                                                found[static_cast<std::size_t>(k)].end());
+}
+
+std::vector<TSearchHit> FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& store,
+                                       int threads) {
+    const auto ranges = SearchRanges(store, threads);
+    std::vector<std::vector<TSearchHit>> found(ranges.size());
+    ForEachRange(ranges, [&](std::size_t k, std::int32_t first, std::int32_t end) {
+        FindAllInStore(pattern, where, store, first, end, found[k]);
+    });
+    std::vector<TSearchHit> hits;
+    for (const auto& part : found) hits.insert(hits.end(), part.begin(), part.end());
     return hits;
 }
 

@@ -3,6 +3,8 @@
 // the search of a whole store for every hit at once.
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "filelist/ListStore.h"
@@ -31,9 +33,18 @@ private:
 void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& store, std::int32_t first,
                     std::int32_t end, std::vector<TSearchHit>& out);
 
-// The same over the whole list, shared out to `threads` threads (0: as
-// many as the machine has, 1: the caller's alone); the hits are the same
-// whatever the number.
+// The line ranges [first, end) a whole-list search of `threads` threads
+// (0: as many as the machine has, 1: the caller's alone) shares out, in
+// order; small lists get one.
+std::vector<std::pair<std::int32_t, std::int32_t>> SearchRanges(const TListStore& store, int threads);
+
+// Runs work(k, first, end) for each of the ranges, all but the first on
+// threads of their own, and returns when all are done.
+void ForEachRange(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges,
+                  const std::function<void(std::size_t, std::int32_t, std::int32_t)>& work);
+
+// The same over the whole list, on SearchRanges(store, threads); the hits
+// are the same whatever the number.
 std::vector<TSearchHit> FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& store,
                                        int threads);
 

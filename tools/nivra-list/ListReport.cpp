@@ -1,6 +1,12 @@
 #include "nivra-list/ListReport.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 #include "filelist/ListTotals.h"
 #include "filelist/Search.h"
@@ -11,6 +17,9 @@
 namespace nivra::listtool {
 
 namespace {
+
+// Lines a thread of the search takes at a time.
+constexpr int32_t kLinesPerStep = 32768;
 
 bool IsUtf8(std::string_view s) {
     while (!s.empty()) {
@@ -73,24 +82,56 @@ TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, T
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
                      bool caseSensitive, int where, TCodePage page, int threads) {
     const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page);
-    const std::vector<TSearchHit> hits = FindAllInStore(pattern, where, store, threads);
-    // A million hits are a million lines: written in large blocks, not
-    // formatted one field at a time.
-    std::string block;
-    for (const TSearchHit& hit : hits) {
-        block += std::to_string(hit.line + 1);
-        block += '\t';
-        block += std::to_string(hit.column);
-        block += '\t';
-        AppendEscaped(block, store.LineText(hit.line));
-        block += '\n';
-        if (block.size() >= (1u << 16)) {
-            out.write(block.data(), static_cast<std::streamsize>(block.size()));
-            block.clear();
+    // A million hits are a million lines: the list goes in steps to the
+    // threads, each formats its step's lines, and this thread writes the
+    // steps in order as they are done, so the text never piles up whole.
+    const int32_t count = store.LineCount();
+    const auto steps = static_cast<std::size_t>((count + kLinesPerStep - 1) / kLinesPerStep);
+    std::vector<std::string> blocks(steps);
+    std::vector<long> counts(steps);
+    std::vector<char> done(steps, 0);
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    auto work = [&] {
+        std::vector<TSearchHit> hits;
+        for (std::size_t k; (k = next.fetch_add(1)) < steps;) {
+            hits.clear();
+            const auto first = static_cast<int32_t>(k) * kLinesPerStep;
+            FindAllInStore(pattern, where, store, first, std::min(count, first + kLinesPerStep), hits);
+            std::string block;
+            for (const TSearchHit& hit : hits) {
+                block += std::to_string(hit.line + 1);
+                block += '\t';
+                block += std::to_string(hit.column);
+                block += '\t';
+                AppendEscaped(block, store.LineText(hit.line));
+                block += '\n';
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            blocks[k] = std::move(block);
+            counts[k] = static_cast<long>(hits.size());
+            done[k] = 1;
+            finished.notify_all();
         }
+    };
+    const auto machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto workers = static_cast<std::size_t>(std::min<int64_t>(threads > 0 ? threads : machine, int64_t(steps)));
+    std::vector<std::thread> pool;
+    for (std::size_t i = 0; i < workers; ++i) pool.emplace_back(work);
+    long total = 0;
+    for (std::size_t k = 0; k < steps; ++k) {
+        std::string block;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&] { return done[k] != 0; });
+            block = std::move(blocks[k]);
+            total += counts[k];
+        }
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
-    out.write(block.data(), static_cast<std::streamsize>(block.size()));
-    return static_cast<long>(hits.size());
+    for (std::thread& t : pool) t.join();
+    return total;
 }
 
 }  // namespace nivra::listtool

@@ -115,7 +115,11 @@ bool RunSearchAll(const Args& args) {
     std::string block;
     for (const TSearchAllHit& h : hits) {
         AppendEscaped(block, run.Lists()[static_cast<std::size_t>(h.list)].path);
-        block += '\t' + std::to_string(h.line + 1) + '\t' + std::to_string(h.column) + '\t';
+        block += '\t';
+        block += std::to_string(h.line + 1);
+        block += '\t';
+        block += std::to_string(h.column);
+        block += '\t';
         AppendEscaped(block, h.text);
         block += '\n';
         if (block.size() >= (1u << 16)) {
