@@ -29,10 +29,13 @@ import time
 
 COLS, ROWS = 80, 25
 TIMEOUT = 120.0
+# A tmux server of this run alone: the user's sessions and other runs stay
+# out of the way, and ending it ends everything the run started.
+SOCKET = "nivra-bench-%d" % os.getpid()
 
 
 def tmux(*args, check=True):
-    return subprocess.run(["tmux", *args], check=check, capture_output=True, text=True)
+    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True)
 
 
 def screen(session):
@@ -198,4 +201,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    finally:
+        tmux("kill-server", check=False)
