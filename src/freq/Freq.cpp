@@ -21,11 +21,23 @@ TListMacroHook& MacroHook() {
     return hook;
 }
 
+// The case table as one lookup per byte: every tag and untag of a
+// selection hashes and compares names.
+const std::array<unsigned char, 256>& UpperTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(UpCaseChar(static_cast<char>(c)));
+        return t;
+    }();
+    return table;
+}
+
 // Compared in place: the manager compares on every untag.
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    const auto& up = UpperTable();
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
+        if (up[static_cast<unsigned char>(a[i])] != up[static_cast<unsigned char>(b[i])]) return false;
     return true;
 }
 
@@ -120,11 +132,18 @@ uint64_t TFreqCollection::KeyOf(const TFreq& freq) {
         h ^= c;
         h *= 1099511628211ull;
     };
+    const auto& up = UpperTable();
     const auto line = static_cast<uint32_t>(freq.Line);
     for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(line >> shift));
-    for (char c : freq.FileName) mix(static_cast<unsigned char>(UpCaseChar(c)));
+    for (char c : freq.FileName) mix(up[static_cast<unsigned char>(c)]);
     mix(1);
-    for (char c : freq.ListName) mix(static_cast<unsigned char>(UpCaseChar(c)));
+    for (char c : freq.ListName) mix(up[static_cast<unsigned char>(c)]);
+    // FNV's low bits, which pick the slot, follow only the low bits of
+    // each step: the high ones are folded in, or the freqs of one list
+    // crowd into runs of neighbouring slots.
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 32;
     return h;
 }
 
