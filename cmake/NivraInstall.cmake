@@ -25,24 +25,5 @@ install(FILES sample/nivra.cfg sample/areas.tpl sample/BBSFILES.TXT
 install(FILES sample/nivra-ru.msg DESTINATION ${NIVRA_EXAMPLESDIR} OPTIONAL)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(NIVRA_MAN_PAGES man/nivra.1 man/nivrados.1 man/nivra-list.1)
+set(NIVRA_MAN_PAGES man/nivra.1 man/nivrados.1 man/nivra-list.1 man/nivra-hc.1)
 install(FILES ${NIVRA_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-# A Debian package of the installed tree: cpack -G DEB in the build dir.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME nivra)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Nivra developers <nivra@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "FidoNet file list viewer and file request tool")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Nivra opens the file lists that FidoNet boards publish, shows them with
-their file areas and lets the operator tag files; tagged files become file
-requests written as netmail, Binkley-style outbound files or handed to a
-command.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_PACKAGE_SECTION net)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libncursesw6, zlib1g")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
-include(CPack)

@@ -60,5 +60,11 @@ function(nivra_add_test area)
   add_executable(test_${area} ${srcs})
   nivra_set_options(test_${area})
   target_link_libraries(test_${area} PRIVATE ${ARGN} nivra_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${area})
+  # NIVRA_TEST_TIMEOUT_<AREA> gives an area's tests more than the test
+  # command's default limit (the package build compiles the whole tree).
+  set(props LABELS ${area})
+  if(DEFINED NIVRA_TEST_TIMEOUT_${area})
+    list(APPEND props TIMEOUT ${NIVRA_TEST_TIMEOUT_${area}})
+  endif()
+  gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -1,6 +1,6 @@
 // The installed tree: what `cmake --install` puts under a prefix, that the
-// installed programs find their data there, the Debian package's contents
-// and the manual pages rendering. Each runs the real tools and skips when
+// installed programs find their data there, the Debian package built from
+// debian/ and the manual pages rendering. Each runs the real tools and skips when
 // one is missing.
 
 #include <gtest/gtest.h>
@@ -59,6 +59,7 @@ const std::vector<std::string>& ExpectedFiles() {
         "share/man/man1/nivra.1",
         "share/man/man1/nivrados.1",
         "share/man/man1/nivra-list.1",
+        "share/man/man1/nivra-hc.1",
         "share/doc/nivra/examples/nivra.cfg",
         "share/doc/nivra/examples/areas.tpl",
         "share/doc/nivra/examples/BBSFILES.TXT",
@@ -119,29 +120,82 @@ TEST_F(InstalledTree, InstalledProgramFindsItsDataDirectory) {
     EXPECT_EQ(after.out.find("areas=0"), std::string::npos) << after.out;
 }
 
-TEST(DebianPackage, ListsTheInstalledFiles) {
-    if (!HaveProgram("dpkg-deb")) GTEST_SKIP() << "dpkg-deb not installed";
-    TempDir out;
-    const RunResult pack = Shell(ShellQuote(NIVRA_CPACK_COMMAND) + " -G DEB --config " +
-                           ShellQuote(std::string(NIVRA_BINARY_DIR) + "/CPackConfig.cmake") + " -B " +
-                           ShellQuote(out.Path()));
-    ASSERT_EQ(pack.status, 0) << pack.out;
-    const RunResult deb = Shell("ls " + ShellQuote(out.Path()) + "/nivra_*.deb");
-    ASSERT_EQ(deb.status, 0) << deb.out;
-    const std::string file = deb.out.substr(0, deb.out.find('\n'));
-    const RunResult contents = Shell("dpkg-deb -c " + ShellQuote(file));
-    ASSERT_EQ(contents.status, 0) << contents.out;
-    for (const std::string& f : ExpectedFiles())
-        EXPECT_NE(contents.out.find("./usr/" + f + "\n"), std::string::npos) << f << "\n" << contents.out;
-    const RunResult info = Shell("dpkg-deb -f " + ShellQuote(file) + " Package Depends");
-    EXPECT_NE(info.out.find("Package: nivra"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("libncursesw6"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("zlib1g"), std::string::npos) << info.out;
+// The version in debian/changelog is the package's version: it must follow
+// the project's, or the package would carry another number than --version.
+TEST(DebianPackage, ChangelogCarriesTheProjectVersion) {
+    std::FILE* f = std::fopen((std::string(NIVRA_SOURCE_DIR) + "/debian/changelog").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+    std::fclose(f);
+    EXPECT_EQ(std::string(line).rfind(std::string("nivra (") + NIVRA_VERSION + ") ", 0), 0u) << line;
+}
+
+// The package as Debian builds it: dpkg-buildpackage on a copy of the
+// source tree, lintian with errors and warnings fatal, then the installed
+// programs and pages run from a scratch root.
+TEST(DebianPackage, BuildsCleanAndItsProgramsRun) {
+    for (const char* tool : {"dpkg-buildpackage", "dh", "lintian", "dpkg-deb", "readelf"})
+        if (!HaveProgram(tool))
+            GTEST_SKIP() << tool << " not installed: the packaging tools are the 'package' group of tools/packages.txt";
+    TempDir work;
+    const std::string src = work.File(std::string("nivra-") + NIVRA_VERSION);
+    // Build trees and the checkout's own metadata stay out of the copy, as
+    // they would be out of a source package.
+    const RunResult copy = Shell("mkdir -p " + ShellQuote(src) + " && tar -C " + ShellQuote(NIVRA_SOURCE_DIR) +
+                                 " --exclude=./.git --exclude='./build*' --exclude='./obj-*' --exclude=./debian/.debhelper"
+                                 " -cf - . | tar -C " + ShellQuote(src) + " -xf -");
+    ASSERT_EQ(copy.status, 0) << copy.out;
+    const RunResult build = Shell("cd " + ShellQuote(src) +
+                                  " && DEB_BUILD_OPTIONS=parallel=$(nproc) dpkg-buildpackage -us -uc -b");
+    ASSERT_EQ(build.status, 0) << build.out.substr(build.out.size() > 6000 ? build.out.size() - 6000 : 0);
+
+    const std::string deb = work.File(std::string("nivra_") + NIVRA_VERSION + "_amd64.deb");
+    const std::string changes = work.File(std::string("nivra_") + NIVRA_VERSION + "_amd64.changes");
+    ASSERT_TRUE(IsFile(deb)) << Shell("ls " + ShellQuote(work.Path())).out;
+    EXPECT_TRUE(IsFile(work.File(std::string("nivra-dbgsym_") + NIVRA_VERSION + "_amd64.deb")));
+    const RunResult lint = Shell("lintian --fail-on error,warning " + ShellQuote(changes));
+    EXPECT_EQ(lint.status, 0) << lint.out;
+
+    // Dependencies come from the binaries, not from a hand-written list.
+    const RunResult depends = Shell("dpkg-deb -f " + ShellQuote(deb) + " Depends");
+    for (const char* lib : {"libc6", "libncursesw6", "zlib1g"})
+        EXPECT_NE(depends.out.find(lib), std::string::npos) << lib << ": " << depends.out;
+
+    const std::string root = work.File("root");
+    ASSERT_EQ(Shell("dpkg-deb -x " + ShellQuote(deb) + " " + ShellQuote(root)).status, 0);
+    for (const char* exe : {"nivra", "nivrados", "nivra-list", "nivra-hc"}) {
+        SCOPED_TRACE(exe);
+        const std::string path = root + "/usr/bin/" + exe;
+        ASSERT_TRUE(IsExecutable(path));
+        EXPECT_EQ(Shell("readelf -S " + ShellQuote(path) + " | grep -c debug_info").out, "0\n") << "not stripped";
+    }
+    const RunResult version = Shell(ShellQuote(root + "/usr/bin/nivra") + " --version");
+    EXPECT_EQ(version.status, 0) << version.out;
+    EXPECT_NE(version.out.find(NIVRA_VERSION), std::string::npos) << version.out;
+
+    TempDir home;
+    const RunResult report =
+        Shell("cd " + ShellQuote(home.Path()) + " && HOME=" + ShellQuote(home.Path()) + " XDG_CONFIG_HOME=" +
+              ShellQuote(home.Path()) + " " + ShellQuote(root + "/usr/bin/nivra-list") + " " +
+              ShellQuote(root + "/usr/share/doc/nivra/examples/BBSFILES.TXT"));
+    EXPECT_EQ(report.status, 0) << report.out;
+    EXPECT_NE(report.out.find("entries="), std::string::npos) << report.out;
+    EXPECT_EQ(report.out.find("entries=0\n"), std::string::npos) << report.out;
+
+    for (const char* page : {"nivra", "nivrados", "nivra-list", "nivra-hc"}) {
+        SCOPED_TRACE(page);
+        const std::string path = root + "/usr/share/man/man1/" + page + ".1.gz";
+        ASSERT_TRUE(IsFile(path)) << "manual pages are installed compressed";
+        const RunResult text = Shell("MANWIDTH=80 man -l " + ShellQuote(path) + " 2>/dev/null", false);
+        EXPECT_EQ(text.status, 0);
+        EXPECT_NE(text.out.find("SYNOPSIS"), std::string::npos) << text.out;
+    }
 }
 
 TEST(ManualPages, EachRendersWithoutWarnings) {
     if (!HaveProgram("man")) GTEST_SKIP() << "man not installed";
-    for (const char* page : {"nivra", "nivrados", "nivra-list"}) {
+    for (const char* page : {"nivra", "nivrados", "nivra-list", "nivra-hc"}) {
         SCOPED_TRACE(page);
         const std::string path = std::string(NIVRA_SOURCE_DIR) + "/man/" + page + ".1";
         // Warnings go to standard error, the page to standard output.
