@@ -229,8 +229,8 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     SearchAllRecFromData(dialog->DataRecord(), rec);
     dialog.reset();
     if (Trim(rec.text).empty()) return nullptr;
-    int unreadable = 0;
-    std::vector<TSearchAllList> lists = ListsToSearch(rec, unreadable);
+    // The window comes first: unpacking the directory's archives takes a
+    // while, and the operator sees at once where the hits will go.
     if (!window && TProgram::application && TProgram::deskTop)
         window = static_cast<TSearchResultsWindow*>(TProgram::application->InsertWindow(
             std::make_unique<TSearchResultsWindow>(TProgram::deskTop->GetExtent())));
@@ -239,6 +239,10 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     window->Select();
     TSearchResultsViewer& results = *window->Viewer();
     results.Clear();
+    window->SetTitle("Searching for \"" + rec.text + "\"");
+    window->DrawView();
+    int unreadable = 0;
+    std::vector<TSearchAllList> lists = ListsToSearch(rec, unreadable);
     results.Search = TSearchRec{};
     results.Search.text = rec.text;
     results.Search.where = rec.where;
