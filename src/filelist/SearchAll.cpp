@@ -14,6 +14,7 @@
 #include "filelist/CodePageGuess.h"
 #include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
+#include "filelist/MappedFile.h"
 #include "filelist/MatchMask.h"
 #include "filelist/Search.h"
 #include "filelist/StoreSearch.h"
@@ -92,6 +93,9 @@ int AreaOf(const TAreaCollection& areas, int32_t line) {
     }
     return lo - 1;
 }
+
+// Lists the store can hold: beyond, its load fails and says why.
+constexpr std::size_t kStoreLimit = 0x7FFFFFFF;
 
 bool SameSwitches(const ParserSwitches& a, const ParserSwitches& b) {
     return a.shortAddress == b.shortAddress && a.longNames == b.longNames && a.namePos == b.namePos;
@@ -238,6 +242,27 @@ void TSearchAllRun::Work() {
     }
 }
 
+// Most lists of a directory hold the text nowhere: a search of the file's
+// bytes as one text settles that without building the list's table (a hit
+// is in some line's text, which is in the file). The page is the one the
+// store would be searched in, guessed from the same bytes, and is handed
+// back for that search.
+bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed) const {
+    const int fd = ::open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    TMappedFile file;
+    const bool mapped = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                        static_cast<std::size_t>(st.st_size) < kStoreLimit &&
+                        file.Open(fd, static_cast<std::size_t>(st.st_size));
+    ::close(fd);
+    if (!mapped) return false;
+    const std::string_view bytes(reinterpret_cast<const char*>(file.Data()), file.Size());
+    if (!item.codePage) guessed = GuessCodePage(bytes);
+    const TSearchPattern pattern = patternFor_(item.codePage ? *item.codePage : *guessed);
+    return pattern.Find(bytes) == 0;
+}
+
 void TSearchAllRun::Finish(int index, bool failed, bool skipped) {
     (void)index;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -254,6 +279,11 @@ void TSearchAllRun::SearchOne(int index) {
         Finish(index, true);
         return;
     }
+    std::optional<TCodePage> guessed;
+    if (HoldsNoHit(item, guessed)) {
+        Finish(index, false);
+        return;
+    }
     TListStore store;
     store.SetThreads(1);
     if (!store.Init(item.path, item.options)) {
@@ -263,7 +293,7 @@ void TSearchAllRun::SearchOne(int index) {
     const bool dfs = store.Header().AreasWithAddresses == 1;
     FtnAddress to = item.to;
     if (to.Zone == 0 && store.Addresses.Count() > 0) to = store.Addresses.At(0);
-    const TCodePage page = item.codePage ? *item.codePage : GuessCodePage(store.Bytes());
+    const TCodePage page = item.codePage ? *item.codePage : guessed ? *guessed : GuessCodePage(store.Bytes());
     const TSearchPattern pattern = patternFor_(page);
     const int32_t count = store.LineCount();
     std::vector<TSearchHit> found;

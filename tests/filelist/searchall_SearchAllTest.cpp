@@ -212,6 +212,25 @@ TEST(SearchAllTest, IndexIsWrittenOnlyWhereTheOptionsAskAndReusedNextTime) {
     EXPECT_EQ(RunHits(again).size(), 2u * 43);
 }
 
+// A list whose bytes hold the text nowhere is read but never loaded: it
+// gets no index and counts as searched, not failed; one holding the text
+// is loaded and searched as before.
+TEST(SearchAllTest, ListsWithoutTheTextAreNotLoaded) {
+    ScratchDir dir;
+    const std::string a = dir.File("a.lst"), b = dir.File("b.lst"), c = dir.File("c.lst");
+    WriteBytes(a, MakeList(300, 7));
+    WriteBytes(b, MakeList(300, 0));
+    WriteBytes(c, MakeList(300, 0) + "THE WEEKLY NODE\r\nLIST\r\n");   // broken by the line end
+    TSearchAllRun run(Items({a, b, c}, stoCreateIndex), "nodelist", false, 3, 2);
+    EXPECT_EQ(RunHits(run).size(), 43u);
+    EXPECT_TRUE(storetest::Exists(dir.File("a.VDX")));
+    EXPECT_FALSE(storetest::Exists(dir.File("b.VDX")));
+    EXPECT_FALSE(storetest::Exists(dir.File("c.VDX")));
+    const TSearchAllCounts counts = run.Counts();
+    EXPECT_EQ(counts.done, 3);
+    EXPECT_EQ(counts.failed, 0);
+}
+
 TEST(SearchAllTest, BadFilesAreSkippedAndCounted) {
     ScratchDir dir;
     WriteBytes(dir.File("good.lst"), MakeList(30, 10));

@@ -108,10 +108,14 @@ bool RunSearchAll(const Args& args) {
         std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where,
         args.threads);
     run.Wait();
-    std::vector<TSearchAllHit> hits = run.TakeHits();
-    std::sort(hits.begin(), hits.end(), [](const TSearchAllHit& a, const TSearchAllHit& b) {
-        return a.list != b.list ? a.list < b.list : a.line < b.line;
-    });
+    // A list's hits arrive in line order (one worker walks each list
+    // forward): grouping them by list in one pass puts them in order.
+    std::vector<TSearchAllHit> found = run.TakeHits();
+    std::vector<std::size_t> start(run.Lists().size() + 1, 0);
+    for (const TSearchAllHit& h : found) ++start[static_cast<std::size_t>(h.list) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<TSearchAllHit> hits(found.size());
+    for (TSearchAllHit& h : found) hits[start[static_cast<std::size_t>(h.list)]++] = std::move(h);
     std::string block;
     for (const TSearchAllHit& h : hits) {
         AppendEscaped(block, run.Lists()[static_cast<std::size_t>(h.list)].path);
