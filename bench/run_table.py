@@ -16,7 +16,7 @@ Rows come from two places:
 
 usage: run_table.py --build DIR [--sizes 2000000,8000000] [--runs 5]
                     [--lists 200] [--skip NAME,...] [--keep]
-NAME: search, store, tag, searchall, freq, viewer.
+NAME: search, store, viewer, tag, searchall, results, freq.
 Exit status 1 when a goal is missed, 0 otherwise.
 """
 
@@ -204,6 +204,10 @@ def searchall_rows(build, work, runs, lists):
             row("Search all lists, %d lists, %s" % (lists, what), t, "grep -r -c -i", grep, "ratio<=1")
 
 
+def results_rows(build, work, runs):
+    pick_rows(capture([os.path.join(build, "bench", "results_bench"), "--dir", work, "--runs", str(runs)]))
+
+
 def freq_rows(build, work, runs):
     prog = os.path.join(build, "bench", "freq_bench")
     if not os.path.exists(prog):
@@ -300,6 +304,7 @@ def main():
             ("viewer", lambda: viewer_rows(build, work, args.runs, sizes[0])),
             ("tag", lambda: tag_rows(build, work, args.runs, sizes)),
             ("searchall", lambda: searchall_rows(build, work, args.runs, args.lists)),
+            ("results", lambda: results_rows(build, work, max(1, args.runs // 2))),
             ("freq", lambda: freq_rows(build, work, args.runs)),
         ]
         for name, step in steps:
