@@ -1,5 +1,6 @@
 #include "filelist/Search.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstring>
@@ -380,6 +381,12 @@ constexpr auto kScan = ScanScalar;
 #endif
 
 }  // namespace
+
+bool TSearchPattern::AsciiOnly() const
+{
+    return !pattern_.empty() &&
+           std::all_of(pattern_.begin(), pattern_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 const char* TSearchPattern::Candidate(const char* from, const char* last) const
 {

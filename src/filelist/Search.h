@@ -83,6 +83,10 @@ public:
     // byte `from`, 0 when absent or empty.
     int Find(std::string_view line, std::size_t from = 0) const;
     bool Empty() const { return pattern_.empty(); }
+    // Non-empty ASCII: such a pattern finds the same in every page (their
+    // ASCII letters fold alike, and no other letter folds onto one), so a
+    // list's page need not be known to search its bytes.
+    bool AsciiOnly() const;
     std::size_t Length() const { return pattern_.size(); }
     // The first position in [from, last] at which an occurrence may start
     // (nullptr: none); an occurrence there must still be checked, and

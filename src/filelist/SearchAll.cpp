@@ -258,9 +258,14 @@ bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePa
     ::close(fd);
     if (!mapped) return false;
     const std::string_view bytes(reinterpret_cast<const char*>(file.Data()), file.Size());
-    if (!item.codePage) guessed = GuessCodePage(bytes);
+    if (!item.codePage) {
+        // Guessing reads much of the list; plain ASCII text needs no page.
+        const TSearchPattern ascii = patternFor_(TCodePage::Cp866);
+        if (ascii.AsciiOnly()) return !BytesHoldMatch(ascii, bytes);
+        guessed = GuessCodePage(bytes);
+    }
     const TSearchPattern pattern = patternFor_(item.codePage ? *item.codePage : *guessed);
-    return pattern.Find(bytes) == 0;
+    return !BytesHoldMatch(pattern, bytes);
 }
 
 void TSearchAllRun::Finish(int index, bool failed, bool skipped) {

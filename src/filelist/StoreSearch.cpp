@@ -1,14 +1,17 @@
 #include "filelist/StoreSearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace nivra {
 
 namespace {
 
-// Below this many lines a thread of its own costs more than it saves.
+// Below this many lines (or bytes) a thread of its own costs more than it
+// saves.
 constexpr std::int32_t kLinesPerThread = 65536;
+constexpr std::size_t kBytesPerThread = std::size_t{4} << 20;
 
 }  // namespace
 
@@ -48,6 +51,28 @@ void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& 
         if (const int pos = FindInLine(pattern, where, source.Line(n)); pos > 0) out.push_back({pos, n});
         ++n;
     }
+}
+
+bool BytesHoldMatch(const TSearchPattern& pattern, std::string_view bytes, int threads) {
+    const std::size_t len = pattern.Length();
+    if (len == 0 || bytes.size() < len) return false;
+    const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto parts = static_cast<std::size_t>(std::clamp<std::size_t>(
+        bytes.size() / kBytesPerThread, 1, static_cast<std::size_t>(threads > 0 ? threads : machine)));
+    // Each part holds the starts of its share; an occurrence reaches at
+    // most len - 1 bytes into the next part.
+    const std::size_t share = (bytes.size() + parts - 1) / parts;
+    std::atomic<bool> found{false};
+    auto part = [&](std::size_t k) {
+        const std::size_t from = k * share;
+        if (from >= bytes.size() || found.load()) return;
+        if (pattern.Find(bytes.substr(from, share + len - 1)) > 0) found.store(true);
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < parts; ++k) workers.emplace_back(part, k);
+    part(0);
+    for (std::thread& t : workers) t.join();
+    return found.load();
 }
 
 std::vector<std::pair<std::int32_t, std::int32_t>> SearchRanges(const TListStore& store, int threads) {

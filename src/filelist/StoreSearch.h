@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,12 @@ private:
 // costs about what reading the list does.
 void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& store, std::int32_t first,
                     std::int32_t end, std::vector<TSearchHit>& out);
+
+// Whether the pattern occurs anywhere in `bytes` taken as one text (line
+// ends and all), on `threads` threads as SearchRanges counts them. A list
+// whose bytes hold no occurrence has no hit, whatever its lines are: such a
+// list need not be loaded to be searched.
+bool BytesHoldMatch(const TSearchPattern& pattern, std::string_view bytes, int threads = 1);
 
 // The line ranges [first, end) a whole-list search of `threads` threads
 // (0: as many as the machine has, 1: the caller's alone) shares out, in

@@ -3,7 +3,9 @@
 // through TListStore with the configuration found and applied as the viewer
 // does it. Output formats are documented in the README ("nivra-list").
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +16,8 @@
 #include "config/Config.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
+#include "filelist/MappedFile.h"
+#include "filelist/StoreSearch.h"
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
 #include "nivra-list/ListReport.h"
@@ -168,9 +172,32 @@ bool ReportIndex(const std::string& path, const TListStore& store) {
     return false;
 }
 
+// A search whose text the list's bytes hold nowhere has no hit: the list
+// need not be loaded (nor its index written) to say so. Anything that
+// keeps the bytes from being read goes the ordinary way, which names why.
+bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& settings) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    TMappedFile file;
+    const bool mapped = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                        st.st_size < 0x7FFFFFFF && file.Open(fd, static_cast<std::size_t>(st.st_size));
+    ::close(fd);
+    if (!mapped) return false;
+    const std::string_view bytes(reinterpret_cast<const char*>(file.Data()), file.Size());
+    // Guessing reads much of the list; plain ASCII text needs no page.
+    if (const TSearchPattern ascii = PatternForArgument(args.searchText, args.caseSensitive, TCodePage::Cp866);
+        !settings.CodePage && ascii.AsciiOnly())
+        return !BytesHoldMatch(ascii, bytes, args.threads);
+    ResolveCodePage(settings, bytes);
+    return !BytesHoldMatch(PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage), bytes,
+                           args.threads);
+}
+
 bool RunOne(const Args& args, const std::string& path) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
+    if (args.mode == Mode::Search && NoHitInBytes(args, path, settings)) return true;
     TListStore store;
     store.SetThreads(args.threads);
     if (!store.Init(path, options)) {
