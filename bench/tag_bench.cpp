@@ -103,6 +103,12 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
+// Bytes the program holds from malloc, the large blocks it maps included.
+std::size_t HeapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,12 +150,13 @@ int main(int argc, char** argv) {
         std::vector<double> sel, unsel;
         double perFreq = 0;
         for (int r = 0; r < o.runs; ++r) {
-            const std::size_t heap0 = mallinfo2().uordblks;
+            const std::size_t heap0 = HeapBytes();
             auto t0 = Clock::now();
             tagged = v->SelectByMask(o.mask, true);
             sel.push_back(Ms(t0));
-            // What the pending freqs hold on the heap, all structures counted.
-            if (tagged > 0) perFreq = static_cast<double>(mallinfo2().uordblks - heap0) / tagged;
+            // What the pending freqs hold on the heap, all structures counted
+            // (the first run: later ones find the manager's index grown).
+            if (r == 0 && tagged > 0) perFreq = static_cast<double>(HeapBytes() - heap0) / tagged;
             if ((!o.discard && manager->freqs.Count() != tagged) || v->TaggedCount != tagged) {
                 std::fprintf(stderr, "manager holds %d, viewer counts %d, tagged %d\n",
                              manager->freqs.Count(), v->TaggedCount, tagged);

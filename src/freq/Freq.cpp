@@ -170,9 +170,9 @@ void TFreqCollection::Unindex(const Item& item) { index_.Remove(item.Key, item.S
 void TFreqCollection::KeyIndex::Add(uint64_t key, uint64_t seq) {
     if ((filled_ + 1) * 2 > table_.size()) Grow();
     std::size_t i = key & (table_.size() - 1);
-    while (table_[i].State == kUsed) i = (i + 1) & (table_.size() - 1);
-    if (table_[i].State == kEmpty) ++filled_;
-    table_[i] = {key, seq, kUsed};
+    while (table_[i].Mark >= kFirstSeq) i = (i + 1) & (table_.size() - 1);
+    if (table_[i].Mark == kEmpty) ++filled_;
+    table_[i] = {key, seq + kFirstSeq};
     ++live_;
 }
 
@@ -180,9 +180,9 @@ void TFreqCollection::KeyIndex::Remove(uint64_t key, uint64_t seq) {
     if (table_.empty()) return;
     for (std::size_t i = key & (table_.size() - 1);; i = (i + 1) & (table_.size() - 1)) {
         Entry& e = table_[i];
-        if (e.State == kEmpty) return;
-        if (e.State == kUsed && e.Key == key && e.Seq == seq) {
-            e.State = kRemoved;
+        if (e.Mark == kEmpty) return;
+        if (e.Mark == seq + kFirstSeq && e.Key == key) {
+            e.Mark = kRemoved;
             --live_;
             return;
         }
@@ -195,14 +195,15 @@ void TFreqCollection::KeyIndex::Clear() {
 }
 
 void TFreqCollection::KeyIndex::Grow() {
-    // Twice the live entries' room, so removed ones are swept out too.
+    // Room for twice the live entries, removed ones swept out: between a
+    // quarter and a half of the slots are in use.
     std::size_t size = 16;
-    while (size < (live_ + 1) * 4) size *= 2;
+    while (size < (live_ + 1) * 2) size *= 2;
     std::vector<Entry> old = std::move(table_);
     table_.assign(size, Entry{});
     filled_ = live_ = 0;
     for (const Entry& e : old)
-        if (e.State == kUsed) Add(e.Key, e.Seq);
+        if (e.Mark >= kFirstSeq) Add(e.Key, e.Mark - kFirstSeq);
 }
 
 int TFreqCollection::Search(const TFreq& key) const { return Find(key, KeyOf(key)); }
