@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -96,6 +98,30 @@ int AreaOf(const TAreaCollection& areas, int32_t line) {
 
 // Lists the store can hold: beyond, its load fails and says why.
 constexpr std::size_t kStoreLimit = 0x7FFFFFFF;
+// Bytes read at a time when a list is searched as one text.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+// Whether the first `size` bytes of `fd` hold an occurrence of the
+// non-empty pattern, read piece by piece, each piece starting with the
+// last Length() - 1 bytes of the one before. A failed read counts as an
+// occurrence: the list is then loaded, and its load says what is wrong.
+bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& pattern) {
+    const std::size_t keep = pattern.Length() - 1;
+    std::vector<char> buf(kPieceBytes + keep);
+    std::size_t held = 0;   // bytes kept from the piece before
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t want = std::min(kPieceBytes, size - at);
+        const ssize_t n = ::pread(fd, buf.data() + held, want, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0;   // the file shrank: what was there is searched
+        const std::size_t have = held + static_cast<std::size_t>(n);
+        if (pattern.Find(std::string_view(buf.data(), have)) > 0) return true;
+        held = std::min(keep, have);
+        std::memmove(buf.data(), buf.data() + have - held, held);
+        at += static_cast<std::size_t>(n);
+    }
+    return false;
+}
 
 bool SameSwitches(const ParserSwitches& a, const ParserSwitches& b) {
     return a.shortAddress == b.shortAddress && a.longNames == b.longNames && a.namePos == b.namePos;
@@ -251,21 +277,32 @@ bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePa
     const int fd = ::open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<std::size_t>(st.st_size) >= kStoreLimit) {
+        ::close(fd);
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    // With the page known, or for plain ASCII text (the same in every
+    // page), the file is read in pieces up to its first occurrence: the
+    // threads do not queue for the process's mappings, and a list with
+    // hits costs only the read up to its first one.
+    std::optional<TSearchPattern> pattern;
+    if (item.codePage) pattern = patternFor_(*item.codePage);
+    else if (TSearchPattern ascii = patternFor_(TCodePage::Cp866); ascii.AsciiOnly()) pattern = std::move(ascii);
+    if (pattern) {
+        const bool none = !pattern->Empty() && !PiecesHoldMatch(fd, size, *pattern);
+        ::close(fd);
+        return none || pattern->Empty();
+    }
+    // Guessing the page reads parts of the whole list.
     TMappedFile file;
-    const bool mapped = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-                        static_cast<std::size_t>(st.st_size) < kStoreLimit &&
-                        file.Open(fd, static_cast<std::size_t>(st.st_size));
+    const bool mapped = file.Open(fd, size);
     ::close(fd);
     if (!mapped) return false;
     const std::string_view bytes(reinterpret_cast<const char*>(file.Data()), file.Size());
-    if (!item.codePage) {
-        // Guessing reads much of the list; plain ASCII text needs no page.
-        const TSearchPattern ascii = patternFor_(TCodePage::Cp866);
-        if (ascii.AsciiOnly()) return !BytesHoldMatch(ascii, bytes);
-        guessed = GuessCodePage(bytes);
-    }
-    const TSearchPattern pattern = patternFor_(item.codePage ? *item.codePage : *guessed);
-    return !BytesHoldMatch(pattern, bytes);
+    guessed = GuessCodePage(bytes);
+    return !BytesHoldMatch(patternFor_(*guessed), bytes);
 }
 
 void TSearchAllRun::Finish(int index, bool failed, bool skipped) {
