@@ -231,6 +231,26 @@ TEST(SearchAllTest, ListsWithoutTheTextAreNotLoaded) {
     EXPECT_EQ(counts.failed, 0);
 }
 
+// A list is read in pieces of a megabyte before it is loaded: a text that
+// straddles two pieces is still found, wherever it stands.
+TEST(SearchAllTest, TextAcrossTheReadPiecesIsFound) {
+    ScratchDir dir;
+    std::vector<std::string> paths;
+    for (const std::size_t before : {std::size_t{1}, std::size_t{4}, std::size_t{7}}) {
+        std::string list = MakeList(100, 0);
+        const std::string filler = "FILLER.ZIP  12345 01-02-95 Something else entirely\r\n";
+        // The entry's name begins `before` bytes short of the first megabyte.
+        const std::size_t at = (std::size_t{1} << 20) - before;
+        while (list.size() + filler.size() + 2 < at) list += filler;
+        list += std::string(at - list.size() - 2, ' ') + "\r\n";
+        list += "NODELIST.ZIP  12345 01-02-95 The weekly one\r\n" + filler;
+        paths.push_back(dir.File("split" + std::to_string(before) + ".lst"));
+        WriteBytes(paths.back(), list);
+    }
+    TSearchAllRun run(Items(paths), "nodelist", false, TSearchRec::kNames, 2);
+    EXPECT_EQ(RunHits(run).size(), 3u);
+}
+
 TEST(SearchAllTest, BadFilesAreSkippedAndCounted) {
     ScratchDir dir;
     WriteBytes(dir.File("good.lst"), MakeList(30, 10));
