@@ -18,6 +18,7 @@ TMenuItem Item(int message, uint16_t command, uint16_t helpCtx) {
 // 1..62 and 1..63, and a text appended there would shift what a message
 // file written for either build replaces.
 const char* const kSearchAllItem = "Search a~l~l lists";
+const char* const kNodeInfoItem = "~N~ode info";
 
 }  // namespace
 
@@ -27,7 +28,8 @@ TMenu BuildAppMenu() {
     TMenu menu;
     menu.items = {
         SubMenu(Message(20),
-                {Item(21, cmAbout, hcMenuInfo), Item(22, cmFileInfo, hcMenuInfo), MenuLine(),
+                {Item(21, cmAbout, hcMenuInfo), Item(22, cmFileInfo, hcMenuInfo),
+                 MenuItem(kNodeInfoItem, cmNodeInfo, kbNoKey, hcMenuInfo), MenuLine(),
                  Item(25, cmSetCPS, hcMenuInfo), Item(24, cmSetTo, hcMenuInfo), Item(23, cmSetFrom, hcMenuInfo)},
                 hcMenuInfo),
         SubMenu(Message(26),

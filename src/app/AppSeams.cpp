@@ -33,8 +33,14 @@ std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool tempor
 
 std::string ExtractIfPacked(const std::string& fileName, bool& packed) {
     packed = ArchiverFor(fileName) >= 0;
-    if (!packed) return fileName;
     TAppArchiveUi ui;
+    if (!packed) {
+        // An archive shown as a list would be a screen of garbage.
+        const std::string text = UnconfiguredArchiveText(fileName);
+        if (text.empty()) return fileName;
+        ui.ShowError(text);
+        return {};
+    }
     return ChooseFromArchive(fileName, ui);
 }
 

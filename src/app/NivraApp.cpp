@@ -13,15 +13,20 @@
 #include "config/KeyTable.h"
 #include "config/Messages.h"
 #include "config/Strings.h"
+#include "extern/Child.h"
 #include "gadgets/ClockView.h"
 #include "gadgets/SystemGadgets.h"
 #include "platform/Profile.h"
 #include "tui/core/Markers.h"
 #include "tui/stddlg/MsgBox.h"
+#include "tui/term/TtyRestore.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/MenuBar.h"
 #include "tui/views/StatusLine.h"
+#include "nodelist/NodelistSettings.h"
 #include "viewer/KeyTranslate.h"
+#include "viewer/ListVie2.h"
+#include "viewer/NodeInfo.h"
 #include "viewer/SearchAllWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
@@ -70,10 +75,14 @@ TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit
     SpecialChars[1] = 17;
     SpecialChars[2] = '>';
     SpecialChars[3] = '<';
+    // A running archiver (or freq command) ends on Esc or when the program
+    // is asked to end.
+    SetChildCancelCheck([this] { return EndSignal() != 0 || EscapePressed(); });
     Trace("Init", "Init Ok, RAM " + FreeRam());
 }
 
 TNivraApp::~TNivraApp() {
+    SetChildCancelCheck({});
     ReleaseRequestLog();
     Trace("Done", "Shutdown, RAM " + FreeRam());
 }
@@ -148,12 +157,53 @@ const TPalette* TNivraApp::GetPalette() const { return palette_ ? palette_.get()
 void TNivraApp::OutOfMemory() { MessageBox(Message(1), mfError | mfOKButton); }
 
 void TNivraApp::GetEvent(TEvent& event) {
-    TApplication::GetEvent(event);
+    if (!typedAhead_.empty() && EndSignal() == 0) {
+        event = typedAhead_.front();
+        typedAhead_.pop_front();
+    } else {
+        TApplication::GetEvent(event);
+    }
+    if (!ending_ && EndSignal() != 0) {
+        ending_ = true;
+        Trace("GetEvent", "ending on signal " + std::to_string(EndSignal()));
+    }
+    if (ending_) {
+        event.what = evNothing;
+        EndInnermostModal();
+        return;
+    }
     if (GlobalKeys) TranslateKey(event, *GlobalKeys);
     if (event.what == evCommand && event.message.command == cmContextHelp && !helpInUse_) {
         ContextHelp();
         ClearEvent(event);
     }
+}
+
+bool TNivraApp::Valid(uint16_t command) {
+    if (ending_ && command == cmQuit) return true;
+    return TApplication::Valid(command);
+}
+
+void TNivraApp::EndInnermostModal() {
+    TView* modal = this;
+    for (TView* v = this; v != nullptr;) {
+        if (v->state & sfModal) modal = v;
+        auto* g = dynamic_cast<TGroup*>(v);
+        v = g != nullptr ? g->Current() : nullptr;
+    }
+    modal->EndModal(modal == this ? cmQuit : cmCancel);
+}
+
+bool TNivraApp::EscapePressed() {
+    TEvent e;
+    bool esc = false;
+    while (GetInput(e, 0)) {
+        if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc)
+            esc = true;
+        else if (e.what == evKeyDown)
+            typedAhead_.push_back(e);
+    }
+    return esc;
 }
 
 void TNivraApp::ContextHelp() {
@@ -178,6 +228,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
         case cmChangeDir: ChangeDir(); break;
         case cmAbout: AboutBox(); break;
         case cmSearchAll: SearchAllLists(DefaultDir); break;
+        case cmNodeInfo: NodeInfo(); break;
         case cmReadConfig:
             ReadConfig();
             Redraw();
@@ -189,6 +240,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
 
 void TNivraApp::Idle() {
     EnableCommandsOnIdle();
+    ReportNodelistProblems();
     TEvent idle = TEvent::Command(cmIdle);
     HandleEvent(idle);
     ForEach([](TView* v) {
@@ -213,6 +265,23 @@ void TNivraApp::EnableCommandsOnIdle() {
     }
 }
 
+// The address the operator most likely asks about: the one on the focused
+// line of the front list window, else that list's board.
+void TNivraApp::NodeInfo() {
+    TView* front = deskTop ? deskTop->Current() : nullptr;
+    auto* viewer = dynamic_cast<TFileListViewer*>(front ? message(front, evBroadcast, cmFindFileViewer) : nullptr);
+    RunNodeInfoDialog(viewer ? viewer->NodeInfoAddress() : FtnAddress{});
+}
+
+// A nodelist that cannot be read is said once; the program goes on
+// without it.
+void TNivraApp::ReportNodelistProblems() {
+    for (const std::string& problem : ProgramNodelist().TakeProblems()) {
+        Trace("Idle", "nodelist: " + problem);
+        MessageBox("\x03The nodelist cannot be read:\r\x03" + problem, mfError | mfOKButton);
+    }
+}
+
 void TNivraApp::ReadConfig() {
     ReadConfigFile();
     if (palette_) ApplyInterfaceSettings(*palette_);
@@ -225,6 +294,7 @@ void TNivraApp::ReadConfig() {
     ReadArchiveSettings();
     ReadFileDialogSettings();
     ReadMessageSettings();
+    InstallNodelist(ReadNodelistSettings());
     if (MainKeys) LoadKeys(*MainKeys, "MAIN");
     if (GlobalKeys) LoadKeys(*GlobalKeys, "GLOBAL");
 }

@@ -10,6 +10,7 @@
 // bindings work inside modal dialogs too); HandleEvent applies MAIN before
 // the event travels to the focused window.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,16 @@ public:
     void OpenCommandLine(const std::vector<std::string>& args);
 
     void GetEvent(TEvent& event) override;
+    // While the program ends on a signal, cmQuit is valid without a
+    // question: the pending freqs keep their tag marks for the next run.
+    bool Valid(uint16_t command) override;
+    // True once a signal asked the program to end (see EndSignal): every
+    // event fetch then ends the innermost modal view, the program last.
+    bool Ending() const { return ending_; }
+    // Reads the input that waits without blocking: true when Esc is among
+    // it (a running archiver's cancel). Other keys are kept, in order, for
+    // the views that come up after the child: typed ahead, not lost.
+    bool EscapePressed();
     void HandleEvent(TEvent& event) override;
     void Idle() override;
     const TPalette* GetPalette() const override;
@@ -57,6 +68,8 @@ public:
     // Reads the configuration file and hands every subsystem its settings,
     // in a fixed order; MSGFILE comes last but one, the key tables last.
     void ReadConfig();
+    void NodeInfo();
+    void ReportNodelistProblems();
     // Opens one list, through the file dialog for a directory, a mask or a
     // name ending in ":"; returns the directory and mask to offer next time.
     std::string OpenFile(const std::string& name);
@@ -83,7 +96,11 @@ private:
     void EnableCommandsOnIdle();
 
     std::unique_ptr<TPalette> palette_;
+    void EndInnermostModal();
+
     bool helpInUse_ = false;
+    bool ending_ = false;
+    std::deque<TEvent> typedAhead_;
     bool moveMouse_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "config/Strings.h"
 #include "platform/Profile.h"
 #include "tui/term/TerminalFactory.h"
+#include "tui/term/TtyRestore.h"
 
 using namespace nivra;
 
@@ -76,6 +77,9 @@ int NivraMain(int argc, char** argv) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (Profile().printsBanner) std::printf("Nivra %s for DOS\n", kVersion);
     std::fflush(stdout);
+    // SIGTERM, SIGHUP, SIGINT, SIGQUIT: the program ends as a quit does,
+    // without its questions (see TNivraApp::Valid).
+    EnableOrderlyEnd(true);
     {
         TNivraApp app([name] {
             std::unique_ptr<Terminal> terminal = MakeTerminal();
@@ -91,5 +95,13 @@ int NivraMain(int argc, char** argv) {
     // The screen has ended: traces held while it ran can go out now.
     SetTraceScreenActive(false);
     CleanTemporaryFiles();
+    if (const int sig = EndSignal()) {
+        // Whoever sent it learns how the program ended; a core dump would
+        // tell nothing more.
+        if (sig == SIGQUIT) return 128 + sig;
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return 128 + sig;
+    }
     return 0;
 }

@@ -40,7 +40,10 @@ std::string TNivraApp::OpenFile(const std::string& name) {
         const bool useDialog = isDir || HasWildcard(work) || (!work.empty() && work.back() == ':') || dialogNeeded;
         std::string chosen = work;
         if (useDialog) {
-            if (!HasWildcard(work)) work += isDir ? "/*.*" : "*.*";
+            // A file's name (a packed list that gave nothing) is no mask:
+            // the dialog comes up on its directory.
+            const bool fileName = !isDir && !work.empty() && work.back() != ':';
+            if (!HasWildcard(work)) work = isDir ? work + "/*.*" : fileName ? DirPart(work) + "*.*" : work + "*.*";
             mask = BaseName(work);
             chosen.clear();
             lastCommand = RunOpenDialog(work, chosen);

@@ -70,6 +70,7 @@ inline constexpr uint16_t cmReadConfig = 30001;   // application: re-read the co
 inline constexpr uint16_t cmContextHelp = 30002;  // application GetEvent: context help
 inline constexpr uint16_t cmPrevHelp = 30003;     // help window: previous topic
 inline constexpr uint16_t cmSearchAll = 30004;    // application: "Search all lists" (viewer/SearchAllWindow.h)
+inline constexpr uint16_t cmNodeInfo = 30005;     // application: "Node info" (viewer/NodeInfo.h)
 
 // A status gadget's local menu (the DOS build's top row).
 inline constexpr uint16_t cmGadgetMove = 30010;

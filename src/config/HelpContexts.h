@@ -46,6 +46,7 @@ enum : uint16_t {
     hcTagging = 48,
     hcSelectMask = 49,
     hcSearchAll = 54,
+    hcNodeInfo = 55,
     // The freq manager's dialogs and questions.
     hcFreqList = 50,
     hcEditFreq = 51,
@@ -72,7 +73,7 @@ inline constexpr THelpContextName kHelpContextNames[] = {
     {"FromDialog", hcFromDialog},   {"ToDialog", hcToDialog},       {"CpsDialog", hcCpsDialog},
     {"AddressHistory", hcAddressHistory}, {"Tagging", hcTagging},   {"SelectMask", hcSelectMask},
     {"FreqList", hcFreqList},       {"EditFreq", hcEditFreq},       {"CreateFreqs", hcCreateFreqs},
-    {"BusyFlag", hcBusyFlag},       {"SearchAll", hcSearchAll},
+    {"BusyFlag", hcBusyFlag},       {"SearchAll", hcSearchAll},     {"NodeInfo", hcNodeInfo},
 };
 
 }  // namespace nivra

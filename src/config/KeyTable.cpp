@@ -56,7 +56,7 @@ constexpr KeyName kCommandNames[] = {
     {"INFO", cmFileInfo}, {"SETCPS", cmSetCPS}, {"SETTO", cmSetTo}, {"SETFROM", cmSetFrom},
     {"GOTOLINE", cmGoToLine}, {"SELECTMASK", cmSelectMask}, {"DESELECTMASK", cmDeSelectMask},
     {"TAGFILE", cmTagFile}, {"HOME", cmHome}, {"END", cmEnd}, {"SCROLLRIGHT", cmScrollRight},
-    {"SCROLLLEFT", cmScrollLeft}, {"PREVHELP", cmPrevHelp}, {"SEARCHALL", cmSearchAll},
+    {"SCROLLLEFT", cmScrollLeft}, {"PREVHELP", cmPrevHelp}, {"SEARCHALL", cmSearchAll}, {"NODEINFO", cmNodeInfo},
 };
 // The UI library's codes used above as literals (config does not see the
 // UI): 1 cmQuit, 3 cmMenu, 4 cmClose, 5 cmZoom, 6 cmResize, 7 cmNext,

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "extern/TempFiles.h"
+#include "platform/DosTime.h"
 #include "platform/Paths.h"
 
 namespace nivra {
@@ -95,6 +96,10 @@ constexpr uint16_t kArjMaxBasic = 2600;
 constexpr uint64_t kArjSearch = 25000;
 static_assert(4 + kArjFixed == 34, "the fixed part of an ARJ header is 34 bytes");
 
+// Host OS in an ARJ header: archives made there store the modification
+// time as Unix seconds, not as a DOS date and time.
+constexpr uint8_t kArjHostUnix = 2;
+
 struct ArjHeader {
     uint8_t fileType = 0;
     uint32_t time = 0, packed = 0, original = 0;
@@ -115,6 +120,7 @@ std::optional<ArjHeader> ReadArjHeader(const TByteSource& src, uint64_t pos) {
     ArjHeader h;
     h.fileType = (*b)[6];
     h.time = Le32(b->data() + 8);
+    if ((*b)[3] == kArjHostUnix) h.time = PackDosDateTime(static_cast<std::time_t>(h.time));
     h.packed = Le32(b->data() + 12);
     h.original = Le32(b->data() + 16);
     const auto nameBegin = b->begin() + first;
@@ -253,6 +259,26 @@ std::vector<TDirEntry> ReadZipMembers(const TByteSource& src) {
         pos += kZipCentral + nameLen + Le16(c + 30) + Le16(c + 32);
     }
     return out;
+}
+
+std::string ArchiveFormatOf(const std::string& path) {
+    const TFileSource src(path);
+    uint8_t b[8] = {};
+    const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(src.Size(), sizeof b));
+    if (n < 4 || !src.ReadAt(0, b, n)) return {};
+    auto starts = [&](std::string_view magic) {
+        return magic.size() <= n && std::memcmp(b, magic.data(), magic.size()) == 0;
+    };
+    if (starts("PK\x03\x04") || starts("PK\x05\x06")) return "ZIP";
+    if (starts("Rar!\x1A\x07")) return "RAR";
+    if (starts("7z\xBC\xAF\x27\x1C")) return "7Z";
+    if (starts("\x60\xEA")) return "ARJ";
+    if (n >= 7 && b[2] == '-' && b[3] == 'l' && (b[4] == 'h' || b[4] == 'z') && b[6] == '-') return "LZH";
+    if (starts("\x1F\x8B")) return "GZIP";
+    if (starts("BZh")) return "BZIP2";
+    if (starts(std::string_view("\xFD" "7zXZ\0", 6))) return "XZ";
+    if (starts("\x28\xB5\x2F\xFD")) return "ZSTD";
+    return {};
 }
 
 }  // namespace nivra

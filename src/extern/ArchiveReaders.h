@@ -4,10 +4,13 @@
 // format, field by field in little-endian. They read through a byte source
 // with bounds checked on every access, move forward only, and stop quietly
 // at the first structure that is damaged, lying or unexpected, keeping the
-// members found so far; at most 51 members each.
+// members found so far. Every member is listed (up to kMaxBuiltinMembers,
+// a bound on the work a hostile directory can cause, far above what any
+// file-list archive holds): a chooser that showed some and said nothing of
+// the rest would hide the very list the operator looks for.
 //
 // A member is a TDirEntry with attr kMemberAttr, the packed DOS date and
-// time, the original size and the name as stored ("\" read as "/"). Names
+// time (an ARJ made on Unix stores a Unix time, which is converted), the original size and the name as stored ("\" read as "/"). Names
 // whose file part MemberFileName refuses (empty, ".", "..", control
 // characters, longer than a file name) are not listed; directories are
 // not either.
@@ -23,7 +26,7 @@
 namespace nivra {
 
 inline constexpr uint16_t kMemberAttr = 1024;
-inline constexpr int kMaxBuiltinMembers = 51;
+inline constexpr int kMaxBuiltinMembers = 1 << 16;
 
 // Random access to the bytes of an archive.
 class TByteSource {
@@ -58,6 +61,10 @@ private:
     int fd_ = -1;
     uint64_t size_ = 0;
 };
+
+// The archive format the file's first bytes announce ("ZIP", "RAR", "7Z",
+// "ARJ", "LZH", "GZIP", "BZIP2", "XZ", "ZSTD"); "" for anything else.
+std::string ArchiveFormatOf(const std::string& path);
 
 std::vector<TDirEntry> ReadArjMembers(const TByteSource& src);
 std::vector<TDirEntry> ReadRarMembers(const TByteSource& src);

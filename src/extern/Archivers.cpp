@@ -61,7 +61,28 @@ bool SplitExtension(std::string_view path, std::string& ext) {
     return ext != ".";
 }
 
+// The program a template runs: its first word, without directory.
+std::string ProgramOfTemplate(std::string_view tmpl) {
+    const std::size_t start = tmpl.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    const std::string word(tmpl.substr(start, tmpl.find(' ', start) - start));
+    return UpCaseCopy(BaseName(SlashPath(word)));
+}
+
 }  // namespace
+
+std::string MemberForExtract(std::string_view tmpl, std::string_view member) {
+    // unzip takes its member arguments for patterns ("*.txt" would take
+    // every .txt), and a "\" before a pattern character makes it plain.
+    const std::string program = ProgramOfTemplate(tmpl);
+    if (program != "UNZIP" && program != "UNZIP.EXE") return std::string(member);
+    std::string out;
+    for (const char c : member) {
+        if (c == '*' || c == '?' || c == '[' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
 
 void ReadArchiverSettings() {
     ArchiverState& s = State();
@@ -118,7 +139,8 @@ std::string ArcCommand(int archiver, TArcKind kind, std::string_view archive, st
     if (tmpl.empty()) return {};
     std::string temp = TempDirectory();
     if (!temp.empty() && temp.back() == '/') temp.pop_back();
-    return ArcPath() + ExpandArcTemplate(tmpl, archive, kind == TArcKind::List ? "*.*" : member, temp);
+    return ArcPath() +
+           ExpandArcTemplate(tmpl, archive, kind == TArcKind::List ? "*.*" : MemberForExtract(tmpl, member), temp);
 }
 
 }  // namespace nivra

@@ -55,6 +55,11 @@ enum class TArcKind { List, Extract };
 // ArcPath() + the template with its fields substituted; empty when the
 // archiver has no command of that kind (or there is no such archiver).
 std::string ArcCommand(int archiver, TArcKind kind, std::string_view archive, std::string_view member);
+// The member as the extract template's program must be given it to take
+// exactly that member: unzip reads it as a pattern, so "*", "?", "[" and
+// "\\" get a "\\" before them; any other program gets it as it is (7z
+// takes it plainly with -spd, as the sample's section has it).
+std::string MemberForExtract(std::string_view tmpl, std::string_view member);
 // The same substitution on any template (tests, callers with their own).
 std::string ExpandArcTemplate(std::string_view tmpl, std::string_view archive, std::string_view member,
                               std::string_view tempDir);

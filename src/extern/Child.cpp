@@ -11,6 +11,7 @@
 #include "extern/ChildScreen.h"
 #include "extern/PipeCapture.h"
 #include "platform/Profile.h"
+#include "tui/term/TtyRestore.h"
 
 namespace nivra {
 namespace {
@@ -18,6 +19,9 @@ namespace {
 struct ChildState {
     pid_t pending = -1;  // a piped child not yet waited for
     int code = 0;
+    bool cancelled = false;
+    bool pipeCancelled = false;  // the pump ended the pending child's group
+    std::function<bool()> cancelCheck;
 };
 
 ChildState& State() {
@@ -27,9 +31,27 @@ ChildState& State() {
 
 void ReapPending() {
     ChildState& s = State();
-    if (s.pending > 0) s.code = WaitChild(s.pending);
+    if (s.pending > 0) s.code = s.pipeCancelled ? EndChildGroup(s.pending) : WaitChild(s.pending);
+    if (s.pending > 0) s.cancelled = s.pipeCancelled;
     s.pending = -1;
+    s.pipeCancelled = false;
 }
+
+// An append-only descriptor for the child's standard error; -1 for none.
+class TErrorFile {
+public:
+    explicit TErrorFile(const std::string& path)
+        : fd_(path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600)) {}
+    ~TErrorFile() {
+        if (fd_ >= 0) close(fd_);
+    }
+    TErrorFile(const TErrorFile&) = delete;
+    TErrorFile& operator=(const TErrorFile&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 void PrintLine(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -69,15 +91,22 @@ void PrintReport(int result) {
 }
 
 // The DOS build: the child has the terminal, this program waits.
-void RunReported(const std::string& shell, const std::string& parameters) {
+void RunReported(const std::string& shell, const std::string& parameters, const TChildIoRules& rules) {
     TSuspendedScreen screen;
     PrintLine("SWAP! Running " + Shown(shell) + " -c " + Shown(parameters));
     PrintLine("Please wait...");
+    TChildIo io;
+    TErrorFile errors(rules.errorFile);
     TChildStart start;
     start.shell = shell;
     start.parameters = parameters;
+    if (rules.nullInput) start.stdinFd = io.Start(shell, parameters).stdinFd;
+    start.stderrFd = errors.Get();
     const pid_t pid = StartChild(start);
-    State().code = pid < 0 ? kStartFailed : WaitChild(pid);
+    // The child has the terminal, so Ctrl+C there is its cancel; only an
+    // end asked of the program ends it from here.
+    State().code = pid < 0 ? kStartFailed
+                           : WaitChildOrCancel(pid, [] { return EndSignal() != 0; }, State().cancelled);
     screen.PutBack();
     // R tells whether the child ran; how it ended is ChildExitCode's.
     const int result = pid < 0 ? State().code : 0;
@@ -90,29 +119,38 @@ void RunReported(const std::string& shell, const std::string& parameters) {
 
 // The OS/2 build with the shell's redirection: the screen stays, so the
 // child keeps off the terminal.
-void RunRedirected(const std::string& shell, const std::string& parameters) {
+void RunRedirected(const std::string& shell, const std::string& parameters, const TChildIoRules& rules) {
     TChildIo io;
+    TErrorFile errors(rules.errorFile);
     TChildStart start = io.Start(shell, parameters);
     start.stdoutFd = io.NullIfTerminal(1);
-    start.stderrFd = io.NullIfTerminal(2);
-    State().code = WaitChild(StartChild(start));
+    start.stderrFd = errors.Get() >= 0 ? errors.Get() : io.NullIfTerminal(2);
+    ChildState& s = State();
+    const pid_t pid = StartChild(start);
+    s.code = pid < 0 ? kStartFailed : WaitChildOrCancel(pid, s.cancelCheck, s.cancelled);
 }
 
 }  // namespace
 
 void RunChild(std::string_view command, std::string_view outputFile, TCapture capture) {
+    RunChild(command, outputFile, capture, TChildIoRules{});
+}
+
+void RunChild(std::string_view command, std::string_view outputFile, TCapture capture, const TChildIoRules& rules) {
     ReapPending();
+    ChildState& s = State();
+    s.cancelled = false;
     const std::string& shell = ShellPath();
     const bool piped = capture == TCapture::Pipe && Profile().capturesChildPipe;
     const std::string parameters = ShellParameters(command, outputFile, !piped);
     if (Profile().reportsChild) {
-        RunReported(shell, parameters);
+        RunReported(shell, parameters, rules);
     } else if (piped) {
         pid_t pid = -1;
-        State().code = RunPiped(shell, parameters, std::string(outputFile), pid);
-        State().pending = pid;
+        s.code = RunPiped(shell, parameters, std::string(outputFile), pid, s.cancelCheck, s.pipeCancelled);
+        s.pending = pid;
     } else {
-        RunRedirected(shell, parameters);
+        RunRedirected(shell, parameters, rules);
     }
 }
 
@@ -120,5 +158,12 @@ int ChildExitCode() {
     ReapPending();
     return State().code;
 }
+
+bool ChildCancelled() {
+    ReapPending();
+    return State().cancelled;
+}
+
+void SetChildCancelCheck(std::function<bool()> check) { State().cancelCheck = std::move(check); }
 
 }  // namespace nivra

@@ -3,6 +3,7 @@
 // external freq command), and the small path operations the writers and the
 // file dialogs share.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,11 +35,33 @@ enum class TCapture { Redirect, Pipe };
 // both go to a pipe that is shown in an output window at the desktop's
 // bottom while the child runs, and every line is appended to the output
 // file; the exit status is collected by ChildExitCode.
+//
+// The OS/2 build's child, being the leader of its own session, can be
+// cancelled while it runs: the cancel check (SetChildCancelCheck) is asked
+// every few milliseconds, and when it says so the child's whole process
+// group is ended (SIGTERM, SIGKILL a second later) and ChildCancelled says
+// so. The DOS build's child has the terminal: Ctrl+C reaches it there.
 void RunChild(std::string_view command, std::string_view outputFile, TCapture capture);
+
+// Archivers: standard input is /dev/null in both builds (they never wait
+// for an answer on the terminal) and, unless their output goes through the
+// pipe window, their standard error is appended to errorFile instead of
+// reaching the screen.
+struct TChildIoRules {
+    bool nullInput = false;
+    std::string errorFile;
+};
+void RunChild(std::string_view command, std::string_view outputFile, TCapture capture, const TChildIoRules& rules);
+
 // The exit code of the last child; 0 means success. A child ended by
 // signal s gives 128 + s; an interpreter that could not be started, 127.
 // After a pipe capture this waits for the child to end.
 int ChildExitCode();
+// The last child was ended by the cancel check.
+bool ChildCancelled();
+// True when a running child is to be ended (the operator pressed Esc, the
+// program is asked to end); an empty function: never.
+void SetChildCancelCheck(std::function<bool()> check);
 
 // Creates the missing directories of path and the file itself, empty, when
 // it does not exist; true when the file exists afterwards. Blanks at both

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <vector>
 
 extern char** environ;
@@ -78,6 +80,34 @@ pid_t StartChild(const TChildStart& start) {
     return pid;
 }
 
+namespace {
+
+int CodeOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return kStartFailed;
+}
+
+// waitpid without blocking: true once pid has ended (or cannot be waited
+// for), its code in `code`.
+bool Reaped(pid_t pid, int& code) {
+    int status = 0;
+    pid_t got;
+    do {
+        got = waitpid(pid, &status, WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0) return false;
+    code = got == pid ? CodeOf(status) : kStartFailed;
+    return true;
+}
+
+void SleepMs(int ms) {
+    timespec t{ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&t, nullptr);
+}
+
+}  // namespace
+
 int WaitChild(pid_t pid) {
     if (pid <= 0) return kStartFailed;
     int status = 0;
@@ -86,9 +116,43 @@ int WaitChild(pid_t pid) {
         got = waitpid(pid, &status, 0);
     } while (got < 0 && errno == EINTR);
     if (got != pid) return kStartFailed;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return kStartFailed;
+    return CodeOf(status);
+}
+
+int EndChildGroup(pid_t pid, int graceMs) {
+    if (pid <= 0) return kStartFailed;
+    // The group first: the interpreter's children (the archiver itself)
+    // must go with it.
+    if (kill(-pid, SIGTERM) != 0) kill(pid, SIGTERM);
+    int code = kStartFailed;
+    for (int waited = 0; waited < graceMs; waited += 10) {
+        if (Reaped(pid, code)) {
+            // What the interpreter left running in the group goes too.
+            kill(-pid, SIGKILL);
+            return code;
+        }
+        SleepMs(10);
+    }
+    if (kill(-pid, SIGKILL) != 0) kill(pid, SIGKILL);
+    return WaitChild(pid);
+}
+
+int WaitChildOrCancel(pid_t pid, const std::function<bool()>& cancel, bool& cancelled) {
+    cancelled = false;
+    if (pid <= 0 || !cancel) return WaitChild(pid);
+    // Short children (most archivers' listings) end within a millisecond
+    // or two; the pause grows for the long ones.
+    int pause = 1;
+    for (;;) {
+        int code = 0;
+        if (Reaped(pid, code)) return code;
+        if (cancel()) {
+            cancelled = true;
+            return EndChildGroup(pid);
+        }
+        SleepMs(pause);
+        pause = std::min(pause * 2, 25);
+    }
 }
 
 }  // namespace nivra

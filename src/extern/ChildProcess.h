@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 namespace nivra {
@@ -29,6 +30,13 @@ pid_t StartChild(const TChildStart& start);
 // Waits for pid (retrying on EINTR): the exit status, 128 + signal for a
 // child ended by a signal, 127 when there was nothing to wait for.
 int WaitChild(pid_t pid);
+// Waits for pid as WaitChild does, asking `cancel` every few milliseconds;
+// when it answers true the process group pid leads is ended (SIGTERM, then
+// SIGKILL after a second) and `cancelled` is set.
+int WaitChildOrCancel(pid_t pid, const std::function<bool()>& cancel, bool& cancelled);
+// Ends the process group led by pid: SIGTERM, SIGKILL after `graceMs`
+// when pid has not ended by then; reaps pid. Its exit code.
+int EndChildGroup(pid_t pid, int graceMs = 1000);
 
 // Exit code for an interpreter that could not be started, as a POSIX shell
 // reports a command it cannot find.

@@ -2,7 +2,12 @@
 
 #include "config/Messages.h"
 #include "extern/ArchiveList.h"
+#include "config/Strings.h"
+#include "extern/ArchiveReaders.h"
 #include "extern/Archivers.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "extern/TempFiles.h"
 
 namespace nivra {
 namespace {
@@ -18,11 +23,21 @@ std::string ProgramOf(const std::string& command) {
     return command.substr(start, command.find(' ', start) - start);
 }
 
-std::string ExtractionFailure(const TExtractResult& r, const std::string& member) {
+std::string ExtractionFailure(const TExtractResult& r, const std::string& member, uint64_t size) {
     if (r.file.empty()) return Message(kMsgInvalidName);
     if (r.command.empty()) return "\x03No EXTRACT command for this archive";
-    if (r.exitCode != 0) return ArchiverFailureText(r.command, r.exitCode);
+    if (r.noRoom)
+        return "\x03" + member + " needs " + std::to_string(size) + " bytes,\r\x03more than is free in " +
+               TempDirectory();
+    if (r.cancelled) return "\x03" "Extraction cancelled:\r\x03" + r.command;
+    if (r.exitCode != 0) return ArchiverFailureText(r.command, r.exitCode, r.errorLines);
     return "\x03The archiver did not extract " + member + ":\r\x03" + r.command;
+}
+
+std::string ListingFailure(const TListResult& r) {
+    if (!r.readError.empty()) return "\x03" + r.readError;
+    if (r.cancelled) return "\x03" "Listing cancelled:\r\x03" + r.command;
+    return ArchiverFailureText(r.command, r.exitCode, r.errorLines);
 }
 
 class TChooser {
@@ -43,10 +58,10 @@ std::string TChooser::Extract(const std::string& path, const TDirEntry& member) 
     const int idx = ArchiverFor(path);
     const std::string command = ArcCommand(idx, TArcKind::Extract, path, member.name);
     ui_.BeginWait(kMsgExtracting, member.name, ProgramOf(command));
-    const TExtractResult r = ExtractMember(path, member.name);
+    const TExtractResult r = ExtractMember(path, member.name, member.size);
     ui_.EndWait();
     if (!r.ok) {
-        ui_.ShowError(ExtractionFailure(r, member.name));
+        ui_.ShowError(ExtractionFailure(r, member.name, member.size));
         return {};
     }
     if (ArchiverFor(r.file) < 0) return r.file;
@@ -60,11 +75,12 @@ std::string TChooser::Extract(const std::string& path, const TDirEntry& member) 
 std::string TChooser::Run(const std::string& path) {
     const int idx = ArchiverFor(path);
     if (idx < 0) return {};
-    ui_.BeginWait(kMsgReading, path, ProgramOf(ArcCommand(idx, TArcKind::List, path, "")));
+    ui_.BeginWait(kMsgReading, path,
+                  ListedWithoutCommand(path) ? std::string() : ProgramOf(ArcCommand(idx, TArcKind::List, path, "")));
     const TListResult listed = ListArchive(path);
     ui_.EndWait();
     if (listed.Failed()) {
-        ui_.ShowError(ArchiverFailureText(listed.command, listed.exitCode));
+        ui_.ShowError(ListingFailure(listed));
         return {};
     }
     members_ = listed.members;
@@ -91,5 +107,20 @@ std::string TChooser::Run(const std::string& path) {
 }  // namespace
 
 std::string ChooseFromArchive(const std::string& path, TArchiveUi& ui) { return TChooser(ui, 0).Run(path); }
+
+std::string UnconfiguredArchiveText(const std::string& path) {
+    if (ArchiverFor(path) >= 0) return {};
+    const std::string format = ArchiveFormatOf(path);
+    if (format.empty()) return {};
+    const std::string base = BaseName(SlashPath(path));
+    const std::size_t dot = base.rfind('.');
+    const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : UpCaseCopy(base.substr(dot));
+    const std::string section = std::string("[") + Profile().archiverSection + "]";
+    std::string text = "\x03" + base + " is a " + format + " archive,\r\x03";
+    text += ext.empty() ? "and no archiver is set up for names without an extension."
+                        : "and no archiver is set up for " + ext + " files.";
+    return text + "\r\x03" "Add a " + section + " section with EXT " + (ext.empty() ? "..." : ext) +
+           "\r\x03" "to the configuration file (see the sample).";
+}
 
 }  // namespace nivra

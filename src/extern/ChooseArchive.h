@@ -43,4 +43,9 @@ inline constexpr int kMaxArchiveNesting = 8;
 // command) and end in "" or, when the dialog was up, the dialog again.
 std::string ChooseFromArchive(const std::string& path, TArchiveUi& ui);
 
+// For a file that no archiver claims but that is an archive by its first
+// bytes: the error text saying that no archiver is set up for its
+// extension and where to set one up; "" otherwise (a list to open as it is).
+std::string UnconfiguredArchiveText(const std::string& path);
+
 }  // namespace nivra

@@ -4,8 +4,11 @@
 // dropped, so CR LF gives one line. A lone line feed ends a line too:
 // POSIX programs end their lines with LF alone, and read literally (line
 // feeds dropped) their whole output would run together into one line. A
-// line keeps at most kMaxLine characters; the rest up to its end is cut. An
-// empty line comes out as a single blank.
+// line is kept whole up to kMaxLine characters, far beyond any listing's or
+// message's (paths under a long TMPDIR run past 255): lines go to the output
+// file, which is read afterwards, and a cut there would lose names. Only a
+// runaway line without an end is cut there. An empty line comes out as a
+// single blank.
 
 #include <functional>
 #include <string>
@@ -15,7 +18,7 @@ namespace nivra {
 
 class TLineSplitter {
 public:
-    static constexpr size_t kMaxLine = 255;
+    static constexpr size_t kMaxLine = 1 << 20;
     using Sink = std::function<void(const std::string&)>;
 
     explicit TLineSplitter(Sink sink) : sink_(std::move(sink)) {}

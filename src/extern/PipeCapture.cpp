@@ -108,18 +108,29 @@ private:
 };
 
 // Reads until the child's end of the pipe is closed by everyone holding it.
-void Pump(int fd, TCaptureSink& sink) {
+constexpr int kCancelCheckMs = 50;
+
+bool Pump(int fd, TCaptureSink& sink, const std::function<bool()>& cancel) {
     TLineSplitter split([&](const std::string& line) { sink.Add(line); });
     char buf[4096];
+    bool cancelled = false;
+    // A child that writes without a pause is asked about too.
+    unsigned reads = 0;
     for (;;) {
         const int due = sink.PaintDue();
-        if (due >= 0) {
+        if (due >= 0 || cancel) {
             pollfd p{fd, POLLIN, 0};
-            const int ready = poll(&p, 1, due);
+            const int wait = due < 0 ? kCancelCheckMs : cancel ? std::min(due, kCancelCheckMs) : due;
+            const int ready = poll(&p, 1, wait);
+            if (cancel && (ready <= 0 || ++reads % 64 == 0) && cancel()) {
+                cancelled = true;
+                break;
+            }
             if (ready == 0) {
-                sink.Paint();
+                if (due >= 0 && sink.PaintDue() == 0) sink.Paint();
                 continue;
             }
+            if (ready < 0) continue;
         }
         const ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
@@ -129,6 +140,7 @@ void Pump(int fd, TCaptureSink& sink) {
     }
     split.Finish();
     sink.Paint();
+    return cancelled;
 }
 
 }  // namespace
@@ -151,8 +163,9 @@ TChildStart TChildIo::Start(const std::string& shell, const std::string& paramet
 int TChildIo::NullIfTerminal(int fd) const { return isatty(fd) ? null_ : -1; }
 
 int RunPiped(const std::string& shell, const std::string& parameters, const std::string& outputFile,
-             pid_t& pid) {
+             pid_t& pid, const std::function<bool()>& cancel, bool& cancelled) {
     pid = -1;
+    cancelled = false;
     TFd file(open(outputFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return kStartFailed;
@@ -167,7 +180,7 @@ int RunPiped(const std::string& shell, const std::string& parameters, const std:
     writeEnd.Close();
     if (pid < 0) return kStartFailed;
     TCaptureSink sink(file.Get());
-    Pump(readEnd.Get(), sink);
+    cancelled = Pump(readEnd.Get(), sink, cancel);
     return 0;
 }
 

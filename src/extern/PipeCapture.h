@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "extern/ChildProcess.h"
@@ -37,8 +38,11 @@ private:
 // window at the desktop's bottom (when there is a desktop) and to the end of
 // outputFile (created when missing; when it cannot be opened the lines are
 // only shown). Returns 0 with pid set once the child started, for
-// ChildExitCode to wait on; kStartFailed with pid -1 otherwise.
+// ChildExitCode to wait on; kStartFailed with pid -1 otherwise. While it
+// reads, `cancel` (when set) is asked a few times a second; when it answers
+// true the reading stops and `cancelled` is set, for the caller to end the
+// child's group.
 int RunPiped(const std::string& shell, const std::string& parameters, const std::string& outputFile,
-             pid_t& pid);
+             pid_t& pid, const std::function<bool()>& cancel, bool& cancelled);
 
 }  // namespace nivra

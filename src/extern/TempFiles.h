@@ -1,11 +1,16 @@
 #pragma once
 // The temporary directory (TEMP) and the list of temporary files.
 //
-// Without a configured TEMP the program uses a private directory, mode
-// 0700, made at start-up under $TMPDIR (or /tmp) and removed at exit with
-// everything in it: extracted lists, their index files, archivers' output.
-// A configured TEMP is used as written ("\" read as "/") and only the files
-// on the list are erased there.
+// Every temporary file lives in a directory of the program's own, mode
+// 0700, named "nivra-HOST.PID-XXXXXX": one made at start-up under $TMPDIR
+// (or /tmp), and one made under a configured [DIRECTORY] TEMP, which then
+// serves as TEMP. Nothing is ever written straight into a configured TEMP,
+// so a user's file there is never overwritten or removed, and two programs
+// sharing it never meet. At exit the directories go with everything in
+// them (extracted lists, their index files, archivers' output); the clean-up
+// also runs from exit(), so an end inside start-up leaves nothing behind.
+// A directory whose program is gone (same host, no such process) is removed
+// at the next start-up or reading of TEMP.
 //
 // Names that come out of archives become file names here only through
 // MemberFileName, so nothing an archive says can place a file outside TEMP.
@@ -18,16 +23,19 @@
 namespace nivra {
 
 // Start-up: an empty list and the private directory under `tmpdir`
-// ($TMPDIR when null or empty, then /tmp).
+// ($TMPDIR when null or empty, then /tmp), after removing the directories
+// of dead programs there.
 void InitTempFiles(const char* tmpdir = nullptr);
-// [DIRECTORY] TEMP of the latest reading: a value replaces the private
-// directory (a "/" appended when missing), none goes back to it.
+// [DIRECTORY] TEMP of the latest reading ("\" read as "/"): a private
+// directory is made under it (kept while the value stays the same) and
+// becomes TEMP; none, or one that cannot be made there, goes back to the
+// start-up directory.
 void SetConfiguredTemp(const std::optional<std::string>& value);
 
 // TEMP with its final "/"; empty when there is none (the private directory
 // could not be made).
 const std::string& TempDirectory();
-// The private directory ("" when none was made or it is gone).
+// The start-up private directory ("" when none was made or it is gone).
 const std::string& PrivateTempDirectory();
 
 // Remembers a file to erase at exit; each path is kept once.
@@ -35,7 +43,7 @@ void AddTempFile(const std::string& path);
 const std::vector<std::string>& TempFileList();
 bool IsTempFile(const std::string& path);
 // Erases every listed file (errors ignored), empties the list, and removes
-// the private directory with what is left in it.
+// the private directories with what is left in them.
 void DeleteTempFiles();
 
 // The file name a member is extracted to: its last path component ("/" and
@@ -44,8 +52,11 @@ void DeleteTempFiles();
 // control character anywhere.
 std::string MemberFileName(std::string_view member);
 
-// Makes a fresh directory "nivra-XXXXXX", mode 0700, under `base`; its path
+// Makes a fresh private directory, mode 0700, under `base`; its path
 // without a final "/", or "" on failure.
 std::string MakePrivateDirectory(std::string_view base);
+// Removes the private directories under `base` left by programs of this
+// host that are no longer running; the count removed.
+int RemoveAbandonedDirectories(std::string_view base);
 
 }  // namespace nivra

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "filelist/AreaTemplate.h"
@@ -75,7 +76,10 @@ uint32_t TemplatesCrc(const TAreaTemplates* templates) {
 }  // namespace
 
 TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates) {
-    const ParserSwitches& sw = GetParserSwitches();
+    return CurrentFingerprint(templates, GetParserSwitches());
+}
+
+TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates, const ParserSwitches& sw) {
     TIndexFingerprint f;
     f.Build = IsDosBuild() ? 1 : 2;
     f.Switches = static_cast<uint8_t>((sw.longNames ? 1 : 0) | (sw.shortAddress ? 2 : 0) | kLargeSizeRule);
@@ -101,6 +105,8 @@ bool ReadIndexFile(const std::string& path, std::vector<uint8_t>& data) {
     uint8_t buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
+        // A signal (a resize, the end asked of the program) is no error.
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return false;

@@ -17,6 +17,7 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "viewer/AddressHistory.h"
+#include "viewer/NodeInfo.h"
 
 namespace nivra {
 
@@ -34,6 +35,7 @@ const TRect kFromLabel(2, 2, 10, 3);
 const TRect kToInput(10, 4, 39, 5);
 const TRect kToLabel(2, 4, 10, 5);
 const TRect kToPicker(39, 4, 42, 5);
+const TRect kToBoard(10, 5, 43, 6);
 const TRect kFileInput(10, 6, 39, 7);
 const TRect kFileLabel(2, 6, 10, 7);
 const TRect kFileHistory(39, 6, 42, 7);
@@ -58,7 +60,13 @@ std::unique_ptr<TDialog> MakeEditFreqDialog(const TFreq& freq, TAddressList* add
     d->helpCtx = hcEditFreq;
     controls.From = d->Insert(std::make_unique<TInputLine>(kFromInput, kAddressLen));
     d->Insert(std::make_unique<TLabel>(kFromLabel, "F~r~om:", controls.From));
-    controls.To = d->Insert(std::make_unique<TInputLine>(kToInput, kAddressLen));
+    // With a nodelist, the board's line under its address, as it is typed.
+    std::unique_ptr<TNodeInfoText> board;
+    if (NodelistConfigured()) board = std::make_unique<TNodeInfoText>(kToBoard, false);
+    auto* to = d->Insert(std::make_unique<TAddressInputLine>(kToInput, kAddressLen, board.get()));
+    to->SetDefaults(freq.To);
+    if (board) d->Insert(std::move(board));
+    controls.To = to;
     d->Insert(std::make_unique<TLabel>(kToLabel, "~T~o:", controls.To));
     if (addresses && !addresses->Empty())
         d->Insert(std::make_unique<TAddressHistory>(kToPicker, controls.To, addresses));
@@ -72,7 +80,8 @@ std::unique_ptr<TDialog> MakeEditFreqDialog(const TFreq& freq, TAddressList* add
     d->Insert(std::make_unique<TButton>(kCancelButton, "Cancel", cmCancel, bfNormal));
 
     controls.From->SetText(FormatAddress(freq.From));
-    controls.To->SetText(FormatAddress(freq.To));
+    to->SetText(FormatAddress(freq.To));
+    to->Update();
     controls.File->SetText(freq.FileName);
     controls.Attr->value = freq.Attr & kEditedAttrMask;
     controls.From->Select();

@@ -1,6 +1,7 @@
 // Creation runs: every pending freq handed to the writer of the configured
 // mode, the busy check before outbound and external runs, the flag file.
 
+#include <map>
 #include <unordered_set>
 
 #include "config/Debug.h"
@@ -10,6 +11,7 @@
 #include "freqman/FreqOutput.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/MsgBox.h"
+#include "viewer/NodeInfo.h"
 #include "viewer/ProgressWindow.h"
 
 namespace nivra {
@@ -48,6 +50,22 @@ private:
     TProgressWindow* window_ = nullptr;
 };
 
+// The boards the operator keeps the freqs of pending after the nodelist
+// said they would not arrive (down, held, unreachable, no file requests):
+// asked once per board and run, by its printed address.
+std::unordered_set<std::string> BoardsKeptPending(const TFreqCollection& freqs) {
+    std::map<std::string, std::pair<FtnAddress, int>> boards;
+    for (int i = 0; i < freqs.Count(); ++i) {
+        auto& [address, count] = boards[FormatAddress(freqs.At(i)->To)];
+        address = freqs.At(i)->To;
+        ++count;
+    }
+    std::unordered_set<std::string> kept;
+    for (const auto& [key, board] : boards)
+        if (!NodelistAllowsFreqs(board.first, board.second)) kept.insert(key);
+    return kept;
+}
+
 }  // namespace
 
 bool TFreqManager::BusyCheck() {
@@ -68,6 +86,7 @@ bool TFreqManager::CreateFreqs() {
         cancelled_ = true;
         return false;
     }
+    const std::unordered_set<std::string> kept = BoardsKeptPending(freqs_);
     TCreateRun run = FreqOutput().Begin();
     const int count = freqs_.Count();
     // First to last, the order the operator tagged them in. The written
@@ -77,6 +96,7 @@ bool TFreqManager::CreateFreqs() {
         TRunProgress progress(count);
         for (int i = 0; i < count; ++i) {
             const TFreq& freq = *freqs_.At(i);
+            if (kept.count(FormatAddress(freq.To)) != 0) continue;
             DebugTrace(kCreateWhere, "create freq #" + std::to_string(i) + " total " + std::to_string(count) + "...");
             if (DoFreq(freq, run)) {
                 written.insert(&freq);
@@ -90,6 +110,8 @@ bool TFreqManager::CreateFreqs() {
     }
     closed_.Flush();
     freqs_.FreeIf([&](const TFreq& freq) { return written.count(&freq) != 0; });
+    // Freqs kept pending by the operator's own answer are no failure.
+    if (!kept.empty() && lastError_.empty()) cancelled_ = true;
     if (settings.FlagImm) TouchFlagFile();
     FreqOutput().End(run);
     DrawView();

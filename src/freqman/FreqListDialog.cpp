@@ -13,6 +13,7 @@
 #include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/ScrollBar.h"
+#include "viewer/NodeInfo.h"
 
 namespace nivra {
 
@@ -70,8 +71,22 @@ std::string TFreqListViewer::GetText(int32_t item, int maxLen) const {
     return row;
 }
 
+void TFreqListViewer::ShowBoardIn(TNodeInfoText* board) {
+    board_ = board;
+    ShowBoard();
+}
+
+void TFreqListViewer::ShowBoard() {
+    const TFreqCollection& freqs = manager_.Freqs();
+    if (board_ == nullptr) return;
+    const bool any = Focused >= 0 && Focused < freqs.Count();
+    const FtnAddress to = any ? freqs.At(Focused)->To : FtnAddress{};
+    board_->Show(any ? FormatAddress(to) : std::string(), to);
+}
+
 void TFreqListViewer::HandleEvent(TEvent& event) {
     TListBox::HandleEvent(event);
+    ShowBoard();
     if (event.what != evCommand) return;
     switch (event.message.command) {
         case cmFreqRemove: RemoveFocused(); break;
@@ -113,8 +128,13 @@ std::unique_ptr<TDialog> MakeFreqListDialog(TFreqManager& manager, int maxHeight
     d->options |= ofCentered;
     d->helpCtx = hcFreqList;
     d->Insert(std::make_unique<TStaticText>(TRect(3, 1, kWidth - 3, 2), kHeading));
-    auto* bar = d->Insert(std::make_unique<TScrollBar>(TRect(kWidth - 3, 2, kWidth - 2, h - 5)));
-    auto* list = d->Insert(std::make_unique<TFreqListViewer>(TRect(2, 2, kWidth - 3, h - 5), bar, manager));
+    // With a nodelist, the last row above the buttons names the focused
+    // freq's board.
+    const int boardRow = NodelistConfigured() ? 1 : 0;
+    auto* bar = d->Insert(std::make_unique<TScrollBar>(TRect(kWidth - 3, 2, kWidth - 2, h - 5 - boardRow)));
+    auto* list =
+        d->Insert(std::make_unique<TFreqListViewer>(TRect(2, 2, kWidth - 3, h - 5 - boardRow), bar, manager));
+    if (boardRow) list->ShowBoardIn(d->Insert(std::make_unique<TNodeInfoText>(TRect(3, h - 6, kWidth - 3, h - 5), false)));
     struct ButtonRow {
         const char* title;
         uint16_t command;

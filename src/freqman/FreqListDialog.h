@@ -10,6 +10,9 @@
 
 namespace nivra {
 
+class TNodeInfoText;
+
+
 class TDialog;
 class TFreqManager;
 
@@ -33,9 +36,13 @@ public:
     void RemoveFocused();
     void EditFocused();
     void AddManual();
+    // `board` shows the focused freq's board as the nodelist knows it.
+    void ShowBoardIn(TNodeInfoText* board);
 
 private:
+    void ShowBoard();
     TFreqManager& manager_;
+    TNodeInfoText* board_ = nullptr;
 };
 
 // The dialog over the manager's freqs: 70 wide, 19 high up to 12 freqs,

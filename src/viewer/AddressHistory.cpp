@@ -6,6 +6,7 @@
 #include "ftn/AddressList.h"
 #include "tui/controls/InputLine.h"
 #include "tui/core/Keys.h"
+#include "viewer/NodeInfo.h"
 
 namespace nivra {
 
@@ -15,9 +16,22 @@ TAddressHistoryViewer::TAddressHistoryViewer(const TRect& bounds, TScrollBar* aH
     Reload(addresses ? addresses->Count() : 0);
 }
 
+namespace {
+
+// Between an address and its nodelist name in the pick list; the selection
+// is the text before it.
+constexpr std::string_view kNameGap = "  ";
+
+std::string PickText(const FtnAddress& a) {
+    const std::string name = NodeSummaryLine(a);
+    return name.empty() ? FormatAddress(a) : FormatAddress(a) + std::string(kNameGap) + name;
+}
+
+}  // namespace
+
 std::string TAddressHistoryViewer::GetText(int32_t item, int maxLen) const {
     if (!addresses || item < 0 || item >= addresses->Count()) return {};
-    std::string text = FormatAddress(addresses->At(item));
+    std::string text = PickText(addresses->At(item));
     if (maxLen >= 0 && text.size() > static_cast<size_t>(maxLen)) text.resize(static_cast<size_t>(maxLen));
     return text;
 }
@@ -25,7 +39,7 @@ std::string TAddressHistoryViewer::GetText(int32_t item, int maxLen) const {
 int TAddressHistoryViewer::HistoryWidth() const {
     int width = 0;
     for (int i = 0; addresses && i < addresses->Count(); ++i)
-        width = std::max(width, static_cast<int>(FormatAddress(addresses->At(i)).size()));
+        width = std::max(width, static_cast<int>(PickText(addresses->At(i)).size()));
     return width;
 }
 
@@ -52,11 +66,19 @@ TAddressHistoryWindow::TAddressHistoryWindow(const TRect& bounds, TAddressList* 
           return std::make_unique<TAddressHistoryViewer>(r, h, v, addresses);
       }) {}
 
+std::string TAddressHistoryWindow::GetSelection() const {
+    const std::string text = THistoryWindow::GetSelection();
+    return text.substr(0, text.find(kNameGap));
+}
+
 TAddressHistory::TAddressHistory(const TRect& bounds, TInputLine* aLink, TAddressList* aAddresses)
     : THistory(bounds, aLink, 0), addresses(aAddresses) {}
 
 std::unique_ptr<THistoryWindow> TAddressHistory::InitHistoryWindow(const TRect& bounds) {
-    auto window = std::make_unique<TAddressHistoryWindow>(bounds, addresses);
+    TRect r = bounds;
+    // Rows with the boards' nodelist names take the dialog's width.
+    if (NodelistConfigured() && owner != nullptr) r.b.x = std::max(r.b.x, owner->size.x - 1);
+    auto window = std::make_unique<TAddressHistoryWindow>(r, addresses);
     window->helpCtx = link && link->helpCtx != hcNoContext ? link->helpCtx : uint16_t(hcAddressHistory);
     return window;
 }

@@ -38,6 +38,8 @@ private:
 class TAddressHistoryWindow : public THistoryWindow {
 public:
     TAddressHistoryWindow(const TRect& bounds, TAddressList* addresses);
+    // The address alone: a row may show the board's nodelist name after it.
+    std::string GetSelection() const override;
 };
 
 class TAddressHistory : public THistory {

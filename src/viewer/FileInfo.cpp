@@ -10,11 +10,13 @@
 #include "tui/core/Commands.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/Label.h"
+#include "tui/controls/StaticText.h"
 #include "tui/core/FormatStr.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "viewer/ListVie2.h"
+#include "viewer/NodeInfo.h"
 #include "viewer/ViewerSettings.h"
 
 namespace nivra {
@@ -93,13 +95,23 @@ std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d, int maxAkaLines
 std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
     // A board with many AKAs makes the dialog taller rather than writing
     // lines over the Close button and the frame.
-    const std::vector<TFileInfoLine> lines = FileInfoLines(data, AkaRoom());
-    const int height = std::max(kMinHeight, lines.back().Row + kRowsBelowAkas);
+    const int entryRows = int(data.NodeLines.size());
+    // The nodelist entry takes a blank row and its lines from the AKAs' room.
+    const std::vector<TFileInfoLine> lines =
+        FileInfoLines(data, std::max(1, AkaRoom() - (entryRows > 0 ? std::min(entryRows, 6) + 1 : 0)));
+    const int desk = std::max(kMinHeight, TProgram::deskTop ? TProgram::deskTop->size.y : kMinHeight);
+    const int entryTop = lines.back().Row + 2;
+    // Below the last line: the Close button's two rows and the frame.
+    const int shownRows = std::clamp(desk - entryTop - 3, 0, entryRows);
+    const int height =
+        std::max(kMinHeight, shownRows > 0 ? entryTop + shownRows + 3 : lines.back().Row + kRowsBelowAkas);
     auto d = std::make_unique<TDialog>(TRect(0, 0, 60, height), "Filelist info");
     d->options |= ofCentered;
     d->helpCtx = hcFileInfo;
     for (const TFileInfoLine& line : lines)
         d->Insert(std::make_unique<TLabel>(TRect(4, line.Row, 56, line.Row + 1), line.Text, nullptr));
+    for (int i = 0; i < shownRows; ++i)
+        d->Insert(std::make_unique<TStaticText>(TRect(4, entryTop + i, 58, entryTop + i + 1), data.NodeLines[size_t(i)]));
     d->Insert(std::make_unique<TButton>(TRect(20, height - 3, 40, height - 1), "Close", cmCancel, bfDefault));
     return d;
 }
@@ -123,8 +135,22 @@ void TFileListViewer::FileInfo() {
         // No more entries than lines, and a line count fits 32 bits.
         data.TotalFiles = static_cast<int32_t>(totals.Count);
     }
+    data.NodeLines = NodeEntryLines(Settings.To);
     auto dialog = CreateFileInfoDialog(data);
     ExecInDesktop(dialog.get());
+}
+
+FtnAddress TFileListViewer::NodeInfoAddress() const {
+    if (HasLine(Focused)) {
+        FtnAddress found = Settings.To;
+        int pos = 1;
+        if (ScanAddress(List->LineText(Focused), pos, found) != akNone) return found;
+    }
+    if (DfsMode && List && List->Areas.Count() > 0) {
+        const int32_t area = std::clamp(AreaOfLine(Focused), int32_t{0}, List->Areas.Count() - 1);
+        return List->Areas.At(area).Address;
+    }
+    return Settings.To;
 }
 
 }  // namespace nivra

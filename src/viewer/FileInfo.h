@@ -30,6 +30,8 @@ struct TFileInfoData {
     FtnAddress From;
     TCodePage CodePage = TCodePage::Cp866;  // the page the list is shown in
     bool PageGuessed = false;               // chosen by the guess (AUTO)
+    // The board's nodelist entry (NodeEntryLines); empty with no nodelist.
+    std::vector<std::string> NodeLines;
 };
 
 struct TFileInfoLine {
@@ -42,7 +44,9 @@ struct TFileInfoLine {
 std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& data, int maxAkaLines = 6);
 
 // The dialog, 60 x 20, centred, closed by its "Close" button; taller (up to
-// the desktop's height) when the AKA lines need it.
+// the desktop's height) when the AKA lines or the nodelist entry need it.
+// The entry's lines are plain text below the From address: nodelist text
+// may hold "~", which a label would take for a highlight.
 std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data);
 
 }  // namespace nivra

@@ -19,6 +19,7 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "viewer/AddressHistory.h"
+#include "viewer/NodeInfo.h"
 #include "viewer/NumInputLine.h"
 
 namespace nivra {
@@ -70,11 +71,21 @@ uint16_t ExecInDesktop(TView* dialog) {
 }
 
 std::unique_ptr<TDialog> CreateAddressDialog(const std::string& title, const std::string& label,
-                                             TAddressKind kind, TAddressList* addresses) {
-    auto d = std::make_unique<TDialog>(TRect(0, 2, 40, 11), title);
+                                             TAddressKind kind, TAddressList* addresses,
+                                             const FtnAddress& shortDefaults) {
+    // With a nodelist the board's name shows under the address as it is
+    // typed; without one the dialog is as it always was.
+    const bool showNode = kind == TAddressKind::To && NodelistConfigured();
+    const int extra = showNode ? 2 : 0;
+    auto d = std::make_unique<TDialog>(TRect(0, 2, showNode ? 60 : 40, 11 + extra), title);
     d->options |= ofCenterX;
     d->helpCtx = kind == TAddressKind::To ? hcToDialog : hcFromDialog;
-    auto* input = d->Insert(std::make_unique<TInputLine>(TRect(10, 2, 30, 3), static_cast<int>(kMaxAddressName)));
+    std::unique_ptr<TNodeInfoText> info;
+    if (showNode) info = std::make_unique<TNodeInfoText>(TRect(4, 4, 56, 5), false);
+    auto* input = d->Insert(
+        std::make_unique<TAddressInputLine>(TRect(10, 2, 30, 3), static_cast<int>(kMaxAddressName), info.get()));
+    input->SetDefaults(shortDefaults);
+    if (info) d->Insert(std::move(info));
     // A label draws its text one cell in: "~F~rom:" needs six cells where
     // "~T~o:" needs four. It grows up to the input line, never into it.
     const int labelEnd = std::clamp(4 + 1 + CStrLen(label), 8, 10);
@@ -84,8 +95,10 @@ std::unique_ptr<TDialog> CreateAddressDialog(const std::string& title, const std
         d->Insert(std::make_unique<TAddressHistory>(pick, input, addresses));
     else if (kind == TAddressKind::From)
         d->Insert(std::make_unique<THistory>(pick, input, kFromHistory));
-    d->Insert(std::make_unique<TButton>(TRect(5, 5, 17, 7), "~O~k", cmOK, bfDefault));
-    d->Insert(std::make_unique<TButton>(TRect(23, 5, 35, 7), "Cancel", cmCancel, bfNormal));
+    const int shift = showNode ? 10 : 0;
+    d->Insert(std::make_unique<TButton>(TRect(5 + shift, 5 + extra, 17 + shift, 7 + extra), "~O~k", cmOK, bfDefault));
+    d->Insert(
+        std::make_unique<TButton>(TRect(23 + shift, 5 + extra, 35 + shift, 7 + extra), "Cancel", cmCancel, bfNormal));
     input->Select();
     return d;
 }
@@ -93,7 +106,7 @@ std::unique_ptr<TDialog> CreateAddressDialog(const std::string& title, const std
 bool RunAddressDialog(const std::string& title, const std::string& label, FtnAddress& target,
                       TAddressKind kind, TAddressList* addresses, int32_t& addrIndex) {
     FtnAddress work = StartRecord(target, kind, addresses, addrIndex);
-    auto dialog = CreateAddressDialog(title, label, kind, addresses);
+    auto dialog = CreateAddressDialog(title, label, kind, addresses, work);
     dialog->SetDataRecord({FormatAddress(work)});
     if (ExecInDesktop(dialog.get()) == cmCancel) return false;
     TDataRecord data = dialog->DataRecord();
@@ -138,7 +151,7 @@ void TFileListViewer::AddressDialog(const std::string& title, const std::string&
 
 void TFileListViewer::SetTo() {
     AddressDialog("Set address To:", "~T~o:", Settings.To, TAddressKind::To);
-    SetWindowTitle(ShownFileName(ListName) + kTitleArrow + FormatAddress(Settings.To));
+    SetWindowTitle(ShownFileName(ListName) + kTitleArrow + FormatAddress(Settings.To) + NodeTitleName(Settings.To));
 }
 
 void TFileListViewer::SetFrom() {

@@ -26,9 +26,12 @@ inline constexpr uint8_t kFromHistory = 130;
 
 // The address dialog: one input line of up to 36 characters with `label`,
 // beside it the pick list of `addresses` (To, when not empty) or input
-// history 130 (From), "~O~k" and "Cancel".
+// history 130 (From), "~O~k" and "Cancel". For To, with a nodelist set up,
+// the nodelist's line for the typed address shows under it (a short form
+// filled from `shortDefaults`).
 std::unique_ptr<TDialog> CreateAddressDialog(const std::string& title, const std::string& label,
-                                             TAddressKind kind, TAddressList* addresses);
+                                             TAddressKind kind, TAddressList* addresses,
+                                             const FtnAddress& shortDefaults = {});
 
 // Runs the address dialog modally on the desktop over `target`. For To
 // with addresses, the dialog opens on the entry the list holds for the

@@ -18,7 +18,7 @@ TEST(AppMenuTest, TitlesItemsAndCommands) {
         std::vector<std::pair<const char*, uint16_t>> items;  // "" = separator
     };
     const Expect expected[] = {
-        {":))", {{"~A~bout", cmAbout}, {"Filelist ~i~nfo", cmFileInfo}, {"", 0}, {"~C~PS", cmSetCPS},
+        {":))", {{"~A~bout", cmAbout}, {"Filelist ~i~nfo", cmFileInfo}, {"~N~ode info", cmNodeInfo}, {"", 0}, {"~C~PS", cmSetCPS},
                  {"~T~o:", cmSetTo}, {"~F~rom:", cmSetFrom}}},
         {"~F~ile", {{"~O~pen", cmFileOpen}, {"Change ~d~ir", cmChangeDir}, {"~R~ead config", cmReadConfig},
                     {"", 0}, {"E~x~it", cmQuit}}},

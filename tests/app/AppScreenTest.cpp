@@ -39,6 +39,7 @@ TEST_F(AppFixture, OpenMenuGolden) {
                                                     "┌─────────────────┐░",
                                                     "│  About          │░",
                                                     "│  Filelist info  │░",
+                                                    "│  Node info      │░",
                                                     "├─────────────────┤░",
                                                     "│  CPS            │░",
                                                     "│  To:            │░",

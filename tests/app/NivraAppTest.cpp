@@ -171,6 +171,19 @@ TEST_F(AppFixture, OpenFileNames) {
     EXPECT_EQ(windows_[0], dir_.File(deep));
 }
 
+// A packed list named on the command line that gives nothing (its listing
+// fails, the operator leaves its chooser) brings up the dialog on its
+// directory, never on the archive's name taken for a mask.
+TEST_F(AppFixture, PackedListThatGivesNothingOpensTheDialogOnItsDirectory) {
+    ASSERT_TRUE(dir_.Write("lists/multi.zip", "PK"));
+    WriteConfig("[ARCHIVER]\nEXT .ZIP\nLIST \"exit 3\"\n");
+    TNivraApp& app = Start();
+    app.OpenCommandLine({dir_.File("lists/multi.zip")});
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_EQ(dialogs_[0], dir_.File("lists") + "/*.*");
+    EXPECT_TRUE(windows_.empty());
+}
+
 TEST_F(AppFixture, CommandLineLists) {
     TNivraApp& app = Start();
     app.OpenCommandLine({"/D", "ONE.TXT", "/Cx.cfg", "TWO.TXT"});

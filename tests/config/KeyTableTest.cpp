@@ -33,7 +33,7 @@ TEST(KeyTableTest, SortedAndFirstBindingWins) {
 
 TEST(KeyTableTest, VocabulariesAndDefaults) {
     ASSERT_EQ(KeyNames().size(), 174u);
-    ASSERT_EQ(CommandNames().size(), 41u);
+    ASSERT_EQ(CommandNames().size(), 42u);
     std::set<std::string> names;
     for (const KeyName& k : KeyNames()) names.insert(k.name);
     EXPECT_EQ(names.size(), 174u);  // no duplicates
@@ -53,6 +53,7 @@ TEST(KeyTableTest, VocabulariesAndDefaults) {
     EXPECT_EQ(CommandCodeByName("HELP"), cmContextHelp);
     EXPECT_EQ(CommandCodeByName("END"), cmEnd);
     EXPECT_EQ(CommandCodeByName("SEARCHALL"), cmSearchAll);
+    EXPECT_EQ(CommandCodeByName("NODEINFO"), cmNodeInfo);
     EXPECT_EQ(CommandCodeByName("exit"), 0);  // callers upper-case first
 
     const KeyTable main = CreateKeyTable(MainDefaultKeys());

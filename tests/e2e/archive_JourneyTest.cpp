@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -164,6 +170,103 @@ TEST(ArchiveJourney, MissingArchiverIsNamedAndTheProgramGoesOn) {
     s.SendKeys({"Escape"});
     s.SendKeys({"M-x"});
     ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+// True once pid has ended (gone, or a zombie nobody reaped yet), waiting
+// up to three seconds.
+bool EndsSoon(long pid) {
+    if (pid <= 0) return false;
+    for (int i = 0; i < 300; ++i, usleep(10000)) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.find(") Z") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// With TEMP set and an index kept, a packed list's member and its index
+// are made in the program's own directory there; at exit TEMP is as it was,
+// the user's file of the member's name untouched.
+TEST(ArchiveJourney, ConfiguredTempIsLeftAsItWasFound) {
+    SKIP_WITHOUT_TOOLS();
+    Fixture f;
+    ASSERT_TRUE(f.ok);
+    f.dir.Write("keep/Board-Files-Of-December.txt", "mine\n");
+    const std::string cfg = f.dir.Read("nivra.cfg");
+    f.dir.Write("nivra.cfg", cfg + "[DIRECTORY]\nTEMP " + f.dir.File("keep") + "\n[FREQ]\nCREATEINDEX YES\n");
+    TmuxSession s(BuiltFile("nivra") + " one.zip", f.Options());
+    ASSERT_TRUE(s.Started());
+    AnswerTheOpeningBoxes(s);
+    ASSERT_TRUE(s.WaitForText("ONE3.ZIP")) << s.Screen();
+    EXPECT_EQ(1, PrivateDirs(f.dir.File("keep")));
+    s.SendKeys({"M-x"});
+    ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(f.dir.File("keep")))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Board-Files-Of-December.txt"});
+    EXPECT_EQ("mine\n", f.dir.Read("keep/Board-Files-Of-December.txt"));
+}
+
+// A hung archiver: Esc ends it (and what it started), and an end asked of
+// the program while one runs leaves nothing running behind it.
+TEST(ArchiveJourney, HungArchiverIsCancelledByEscAndNeverOutlivesTheProgram) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    dir.Write("nivra.cfg", "[ARCHIVER]\nEXT .ZIP\nLIST \"sleep 30 & echo $! > sleeper.pid; wait\"\n");
+    dir.Write("x.zip", "not really");
+    dir.Write("tmp/.keep", "");
+    TmuxSession s(BuiltFile("nivra") + " x.zip", {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Reading archive")) << s.Screen();
+    s.SendKeys({"Escape"});
+    ASSERT_TRUE(s.WaitForText("Listing cancelled")) << s.Screen();
+    EXPECT_TRUE(EndsSoon(std::stol("0" + dir.Read("sleeper.pid"))));
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("Open a File")) << s.Screen();
+    // Open it again and end the program meanwhile.
+    ASSERT_TRUE(dir.Write("sleeper.pid", ""));
+    s.SendLiteral("x.zip");
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("Reading archive")) << s.Screen();
+    for (int i = 0; i < 100 && dir.Read("sleeper.pid").empty(); ++i) usleep(20000);
+    const long sleeper = std::stol("0" + dir.Read("sleeper.pid"));
+    ASSERT_GT(sleeper, 0);
+    ASSERT_EQ(0, kill(s.ProgramPid(), SIGTERM));
+    ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+    EXPECT_TRUE(EndsSoon(sleeper));
+    EXPECT_EQ(0, PrivateDirs(dir.File("tmp")));
+}
+
+// Keys typed while an archiver runs are kept for what comes up next: here
+// Down and Enter typed during the listing choose the second member.
+TEST(ArchiveJourney, KeysTypedWhileTheArchiverRunsAreKept) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    dir.Write("nivra.cfg", "[ARCHIVER]\nEXT .PAK\nLIST \"sleep 1; echo a.txt; echo b.txt\"\n"
+                           "EXTRACT \"echo Files of board ~F > ~T/~F\"\n");
+    dir.Write("x.pak", "not really");
+    dir.Write("tmp/.keep", "");
+    TmuxSession s(BuiltFile("nivra") + " x.pak", {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Reading archive")) << s.Screen();
+    s.SendKeys({"Down", "Enter"});
+    ASSERT_TRUE(s.WaitForText("Files of board b.txt")) << s.Screen();
+    ASSERT_EQ(0, kill(s.ProgramPid(), SIGTERM));
+    ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+// A terminal the program cannot use ends it inside start-up: the
+// directory made by then goes all the same.
+TEST(ArchiveJourney, AnUnusableTerminalLeavesNoTemporaryDirectory) {
+    TempDir dir;
+    dir.Write("tmp/.keep", "");
+    const std::string command = "cd '" + dir.Path() + "' && TMPDIR='" + dir.File("tmp") + "' TERM=dumb '" +
+                                BuiltFile("nivra") + "' </dev/null >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_EQ(0, PrivateDirs(dir.File("tmp")));
 }
 
 }  // namespace

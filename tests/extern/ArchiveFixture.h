@@ -5,9 +5,11 @@
 // directory, and the archive state (table, TEMP, list) reset around each
 // test.
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -118,13 +120,14 @@ inline std::string MakeRar(const std::vector<Member>& members) {
 }
 
 // An ARJ header: id, basic size, the basic header, its CRC, no extended
-// header.
-inline std::string ArjHeader(uint8_t fileType, const Member& m, uint32_t packed) {
+// header. Host OS 0 (MS-DOS) stores a DOS date and time, 2 (Unix) Unix
+// seconds.
+inline std::string ArjHeader(uint8_t fileType, const Member& m, uint32_t packed, uint8_t hostOs = 0) {
     std::string b;
     b += static_cast<char>(30);  // first header size
     b += static_cast<char>(11);  // archiver version
     b += static_cast<char>(1);   // minimum version
-    b += static_cast<char>(2);   // host OS: Unix
+    b += static_cast<char>(hostOs);
     b += '\0';                   // flags
     b += '\0';                   // method: stored
     b += static_cast<char>(fileType);
@@ -148,12 +151,24 @@ inline std::string ArjHeader(uint8_t fileType, const Member& m, uint32_t packed)
     return out;
 }
 
-inline std::string MakeArj(const std::vector<Member>& members, const std::string& prefix = "") {
-    std::string out = prefix + ArjHeader(2, {"main.arj", ""}, 0);
-    for (const Member& m : members) out += ArjHeader(0, m, static_cast<uint32_t>(m.data.size())) + m.data;
+inline std::string MakeArj(const std::vector<Member>& members, const std::string& prefix = "", uint8_t hostOs = 0) {
+    std::string out = prefix + ArjHeader(2, {"main.arj", ""}, 0, hostOs);
+    for (const Member& m : members) out += ArjHeader(0, m, static_cast<uint32_t>(m.data.size()), hostOs) + m.data;
     Put16(out, 0xEA60);
     Put16(out, 0);
     return out;
+}
+
+// The names in a directory, sorted, without "." and "..".
+inline std::vector<std::string> DirEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // True when `program` can be run.

@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,52 @@ TEST_F(ChildRunTest, ChildrenInheritOnlyTheirStandardDescriptors) {
         EXPECT_EQ(std::count(fds.begin(), fds.end(), '\n'), 4) << fds;
     }
     close(held);
+}
+
+}  // namespace
+}  // namespace nivra::externtest
+
+namespace nivra::externtest {
+namespace {
+
+// A process that has ended (gone, or a zombie no one has reaped yet).
+bool Ended(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t paren = line.rfind(')');
+    return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'Z';
+}
+
+bool EndsSoon(long pid) {
+    for (int i = 0; i < 300 && !Ended(pid); ++i) usleep(10000);
+    return Ended(pid);
+}
+
+// A hung archiver is ended with everything it started once the cancel
+// check says so (Esc, the program asked to end); in the DOS build only the
+// end of the program does it (Ctrl+C is the child's there).
+TEST_F(ChildRunTest, CancelEndsTheChildAndWhatItStarted) {
+    const std::string pidFile = File("sleeper.pid");
+    const std::string command = "sleep 30 & echo $! > " + ShellQuote(pidFile) + "; wait";
+    for (const Capture& run : {Capture{BuildKind::Os2, TCapture::Redirect}, Capture{BuildKind::Os2, TCapture::Pipe}}) {
+        SCOPED_TRACE(Trace(run));
+        int asked = 0;
+        SetChildCancelCheck([&] { return ++asked > 20 && ::access(pidFile.c_str(), F_OK) == 0; });
+        Run(run.kind, command, File("out.txt"), run.capture);
+        EXPECT_TRUE(ChildCancelled());
+        EXPECT_NE(0, ChildExitCode());
+        SetChildCancelCheck({});
+        std::ifstream in(pidFile);
+        long sleeper = 0;
+        ASSERT_TRUE(in >> sleeper);
+        EXPECT_TRUE(EndsSoon(sleeper));
+        ::unlink(pidFile.c_str());
+        // The next child is not taken for cancelled.
+        Run(run.kind, "true", File("out.txt"), run.capture);
+        EXPECT_FALSE(ChildCancelled());
+        EXPECT_EQ(0, ChildExitCode());
+    }
 }
 
 }  // namespace

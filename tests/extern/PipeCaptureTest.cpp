@@ -43,7 +43,7 @@ TEST(LineSplitter, CutsAtEveryLineEndOnce) {
         {"last", {"last"}},                      // unfinished at the end: kept
         {"a\r\nlast", {"a", "last"}},
         {"", {}},
-        {longLine + "\r\nb\r\n", {std::string(255, 'x'), "b"}},  // at most 255 characters
+        {longLine + "\r\nb\r\n", {longLine, "b"}},  // long lines are kept whole
         {"\t\x1b[1m\xd0\x96\r\n", {"\t\x1b[1m\xd0\x96"}},        // other bytes pass as they are
     };
     for (const auto& c : cases) {

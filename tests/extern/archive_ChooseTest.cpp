@@ -3,6 +3,7 @@
 // show, names that must not leave TEMP, and the temporary files at exit.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <deque>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include "ArchiveFixture.h"
 #include "extern/ArchiveList.h"
 #include "extern/ChooseArchive.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
 
 namespace nivra::archivetest {
 namespace {
@@ -69,6 +72,13 @@ TEST_F(ChooseTest, OneMemberIsExtractedWithoutTheDialog) {
     EXPECT_EQ(TempDirectory() + "Files-Of-The-Board.TXT", got);
     EXPECT_EQ("list\n", Read(got));
     EXPECT_EQ((std::vector<std::string>{"wait 9 one.zip ()", "wait 10 Files-Of-The-Board.TXT (unzip)"}), ui.shown);
+
+    // A list command is not run for a ZIP the program reads itself, and the
+    // wait window does not claim it is.
+    SetArchivers({{".ZIP", "unzip -l ~A", 31, "unzip -o -j -qq ~A ~F -d ~T", "---------  ----------", "---------"}});
+    ui.shown.clear();
+    EXPECT_FALSE(ChooseFromArchive(Zip("two.zip", {{"list.txt", "l\n"}}), ui).empty());
+    EXPECT_EQ((std::vector<std::string>{"wait 9 two.zip ()", "wait 10 list.txt (unzip)"}), ui.shown);
     EXPECT_TRUE(IsTempFile(got));
     EXPECT_TRUE(IsTempFile(TempDirectory() + kExtractOutputName));
 }
@@ -132,8 +142,10 @@ TEST_F(ChooseTest, SelfContainingArchiveStopsAtTheNestingLimit) {
 }
 
 TEST_F(ChooseTest, MissingOrFailingArchiverIsNamedAndNothingOpens) {
+    // Not a ZIP inside, so the list command is what lists it.
     SetArchivers({{".ZIP", "no-such-archiver-q7 -l ~A", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
-    EXPECT_EQ("", ChooseFromArchive(Zip("a.zip", {{"a.txt", "a"}}), ui));
+    ASSERT_TRUE(Write("a.zip", "not a zip inside"));
+    EXPECT_EQ("", ChooseFromArchive(Path("a.zip"), ui));
     ASSERT_EQ(2u, ui.shown.size());
     EXPECT_EQ("wait 9 a.zip (no-such-archiver-q7)", ui.shown[0]);
     EXPECT_NE(std::string::npos, ui.shown[1].find("not found"));
@@ -172,7 +184,9 @@ TEST_F(ChooseTest, HostileMemberNamesNeverLeaveTemp) {
     for (const TDirEntry& m : listed.members) {
         SCOPED_TRACE(m.name);
         const TExtractResult r = ExtractMember(zip, m.name);
-        EXPECT_TRUE(r.ok);
+        // unzip warns (exit 1) when it strips an absolute path, and any
+        // non-zero exit is a failed extraction whose file is removed.
+        EXPECT_TRUE(r.ok || (r.exitCode == 1 && ::access(r.file.c_str(), F_OK) != 0)) << r.exitCode;
         EXPECT_EQ(TempDirectory(), r.file.substr(0, TempDirectory().size()));
         EXPECT_EQ(std::string::npos, r.file.find('/', TempDirectory().size()));
     }
@@ -202,16 +216,16 @@ TEST_F(ChooseTest, TemporaryFilesAreGoneAfterDeleteTempFiles) {
     EXPECT_NE(0, ::access(privateDir.c_str(), F_OK));
     EXPECT_TRUE(TempFileList().empty());
 
-    // A configured TEMP: only the listed files go.
+    // A configured TEMP: the program works in a directory of its own there,
+    // and TEMP is left as it was found.
     InitTempFiles(dir_.Path().c_str());
     Configure("[DIRECTORY]\nTEMP " + Path("keep") + "\n");
     SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
     const std::string again = ChooseFromArchive(Zip("two.zip", {{"list.txt", "l"}}), ui);
-    EXPECT_EQ(Path("keep") + "/list.txt", again);
+    EXPECT_EQ(TempDirectory() + "list.txt", again);
+    EXPECT_EQ(Path("keep") + "/", DirPart(TempDirectory().substr(0, TempDirectory().size() - 1)));
     DeleteTempFiles();
-    EXPECT_FALSE(dir_.Exists("keep/list.txt"));
-    EXPECT_FALSE(dir_.Exists("keep/$$$$$$$$.EXT"));
-    EXPECT_TRUE(dir_.Exists("keep/mine.txt"));
+    EXPECT_EQ(std::vector<std::string>{"mine.txt"}, DirEntries(Path("keep")));
 }
 
 // A file left by an earlier extraction is not taken for this one's.
@@ -220,6 +234,121 @@ TEST_F(ChooseTest, StaleFileFromAnEarlierArchiveIsNotOpened) {
     SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A nothing-like-it -d ~T"}});
     ui.shown.clear();
     EXPECT_EQ("", ChooseFromArchive(Zip("two.zip", {{"list.txt", "new"}}), ui));
+}
+
+
+// An archiver that fails part way (a full disk: unzip 50, 7z 2) must not
+// leave a part of the list to be opened as if it were whole; what it said
+// on standard error is shown, in both builds and through the pipe window.
+TEST_F(ChooseTest, FailedExtractionRemovesThePartAndShowsTheArchiversWords) {
+    const std::string zip = Zip("a.zip", {{"a.txt", "a"}, {"b.txt", "b"}});
+    const std::string failing = "printf part > ~T/a.txt; echo 'write error (disk full?)' >&2; exit 50";
+    struct Case {
+        const char* what;
+        BuildKind build;
+        bool pipe;
+    };
+    for (const Case c : {Case{"os2", BuildKind::Os2, false}, Case{"os2 pipe", BuildKind::Os2, true},
+                         Case{"dos", BuildKind::Dos, false}}) {
+        SCOPED_TRACE(c.what);
+        ScopedBuildProfile build(c.build);
+        Configure(c.pipe ? "[FREQ]\nEXECPIPE YES\n" : "");
+        SetArchivers({{".ZIP", "", 1, failing}});
+        const TExtractResult r = ExtractMember(zip, "a.txt");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(50, r.exitCode);
+        EXPECT_NE(0, ::access(r.file.c_str(), F_OK));
+        EXPECT_EQ("write error (disk full?)", r.errorLines);
+
+        ui.shown.clear();
+        ui.answers = {std::string("a.txt")};
+        EXPECT_EQ("", ChooseFromArchive(zip, ui));
+        ASSERT_EQ(5u, ui.shown.size());
+        EXPECT_NE(std::string::npos, ui.shown[3].find("exit code 50"));
+        EXPECT_NE(std::string::npos, ui.shown[3].find("\rwrite error (disk full?)"));
+    }
+}
+
+// A member larger than TEMP's free space is refused before anything runs:
+// a small archive must not fill the disk.
+TEST_F(ChooseTest, MemberLargerThanTheFreeSpaceIsRefused) {
+    SetArchivers({{".ZIP", "", 1, "touch ~T/ran; unzip -o -j -qq ~A ~F -d ~T"}});
+    const std::string zip = Zip("big.zip", {{"huge.txt", "h"}, {"b.txt", "b"}});
+    const TExtractResult r = ExtractMember(zip, "huge.txt", uint64_t{1} << 62);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.noRoom);
+    EXPECT_NE(0, ::access((TempDirectory() + "ran").c_str(), F_OK));
+    EXPECT_TRUE(ExtractMember(zip, "b.txt", 1).ok);
+}
+
+// Archivers never read the terminal: standard input is /dev/null in the
+// DOS build too, where the child otherwise has the terminal.
+TEST_F(ChooseTest, ArchiversReadNothing) {
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    const int savedIn = dup(0);
+    dup2(ends[0], 0);
+    ASSERT_GT(::write(ends[1], "y\n", 2), 0);
+    for (const BuildKind build : {BuildKind::Os2, BuildKind::Dos}) {
+        ScopedBuildProfile scoped(build);
+        SetArchivers({{".ZIP", "", 1, "if read answer; then echo \"$answer\" > ~T/a.txt; fi"}});
+        const TExtractResult r = ExtractMember(Zip("a.zip", {{"a.txt", "a"}}), "a.txt");
+        EXPECT_FALSE(r.ok) << (build == BuildKind::Dos ? "dos" : "os2");
+    }
+    dup2(savedIn, 0);
+    close(savedIn);
+    close(ends[0]);
+    close(ends[1]);
+}
+
+// A listing that cannot be read is a failure, never an empty archive.
+TEST_F(ChooseTest, UnreadableListingIsAFailure) {
+    SetArchivers({{".ZIP", "rm -f ~T/'$$$$$$$$.LST'; mkdir ~T/'$$$$$$$$.LST'", 1, ""}});
+    ASSERT_TRUE(Write("a.zip", "not a zip inside"));
+    const TListResult r = ListArchive(Path("a.zip"));
+    EXPECT_TRUE(r.Failed());
+    EXPECT_NE(std::string::npos, r.readError.find("Cannot read")) << r.readError;
+    ::rmdir((TempDirectory() + "$$$$$$$$.LST").c_str());
+}
+
+}  // namespace
+}  // namespace nivra::archivetest
+
+namespace nivra::archivetest {
+namespace {
+
+// An archive no archiver is set up for is named as such, never opened as a
+// list of garbage; a list is a list whatever its name.
+TEST_F(ArchiveFixture, ArchiveWithoutAnArchiverIsNamed) {
+    SetArchivers({{".ARJ"}});
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;  // "" for a list to open as it is
+    } cases[] = {
+        {"FILES.ZIP", MakeZip({{"a.txt", "a"}}), "ZIP archive,\r\x03" "and no archiver is set up for .ZIP files."},
+        {"files.rar", MakeRar({{"a.txt", "a"}}), "no archiver is set up for .RAR files"},
+        {"LIST.7Z", std::string("7z\xBC\xAF\x27\x1C\0\4", 8), "7Z archive"},
+        {"nodelist.gz", std::string("\x1F\x8B\x08\0\0\0\0\0", 8), "GZIP archive"},
+        {"FILES", MakeZip({{"a.txt", "a"}}), "names without an extension"},
+        {"FILES.TXT", "Area: TEST\nFILE.ZIP  10K 01-01-97 A file\n", ""},
+        {"PK.TXT", "PK is what it says\n", ""},
+        // Claimed by an archiver: the chooser's business.
+        {"A.ARJ", MakeArj({{"a.txt", "a"}}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Write(c.name, c.bytes));
+        const std::string text = UnconfiguredArchiveText(Path(c.name));
+        if (*c.says == '\0') {
+            EXPECT_EQ("", text);
+            continue;
+        }
+        EXPECT_NE(std::string::npos, text.find(c.says)) << text;
+        EXPECT_NE(std::string::npos, text.find("Add a [ARCHIVER] section")) << text;
+    }
+    ScopedBuildProfile dos(BuildKind::Dos);
+    EXPECT_NE(std::string::npos, UnconfiguredArchiveText(Path("FILES.ZIP")).find("[DOSARCHIVER]"));
 }
 
 }  // namespace

@@ -73,17 +73,24 @@ TEST(ArchiveListOutput, MemberLinesColumnsAndMarkers) {
         std::string text;
         std::vector<std::string> expected;
     } cases[] = {
-        {"no markers: every line from column 1", 1, "", "", "a.txt\nB.TXT 12\n\n  \nlast", {"a.txt", "B.TXT", "last"}},
-        {"a column, short lines give nothing", 5, "", "", "1234name.txt rest\n123\n    \r\n1234x\r\n",
+        {"no markers: every line from column 1", 1, "", "", "a.txt\nB.TXT  12\n\n  \nlast", {"a.txt", "B.TXT", "last"}},
+        {"a column, short lines give nothing", 5, "", "", "1234name.txt  rest\n123\n    \r\n1234x\r\n",
          {"name.txt", "x"}},
         {"between the markers only", 1, "----", "====",
-         "head\n---- --\none.txt\ntwo.txt 5\n====\nthree.txt\n", {"one.txt", "two.txt"}},
+         "head\n---- --\none.txt\ntwo.txt   5\n====\nthree.txt\n", {"one.txt", "two.txt"}},
         {"a marker twice gives both stretches", 1, "--", "==", "--\na\n==\nb\n--\nc\n", {"a", "c"}},
-        {"the same text begins and ends", 3, "---", "---", "x\n---\n  long-member-name-of-30-chars.txt 9\n  ---\n",
+        {"the same text begins and ends", 3, "---", "---", "x\n---\n  long-member-name-of-30-chars.txt  9\n  ---\n",
          {"long-member-name-of-30-chars.txt"}},
         {"no end marker: to the end", 1, "BEGIN", "", "x\nBEGIN here\nm1\nm2\n", {"m1", "m2"}},
         {"case and bytes kept", 1, "", "", "MiXeD.Txt\n\x8F\xE0\xA8.txt\n", {"MiXeD.Txt", "\x8F\xE0\xA8.txt"}},
         {"a tab ends a name", 1, "", "", "tab.txt\tx\n", {"tab.txt"}},
+        // Columns stand two blanks or more apart; one blank is a name's.
+        {"blanks inside a name, the name last", 3, "", "", "  sp ace.txt\n  two  blanks\n  end blank \n",
+         {"sp ace.txt", "two", "end blank"}},
+        {"the real 7z's listing", 54, "", "",
+         "2027-01-04 04:16:53 ....A            4           13  *.txt\n"
+         "2027-01-04 04:16:53 ....A            2               sp ace.txt\n",
+         {"*.txt", "sp ace.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,7 +125,8 @@ TEST_F(ArchiveTable, TableFromTheSectionsOfTheLatestReading) {
     EXPECT_EQ("", t[2].ListCmd);
     EXPECT_EQ(".X17", t[20].Ext);
     EXPECT_EQ("/opt/arc/", ArcPath());
-    EXPECT_EQ(Path("t") + "/", TempDirectory());
+    // A TEMP that is not there is not made: the start-up directory serves.
+    EXPECT_EQ(PrivateTempDirectory(), TempDirectory());
     EXPECT_TRUE(ArchiverPipe());
 
     // A second reading: the first section lost its keys; nothing of the
@@ -272,6 +280,63 @@ TEST_F(ArchiveTable, SampleSectionsWorkWithTheRealArchivers) {
             ::unlink(got.file.c_str());
         }
     }
+}
+
+}  // namespace
+}  // namespace nivra::archivetest
+
+namespace nivra::archivetest {
+namespace {
+
+// Names with blanks and pattern characters, through the sample's sections
+// and the real archivers: the chooser offers them whole and extraction
+// takes exactly the member chosen, nothing more (unzip and 7z take "*.txt"
+// for a pattern unless told otherwise).
+TEST_F(ArchiveTable, MemberNamesArePlainNamesForTheRealArchivers) {
+    // In the chooser's order: by name ignoring case.
+    const std::vector<std::string> names = {"*.txt", "a.txt", "sp ace.txt", "[a].txt"};
+    const RealCase cases[] = {
+        {".zip", "unzip", "zip -q x.zip '*.txt' a.txt '[a].txt' 'sp ace.txt'", ""},
+        {".7z", "7z", "7z a -bd x.7z '*.txt' a.txt '[a].txt' 'sp ace.txt'", ""},
+    };
+    Configure(SampleConfig());
+    for (const RealCase& c : cases) {
+        SCOPED_TRACE(c.ext);
+        if (!Have(c.program) || (std::string(c.ext) == ".zip" && !Have("zip"))) continue;
+        const std::string work = Path(std::string("n") + c.ext);
+        for (const std::string& n : names) ASSERT_TRUE(Write(work.substr(dir_.Path().size() + 1) + "/" + n, n));
+        ASSERT_TRUE(Sh(work, c.maker));
+        const std::string archive = work + "/x" + c.ext;
+        const TListResult listed = ListArchive(archive);
+        ASSERT_EQ(names, Names(listed.members));
+        for (const std::string& n : names) {
+            SCOPED_TRACE(n);
+            const TExtractResult got = ExtractMember(archive, n);
+            ASSERT_TRUE(got.ok) << got.command << " exit " << got.exitCode;
+            EXPECT_EQ(n, dir_.Read(got.file.substr(dir_.Path().size() + 1)));
+            std::vector<std::string> extracted;
+            for (const std::string& e : DirEntries(TempDirectory()))
+                if (e.rfind("$$$$$$$$.", 0) != 0) extracted.push_back(e);
+            EXPECT_EQ(std::vector<std::string>{n}, extracted);
+            ::unlink(got.file.c_str());
+        }
+    }
+}
+
+// A ZIP member whose size takes ten digits shifts unzip's name column;
+// the names come from the archive itself, whatever its LIST says.
+TEST_F(ArchiveTable, NamesOfZipMembersDoNotDependOnTheListColumns) {
+    Configure(SampleConfig());
+    std::string zip = MakeZip({{"big list.txt", "b"}, {"small.txt", "s"}});
+    // The first central header's uncompressed size: 4 000 000 000.
+    const std::size_t central = zip.find(std::string("PK\x01\x02", 4));
+    const uint32_t big = 4000000000u;
+    for (int i = 0; i < 4; ++i) zip[central + 24 + i] = static_cast<char>((big >> (8 * i)) & 0xFF);
+    ASSERT_TRUE(Write("big.zip", zip));
+    const TListResult listed = ListArchive(Path("big.zip"));
+    EXPECT_EQ((std::vector<std::string>{"big list.txt", "small.txt"}), Names(listed.members));
+    ASSERT_EQ(2u, listed.members.size());
+    EXPECT_EQ(big, static_cast<uint64_t>(listed.members[0].size));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "ArchiveFixture.h"
 #include "extern/ArchiveReaders.h"
+#include "platform/DosTime.h"
 
 namespace nivra::archivetest {
 namespace {
@@ -80,6 +81,49 @@ TEST_F(RealArchives, ArjMadeByArj) {
     EXPECT_EQ((std::vector<std::string>{"files.txt", "sub/inner.txt", kLong}), Names(several));
     EXPECT_EQ(7, several[1].size);
     EXPECT_EQ((std::vector<std::string>{"several.arj"}), Names(ReadArjMembers(TFileSource(Work() + "/nested.arj"))));
+}
+
+// The real arj on this host stamps Unix seconds: the date shown must be
+// the file's, in the DOS form every member carries.
+TEST_F(RealArchives, ArjMadeOnUnixHasTheFilesDate) {
+    if (!Have("arj")) GTEST_SKIP() << "arj not installed";
+    ASSERT_TRUE(Sh(Work(), "touch -d '2027-01-04 10:20:30' files.txt && arj a one.arj files.txt"));
+    const auto one = ReadArjMembers(TFileSource(Work() + "/one.arj"));
+    ASSERT_EQ(1u, one.size());
+    struct tm t {};
+    t.tm_year = 2027 - 1900;
+    t.tm_mon = 0;
+    t.tm_mday = 4;
+    t.tm_hour = 10;
+    t.tm_min = 20;
+    t.tm_sec = 30;
+    t.tm_isdst = -1;
+    EXPECT_EQ(PackDosDateTime(mktime(&t)), one[0].time);
+    // A DOS archive's stamp is taken as it is.
+    const std::string dos = MakeArj({{"a.txt", "a", 0x5A2D3000}});
+    EXPECT_EQ(0x5A2D3000u, ReadBytes(ReadArjMembers, dos).at(0).time);
+    const std::string unix = MakeArj({{"a.txt", "a", 1798972830}}, "", 2);
+    EXPECT_EQ(PackDosDateTime(1798972830), ReadBytes(ReadArjMembers, unix).at(0).time);
+}
+
+// Archives of more members than a chooser shows at once: every one is
+// offered.
+TEST(ArchiveReaders, EveryMemberIsListed) {
+    std::vector<Member> many;
+    for (int i = 0; i < 300; ++i) many.push_back({"list" + std::to_string(1000 + i) + ".txt", "x"});
+    const struct {
+        const char* what;
+        Reader reader;
+        std::string bytes;
+    } cases[] = {{"zip", ReadZipMembers, MakeZip(many)},
+                 {"arj", ReadArjMembers, MakeArj(many)},
+                 {"rar", ReadRarMembers, MakeRar(many)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto members = ReadBytes(c.reader, c.bytes);
+        ASSERT_EQ(300u, members.size());
+        EXPECT_EQ("list1299.txt", members.back().name);
+    }
 }
 
 TEST_F(RealArchives, HandMadeRarIsReadLikeTheRealUnpackerReadsIt) {
@@ -182,10 +226,10 @@ TEST(ArchiveReaders, BrokenAndHostileArchivesStopWithWhatWasFound) {
                   {"x/..", "d"}, {name300, "n"}, {deep, "d"}, {"dir/", ""}, {"ok.txt", "o"}}),
          {"../../evil.txt", "/etc/passwd", deep, "ok.txt"}},
         {"zip: DOS separators", ReadZipMembers, MakeZip({{"sub\\list.txt", "l"}}), {"sub/list.txt"}},
-        {"zip: at most 51 members", ReadZipMembers, MakeZip(sixty),
+        {"zip: all sixty members, none held back", ReadZipMembers, MakeZip(sixty),
          [&] {
              std::vector<std::string> n;
-             for (int i = 0; i < 51; ++i) n.push_back(sixty[static_cast<std::size_t>(i)].name);
+             for (const Member& m : sixty) n.push_back(m.name);
              return n;
          }()},
         // RAR

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "filelist/AreaTemplate.h"
@@ -511,6 +517,52 @@ using namespace storetest;
 
 // Marks changed in the index of a closed list: only a sound index is
 // rewritten; anything else is left as it is for the next load to rebuild.
+void OnTestSignal(int) {}
+
+// A signal that arrives while the index is read (a resize, the end asked
+// of the program) interrupts the read; that is no failure to read it.
+TEST(ChangeIndexMarksTest, ASignalDuringTheReadIsNoFailure) {
+    ScratchDir dir;
+    std::string body(kLineRecSize, '\x07');
+    body[0] = static_cast<char>(ltFileEntry | lfTagged);
+    TIndexHeader h;
+    h.LineCount = 1;
+    h.BodyCRC = Crc32Update(0, body.data(), body.size());
+    std::string bytes(kIndexHeaderSize, '\0');
+    EncodeIndexHeader(h, reinterpret_cast<uint8_t*>(bytes.data()));
+    bytes += body;
+    // A pipe stands for a slow file: the read waits until the signal came.
+    const std::string path = dir.File("SLOW.VDX");
+    ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+    struct sigaction sa {}, old {};
+    sa.sa_handler = OnTestSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: read() comes back with EINTR
+    ASSERT_EQ(0, sigaction(SIGUSR1, &sa, &old));
+    const pthread_t reader = pthread_self();
+    std::thread writer([&] {
+        // A reader that gave up must fail the test, not end it.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        usleep(150000);
+        pthread_kill(reader, SIGUSR1);
+        usleep(50000);
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        (void)written;
+        ::close(fd);
+    });
+    const bool changed = ChangeIndexMarks(path, {{0, TMarkChange::Requested}});
+    writer.join();
+    sigaction(SIGUSR1, &old, nullptr);
+    EXPECT_TRUE(changed);
+    const std::string now = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), now.size());
+    EXPECT_EQ(ltFileEntry | lfRequested, static_cast<uint8_t>(now[kIndexHeaderSize]));
+}
+
 TEST(ChangeIndexMarksTest, ChangesASoundIndexAndLeavesABrokenOneAlone) {
     ScratchDir dir;
     auto index = [](std::vector<uint8_t> flags, bool goodCrc) {

@@ -1,8 +1,12 @@
 // The "Freq list" dialog and the "Edit freq" dialog, run by keys.
 
+#include <stdlib.h>
+
 #include "freqman/EditFreqDialog.h"
 #include "freqman/FreqListDialog.h"
 #include "freqman_Harness.h"
+#include "nodelist/NodelistSettings.h"
+#include "support/TempDir.h"
 #include "support/GoldenScreen.h"
 #include "tui/controls/CheckBoxes.h"
 #include "tui/controls/InputLine.h"
@@ -271,6 +275,60 @@ TEST(EditFreqDialog, ANameLongerThanTheFieldSurvivesAnEditOfTheFlags) {
     c.File->SetText("SHORT.ZIP");
     TakeEditFreq(c, freq);
     EXPECT_EQ(freq.FileName, "SHORT.ZIP");
+}
+
+}  // namespace
+}  // namespace nivra::test
+
+namespace nivra::test {
+namespace {
+
+// With a nodelist, the freq list names the focused freq's board and Edit
+// freq the board of the address in its To line; without one both are as
+// they were.
+class FreqDialogsWithNodelist : public FreqManagerTest {
+protected:
+    void SetUp() override {
+        FreqManagerTest::SetUp();
+        ASSERT_TRUE(lists_.Write("NODELIST.001", "Zone,2,Europe,Europe,Z,-Unpublished-,300,CM\r\n"
+                                                 "Host,5020,Moscow,Moscow,H,7-095-0,9600,CM,XA\r\n"
+                                                 ",52,Fifty_Two,Moscow,Anna,7-095-1,9600,CM,XA\r\n"
+                                                 "Hold,53,Held_Board,Tula,Boris,7-095-2,9600,XA\r\n"));
+        ::setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
+        TNodelistSettings s;
+        s.Nodelist = lists_.File("NODELIST.001");
+        InstallNodelist(s);
+        ASSERT_TRUE(ProgramNodelist().WaitReady(5000));
+    }
+    void TearDown() override {
+        InstallNodelist({});
+        ::unsetenv("XDG_STATE_HOME");
+        FreqManagerTest::TearDown();
+    }
+    TempDir lists_, state_;
+};
+
+TEST_F(FreqDialogsWithNodelist, TheFocusedFreqsBoardAndTheEditedAddress) {
+    Tag(MakeFreq("A.ZIP", "LIST.TXT", 0));
+    Tag(MakeFreq("B.ZIP", "LIST.TXT", 1, Addr(2, 5020, 53)));
+    h_.AtIdle([&] {
+        EXPECT_TRUE(h_.Term().Contains("Fifty Two, Moscow, Anna")) << ScreenDump(h_.Term());
+        h_.Key(kbDown);
+    });
+    h_.AtIdle([&] {
+        EXPECT_TRUE(h_.Term().Contains("Hold: Held Board, Tula, Boris")) << ScreenDump(h_.Term());
+        h_.Key(kbEsc);
+    });
+    manager_->ListDialog();
+
+    TFreq freq("C.ZIP", "", Addr(2, 5020, 1), Addr(2, 5020, 52), -1, {});
+    TEditFreqControls c;
+    auto dialog = MakeEditFreqDialog(freq, nullptr, c);
+    h_.AtIdle([&] {
+        EXPECT_TRUE(h_.Term().Contains("Fifty Two, Moscow, Anna")) << ScreenDump(h_.Term());
+        h_.Key(kbEsc);
+    });
+    TProgram::deskTop->ExecView(dialog.get());
 }
 
 }  // namespace

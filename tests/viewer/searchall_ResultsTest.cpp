@@ -254,6 +254,28 @@ TEST_F(SearchAllResults, PackedListsInTheDirectoryAreSearchedToo) {
     SetArchivers({});
 }
 
+// With a configured TEMP the per-archive copies are made inside the
+// program's own directory there, and TEMP is left as it was found.
+TEST_F(SearchAllResults, PackedListsLeaveAConfiguredTempAsFound) {
+    if (!archivetest::Have("unzip")) GTEST_SKIP() << "unzip not installed";
+    InitTempFiles(h.dir.Path().c_str());
+    h.dir.Write("conf/mine.txt", "mine");
+    SetConfiguredTemp(h.dir.File("conf"));
+    SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
+    h.dir.Write("packed/one.zip", archivetest::MakeZip({{"FILES.BBS", kBoardA}}));
+    TSearchAllRec rec;
+    rec.scope = TSearchAllRec::kDirectory;
+    rec.dir = h.dir.Path() + "/packed";
+    int unreadable = 0;
+    const std::vector<TSearchAllList> lists = ListsToSearch(rec, unreadable);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].path.rfind(TempDirectory(), 0), 0u) << lists[0].path;
+    DeleteTempFiles();
+    SetConfiguredTemp(std::nullopt);
+    SetArchivers({});
+    EXPECT_EQ(archivetest::DirEntries(h.dir.File("conf")), std::vector<std::string>{"mine.txt"});
+}
+
 TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {
     TSearchAllRec rec;
     rec.text = "nodelist";

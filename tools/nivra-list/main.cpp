@@ -21,6 +21,8 @@
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
 #include "nivra-list/ListReport.h"
+#include "nivra-list/NodeReport.h"
+#include "nodelist/NodelistSettings.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "filelist/ListSettings.h"
@@ -28,7 +30,7 @@
 namespace nivra::listtool {
 namespace {
 
-enum class Mode { Summary, Search, Index };
+enum class Mode { Summary, Search, Index, Node };
 
 struct Args {
     Mode mode = Mode::Summary;
@@ -45,6 +47,7 @@ const char* const kUsage =
     "usage: nivra-list [/C<config>] [/D] [--dos] LIST...\n"
     "       nivra-list [/C<config>] [--dos] --search TEXT [--case] [--names|--comments] [--threads N] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
+    "       nivra-list [/C<config>] --node ADDRESS...\n"
     "Options end at \"--\"; later arguments are lists.\n";
 
 // The viewer's own test tells a switch from an absolute list path; of the
@@ -63,6 +66,7 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a == "--") options = false;
         else if (a == "--dos") args.dos = true;
         else if (a == "--index") args.mode = Mode::Index;
+        else if (a == "--node") args.mode = Mode::Node;
         else if (a == "--case") args.caseSensitive = true;
         else if (a == "--names") args.where = TSearchRec::kNames;
         else if (a == "--comments") args.where = TSearchRec::kComments;
@@ -200,12 +204,16 @@ bool RunOne(const Args& args, const std::string& path) {
     if (args.mode == Mode::Search && NoHitInBytes(args, path, settings)) return true;
     TListStore store;
     store.SetThreads(args.threads);
+    store.SetSwitches(ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos});
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
         return false;
     }
     ResolveCodePage(settings, store.Bytes());
-    if (args.mode == Mode::Summary) PrintSummary(std::cout, path, store, settings);
+    if (args.mode == Mode::Summary) {
+        PrintSummary(std::cout, path, store, settings);
+        PrintBoardName(std::cout, store, settings);
+    }
     if (args.mode == Mode::Search)
         PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where, settings.ShownPage,
                         args.threads);
@@ -230,6 +238,12 @@ int main(int argc, char** argv) {
     ReadViewerSettings();
     // Lists still load, without areas, as in the viewer.
     if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) std::cerr << "nivra-list: " << why << '\n';
+    if (args.mode == Mode::Node) {
+        const bool ok = PrintNodeEntries(std::cout, args.lists);
+        std::cout.flush();
+        return ok ? 0 : 1;
+    }
+    InstallNodelist(ReadNodelistSettings());
     if (SearchSeveral(args)) {
         const bool ok = RunSearchAll(args);
         std::cout.flush();

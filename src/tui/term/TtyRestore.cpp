@@ -44,6 +44,12 @@ bool gInstalled[NSIG];
 constexpr std::array<int, 2> kHeldSignals = {SIGINT, SIGQUIT};
 struct sigaction gHeldOld[2];
 volatile sig_atomic_t gHeld = 0;
+volatile sig_atomic_t gOrderly = 0;
+volatile sig_atomic_t gEndSignal = 0;
+
+bool AsksForOrderlyEnd(int sig) {
+    return sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT;
+}
 
 void WriteBytes(const char* bytes, size_t len) {
     while (len > 0) {
@@ -71,6 +77,15 @@ void RestoreNow() {
 }
 
 void OnQuitOrFatal(int sig) {
+    if (gOrderly && gEndSignal == 0 && AsksForOrderlyEnd(sig)) {
+        const int saved = errno;
+        gEndSignal = sig;
+        const char b = 1;
+        ssize_t ignored = write(gWinchPipe[1], &b, 1);
+        (void)ignored;
+        errno = saved;
+        return;
+    }
     RestoreNow();
     // The default action (terminate, dump core) with the original cause.
     signal(sig, SIG_DFL);
@@ -120,7 +135,9 @@ void Install(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = sig == SIGWINCH || sig == SIGTSTP ? SA_RESTART : SA_RESETHAND;
+    // The signals that may end the program in order stay caught: their
+    // second arrival must find the handler that ends at once.
+    sa.sa_flags = sig == SIGWINCH || sig == SIGTSTP ? SA_RESTART : AsksForOrderlyEnd(sig) ? 0 : SA_RESETHAND;
     struct sigaction old {};
     sigaction(sig, &sa, &old);
     // A second Install (the stop handler renews itself) must not lose what
@@ -198,6 +215,10 @@ void ReleaseInterrupts() {
     gHeld = 0;
     for (size_t i = 0; i < kHeldSignals.size(); ++i) sigaction(kHeldSignals[i], &gHeldOld[i], nullptr);
 }
+
+void EnableOrderlyEnd(bool on) { gOrderly = on ? 1 : 0; }
+
+int EndSignal() { return gEndSignal; }
 
 int WinchPipeFd() { return gWinchPipe[0]; }
 

@@ -33,6 +33,14 @@ void DisarmTtyRestore();
 // terminal.
 void HoldInterrupts();
 void ReleaseInterrupts();
+// An application that ends in order on SIGTERM, SIGHUP, SIGINT and
+// SIGQUIT: once enabled, the first of them only records itself (EndSignal)
+// and wakes the input wait through the pipe below; the event loop then
+// ends the program with its usual clean-up. A second one ends the program
+// at once, as before, so a program that hangs can still be stopped.
+void EnableOrderlyEnd(bool on);
+// The signal that asked for the end; 0 while none did.
+int EndSignal();
 // The read end of a pipe that gets one byte per SIGWINCH and per return
 // from a stop (-1 before Arm).
 int WinchPipeFd();

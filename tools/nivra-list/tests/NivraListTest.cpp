@@ -356,3 +356,43 @@ TEST_F(NivraListTest, SearchOnThreadsFindsWhatOneThreadFinds) {
 }
 
 }  // namespace
+
+// --node answers from the configured nodelist; the report of a list names
+// its board when the nodelist lists it, and says nothing more without one.
+TEST_F(NivraListTest, NodeEntriesAndTheBoardsName) {
+    {
+        std::FILE* f = std::fopen((dir_ / "NODELIST.001").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(";A nodelist\r\n"
+                   "Zone,2,Europe,Europe,Zone_Sysop,-Unpublished-,300,CM\r\n"
+                   "Host,5020,Moscow,Moscow,Host_Sysop,7-095-0,9600,CM,XA\r\n"
+                   ",10,Tab\\and_Co,Moscow,Ivan_Ivanov,7-095-1,9600,CM,XA,IBN,U,ENC\r\n"
+                   "Down,20,Gone_BBS,Moscow,Petr,7-095-2,9600,CM,XA\r\n"
+                   "\x1a",
+                   f);
+        std::fclose(f);
+        f = std::fopen((dir_ / "node.cfg").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "[DIRECTORY]\nNODELIST %s\n", dir_.c_str());
+        std::fclose(f);
+    }
+    const std::string env = "export XDG_STATE_HOME='" + (dir_ / "state").string() + "'; ";
+    std::string out, err;
+    EXPECT_EQ(Run("/Cnode.cfg --node 2:5020/10 2:5020/20", out, err, env), 0) << err;
+    EXPECT_EQ(out,
+              "2:5020/10\tTab\\\\and Co\tMoscow\tIvan Ivanov\tCM,XA,IBN,U,ENC\tyes\n"
+              "2:5020/20\tGone BBS\tMoscow\tPetr\tCM,XA\tno\n");
+    EXPECT_EQ(Run("/Cnode.cfg --node 2:5020/10 2:5020/99 5020/10", out, err, env), 1);
+    EXPECT_EQ(out, "2:5020/10\tTab\\\\and Co\tMoscow\tIvan Ivanov\tCM,XA,IBN,U,ENC\tyes\n");
+    EXPECT_NE(err.find("2:5020/99: not listed"), std::string::npos) << err;
+    EXPECT_NE(err.find("5020/10: not an address"), std::string::npos) << err;
+    EXPECT_EQ(Run("--node 2:5020/10", out, err, env), 1);
+    EXPECT_NE(err.find("no NODELIST"), std::string::npos) << err;
+
+    ASSERT_EQ(Run("/Cnode.cfg store_tool.lst", out, err, env), 0) << err;
+    EXPECT_NE(out.find("\nboard=2:5020/10\tTab\\\\and Co\n"), std::string::npos) << out;
+    // The index is kept in the user's state directory, never beside the nodelist.
+    EXPECT_TRUE(fs::exists(dir_ / "state" / "nivra"));
+    ASSERT_EQ(Run("store_tool.lst", out, err, env), 0) << err;
+    EXPECT_EQ(out.find("board="), std::string::npos) << out;
+}

@@ -1,0 +1,65 @@
+#include "nodelist/NodelistSettings.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "config/Config.h"
+#include "config/Strings.h"
+#include "platform/Paths.h"
+
+namespace nivra {
+namespace {
+
+struct TInstalled {
+    TNodelistSettings Settings;
+    std::unique_ptr<TNodelist> List = std::make_unique<TNodelist>(std::vector<std::string>{}, std::string{});
+};
+
+TInstalled& Installed() {
+    static TInstalled installed;
+    return installed;
+}
+
+}  // namespace
+
+TNodelistSettings ReadNodelistSettings() {
+    TNodelistSettings s;
+    if (auto v = ConfigString("[DIRECTORY]", "NODELIST")) s.Nodelist = SlashPath(*v);
+    if (auto v = ConfigString("[DIRECTORY]", "POINTLIST")) s.Pointlist = SlashPath(*v);
+    if (auto v = ConfigString("[FREQ]", "NODELISTCHECK")) s.AskBeforeCreate = UpCaseCopy(*v) != "NO";
+    return s;
+}
+
+std::vector<std::string> NodelistFiles(const TNodelistSettings& s) {
+    std::vector<std::string> files;
+    if (!s.Nodelist.empty()) files.push_back(ResolveNodelistFile(s.Nodelist, "NODELIST"));
+    if (!s.Pointlist.empty()) {
+        std::string p = ResolveNodelistFile(s.Pointlist, "POINTLIST");
+        if (p.empty()) p = ResolveNodelistFile(s.Pointlist, "POINTS24");
+        files.push_back(p.empty() ? s.Pointlist + "/POINTLIST.nnn" : p);
+    }
+    // A directory with no day-numbered list is named in the report of the
+    // file that could not be opened.
+    for (std::string& f : files)
+        if (f.empty()) f = s.Nodelist + "/NODELIST.nnn";
+    return files;
+}
+
+std::string NodelistIndexDir() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && *state == '/') return JoinPath(state, "nivra");
+    const char* home = std::getenv("HOME");
+    return JoinPath(JoinPath(home != nullptr && *home != '\0' ? home : "/tmp", ".local/state"), "nivra");
+}
+
+void InstallNodelist(const TNodelistSettings& s) {
+    TInstalled& i = Installed();
+    i.Settings = s;
+    i.List = std::make_unique<TNodelist>(NodelistFiles(s), NodelistIndexDir());
+}
+
+TNodelist& ProgramNodelist() { return *Installed().List; }
+
+const TNodelistSettings& ProgramNodelistSettings() { return Installed().Settings; }
+
+}  // namespace nivra
