@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/Config.h"
@@ -124,22 +125,28 @@ bool RunSearchAll(const Args& args) {
     for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     std::vector<TSearchAllHit> hits(found.size());
     for (TSearchAllHit& h : found) hits[start[static_cast<std::size_t>(h.list)]++] = std::move(h);
-    std::string block;
-    for (const TSearchAllHit& h : hits) {
-        AppendEscaped(block, run.Lists()[static_cast<std::size_t>(h.list)].path);
-        block += '\t';
-        block += std::to_string(h.line + 1);
-        block += '\t';
-        block += std::to_string(h.column);
-        block += '\t';
-        AppendEscaped(block, h.text);
-        block += '\n';
-        if (block.size() >= (1u << 16)) {
-            std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
-            block.clear();
+    // Formatted in parts on the threads, written in order.
+    const std::size_t parts = std::clamp<std::size_t>(hits.size() / 16384, 1, 16);
+    std::vector<std::string> blocks(parts);
+    auto format = [&](std::size_t k) {
+        std::string& block = blocks[k];
+        for (std::size_t i = hits.size() * k / parts; i < hits.size() * (k + 1) / parts; ++i) {
+            const TSearchAllHit& h = hits[i];
+            AppendEscaped(block, run.Lists()[static_cast<std::size_t>(h.list)].path);
+            block += '\t';
+            block += std::to_string(h.line + 1);
+            block += '\t';
+            block += std::to_string(h.column);
+            block += '\t';
+            AppendEscaped(block, h.text);
+            block += '\n';
         }
-    }
-    std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < parts; ++k) workers.emplace_back(format, k);
+    format(0);
+    for (std::thread& t : workers) t.join();
+    for (const std::string& block : blocks) std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
     const int failed = run.Counts().failed + unreadable;
     if (failed > 0) std::cerr << "nivra-list: " << failed << (failed == 1 ? " file" : " files") << " could not be read\n";
     return failed == 0;
