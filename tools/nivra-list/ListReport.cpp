@@ -34,13 +34,14 @@ bool IsUtf8(std::string_view s) {
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view field) {
-    for (const char c : field) {
-        switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
-        }
+    // Runs without a character to escape go in whole: a million hits are
+    // a million lines of text.
+    for (std::size_t at = 0; at < field.size();) {
+        const std::size_t stop = std::min(field.find_first_of("\t\n\\", at), field.size());
+        out.append(field.data() + at, stop - at);
+        if (stop == field.size()) break;
+        out += field[stop] == '\t' ? "\\t" : field[stop] == '\n' ? "\\n" : "\\\\";
+        at = stop + 1;
     }
 }
 
