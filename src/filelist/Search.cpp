@@ -454,17 +454,20 @@ TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSourc
     return {};
 }
 
+std::int32_t SearchStart(const TSearchRec& rec, std::int32_t count, std::int32_t focused)
+{
+    if (rec.scope == TSearchRec::kFromCursor) {
+        return focused < 0 ? 0 : (focused >= count ? count - 1 : focused);
+    }
+    return rec.direction != TSearchRec::kBackward ? 0 : count - 1;
+}
+
 TSearchHit FindLine(const TSearchRec& rec, const TSearchSource& source, std::int32_t focused, TCodePage page)
 {
-    const std::int32_t count = source.LineCount();
-    const bool forward = rec.direction != TSearchRec::kBackward;
-    std::int32_t start = forward ? 0 : count - 1;
-    if (rec.scope == TSearchRec::kFromCursor) {
-        start = focused < 0 ? 0 : (focused >= count ? count - 1 : focused);
-    }
     const TSearchPattern pattern =
         PatternForList(rec.text, (rec.options & TSearchRec::kCaseSensitive) != 0, page, rec.wide);
-    return FindFrom(pattern, rec.where, source, start, forward, focused);
+    return FindFrom(pattern, rec.where, source, SearchStart(rec, source.LineCount(), focused),
+                    rec.direction != TSearchRec::kBackward, focused);
 }
 
 }  // namespace nivra

@@ -132,6 +132,9 @@ int FindInLine(const TSearchPattern& pattern, int where, const TSearchLine& line
 TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSource& source,
                     std::int32_t start, bool forward, std::int32_t skipLine);
 
+// Where FindLine starts in a list of `count` lines.
+std::int32_t SearchStart(const TSearchRec& rec, std::int32_t count, std::int32_t focused);
+
 // The viewer's FindLine: start at the focused line (from cursor) or at the
 // first / last line (entire scope); the focused line's own hit is skipped.
 // rec.text is code page 866, the list's lines are in `page`.

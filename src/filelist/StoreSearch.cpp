@@ -53,6 +53,22 @@ void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& 
     }
 }
 
+TSearchHit FindLineInStore(const TSearchRec& rec, const TListStore& store, std::int32_t focused, TCodePage page) {
+    if (rec.direction == TSearchRec::kBackward) return FindLine(rec, TListStoreSource(store), focused, page);
+    const TSearchPattern pattern =
+        PatternForList(rec.text, (rec.options & TSearchRec::kCaseSensitive) != 0, page, rec.wide);
+    const std::int32_t count = store.LineCount();
+    std::vector<TSearchHit> found;
+    for (std::int32_t from = std::max(SearchStart(rec, count, focused), std::int32_t{0}); from < count;
+         from += kLinesPerThread) {
+        found.clear();
+        FindAllInStore(pattern, rec.where, store, from, std::min(count, from + kLinesPerThread), found);
+        for (const TSearchHit& hit : found)
+            if (hit.line != focused) return hit;
+    }
+    return {};
+}
+
 bool BytesHoldMatch(const TSearchPattern& pattern, std::string_view bytes, int threads) {
     const std::size_t len = pattern.Length();
     if (len == 0 || bytes.size() < len) return false;

@@ -40,6 +40,12 @@ void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& 
 // list need not be loaded to be searched.
 bool BytesHoldMatch(const TSearchPattern& pattern, std::string_view bytes, int threads = 1);
 
+// FindLine (Search.h) over a store: forward by the sweep of
+// FindAllInStore, a step of lines at a time until the first hit; backward
+// line by line.
+TSearchHit FindLineInStore(const TSearchRec& rec, const TListStore& store, std::int32_t focused,
+                           TCodePage page = TCodePage::Cp866);
+
 // The line ranges [first, end) a whole-list search of `threads` threads
 // (0: as many as the machine has, 1: the caller's alone) shares out, in
 // order; small lists get one.

@@ -87,5 +87,31 @@ TEST(StoreSearchTest, WholeStoreSearchFindsWhatTheWalkFinds) {
     }
 }
 
+// The viewer's search over a store, from random places in both scopes and
+// directions: what the line-by-line FindLine gives, the focused line's own
+// hit passed over.
+TEST(StoreSearchTest, ViewerSearchOverAStoreIsTheLineWalks) {
+    ScratchDir dir;
+    std::mt19937 rng(2027);
+    const std::string path = dir.File("VIEW.LST");
+    WriteBytes(path, MakeList(rng));
+    TListStore store;
+    ASSERT_TRUE(store.Init(path, 0));
+    const TListStoreSource source(store);
+    for (int round = 0; round < 60; ++round) {
+        TSearchRec rec;
+        rec.text = round % 3 == 0 ? "NODELIST" : round % 3 == 1 ? "\xF0\xAB" : "n0delist more";
+        rec.direction = round % 2 == 0 ? TSearchRec::kForward : TSearchRec::kBackward;
+        rec.scope = round % 4 < 2 ? TSearchRec::kFromCursor : TSearchRec::kEntireScope;
+        rec.where = 1 + static_cast<int>(rng() % 3);
+        rec.options = round % 5 == 0 ? TSearchRec::kCaseSensitive : 0;
+        const auto focused = static_cast<int32_t>(rng() % static_cast<uint32_t>(store.LineCount()));
+        const TSearchHit want = FindLine(rec, source, focused);
+        const TSearchHit got = FindLineInStore(rec, store, focused);
+        EXPECT_EQ(got.line, want.line) << round;
+        EXPECT_EQ(got.column, want.column) << round;
+    }
+}
+
 }  // namespace
 }  // namespace nivra
