@@ -210,14 +210,22 @@ def results_rows(build, work, runs):
 
 def freq_rows(build, work, runs):
     prog = os.path.join(build, "bench", "freq_bench")
-    if not os.path.exists(prog):
-        print("  no freq_bench in this build: its rows are left out", file=sys.stderr)
-        return
-    out = capture([prog, "--dir", work, "--runs", str(runs)])
-    pick_rows(out)
-    pat = re.compile(r"^(\S.*?):\s+([\d.]+) ms\s+shell loop\s+([\d.]+) ms\s+[\d.]+ x\s+goal < ([\d.]+) ms", re.M)
-    for m in pat.finditer(out):
-        row(m.group(1), float(m.group(2)), "shell loop", float(m.group(3)), "ms<=" + m.group(4))
+    if os.path.exists(prog):
+        out = capture([prog, "--dir", work, "--runs", str(runs)])
+        pick_rows(out)
+        pat = re.compile(r"^(\S.*?):\s+([\d.]+) ms\s+shell loop\s+([\d.]+) ms\s+[\d.]+ x\s+goal < ([\d.]+) ms", re.M)
+        for m in pat.finditer(out):
+            row(m.group(1), float(m.group(2)), "shell loop", float(m.group(3)), "ms<=" + m.group(4))
+    else:
+        print("  no freq_bench in this build: its BINK rows are left out", file=sys.stderr)
+    prog = os.path.join(build, "bench", "msg_exec_bench")
+    if os.path.exists(prog):
+        out = capture([prog, "--dir", work, "--runs", str(runs)])
+        pick_rows(out)
+        pat = re.compile(r"^create (\d+) (\S+) freqs: ([\d.]+) ms; shell loop ([\d.]+) ms", re.M)
+        for m in pat.finditer(out):
+            row("create %s %s freqs" % (m.group(1), m.group(2)), float(m.group(3)), "shell loop",
+                float(m.group(4)), "-")
 
 
 def viewer_rows(build, work, runs, lines):

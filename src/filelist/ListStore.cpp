@@ -362,6 +362,10 @@ const char* LoadErrorText(TLoadError error) {
     return "";
 }
 
+bool TListStore::KeepsIndexFile() const { return IsDosBuild() || (options_ & stoCreateIndex); }
+
+bool TListStore::KeepsIndex() const { return !noIndex_ && !(options_ & stoEraseIndex) && KeepsIndexFile(); }
+
 // Stamps BodyCRC so the table, with every flag set meanwhile, passes the
 // validity test next time. The DOS build always keeps its index; the OS/2
 // build only with CREATEINDEX; ERASEINDEX wins over both.
@@ -369,7 +373,7 @@ void TListStore::WriteIndexBack() {
     TIndexHeader h = Header();
     h.BodyCRC = Crc32Update(0, table_.Data() + kIndexHeaderSize, table_.Size() - kIndexHeaderSize);
     WriteHeader(h);
-    const bool keep = IsDosBuild() || (options_ & stoCreateIndex);
+    const bool keep = KeepsIndexFile();
     indexWrite_ = TIndexWrite::NotKept;
     if (noIndex_) {
         return;

@@ -172,6 +172,9 @@ public:
     // True when the list's own name is its index name (X.VDX opened as a
     // list), which is then never written.
     bool ListIsItsIndex() const { return noIndex_; }
+    // True when Done will leave an index holding the marks (the build and
+    // options keep one, and the list is not its own index name).
+    bool KeepsIndex() const;
     // After Done: what became of the index file.
     TIndexWrite IndexWriteResult() const { return indexWrite_; }
     int IndexWriteErrno() const { return indexWriteErrno_; }
@@ -208,6 +211,8 @@ private:
     std::vector<LinePiece> PlanLinePieces() const;
     void SplitAndParse(const LinePiece& piece, int32_t endLine, const ParserSwitches& switches, bool dosRules);
     void ReadBack();
+    // The build and options keep an index file at all.
+    bool KeepsIndexFile() const;
     void RestampReusedHeader(int longestHeaderLine);
     void MarkHeaderLines(int32_t n, int k);
     void ScanHeaderAddresses(std::string_view text, FtnAddress& scan, TLineRec& rec);

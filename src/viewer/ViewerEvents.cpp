@@ -150,6 +150,9 @@ void TFileListViewer::HandleBroadcast(TEvent& event) {
             if (MarkRequested(event.message.infoLong)) ClearEvent(event);
             DrawView();
             break;
+        case cmKeepTags:
+            if (List && List->KeepsIndex()) ClearEvent(event);
+            break;
         case cmForgetTag:
             // Line 0 too: a list may start with a file entry, and its
             // mark must not outlive the freq.
