@@ -14,6 +14,7 @@
 #include "config/Messages.h"
 #include "config/Strings.h"
 #include "extern/Child.h"
+#include "freq/OutboundWriter.h"
 #include "gadgets/ClockView.h"
 #include "gadgets/SystemGadgets.h"
 #include "platform/Profile.h"
@@ -28,6 +29,7 @@
 #include "viewer/ListVie2.h"
 #include "viewer/NodeInfo.h"
 #include "viewer/SearchAllWindow.h"
+#include "viewer/NewFilesWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
 
@@ -229,6 +231,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
         case cmAbout: AboutBox(); break;
         case cmSearchAll: SearchAllLists(DefaultDir); break;
         case cmNodeInfo: NodeInfo(); break;
+        case cmNewFiles: ShowNewFiles(); break;
         case cmReadConfig:
             ReadConfig();
             Redraw();
@@ -290,6 +293,9 @@ void TNivraApp::ReadConfig() {
     if (std::optional<std::string> help = GetString(FindKey("HELPFILE"))) HelpFile = CutStr(*help);
     ReadRequestLogSettings();
     ReadFreqSettings();
+    // Busy flags of a run of ours that was killed would keep binkd from
+    // the board until we next wrote for it.
+    RemoveStaleOwnFlags(FreqSettings().BinkOutbound);
     ReadViewerSettings();
     ReadArchiveSettings();
     ReadFileDialogSettings();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/CatalogJob.h"
 #include "config/Commands.h"
 #include "config/Debug.h"
 #include "config/KeyTable.h"
@@ -120,6 +121,8 @@ TFileListViewer::~TFileListViewer() {
     // the freq manager is told where, so that it can settle those marks
     // once the freqs are written or discarded.
     TListClosed closed;
+    // The recording reads the list: it ends before the list goes.
+    catalogJob_.reset();
     if (List) {
         List->Done();
         const TIndexWrite kept = List->IndexWriteResult();
@@ -190,6 +193,7 @@ void TFileListViewer::SetState(uint16_t aState, bool enable) {
     TListViewer::SetState(aState, enable);
     if (refresh) {
         EnableAreaCommands();
+        EnableNewCommands();
         DrawView();
         UpdateIndicator();
     }

@@ -107,6 +107,12 @@ TFileWindow* FindListWindow(const std::string& path);
 // `front`: a window found is brought to the front (a new one always is).
 TFileWindow* OpenListWindow(const std::string& path, bool front);
 
+// Space on a row of a results window (`results`, brought to the front
+// again): tags or untags line `line` of the list at `path` through its
+// viewer, opening the list when it is not open; `tagged` says whether the
+// line is tagged now. False when nothing changed.
+bool ToggleListTag(const std::string& path, int32_t line, TWindow* results, bool& tagged);
+
 // cmSearchAll: runs the dialog (on `defaultDir` the first time), the
 // search with its progress window and fills the results window (made when
 // there is none). Returns the results window, null when cancelled early.

@@ -40,7 +40,8 @@ std::string ReadFile(const std::string& path) {
 const std::map<std::string, std::vector<std::string>>& KeyTable() {
     static const std::map<std::string, std::vector<std::string>> table = {
         {"[DIRECTORY]", {"DEFAULTDIR", "HELPFILE", "MSGFILE", "LOGNAME", "LOGPICT", "FILES_BBS", "BBSCOMMENT",
-                         "AREATPL", "ARCPATH", "ARC2PATH", "TEMP", "DOSSHELL", "OS2SHELL", "SHORT"}},
+                         "AREATPL", "ARCPATH", "ARC2PATH", "TEMP", "DOSSHELL", "OS2SHELL", "SHORT",
+                         "CATALOG"}},
         {"[FREQ]", {"MODE", "ADDRESS", "NAME", "TO", "CPS", "ATTR", "SHORTADDRESS", "LONGNAMES", "NAMEPOS",
                     "CREATEINDEX", "ERASEINDEX", "CHECKCRC", "ERASEIMM", "FLAG", "JOINFREQS", "NETMAILPATH",
                     "OPTIMALMSGFILL", "BINKOUTBOUND", "CREATE_LO", "EXECPIPE"}},
@@ -48,7 +49,7 @@ const std::map<std::string, std::vector<std::string>>& KeyTable() {
                     "ERASEINDEX", "CHECKCRC", "CODEPAGE"}},
         {"[INTERFACE]", {"SHOWMARKERS", "MENUCOLORS", "WINCOLORS", "DIALOGCOLORS", "FILELISTCOLORS", "HELPCOLORS",
                          "HSCROLLBAR", "AREAUP", "SEARCHUP", "HIGHLIGHT", "HIGHSHORT", "HIGHDIR", "MOVEMOUSE",
-                         "CODEPAGE"}},
+                         "CODEPAGE", "NEWFILECOLORS"}},
         {"[KEYS]", {"KEY"}},
         {"[ARCHIVER]", {"EXT", "LIST", "EXTRACT", "BEGINFILES", "ENDFILES"}},
         {"[DOSARCHIVER]", {"EXT", "LIST", "EXTRACT", "BEGINFILES", "ENDFILES"}},

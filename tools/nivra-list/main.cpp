@@ -8,12 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <memory>
+#include <optional>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "catalog/Catalog.h"
+#include "catalog/CatalogEntries.h"
 #include "config/Config.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
@@ -31,7 +36,7 @@
 namespace nivra::listtool {
 namespace {
 
-enum class Mode { Summary, Search, Index, Node };
+enum class Mode { Summary, Search, Index, Node, New };
 
 struct Args {
     Mode mode = Mode::Summary;
@@ -40,6 +45,8 @@ struct Args {
     bool caseSensitive = false;
     int where = TSearchRec::kNames | TSearchRec::kComments;
     int threads = 0;   // --threads: 0 is the machine's
+    bool record = true;                 // --new: record the lists as seen
+    std::optional<int64_t> since;       // --new --since DATE
     std::vector<std::string> lists;
     std::vector<const char*> configArgv;   // argv[0] and the /C, /D switches
 };
@@ -49,6 +56,7 @@ const char* const kUsage =
     "       nivra-list [/C<config>] [--dos] --search TEXT [--case] [--names|--comments] [--threads N] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
+    "       nivra-list [/C<config>] [--dos] --new [--no-record] [--since YYYY-MM-DD] LIST...\n"
     "Options end at \"--\"; later arguments are lists.\n";
 
 // The viewer's own test tells a switch from an absolute list path; of the
@@ -68,6 +76,12 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a == "--dos") args.dos = true;
         else if (a == "--index") args.mode = Mode::Index;
         else if (a == "--node") args.mode = Mode::Node;
+        else if (a == "--new") args.mode = Mode::New;
+        else if (a == "--no-record") args.record = false;
+        else if (a == "--since" && i + 1 < argc) {
+            args.since = ParseCatalogDate(argv[++i]);
+            if (!args.since) return false;
+        }
         else if (a == "--case") args.caseSensitive = true;
         else if (a == "--names") args.where = TSearchRec::kNames;
         else if (a == "--comments") args.where = TSearchRec::kComments;
@@ -205,7 +219,43 @@ bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& sett
                            args.threads);
 }
 
-bool RunOne(const Args& args, const std::string& path) {
+// PATH<TAB>LINE<TAB>NAME<TAB>SIZE<TAB>DATE of each new entry, then the
+// list recorded as seen (unless --no-record).
+bool PrintNew(const Args& args, const std::string& path, const TListStore& store, const TListSettings& settings,
+              TCatalog& catalog) {
+    const TCatalogList list = CatalogListOf(store, path, settings.To);
+    const std::optional<TCatalogMarks> marks = catalog.Compare(list, args.since);
+    if (!marks) return false;
+    std::size_t e = 0;
+    for (int32_t line : marks->lines) {
+        while (e < list.entries.size() && list.entries[e].line < line) ++e;
+        if (e == list.entries.size()) break;
+        const TCatalogEntry& entry = list.entries[e];
+        std::cout << EscapeField(path) << '\t' << line + 1 << '\t' << EscapeField(entry.name) << '\t' << entry.size
+                  << '\t' << EscapeField(entry.date) << '\n';
+    }
+    if (args.record && !catalog.ReadOnly()) return catalog.Record(list, static_cast<int64_t>(std::time(nullptr)));
+    return true;
+}
+
+// The catalog --new works with; null (said why) when there is none.
+std::unique_ptr<TCatalog> OpenCatalog() {
+    const std::string path = CatalogPath();
+    if (path.empty()) {
+        std::cerr << "nivra-list: the catalog is turned off ([DIRECTORY] CATALOG NO)\n";
+        return nullptr;
+    }
+    std::unique_ptr<TCatalog> catalog = TCatalog::Open(path);
+    if (!catalog->Usable()) {
+        std::cerr << "nivra-list: history is unavailable: " << catalog->Why() << " (" << EscapeField(path) << ")\n";
+        return nullptr;
+    }
+    if (catalog->ReadOnly())
+        std::cerr << "nivra-list: nothing is recorded: " << catalog->Why() << " (" << EscapeField(path) << ")\n";
+    return catalog;
+}
+
+bool RunOne(const Args& args, const std::string& path, TCatalog* catalog) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
     if (args.mode == Mode::Search && NoHitInBytes(args, path, settings)) return true;
@@ -224,6 +274,11 @@ bool RunOne(const Args& args, const std::string& path) {
     if (args.mode == Mode::Search)
         PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where, settings.ShownPage,
                         args.threads);
+    if (args.mode == Mode::New && !PrintNew(args, path, store, settings, *catalog)) {
+        std::cerr << "nivra-list: " << EscapeField(path) << ": history is unavailable: " << catalog->Why() << '\n';
+        store.Done();
+        return false;
+    }
     store.Done();
     return args.mode != Mode::Index || ReportIndex(path, store);
 }
@@ -256,8 +311,10 @@ int main(int argc, char** argv) {
         std::cout.flush();
         return ok ? 0 : 1;
     }
+    std::unique_ptr<TCatalog> catalog;
+    if (args.mode == Mode::New && !(catalog = OpenCatalog())) return 1;
     bool all = true;
-    for (const std::string& path : args.lists) all = RunOne(args, path) && all;
+    for (const std::string& path : args.lists) all = RunOne(args, path, catalog.get()) && all;
     std::cout.flush();
     return all ? 0 : 1;
 }
