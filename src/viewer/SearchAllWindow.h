@@ -73,7 +73,8 @@ public:
 
     void Clear();
     // Adds the hits in their sorted places; a focused row other than the
-    // first stays focused, the first row stays the focus otherwise.
+    // first stays focused, the first row stays the focus otherwise. Costs
+    // the rows there plus the batch's sort: callers add in few batches.
     void AddHits(const std::vector<TSearchAllHit>& hits, const std::vector<TSearchAllList>& lists);
     const std::vector<TSearchResultRow>& Rows() const { return rows_; }
 
