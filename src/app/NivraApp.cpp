@@ -253,6 +253,7 @@ void TNivraApp::EnableCommandsOnIdle() {
 // line of the front list window, else that list's board.
 void TNivraApp::NodeInfo() {
     TView* front = deskTop ? deskTop->Current() : nullptr;
+    if (auto* results = dynamic_cast<TSearchResultsWindow*>(front)) return RunNodeInfoDialog(results->FocusedBoard());
     auto* viewer = dynamic_cast<TFileListViewer*>(front ? message(front, evBroadcast, cmFindFileViewer) : nullptr);
     RunNodeInfoDialog(viewer ? viewer->NodeInfoAddress() : FtnAddress{});
 }

@@ -56,6 +56,7 @@ void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec);
 struct TSearchResultRow {
     std::string path;    // the list as opened
     std::string board;   // BoardLabel
+    FtnAddress boardAddress;   // what Node info starts on for this row
     std::string area;
     std::string text;    // the raw line
     int32_t line = -1;
@@ -93,6 +94,8 @@ class TSearchResultsWindow : public TWindow {
 public:
     TSearchResultsWindow(const TRect& bounds);
     TSearchResultsViewer* Viewer() const { return viewer_; }
+    // The focused hit's board ("Node info" on this window); zero when none.
+    FtnAddress FocusedBoard() const;
     // Shows what was searched and how it ended in the title.
     void SetSummary(const std::string& text, long hits, int failed, bool cancelled);
     TSearchAllRec Rec;   // the last search, offered again
