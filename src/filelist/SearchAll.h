@@ -15,7 +15,9 @@
 // the owner's switches are put back.
 //
 // A hit is one line at which the viewer's forward search over the whole
-// list stops (FindFrom, Search.h), with the same pattern and scope.
+// list stops (FindFrom, Search.h), with the same pattern and scope. A list
+// whose bytes hold the text nowhere is only read, not loaded: it writes no
+// index.
 
 #include <atomic>
 #include <condition_variable>
@@ -124,7 +126,8 @@ public:
     void Cancel();
     bool Cancelled() const { return cancel_.load(); }
 
-    // The hits found since the last call, in no particular order.
+    // The hits found since the last call: the lists' hits interleaved, but
+    // each list's in line order.
     std::vector<TSearchAllHit> TakeHits();
     TSearchAllCounts Counts() const;
     // The lists counted as failed so far, by index.
@@ -136,6 +139,7 @@ private:
     void JoinWorkers();
     void Work();
     void SearchOne(int index);
+    bool HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed) const;
     void Finish(int index, bool failed, bool skipped = false);
     void Fail(int index, std::string why);
 

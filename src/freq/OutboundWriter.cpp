@@ -58,7 +58,8 @@ std::string OwnFlagText() {
     return std::string(kLockTag) + std::to_string(pid) + " " + ProcessStart(pid) + "\n";
 }
 
-enum class TFlagOwner { Mailer, OurLive, OurStale };
+// Gone: no flag there any more (its holder let it go while we looked).
+enum class TFlagOwner { Mailer, OurLive, OurStale, Gone };
 
 // Whose flag the text is: ours name this program, our process id and its
 // start time (older versions wrote the id alone); anything else belongs to
@@ -82,13 +83,29 @@ TFlagOwner FlagOwner(const std::string& text) {
     return TFlagOwner::OurLive;
 }
 
-TFlagOwner FlagOwnerOf(const std::string& path) {
-    std::string text, error;
-    if (!ReadWholeFile(path, text, error)) {
-        // Gone meanwhile: it was ours, a mailer's flag is held for a session.
-        return errno == ENOENT ? TFlagOwner::OurStale : TFlagOwner::Mailer;
-    }
+// `inode`, when given, receives the flag file's inode as it was read.
+TFlagOwner FlagOwnerOf(const std::string& path, ino_t* inode = nullptr) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A flag we cannot read is a mailer's: it is held for a session.
+    if (fd < 0) return errno == ENOENT ? TFlagOwner::Gone : TFlagOwner::Mailer;
+    struct stat st {};
+    std::string text;
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buf, std::size_t(n));
+    const bool ok = n == 0 && ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!ok) return TFlagOwner::Mailer;
+    if (inode != nullptr) *inode = st.st_ino;
     return FlagOwner(text);
+}
+
+// Removes a stale flag of ours, unless another instance has put its own
+// flag in its place since it was read: only the file that was judged goes.
+void RemoveStaleFlag(const std::string& path, ino_t judged) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && st.st_ino == judged) ::unlink(path.c_str());
 }
 
 // Creates path holding text, or nothing when an entry of that name exists:
@@ -132,11 +149,15 @@ public:
                 error = "Cannot create the busy flag " + path_ + ": " + ErrnoText(errno);
                 return;
             }
-            switch (FlagOwnerOf(path_)) {
+            ino_t inode = 0;
+            switch (FlagOwnerOf(path_, &inode)) {
                 case TFlagOwner::Mailer:
                     error = "A mailer session holds " + path_ + "; the freqs for it stay pending";
                     return;
-                case TFlagOwner::OurStale: ::unlink(path_.c_str()); continue;
+                // Let go while we looked: take it now. Removing anything here
+                // could remove the flag another instance has just made.
+                case TFlagOwner::Gone: continue;
+                case TFlagOwner::OurStale: RemoveStaleFlag(path_, inode); continue;
                 case TFlagOwner::OurLive: break;
             }
             if (std::chrono::steady_clock::now() >= until) {
@@ -351,7 +372,8 @@ void RemoveStaleOwnFlags(const std::string& outboundSetting) {
             const std::string ext = AsciiLower(entry.size() > 4 ? entry.substr(entry.size() - 4) : "");
             if (ext != ".bsy") continue;
             const std::string path = JoinPath(dir, entry);
-            if (FlagOwnerOf(path) == TFlagOwner::OurStale) ::unlink(path.c_str());
+            ino_t inode = 0;
+            if (FlagOwnerOf(path, &inode) == TFlagOwner::OurStale) RemoveStaleFlag(path, inode);
         }
     };
     // The own zone's directory, the other zones' (name.zzz) and the point

@@ -69,8 +69,9 @@ private:
 
 class TFreqManager : public TView {
 public:
-    // The top row's rightmost 10 columns, or the whole row when it has fewer.
-    static TRect PlaceFor(int cols);
+    // The top row's rightmost 10 columns (or `columns`), or the whole row
+    // when it has fewer.
+    static TRect PlaceFor(int cols, int columns = 10);
 
     explicit TFreqManager(const TRect& bounds);
     ~TFreqManager() override;
@@ -80,7 +81,7 @@ public:
     void HandleEvent(TEvent& event) override;
     bool Valid(uint16_t command) override;
     // Keeps the place on the right end of the row: a view squeezed by a
-    // narrow terminal gets its ten columns back when the terminal grows.
+    // narrow terminal gets its columns back when the terminal grows.
     void ChangeBounds(const TRect& bounds) override;
 
     // Writes every pending freq; true when none is left. Freqs for one
@@ -121,6 +122,10 @@ public:
     const TFreqCollection& Freqs() const { return freqs_; }
 
 private:
+    // Columns the count has needed so far: ten, more for a count of five
+    // digits and up (the view grows to the left and stays so).
+    int columns_ = 10;
+
     void HandleBroadcast(TEvent& event);
     void HandleCommand(TEvent& event);
     void HandleMouse(TEvent& event);

@@ -78,18 +78,25 @@ void TSearchResultsViewer::AddHits(const std::vector<TSearchAllHit>& hits, const
     // A row the operator moved to stays focused; the first row stays first.
     const bool haveFocus = Focused > 0 && Focused < static_cast<int32_t>(rows_.size());
     const TSearchResultRow focused = haveFocus ? rows_[static_cast<std::size_t>(Focused)] : TSearchResultRow{};
+    // The batch is sorted on its own and merged in: linear in the rows
+    // already there, where inserting each hit in its place moved them all
+    // once per hit.
+    const auto old = static_cast<std::ptrdiff_t>(rows_.size());
+    rows_.reserve(rows_.size() + hits.size());
     for (const TSearchAllHit& h : hits) {
-        TSearchResultRow row;
+        TSearchResultRow& row = rows_.emplace_back();
         row.path = lists[static_cast<std::size_t>(h.list)].path;
         const std::string& shown = lists[static_cast<std::size_t>(h.list)].shownName;
         row.board = BoardLabel(shown.empty() ? row.path : shown, h.board);
+        row.boardAddress = h.board;
         row.area = h.area;
         row.text = h.text;
         row.line = h.line;
         row.column = h.column;
         row.page = h.page;
-        rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), row, RowBefore), std::move(row));
     }
+    std::stable_sort(rows_.begin() + old, rows_.end(), RowBefore);
+    std::inplace_merge(rows_.begin(), rows_.begin() + old, rows_.end(), RowBefore);
     SetRange(static_cast<int32_t>(rows_.size()));
     if (haveFocus) {
         const auto at = std::lower_bound(rows_.begin(), rows_.end(), focused, RowBefore);
@@ -163,6 +170,11 @@ TSearchResultsWindow::TSearchResultsWindow(const TRect& bounds)
     TRect interior = GetExtent();
     interior.Grow(-1, -1);
     viewer_ = Insert(std::make_unique<TSearchResultsViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));
+}
+
+FtnAddress TSearchResultsWindow::FocusedBoard() const {
+    if (viewer_ == nullptr || viewer_->Focused < 0 || viewer_->Focused >= int32_t(viewer_->Rows().size())) return {};
+    return viewer_->Rows()[std::size_t(viewer_->Focused)].boardAddress;
 }
 
 void TSearchResultsWindow::SetSummary(const std::string& text, long hits, int failed, bool cancelled) {

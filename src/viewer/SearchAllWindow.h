@@ -56,6 +56,7 @@ void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec);
 struct TSearchResultRow {
     std::string path;    // the list as opened
     std::string board;   // BoardLabel
+    FtnAddress boardAddress;   // what Node info starts on for this row
     std::string area;
     std::string text;    // the raw line
     int32_t line = -1;
@@ -73,7 +74,8 @@ public:
 
     void Clear();
     // Adds the hits in their sorted places; a focused row other than the
-    // first stays focused, the first row stays the focus otherwise.
+    // first stays focused, the first row stays the focus otherwise. Costs
+    // the rows there plus the batch's sort: callers add in few batches.
     void AddHits(const std::vector<TSearchAllHit>& hits, const std::vector<TSearchAllList>& lists);
     const std::vector<TSearchResultRow>& Rows() const { return rows_; }
 
@@ -92,6 +94,8 @@ class TSearchResultsWindow : public TWindow {
 public:
     TSearchResultsWindow(const TRect& bounds);
     TSearchResultsViewer* Viewer() const { return viewer_; }
+    // The focused hit's board ("Node info" on this window); zero when none.
+    FtnAddress FocusedBoard() const;
     // Shows what was searched and how it ended in the title.
     void SetSummary(const std::string& text, long hits, int failed, bool cancelled);
     TSearchAllRec Rec;   // the last search, offered again

@@ -24,6 +24,7 @@ TEST(AppMenuTest, TitlesItemsAndCommands) {
                     {"", 0}, {"E~x~it", cmQuit}}},
         {"Fre~q~", {{"Freq ~l~ist", cmFreqList}, {"~M~anual freq", cmFreqManual}, {"", 0},
                     {"~C~reate freqs", cmFreqCreate}, {"~D~elete all", cmFreqDelete}, {"", 0},
+                    {"~S~elect by mask", cmSelectMask}, {"~U~nselect by mask", cmDeSelectMask}, {"", 0},
                     {"Re~q~uests", cmRequests}}},
         {"~A~rea", {{"Prev area", cmPrevArea}, {"Next area", cmNextArea}, {"~A~rea list", cmAreaList}, {"", 0},
                     {"~N~ext new file", cmNextNew}, {"~P~revious new file", cmPrevNew},

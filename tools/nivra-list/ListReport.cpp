@@ -4,9 +4,14 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 #include "filelist/ListTotals.h"
 #include "filelist/Search.h"
@@ -20,6 +25,9 @@ namespace nivra::listtool {
 
 namespace {
 
+// Lines a thread of the search takes at a time.
+constexpr int32_t kLinesPerStep = 32768;
+
 bool IsUtf8(std::string_view s) {
     while (!s.empty()) {
         char32_t cp = 0;
@@ -32,17 +40,22 @@ bool IsUtf8(std::string_view s) {
 
 }  // namespace
 
+void AppendEscaped(std::string& out, std::string_view field) {
+    // Runs without a character to escape go in whole: a million hits are
+    // a million lines of text.
+    for (std::size_t at = 0; at < field.size();) {
+        const std::size_t stop = std::min(field.find_first_of("\t\n\\", at), field.size());
+        out.append(field.data() + at, stop - at);
+        if (stop == field.size()) break;
+        out += field[stop] == '\t' ? "\\t" : field[stop] == '\n' ? "\\n" : "\\\\";
+        at = stop + 1;
+    }
+}
+
 std::string EscapeField(std::string_view field) {
     std::string out;
     out.reserve(field.size());
-    for (const char c : field) {
-        switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
-        }
-    }
+    AppendEscaped(out, field);
     return out;
 }
 
@@ -126,20 +139,62 @@ TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, T
 }
 
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
-                     bool caseSensitive, int where, TCodePage page, const TTextOut& lineText) {
+                     bool caseSensitive, int where, TCodePage page, const TTextOut& lineText, int threads) {
     const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page);
-    const TListStoreSource source(store);
-    long hits = 0;
-    for (int32_t start = 0; start < store.LineCount();) {
-        TSearchHit hit = FindFrom(pattern, where, source, start, true, -1);
-        if (!hit.Found()) break;
-        const std::string_view line = store.LineText(hit.line);
-        out << hit.line + 1 << '\t' << hit.column << '\t' << EscapeField(lineText ? lineText(line, page) : std::string(line))
-            << '\n';
-        ++hits;
-        start = hit.line + 1;
+    // A million hits are a million lines: the list goes in steps to the
+    // threads, each formats its step's lines, and this thread writes the
+    // steps in order as they are done, so the text never piles up whole.
+    const int32_t count = store.LineCount();
+    const auto steps = static_cast<std::size_t>((count + kLinesPerStep - 1) / kLinesPerStep);
+    std::vector<std::string> blocks(steps);
+    std::vector<long> counts(steps);
+    std::vector<char> done(steps, 0);
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    auto work = [&] {
+        std::vector<TSearchHit> hits;
+        for (std::size_t k; (k = next.fetch_add(1)) < steps;) {
+            hits.clear();
+            const auto first = static_cast<int32_t>(k) * kLinesPerStep;
+            FindAllInStore(pattern, where, store, first, std::min(count, first + kLinesPerStep), hits);
+            std::string block;
+            for (const TSearchHit& hit : hits) {
+                block += std::to_string(hit.line + 1);
+                block += '\t';
+                block += std::to_string(hit.column);
+                block += '\t';
+                const std::string_view line = store.LineText(hit.line);
+                AppendEscaped(block, lineText ? lineText(line, page) : std::string(line));
+                block += '\n';
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            blocks[k] = std::move(block);
+            counts[k] = static_cast<long>(hits.size());
+            done[k] = 1;
+            finished.notify_all();
+        }
+    };
+    const auto machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The locale's text is made through the C library's locale, which is
+    // the process's: one worker then.
+    const int wanted = lineText ? 1 : threads > 0 ? threads : machine;
+    const auto workers = static_cast<std::size_t>(std::min<int64_t>(wanted, int64_t(steps)));
+    std::vector<std::thread> pool;
+    for (std::size_t i = 0; i < workers; ++i) pool.emplace_back(work);
+    long total = 0;
+    for (std::size_t k = 0; k < steps; ++k) {
+        std::string block;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&] { return done[k] != 0; });
+            block = std::move(blocks[k]);
+            total += counts[k];
+        }
+        out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
-    return hits;
+    for (std::thread& t : pool) t.join();
+    return total;
 }
 
 }  // namespace nivra::listtool

@@ -16,6 +16,7 @@ namespace nivra::listtool {
 // A field of the output as printed: tab, line feed and backslash become
 // \t, \n and \\, so that no name or text can split a line or a field.
 std::string EscapeField(std::string_view field);
+void AppendEscaped(std::string& out, std::string_view field);
 
 // How text of a list (in its code page) is printed; empty: its bytes as
 // they stand, which scripts comparing with the list want.
@@ -41,8 +42,9 @@ void PrintSummary(std::ostream& out, const std::string& path, const TListStore& 
 // UTF-8) as a pattern for a list in `page`.
 TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page);
 
+// `threads` as FindAllInStore takes it (0: the machine's).
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
                      bool caseSensitive, int where, TCodePage page = TCodePage::Cp866,
-                     const TTextOut& lineText = {});
+                     const TTextOut& lineText = {}, int threads = 0);
 
 }  // namespace nivra::listtool

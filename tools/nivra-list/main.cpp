@@ -3,7 +3,9 @@
 // through TListStore with the configuration found and applied as the viewer
 // does it. Output formats are documented in the README ("nivra-list").
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalog/Catalog.h"
@@ -20,6 +23,8 @@
 #include "config/Config.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
+#include "filelist/MappedFile.h"
+#include "filelist/StoreSearch.h"
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
 #include "nivra-list/ListReport.h"
@@ -49,6 +54,7 @@ struct Args {
     std::string searchText;
     bool caseSensitive = false;
     int where = TSearchRec::kNames | TSearchRec::kComments;
+    int threads = 0;   // --threads: 0 is the machine's
     bool record = true;                 // --new: record the lists as seen
     std::optional<int64_t> since;       // --new --since DATE
     std::vector<std::string> lists;
@@ -58,7 +64,7 @@ struct Args {
 
 const char* const kUsage =
     "usage: nivra-list [/C<config>] [/D] [--dos] [--locale] LIST...\n"
-    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--names|--comments] LIST|DIR...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--names|--comments] [--threads N] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
     "       nivra-list [/C<config>] [--dos] --new [--no-record] [--since YYYY-MM-DD] LIST...\n"
@@ -114,7 +120,13 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a == "--case") args.caseSensitive = true;
         else if (a == "--names") args.where = TSearchRec::kNames;
         else if (a == "--comments") args.where = TSearchRec::kComments;
-        else if (a == "--search" && i + 1 < argc) {
+        else if (a == "--threads" && i + 1 < argc) {
+            // The single-thread figure of a benchmark is --threads 1.
+            const std::string n = argv[++i];
+            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos) return false;
+            args.threads = std::stoi(n);
+            if (args.threads < 1) return false;
+        } else if (a == "--search" && i + 1 < argc) {
             args.mode = Mode::Search;
             args.searchText = argv[++i];
         } else if (IsConfigSwitch(a)) args.configArgv.push_back(argv[i]);
@@ -153,15 +165,40 @@ int RunSearchAll(const Args& args) {
     const std::string text = args.searchText;
     const bool caseSensitive = args.caseSensitive;
     TSearchAllRun run(
-        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where);
+        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where,
+        args.threads);
     run.Wait();
-    std::vector<TSearchAllHit> hits = run.TakeHits();
-    std::sort(hits.begin(), hits.end(), [](const TSearchAllHit& a, const TSearchAllHit& b) {
-        return a.list != b.list ? a.list < b.list : a.line < b.line;
-    });
-    for (const TSearchAllHit& h : hits)
-        std::cout << EscapeField(run.Lists()[static_cast<std::size_t>(h.list)].path) << '\t' << h.line + 1 << '\t'
-                  << h.column << '\t' << EscapeField(args.localeText ? LocaleText(h.text, h.page) : h.text) << '\n';
+    // A list's hits arrive in line order (one worker walks each list
+    // forward): grouping them by list in one pass puts them in order.
+    std::vector<TSearchAllHit> found = run.TakeHits();
+    std::vector<std::size_t> start(run.Lists().size() + 1, 0);
+    for (const TSearchAllHit& h : found) ++start[static_cast<std::size_t>(h.list) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<TSearchAllHit> hits(found.size());
+    for (TSearchAllHit& h : found) hits[start[static_cast<std::size_t>(h.list)]++] = std::move(h);
+    // Formatted in parts on the threads, written in order.
+    // LocaleText goes through the process's locale: on this thread alone.
+    const std::size_t parts = args.localeText ? 1 : std::clamp<std::size_t>(hits.size() / 16384, 1, 16);
+    std::vector<std::string> blocks(parts);
+    auto format = [&](std::size_t k) {
+        std::string& block = blocks[k];
+        for (std::size_t i = hits.size() * k / parts; i < hits.size() * (k + 1) / parts; ++i) {
+            const TSearchAllHit& h = hits[i];
+            AppendEscaped(block, run.Lists()[static_cast<std::size_t>(h.list)].path);
+            block += '\t';
+            block += std::to_string(h.line + 1);
+            block += '\t';
+            block += std::to_string(h.column);
+            block += '\t';
+            AppendEscaped(block, args.localeText ? LocaleText(h.text, h.page) : h.text);
+            block += '\n';
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < parts; ++k) workers.emplace_back(format, k);
+    format(0);
+    for (std::thread& t : workers) t.join();
+    for (const std::string& block : blocks) std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
     for (const TSearchAllFailure& f : run.Failures())
         problems.emplace_back(run.Lists()[static_cast<std::size_t>(f.list)].path, f.why);
     for (const auto& [path, why] : problems) std::cerr << "nivra-list: " << EscapeField(path) << ": " << why << '\n';
@@ -200,6 +237,28 @@ bool ReportIndex(const std::string& path, const TListStore& store) {
     std::cerr << "nivra-list: " << EscapeField(path) << ": no index file written: "
               << (store.ListIsItsIndex() ? "the list bears the index file's name" : "the settings keep none") << '\n';
     return false;
+}
+
+// A search whose text the list's bytes hold nowhere has no hit: the list
+// need not be loaded (nor its index written) to say so. Anything that
+// keeps the bytes from being read goes the ordinary way, which names why.
+bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& settings) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    TMappedFile file;
+    const bool mapped = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                        st.st_size < 0x7FFFFFFF && file.Open(fd, static_cast<std::size_t>(st.st_size));
+    ::close(fd);
+    if (!mapped) return false;
+    const std::string_view bytes(reinterpret_cast<const char*>(file.Data()), file.Size());
+    // Guessing reads much of the list; plain ASCII text needs no page.
+    if (const TSearchPattern ascii = PatternForArgument(args.searchText, args.caseSensitive, TCodePage::Cp866);
+        !settings.CodePage && ascii.AsciiOnly())
+        return !BytesHoldMatch(ascii, bytes, args.threads);
+    ResolveCodePage(settings, bytes);
+    return !BytesHoldMatch(PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage), bytes,
+                           args.threads);
 }
 
 // PATH<TAB>LINE<TAB>NAME<TAB>SIZE<TAB>DATE of each new entry, then the
@@ -247,7 +306,10 @@ struct TOneResult {
 TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
+    // Read, but no hit: a found-nothing for the exit code.
+    if (args.mode == Mode::Search && NoHitInBytes(args, path, settings)) return {true, 0};
     TListStore store;
+    store.SetThreads(args.threads);
     store.SetSwitches(ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos});
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
@@ -262,7 +324,7 @@ TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog) 
     }
     if (args.mode == Mode::Search)
         result.hits = PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where,
-                                      settings.ShownPage, text);
+                                      settings.ShownPage, text, args.threads);
     if (args.mode == Mode::New && !PrintNew(args, path, store, settings, *catalog)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": history is unavailable: " << catalog->Why() << '\n';
         store.Done();

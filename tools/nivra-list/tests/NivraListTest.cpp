@@ -106,8 +106,8 @@ TEST_F(NivraListTest, SearchPrintsEveryForwardHit) {
         {"--search file --names store_tool.lst",
          "6\t1\tFILE1.ZIP 1,234 01-01-98 first file\n"
          "8\t5\tLONGFILENAME.ZIP 10K 01-01-98 long name\n"},
-        // The first occurrence is in the name, so the comment is never looked at.
-        {"--search file --comments store_tool.lst", ""},
+        // The name's occurrence comes first; the description's is the hit.
+        {"--search file --comments store_tool.lst", "6\t32\tFILE1.ZIP 1,234 01-01-98 first file\n"},
         {"--search nowhere store_tool.lst", ""},
     };
     for (const Case& c : cases) {
@@ -431,6 +431,49 @@ TEST_F(NivraListTest, LocaleTextOfListsInOtherCodePages) {
         EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
             << out;
         EXPECT_EQ(out.rfind("2\t1\tGAME.ZIP 1234 01-02-94 ", 0), 0u) << out;
+    }
+}
+
+// A list long enough to be shared out among threads: the hits and their
+// order are the same on one thread and on several; yo is found in either
+// case in a cp866 list.
+TEST_F(NivraListTest, SearchOnThreadsFindsWhatOneThreadFinds) {
+    std::string list;
+    long expected = 0, yo = 0;
+    for (int n = 0; n < 150000; ++n) {
+        if (n % 7 == 0) {
+            list += "NODE" + std::to_string(n) + ".ZIP 12K 01-01-98 the weekly nodelist\r\n";
+            ++expected;
+        } else if (n % 11 == 0) {
+            list += "NODELIST.Z" + std::to_string(n % 100) + " 3K 01-01-98 no second one\r\n";
+        } else if (n % 1000 == 1) {
+            list += "XMAS" + std::to_string(n) + ".ZIP 1 01-01-98 \xF0\xAB\xAA\xA8 \xA8 \xF1\xAB\xAA\xA8\r\n";
+            ++yo;
+        } else {
+            list += "FILE" + std::to_string(n) + ".ZIP 100 01-01-98 other text\r\n";
+        }
+    }
+    FILE* f = std::fopen((dir_ / "big.lst").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(list.data(), 1, list.size(), f);
+    std::fclose(f);
+    FILE* cfg = std::fopen((dir_ / "big.cfg").c_str(), "wb");
+    ASSERT_NE(cfg, nullptr);
+    std::fputs("[LIST]\nNAME big.lst\nCODEPAGE 866\n", cfg);
+    std::fclose(cfg);
+    std::string one, many, err;
+    ASSERT_EQ(Run("/Cbig.cfg --search nodelist --comments --threads 1 big.lst", one, err), 0) << err;
+    ASSERT_EQ(Run("/Cbig.cfg --search nodelist --comments --threads 5 big.lst", many, err), 0) << err;
+    EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), expected);
+    EXPECT_EQ(one, many);
+    EXPECT_EQ(one.substr(0, one.find('\n')), "1\t35\tNODE0.ZIP 12K 01-01-98 the weekly nodelist");
+    // "ёлки" finds "Ёлки" first in each such line.
+    ASSERT_EQ(Run("/Cbig.cfg --search \xD1\x91\xD0\xBB\xD0\xBA\xD0\xB8 --threads 3 big.lst", many, err), 0) << err;
+    EXPECT_EQ(std::count(many.begin(), many.end(), '\n'), yo);
+    EXPECT_EQ(many.substr(0, 8), "2\t22\tXMA");
+    for (const char* bad : {"0", "x", "-2", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Run(std::string("--search a --threads '") + bad + "' big.lst", one, err), 2);
     }
 }
 
