@@ -337,7 +337,10 @@ int64_t TRequestWatcher::SessionEndAfter(const std::string& board, int64_t after
 std::optional<int> TRequestWatcher::Poll(TCatalog& catalog, int64_t everyMs, int64_t now) {
     if (now == 0) now = NowMs();
     if (lastPoll_ != 0 && now - lastPoll_ < everyMs) return 0;
-    return Update(catalog, now);
+    waitForLock_ = false;
+    const std::optional<int> changed = Update(catalog, now);
+    waitForLock_ = true;
+    return changed;
 }
 
 std::optional<int> TRequestWatcher::Update(TCatalog& catalog, int64_t now) {
@@ -402,7 +405,17 @@ std::optional<int> TRequestWatcher::Update(TCatalog& catalog, int64_t now) {
     inboundChanged_ = false;
     fresh_.clear();
     if (changed.empty() || catalog.ReadOnly()) return static_cast<int>(changed.size());
-    if (sqlite3_exec(catalog.Db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!waitForLock_) sqlite3_busy_timeout(catalog.Db(), 0);
+    const int begun = sqlite3_exec(catalog.Db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (!waitForLock_) sqlite3_busy_timeout(catalog.Db(), TCatalogOptions{}.busyMs);
+    if (begun == SQLITE_BUSY && !waitForLock_) {
+        // Another program writes: everything is looked at again next time,
+        // since what was found now is not on record.
+        checkedUpTo_ = 0;
+        inboundChanged_ = true;
+        return 0;
+    }
+    if (begun != SQLITE_OK) {
         catalog.Fail(sqlite3_errcode(catalog.Db()));
         return std::nullopt;
     }

@@ -89,7 +89,9 @@ public:
     // the clock's). Returns how many changed, or nullopt on a catalog
     // failure.
     std::optional<int> Update(TCatalog& catalog, int64_t now = 0);
-    // As Update, at most once per `everyMs` (idle time).
+    // As Update, at most once per `everyMs` (idle time), and without
+    // waiting for another program's write: while one holds the catalog,
+    // the states are written on a later poll (0 changed meanwhile).
     std::optional<int> Poll(TCatalog& catalog, int64_t everyMs, int64_t now = 0);
     const TRequestWatch& Watch() const { return watch_; }
 
@@ -122,6 +124,7 @@ private:
     int64_t logInode_ = -1;
     std::unordered_map<std::string, std::vector<int64_t>> sessionEnds_;   // board -> ends (ms)
     int64_t lastPoll_ = 0;
+    bool waitForLock_ = true;
 };
 
 // A binkd log line's end of a session: the board ("2:5020/200", no

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -337,6 +338,45 @@ TEST(RequestHistory, TwoProgramsAtOnce) {
         EXPECT_EQ(r.state, r.exitCode == 0 ? TRequestState::Sent : TRequestState::Written) << r.file;
     }
     EXPECT_EQ(names.size(), 2u * kEach);
+}
+
+// The idle check never waits for another program's write: the state is
+// written on a later check, the file found then too.
+TEST(RequestHistory, TheIdleCheckDoesNotWaitForAnotherProgramsWrite) {
+    History h;
+    h.Add(rmBink, "NODELIST.Z*", h.dir.File("out/gone.req"), NowMs() - 1000);
+    TRequestWatcher watcher(h.watch);
+    ASSERT_EQ(watcher.Update(*h.catalog), 1);   // sent
+    ASSERT_TRUE(h.dir.Write("inbound/nodelist.z04", "x"));
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(h.dir.File("catalog.db").c_str(), &db);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        char c = 'r';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(watcher.Poll(*h.catalog, 0), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_TRUE(h.catalog->Usable()) << h.catalog->Why();
+    (void)!::write(done[1], &c, 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+    EXPECT_EQ(h.Only().state, TRequestState::Sent);
+    EXPECT_EQ(watcher.Poll(*h.catalog, 0), 1);
+    EXPECT_EQ(h.Only().state, TRequestState::Received);
 }
 
 // A read-only catalog answers, records nothing and changes no state.
