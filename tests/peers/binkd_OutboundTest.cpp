@@ -15,11 +15,13 @@
 #include "PeerSupport.h"
 #include "catalog/Catalog.h"
 #include "catalog/Requests.h"
+#include "config/Config.h"
 #include "freq/Freq.h"
 #include "freq/FreqWriter.h"
 #include "freq/RequestRecorder.h"
 #include "freq/OutboundWriter.h"
 #include "support/TempDir.h"
+#include "viewer/RequestsWindow.h"
 
 namespace nivra {
 namespace {
@@ -220,6 +222,20 @@ TEST_F(BinkdHistoryTest, AServedRequestGoesWrittenSentReceived) {
     const auto rows = Requests(*catalog).value();
     EXPECT_EQ(rows[0].received, dir_.File("a/inbound/FILES.ZIP"));
     EXPECT_EQ(rows[0].receivedSize, static_cast<int64_t>(std::string("content of FILES.ZIP").size()));
+    // The Requests window's row, from the program's own check of the
+    // configured inbound.
+    LoadConfigText("[DIRECTORY]\nINBOUND " + dir_.File("a/inbound") + "\nMAILERLOG " + dir_.File("a/binkd.log") +
+                   "\n");
+    CloseHistoryCatalog();
+    TRequestsViewer window(TRect(0, 0, 100, 10), nullptr);
+    ASSERT_TRUE(window.Refill());
+    ASSERT_EQ(window.Rows().size(), 1u);
+    const std::string row = window.GetText(0, 100);
+    EXPECT_NE(row.find("received"), std::string::npos) << row;
+    EXPECT_NE(row.find("2:5020/200"), std::string::npos) << row;
+    EXPECT_NE(row.find("FILES.ZIP"), std::string::npos) << row;
+    EXPECT_NE(row.find("BBS.LST:2"), std::string::npos) << row;
+    LoadConfigText("");
 }
 
 // A file the board does not have: the session ends without it, binkd's
