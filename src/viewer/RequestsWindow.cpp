@@ -104,15 +104,7 @@ bool TRequestsViewer::OpenRequest(int32_t item) {
                    mfInformation | mfOKButton);
         return false;
     }
-    TFileWindow* window = OpenListWindow(path, true);
-    if (!window || !window->Viewer()->List) return false;
-    TFileListViewer* viewer = window->Viewer();
-    const int32_t line = FindNewFileLine(*viewer->List, r.line, r.file);
-    if (!viewer->HasLine(line)) return false;
-    viewer->FocusItemNum(line);
-    viewer->DrawView();
-    viewer->UpdateIndicator();
-    return true;
+    return OpenListOnEntry(path, r.line, r.file);
 }
 
 bool TRequestsViewer::RequestAgain(int32_t item) {

@@ -99,19 +99,29 @@ std::string Prefs(const std::string& root) {
            "NETMAIL \"NETMAIL\" 2:5020/1234.5 MSG \"" + root + "/netmail\"\n";
 }
 
+// The directories crashmail works in, below dir, and its configuration.
+void MakeCrashmailDir(const test::TempDir& dir) {
+    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
+    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
+}
+
+// Netmail mode into crashmail's netmail directory.
+TFreqSettings NetmailSettings(const test::TempDir& dir) {
+    TFreqSettings s;
+    s.Mode = fmNetmail;
+    s.NetmailPath = dir.File("netmail");
+    return s;
+}
+
 TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     const std::string crashmail = test::FindProgram("crashmail");
     if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
     test::TempDir dir;
-    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
-    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
+    ASSERT_NO_FATAL_FAILURE(MakeCrashmailDir(dir));
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
 
     const TFreqSettings saved = FreqSettings();
-    TFreqSettings s;
-    s.Mode = fmNetmail;
-    s.NetmailPath = dir.File("netmail");
-    SetFreqSettings(s);
+    SetFreqSettings(NetmailSettings(dir));
     const FtnAddress me = Addr(2, 5020, 1234, 5, "Ivan Petrov");
     const std::string longName(36, 'L');
     TFreqCollection freqs;
@@ -172,14 +182,10 @@ TEST(CrashmailPeerTest, FreqsAfterSentMessagesWereDeletedAreStillExported) {
     const std::string crashmail = test::FindProgram("crashmail");
     if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
     test::TempDir dir;
-    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
-    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
+    ASSERT_NO_FATAL_FAILURE(MakeCrashmailDir(dir));
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
     const TFreqSettings saved = FreqSettings();
-    TFreqSettings s;
-    s.Mode = fmNetmail;
-    s.NetmailPath = dir.File("netmail");
-    SetFreqSettings(s);
+    SetFreqSettings(NetmailSettings(dir));
     auto write = [&](const std::vector<std::string>& names) {
         TCreateRun run = BeginCreateRun();
         for (const std::string& name : names) {
@@ -330,16 +336,12 @@ TEST(CrashmailPeerTest, TheHistorySeesEachFreqExported) {
     const std::string crashmail = test::FindProgram("crashmail");
     if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
     test::TempDir dir;
-    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
-    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
+    ASSERT_NO_FATAL_FAILURE(MakeCrashmailDir(dir));
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
     CloseHistoryCatalog();
     const test::ScopedEnv catalogPath("NIVRA_CATALOG", dir.File("catalog.db"));
     const TFreqSettings saved = FreqSettings();
-    TFreqSettings s;
-    s.Mode = fmNetmail;
-    s.NetmailPath = dir.File("netmail");
-    SetFreqSettings(s);
+    SetFreqSettings(NetmailSettings(dir));
     TFreqCollection freqs;
     for (const char* name : {"A.ZIP", "B.ZIP"}) {
         auto f = std::make_unique<TFreq>(name, "BBS.LST", Addr(2, 5020, 1234, 5, "Ivan Petrov"),
