@@ -143,14 +143,41 @@ std::string RequestBoardKey(std::string_view address) {
     return key;
 }
 
+namespace {
+bool InsertRequest(TCatalog& catalog, Statement& s, TRequestRecord& r);
+}  // namespace
+
 bool RecordRequest(TCatalog& catalog, TRequestRecord& r) {
+    std::vector<TRequestRecord> one{r};
+    if (!RecordRequests(catalog, one)) return false;
+    r = one.front();
+    return true;
+}
+
+bool RecordRequests(TCatalog& catalog, std::vector<TRequestRecord>& records) {
     if (!catalog.Usable() || catalog.ReadOnly()) return false;
-    if (r.written == 0) r.written = NowMs();
-    r.changed = r.written;
+    if (sqlite3_exec(catalog.Db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return catalog.Fail(sqlite3_errcode(catalog.Db()));
     Statement s(catalog.Db(),
                 "INSERT INTO request(written, board, file, list, line, mode, dest, flow, exit_code, size, state, "
                 "changed) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
-    if (!s.Ok()) return catalog.Fail(s.Rc(), s.Error());
+    bool ok = s.Ok() || catalog.Fail(s.Rc(), s.Error());
+    for (TRequestRecord& r : records) {
+        if (!ok) break;
+        if (r.written == 0) r.written = NowMs();
+        r.changed = r.written;
+        ok = InsertRequest(catalog, s, r);
+        s.Reset();
+    }
+    if (ok && sqlite3_exec(catalog.Db(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (ok) catalog.Fail(sqlite3_errcode(catalog.Db()));
+    sqlite3_exec(catalog.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+namespace {
+
+bool InsertRequest(TCatalog& catalog, Statement& s, TRequestRecord& r) {
     s.Bind(1, r.written).Bind(2, r.board).Bind(3, r.file).Bind(4, r.list).Bind(5, int64_t{r.line});
     s.Bind(6, int64_t{r.mode}).Bind(7, r.dest).Bind(8, r.flow);
     if (r.exitCode) s.Bind(9, int64_t{*r.exitCode});
@@ -160,6 +187,8 @@ bool RecordRequest(TCatalog& catalog, TRequestRecord& r) {
     r.id = sqlite3_last_insert_rowid(catalog.Db());
     return true;
 }
+
+}  // namespace
 
 std::optional<std::vector<TRequestRecord>> Requests(TCatalog& catalog, const TRequestFilter& filter) {
     if (!catalog.Usable()) return std::nullopt;

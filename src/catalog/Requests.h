@@ -51,6 +51,8 @@ struct TRequestRecord {
 
 // Records a request just written (id, changed are set by it). False on failure.
 bool RecordRequest(TCatalog& catalog, TRequestRecord& record);
+// Records several in one transaction: all or none.
+bool RecordRequests(TCatalog& catalog, std::vector<TRequestRecord>& records);
 
 struct TRequestFilter {
     std::optional<TRequestState> state;

@@ -60,6 +60,9 @@ void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::ve
     for (std::size_t i = 0; i < freqs.size(); ++i) Handled(*freqs[i], run, ok[i]);
 }
 
-void EndCreateRun(TCreateRun&) { CloseRequestLog(); }
+void EndCreateRun(TCreateRun&) {
+    CloseRequestLog();
+    FlushHistory();
+}
 
 }  // namespace nivra

@@ -1,18 +1,35 @@
 #include "freq/RequestRecorder.h"
 
+#include <chrono>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "catalog/Catalog.h"
 #include "catalog/Requests.h"
 #include "freq/ExecWriter.h"
+#include "freq/FreqFiles.h"
 #include "freq/NetmailWriter.h"
 #include "freq/OutboundWriter.h"
-#include "freq/FreqFiles.h"
 #include "platform/Paths.h"
 
 namespace nivra {
 
 namespace {
+
+// A record waiting for its run's flush. BINK keeps the outbound base name
+// and the flow file's extension: the files' names (in whatever case the
+// directory has them) are looked up once per destination at the flush, not
+// once per freq.
+struct TPendingRecord {
+    TRequestRecord record;
+    std::string base;
+    std::string flowExt;
+};
+
+// Records go in by the hundred, in one transaction each: a run of ten
+// thousand freqs costs one commit per batch, not one per freq.
+constexpr std::size_t kFlushEvery = 500;
 
 struct THistoryState {
     std::unique_ptr<TCatalog> catalog;
@@ -20,6 +37,8 @@ struct THistoryState {
     std::string path;
     bool opened = false;
     std::string problem;
+    std::vector<TPendingRecord> pending;
+    uint64_t generation = 1;
 };
 
 THistoryState& State() {
@@ -27,24 +46,46 @@ THistoryState& State() {
     return state;
 }
 
-// The request file as the writer found or made it, in whatever case.
-std::string RequestFilePath(const FtnAddress& to) {
-    const std::string base = OutboundBaseName(to);
-    if (base.empty()) return {};
-    const std::string dir = DirName(base), stem = BaseName(base);
-    const std::string found = FindNoCase(dir, stem + ".req");
-    return JoinPath(dir, found.empty() ? stem + ".req" : found);
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
-std::string FlowFilePath(const TFreq& freq) {
-    const std::string base = OutboundBaseName(freq.To);
-    if (base.empty() || !FreqSettings().CreateLo) return {};
-    const std::string dir = DirName(base), stem = BaseName(base), ext = FlavourExtension(freq.Attr);
+// The file `stem + ext` of dir as it is on disk, in any case; as made
+// when absent.
+std::string FileNoCase(const std::string& base, const std::string& ext) {
+    const std::string dir = DirName(base), stem = BaseName(base);
     const std::string found = FindNoCase(dir, stem + ext);
     return JoinPath(dir, found.empty() ? stem + ext : found);
 }
 
-void Record(TCatalog& catalog, const TFreq& freq, const TCreateRun& run);
+void Queue(const TFreq& freq, const TCreateRun& run) {
+    TPendingRecord p;
+    TRequestRecord& r = p.record;
+    r.written = NowMs();
+    r.board = RequestBoardKey(FormatAddress(freq.To));
+    r.file = freq.FileName;
+    r.list = freq.ListName;
+    r.line = freq.Line;
+    r.size = freq.Size;
+    switch (run.Mode) {
+        case fmBink:
+            r.mode = rmBink;
+            p.base = OutboundBaseName(freq.To);
+            if (FreqSettings().CreateLo) p.flowExt = FlavourExtension(freq.Attr);
+            break;
+        case fmExec:
+            r.mode = rmExec;
+            r.dest = run.Command;
+            r.exitCode = run.ExitCode;
+            break;
+        default:
+            r.mode = rmNetmail;
+            r.dest = JoinPath(NetmailDir(), std::to_string(run.MsgBase) + ".msg");
+            break;
+    }
+    State().pending.push_back(std::move(p));
+}
 
 }  // namespace
 
@@ -58,7 +99,38 @@ TCatalog* HistoryCatalog() {
     return s.catalog.get();
 }
 
+void FlushHistory() {
+    THistoryState& s = State();
+    if (s.pending.empty()) return;
+    std::vector<TPendingRecord> pending = std::move(s.pending);
+    s.pending.clear();
+    TCatalog* catalog = HistoryCatalog();
+    if (!catalog) return;
+    std::map<std::string, std::string> files;
+    auto lookUp = [&](const std::string& base, const std::string& ext) -> const std::string& {
+        auto [it, fresh] = files.try_emplace(base + ext);
+        if (fresh) it->second = FileNoCase(base, ext);
+        return it->second;
+    };
+    std::vector<TRequestRecord> records;
+    records.reserve(pending.size());
+    for (TPendingRecord& p : pending) {
+        if (!p.base.empty()) {
+            p.record.dest = lookUp(p.base, ".req");
+            if (!p.flowExt.empty()) p.record.flow = lookUp(p.base, p.flowExt);
+        }
+        records.push_back(std::move(p.record));
+    }
+    if (!RecordRequests(*catalog, records)) {
+        s.problem = "The request history is unavailable: " + catalog->Why();
+        return;
+    }
+    s.problem.clear();
+    NoteHistoryChanged();
+}
+
 void CloseHistoryCatalog() {
+    FlushHistory();
     THistoryState& s = State();
     s.catalog.reset();
     s.watcher.reset();
@@ -68,17 +140,11 @@ void CloseHistoryCatalog() {
 
 const std::string& HistoryProblem() { return State().problem; }
 
-namespace {
-uint64_t& Generation() {
-    static uint64_t generation = 1;
-    return generation;
-}
-}  // namespace
-
-uint64_t HistoryGeneration() { return Generation(); }
-void NoteHistoryChanged() { ++Generation(); }
+uint64_t HistoryGeneration() { return State().generation; }
+void NoteHistoryChanged() { ++State().generation; }
 
 std::optional<int> CheckHistory(int64_t everyMs) {
+    FlushHistory();
     TCatalog* catalog = HistoryCatalog();
     if (!catalog || !catalog->Usable()) return std::nullopt;
     THistoryState& s = State();
@@ -98,42 +164,8 @@ void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written) {
     }
     // A joined netmail freq is one message of several names: each is
     // followed on its own, to the line it was tagged on.
-    for (const TFreq& part : JoinedParts(freq)) Record(*catalog, part, run);
+    for (const TFreq& part : JoinedParts(freq)) Queue(part, run);
+    if (State().pending.size() >= kFlushEvery) FlushHistory();
 }
-
-namespace {
-
-void Record(TCatalog& catalog, const TFreq& freq, const TCreateRun& run) {
-    THistoryState& s = State();
-    TRequestRecord r;
-    r.board = RequestBoardKey(FormatAddress(freq.To));
-    r.file = freq.FileName;
-    r.list = freq.ListName;
-    r.line = freq.Line;
-    r.size = freq.Size;
-    switch (run.Mode) {
-        case fmBink:
-            r.mode = rmBink;
-            r.dest = RequestFilePath(freq.To);
-            r.flow = FlowFilePath(freq);
-            break;
-        case fmExec:
-            r.mode = rmExec;
-            r.dest = run.Command;
-            r.exitCode = run.ExitCode;
-            break;
-        default:
-            r.mode = rmNetmail;
-            r.dest = JoinPath(NetmailDir(), std::to_string(run.MsgBase) + ".msg");
-            break;
-    }
-    if (!RecordRequest(catalog, r)) s.problem = "The request history is unavailable: " + catalog.Why();
-    else {
-        s.problem.clear();
-        NoteHistoryChanged();
-    }
-}
-
-}  // namespace
 
 }  // namespace nivra

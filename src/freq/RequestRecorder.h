@@ -21,6 +21,11 @@ class TCatalog;
 // any other failure left nothing behind and is not kept.
 void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written);
 
+// Records are kept back and written in batches: at the end of a run
+// (EndCreateRun), every few hundred freqs, before a check and when the
+// catalog is closed.
+void FlushHistory();
+
 // Why the last freq could not be recorded; "" when it was (or the catalog
 // is turned off).
 const std::string& HistoryProblem();
@@ -28,7 +33,7 @@ const std::string& HistoryProblem();
 // The connection the recorder uses (opened at CatalogPath() on first
 // use); null when the catalog is turned off. The owner's thread.
 TCatalog* HistoryCatalog();
-// Closes it, so that the next use opens the configured path again (a
+// Writes what is kept back, then closes it, so that the next use opens the configured path again (a
 // configuration reload, tests).
 void CloseHistoryCatalog();
 
