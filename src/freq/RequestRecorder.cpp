@@ -28,8 +28,11 @@ struct TPendingRecord {
 };
 
 // Records go in by the hundred, in one transaction each: a run of ten
-// thousand freqs costs one commit per batch, not one per freq.
+// thousand freqs costs one commit per batch, not one per freq. A slow run
+// (commands that take their time) flushes after each freq once a quarter
+// second went by, so that a program killed mid-run loses little history.
 constexpr std::size_t kFlushEvery = 500;
+constexpr int64_t kFlushAfterMs = 250;
 
 struct THistoryState {
     std::unique_ptr<TCatalog> catalog;
@@ -38,6 +41,7 @@ struct THistoryState {
     bool opened = false;
     std::string problem;
     std::vector<TPendingRecord> pending;
+    int64_t firstPending = 0;   // when the oldest pending record was queued
     uint64_t generation = 1;
 };
 
@@ -84,6 +88,7 @@ void Queue(const TFreq& freq, const TCreateRun& run) {
             r.dest = JoinPath(NetmailDir(), std::to_string(run.MsgBase) + ".msg");
             break;
     }
+    if (State().pending.empty()) State().firstPending = p.record.written;
     State().pending.push_back(std::move(p));
 }
 
@@ -165,7 +170,8 @@ void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written) {
     // A joined netmail freq is one message of several names: each is
     // followed on its own, to the line it was tagged on.
     for (const TFreq& part : JoinedParts(freq)) Queue(part, run);
-    if (State().pending.size() >= kFlushEvery) FlushHistory();
+    const THistoryState& s = State();
+    if (s.pending.size() >= kFlushEvery || NowMs() - s.firstPending >= kFlushAfterMs) FlushHistory();
 }
 
 }  // namespace nivra
