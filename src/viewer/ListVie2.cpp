@@ -211,13 +211,19 @@ bool TFileListViewer::HasLine(int32_t line) const {
     return List && List->IsLoaded() && line >= 0 && line < Range && line < List->LineCount();
 }
 
-void TFileListViewer::SetWindowTitle(const std::string& title) {
+void TFileListViewer::SetWindowTitle(const TShownText& title) {
     // Only this viewer titles its window; in DFS mode every tag sends its
     // area's board, mostly the one already shown.
-    if (owner && title == shownTitle_) return;
+    if (owner && title.cells == shownTitle_.cells && title.wide == shownTitle_.wide) return;
     shownTitle_ = title;
-    std::string text = title;
+    TShownText text = title;
     message(owner, evBroadcast, cmSetWindowTitle, &text);
+}
+
+TShownText TFileListViewer::TitleName() const {
+    TShownText name;
+    ShowFileName(ListName, name);
+    return name;
 }
 
 }  // namespace nivra

@@ -118,9 +118,10 @@ void TFileListViewer::TakeDfsDestination(int32_t line) {
     }
     Settings.To = area.Address;
     // Most tags of a selection fall in the area of the one before.
-    if (!SameAddress(dfsTitleAddress_, Settings.To) || dfsTitle_.empty()) {
+    if (!SameAddress(dfsTitleAddress_, Settings.To) || dfsTitle_.cells.empty()) {
         dfsTitleAddress_ = Settings.To;
-        dfsTitle_ = ListName + kDfsArrow + FormatAddress(Settings.To);
+        dfsTitle_ = TitleName();
+        dfsTitle_.cells += kDfsArrow + FormatAddress(Settings.To);
     }
     SetWindowTitle(dfsTitle_);
 }
