@@ -20,6 +20,7 @@
 #include "tui/views/ScrollBar.h"
 #include "viewer/AreaIndicator.h"
 #include "viewer/FileWindow.h"
+#include "viewer/ListText.h"
 #include "viewer/LoadingListStore.h"
 
 namespace nivra {
@@ -105,6 +106,7 @@ void TFileListViewer::AfterLoad(const std::string& nameExt) {
     DfsMode = List->Header().AreasWithAddresses == 1;
     ListName = nameExt;
     SetRange(List->LineCount());
+    widestCells_ = WidestLineCells(Settings.ShownPage, List->Bytes(), List->MaxLineLen(), kMaxLineLen);
     SetHScrollRange();
 }
 
@@ -150,7 +152,8 @@ void TFileListViewer::FocusItem(int32_t item) {
 
 void TFileListViewer::SetHScrollRange() {
     if (!hScrollBar || !List) return;
-    const int32_t maxValue = std::max<int32_t>(0, int32_t{List->MaxLineLen()} - size.x + kHOverscroll);
+    const int32_t widest = widestCells_ >= 0 ? widestCells_ : int32_t{List->MaxLineLen()};
+    const int32_t maxValue = std::max<int32_t>(0, widest - size.x + kHOverscroll);
     hScrollBar->SetParams(std::min(hScrollBar->value, maxValue), 0, maxValue, kHPageStep, 1);
 }
 

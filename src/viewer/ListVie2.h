@@ -197,6 +197,7 @@ private:
     void FirstIdle();
     void IdleRefresh();
     TShownText shownTitle_;    // the last title sent to the window
+    int32_t widestCells_ = -1;  // the widest line on screen; -1: the store's count
     int32_t bulkAskedArea_ = kNotBulk;  // in a selection: the area last asked for a board
     TShownText dfsTitle_;      // the title of a DFS tag for dfsTitleAddress_
     FtnAddress dfsTitleAddress_;
