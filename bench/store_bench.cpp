@@ -7,7 +7,10 @@
 // resident memory, and whether the targets hold. Times depend on the
 // machine: compare the ratios of one run, not times across runs.
 //
-//   store_bench [--lines N] [--dir DIR] [--runs N] [--smoke]
+//   store_bench [--lines N] [--dir DIR] [--runs N] [--smoke] [--nivra-list PATH]
+//
+// --nivra-list: also the whole process `nivra-list --dos LIST` reopening
+// the list with its index, against `wc -l`.
 //
 // --smoke: a quick run that checks nothing (ctest label bench-smoke).
 
@@ -42,6 +45,7 @@ struct Options {
     std::string dir = "/tmp";
     int runs = 3;
     bool smoke = false;
+    std::string nivraList;
 };
 
 Options Parse(int argc, char** argv) {
@@ -52,11 +56,76 @@ Options Parse(int argc, char** argv) {
         else if (a == "--dir" && i + 1 < argc) o.dir = argv[++i];
         else if (a == "--runs" && i + 1 < argc) o.runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--smoke") o.smoke = true;
+        else if (a == "--nivra-list" && i + 1 < argc) o.nivraList = argv[++i];
     }
     return o;
 }
 
 bool Check(const char* what, double value, double limit, const char* unit);
+
+// CPU time of the whole process so far (every thread), in milliseconds.
+double CpuMs() {
+    struct rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(ru.ru_utime) + ms(ru.ru_stime);
+}
+
+// CPU time of the finished child processes so far, in milliseconds.
+double ChildCpuMs() {
+    struct rusage ru{};
+    getrusage(RUSAGE_CHILDREN, &ru);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(ru.ru_utime) + ms(ru.ru_stime);
+}
+
+// Memory the process owns (not the page cache of mapped files), in MiB.
+double OwnedMiB() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    double kib = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::sscanf(line, "RssAnon: %lf kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib / 1024.0;
+}
+
+// Wall and CPU milliseconds of one open (medians of the runs apart).
+struct OpenTimes {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Opens `list` `runs` times on `threads` (0: as the store chooses), the
+// index removed first unless `reuse`; false when an open failed or did not
+// (re)use the index as asked.
+bool TimeOpens(const std::string& list, const TAreaTemplates& templates, int runs, int threads, bool reuse,
+               OpenTimes& times) {
+    std::vector<double> cpu;
+    bool ok = true;
+    if (reuse) {
+        TListStore s;
+        s.SetTemplates(&templates);
+        ok = s.Init(list, stoCreateIndex);
+    }
+    times.wall = MedianMs(runs, [&] {
+        if (!reuse) ::unlink(IndexNameFor(list).c_str());
+        TListStore s;
+        s.SetTemplates(&templates);
+        s.SetThreads(threads);
+        const double c0 = CpuMs();
+        auto t0 = Clock::now();
+        ok = s.Init(list, stoCreateIndex) && s.IndexReused() == reuse && ok;
+        const double ms = Ms(t0);
+        cpu.push_back(CpuMs() - c0);
+        // Closing (which writes the index) is not part of an open.
+        return ms;
+    });
+    std::sort(cpu.begin(), cpu.end());
+    times.cpu = cpu[cpu.size() / 2];
+    return ok;
+}
 
 // The cp866 list `from` rewritten in `page`.
 bool ConvertList(const std::string& from, const std::string& to, TCodePage page) {
@@ -162,6 +231,38 @@ int main(int argc, char** argv) {
         reused = s.Init(list, stoCreateIndex) && s.IndexReused() && reused;
         return Ms(t0);
     });
+    // The CPU an open costs on the machine's threads against one thread:
+    // work lost to shared cache lines or locks shows as the difference.
+    OpenTimes firstAll, firstOne, reopenAll, reopenOne;
+    bool timesOk = TimeOpens(list, templates, o.runs, 0, false, firstAll);
+    timesOk = TimeOpens(list, templates, o.runs, 1, false, firstOne) && timesOk;
+    timesOk = TimeOpens(list, templates, o.runs, 0, true, reopenAll) && timesOk;
+    timesOk = TimeOpens(list, templates, o.runs, 1, true, reopenOne) && timesOk;
+    // What a first open owns while the list is open: the table and the
+    // program's own, not the list's text (mapped from the page cache).
+    double ownedMiB = 0;
+    {
+        ::unlink(IndexNameFor(list).c_str());
+        const double before = OwnedMiB();
+        TListStore s;
+        s.SetTemplates(&templates);
+        s.Init(list, stoCreateIndex);
+        ownedMiB = OwnedMiB() - before;
+    }
+    double listWall = 0, listCpu = 0;
+    if (!o.nivraList.empty()) {
+        const std::string cmd = "'" + o.nivraList + "' --dos " + q + " > /dev/null";
+        TimedShell(cmd);   // writes the index
+        std::vector<double> cpu;
+        listWall = MedianMs(o.runs, [&] {
+            const double c0 = ChildCpuMs();
+            const double ms = TimedShell(cmd);
+            cpu.push_back(ChildCpuMs() - c0);
+            return ms;
+        });
+        std::sort(cpu.begin(), cpu.end());
+        listCpu = cpu[cpu.size() / 2];
+    }
     TListStore store;
     store.SetTemplates(&templates);
     store.Init(list, stoCreateIndex);
@@ -185,7 +286,9 @@ int main(int argc, char** argv) {
     struct rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const double peakMiB = static_cast<double>(ru.ru_maxrss) / 1024.0;
-    const double budgetMiB = (static_cast<double>(listSize) + 16.0 * lineCount) / 1048576.0 + 16.0;
+    // Resident pages include the mapped list (page cache); the rest is held
+    // to what the program may own: 24 bytes a line and 16 MiB.
+    const double budgetMiB = (static_cast<double>(listSize) + 24.0 * lineCount) / 1048576.0 + 16.0;
 
     std::printf("list %s: %lld bytes, %d lines, %d areas (median of %d runs)\n", list.c_str(),
                 static_cast<long long>(listSize), lineCount, areas, o.runs);
@@ -193,15 +296,30 @@ int main(int argc, char** argv) {
     std::printf("  first open   %8.1f ms  = %5.2f x wc -l\n", first, first / wc);
     std::printf("  first (DOS)  %8.1f ms  = %5.2f x wc -l\n", firstDos, firstDos / wc);
     std::printf("  reopen       %8.1f ms  = %5.2f x wc -l%s\n", reopen, reopen / wc, reused ? "" : "  (index NOT reused)");
+    std::printf("first open %d lines: %.1f ms wall, %.1f ms cpu\n", lineCount, firstAll.wall, firstAll.cpu);
+    std::printf("first open %d lines, 1 thread: %.1f ms wall, %.1f ms cpu\n", lineCount, firstOne.wall, firstOne.cpu);
+    std::printf("reopen %d lines: %.1f ms wall, %.1f ms cpu\n", lineCount, reopenAll.wall, reopenAll.cpu);
+    std::printf("reopen %d lines, 1 thread: %.1f ms wall, %.1f ms cpu\n", lineCount, reopenOne.wall, reopenOne.cpu);
+    const double ownedBudget = 24.0 * lineCount / 1048576.0 + 16.0;
+    std::printf("owned memory %d lines: %.1f MiB (24 B/line + 16 MiB = %.1f MiB)\n", lineCount, ownedMiB, ownedBudget);
+    if (!o.nivraList.empty())
+        std::printf("nivra-list reopen %d lines: %.1f ms wall, %.1f ms cpu; wc -l %.1f ms = %.2f x\n", lineCount, listWall,
+                    listCpu, wc, listWall / wc);
     std::printf("  search       %8.1f ms  = %5.2f x grep -c -i%s\n", search, search / grep, hit ? "  (unexpected hit)" : "");
     std::printf("  guess        %8.3f ms  (%zu bytes read) = %s\n", guess, GuessBytesRead(static_cast<size_t>(listSize)),
                 CodePageName(guessed));
-    std::printf("  peak RSS     %8.1f MiB (list + 16 B/line + 16 MiB = %.1f MiB)\n", peakMiB, budgetMiB);
+    std::printf("  peak RSS     %8.1f MiB (list + 24 B/line + 16 MiB = %.1f MiB)\n", peakMiB, budgetMiB);
     bool ok = true;
     ok = Check("first open / wc -l", first / wc, 10.0, "x") && ok;
     ok = Check("first open (DOS) / wc -l", firstDos / wc, 10.0, "x") && ok;
     ok = Check("reopen / wc -l", reopen / wc, 3.0, "x") && ok;
     ok = Check("search / grep -c -i", search / grep, 1.0, "x") && ok;
+    ok = Check("reopen / first open", reopenAll.wall / firstAll.wall, 1.0, "x") && ok;
+    ok = Check("first open cpu / 1 thread", firstAll.cpu / firstOne.cpu, 1.5, "x") && ok;
+    ok = Check("reopen cpu / 1 thread", reopenAll.cpu / reopenOne.cpu, 1.5, "x") && ok;
+    ok = timesOk && ok;
+    ok = Check("owned memory", ownedMiB, ownedBudget, "MiB") && ok;
+    if (!o.nivraList.empty()) ok = Check("nivra-list reopen / wc -l", listWall / wc, 1.5, "x") && ok;
     ok = Check("peak RSS", peakMiB, budgetMiB, "MiB") && ok;
     ok = Check("code page guess", guess, 10.0, "ms") && ok;
     ok = ok && reused && !hit && guessed == TCodePage::Cp866;

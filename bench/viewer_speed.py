@@ -15,8 +15,9 @@ Make the list with BUILD/bench/gen_list BIG.TXT 2000000.
 The list is the 2,000,000-line list of the filelist generator (any list
 works; its first and last lines must start with a few ASCII characters).
 Prints one line per figure and the ratios the viewer is held to:
-first screen and last line <= 3 x less with a valid index, <= 10 x for a
-first open; Filelist info <= 10 x wc -l.
+the first screen <= 2 x less whatever the size, with or without an index;
+the last line <= 3 x less G with a valid index, <= 10 x for a first open;
+Filelist info <= 10 x wc -l.
 """
 
 import argparse
@@ -29,10 +30,13 @@ import time
 
 COLS, ROWS = 80, 25
 TIMEOUT = 120.0
+# A tmux server of its own: the user's sessions and other runs are never
+# touched, and ending it ends everything the run started.
+SOCKET = "nivra-bench-%d" % os.getpid()
 
 
 def tmux(*args, check=True):
-    return subprocess.run(["tmux", *args], check=check, capture_output=True, text=True)
+    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True, text=True)
 
 
 def screen(session):
@@ -113,7 +117,10 @@ def run_nivra(nivra, listfile, first, last, cwd, with_info):
     s = "bench-nivra"
     # Relative: an argument that starts with "/" is taken for a switch.
     t0 = start(s, [nivra, os.path.basename(listfile)], cwd)
-    t_first = wait_for(s, lambda t: first in t and "Loading file" not in t, t0)
+    # The list's first line on screen is the first screen: a large list
+    # shows it while the rest still loads ("Loading file" on the status
+    # line or in a window over the list until it is whole).
+    t_first = wait_for(s, lambda t: first in t, t0)
     time.sleep(0.2)
     dismiss_startup_dialogs(s)
     t1 = time.perf_counter()
@@ -126,7 +133,10 @@ def run_nivra(nivra, listfile, first, last, cwd, with_info):
         t_info = wait_for(s, lambda t: "Total" in t and "files" in t, t2)
         tmux("send-keys", "-t", s, "Escape")
     tmux("send-keys", "-t", s, "M-x")
-    time.sleep(0.3)
+    # The index is written as the program ends: let it end by itself.
+    deadline = time.perf_counter() + TIMEOUT
+    while tmux("has-session", "-t", s, check=False).returncode == 0 and time.perf_counter() < deadline:
+        time.sleep(0.02)
     tmux("kill-session", "-t", s, check=False)
     return t_first, t_last, t_info
 
@@ -189,11 +199,12 @@ def main():
     def ratio(a, b):
         return best[a] / best[b] if best.get(b) else float("nan")
     print("ratios (limit):")
-    print("  first open  first screen / less  %5.1f  (10)" % ratio("nivra first open, first screen", "less first screen"))
+    print("  first open  first screen / less  %5.1f  (2)" % ratio("nivra first open, first screen", "less first screen"))
     print("  first open  last line / less G   %5.1f  (10)" % ratio("nivra first open, last line", "less last line"))
-    print("  valid index first screen / less  %5.1f  (3)" % ratio("nivra valid index, first screen", "less first screen"))
+    print("  valid index first screen / less  %5.1f  (2)" % ratio("nivra valid index, first screen", "less first screen"))
     print("  valid index last line / less G   %5.1f  (3)" % ratio("nivra valid index, last line", "less last line"))
     print("  Filelist info / wc -l            %5.1f  (10)" % ratio("nivra Filelist info", "wc -l"))
+    tmux("kill-server", check=False)
     shutil.rmtree(work, ignore_errors=True)
 
 

@@ -57,7 +57,7 @@ public:
     // Reads the input that waits without blocking: true when Esc is among
     // it (a running archiver's cancel). Other keys are kept, in order, for
     // the views that come up after the child: typed ahead, not lost.
-    bool EscapePressed();
+    bool EscapePressed() override;
     void HandleEvent(TEvent& event) override;
     void Idle() override;
     const TPalette* GetPalette() const override;

@@ -57,6 +57,9 @@ inline constexpr uint16_t cmTagLine = 226;        // freq manager -> viewer: tag
 // cmListClosed: viewer -> application as its store has written the index,
 // infoPtr a TListClosed* (the sender's, for the broadcast only).
 inline constexpr uint16_t cmListClosed = 231;
+// cmKeepTags: freq manager -> viewer of a list with freqs left pending at
+// quit; answered when the index written at close keeps their marks.
+inline constexpr uint16_t cmKeepTags = 232;
 
 // Freq manager commands (menus and keys send; the freq manager handles).
 inline constexpr uint16_t cmFreqList = 227;    // freq manager: show the freq list

@@ -166,4 +166,6 @@ bool ChildCancelled() {
 
 void SetChildCancelCheck(std::function<bool()> check) { State().cancelCheck = std::move(check); }
 
+const std::function<bool()>& ChildCancelCheck() { return State().cancelCheck; }
+
 }  // namespace nivra

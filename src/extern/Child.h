@@ -62,6 +62,8 @@ bool ChildCancelled();
 // True when a running child is to be ended (the operator pressed Esc, the
 // program is asked to end); an empty function: never.
 void SetChildCancelCheck(std::function<bool()> check);
+// The check in use, so that a caller can put it back after its own.
+const std::function<bool()>& ChildCancelCheck();
 
 // Creates the missing directories of path and the file itself, empty, when
 // it does not exist; true when the file exists afterwards. Blanks at both

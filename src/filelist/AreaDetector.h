@@ -48,6 +48,10 @@ public:
     // without even reading its text.
     bool MayStart(std::size_t length, unsigned char first) const;
 
+    // Addresses in headers read with this short-form switch instead of the
+    // program-wide one.
+    void SetShortForms(bool on) { capture_.shortForms = on ? 1 : 0; }
+
 private:
     bool TryTemplate(int number, std::int32_t n, std::string_view text);
     void MakeArea(int number, std::int32_t n, TAreaRec& area);

@@ -68,7 +68,8 @@ void ReadAddress(TAreaCapture& capture)
 {
     FtnAddress found = capture.address;
     int pos = 1;
-    if (ScanAddress(capture.addressText, pos, found) != akNone) {
+    const bool shortForms = capture.shortForms < 0 ? ShortAddressMode() : capture.shortForms != 0;
+    if (ScanAddress(capture.addressText, pos, found, shortForms) != akNone) {
         capture.address.Zone = found.Zone;
         capture.address.Net = found.Net;
         capture.address.Node = found.Node;

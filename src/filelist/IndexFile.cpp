@@ -76,7 +76,10 @@ uint32_t TemplatesCrc(const TAreaTemplates* templates) {
 }  // namespace
 
 TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates) {
-    const ParserSwitches& sw = GetParserSwitches();
+    return CurrentFingerprint(templates, GetParserSwitches());
+}
+
+TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates, const ParserSwitches& sw) {
     TIndexFingerprint f;
     f.Build = IsDosBuild() ? 1 : 2;
     f.Switches = static_cast<uint8_t>((sw.longNames ? 1 : 0) | (sw.shortAddress ? 2 : 0) | kLargeSizeRule);

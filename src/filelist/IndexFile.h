@@ -37,6 +37,7 @@ inline constexpr std::size_t kIndexHeaderSize = 512;
 inline constexpr uint8_t kLargeSizeRule = 4;
 
 class TAreaTemplates;
+struct ParserSwitches;
 
 struct TIndexFingerprint {
     uint8_t Build = 0;
@@ -50,6 +51,8 @@ struct TIndexFingerprint {
 // The fingerprint of a table built now: the build profile and parser
 // switches in force, and `templates` (null or empty: no areas).
 TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates);
+// The same for a table built under `switches` (a store's own).
+TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates, const ParserSwitches& switches);
 
 struct TIndexHeader {
     int32_t ListSize = 0;

@@ -69,6 +69,22 @@ int OpenRegularFile(const std::string& path, struct stat& st, TLoadError& why) {
     return std::exchange(g.fd, -1);
 }
 
+// The bytes of a preview of at most `limit` bytes: up to the last line feed
+// within them, so that no line is cut short.
+int32_t PreviewSize(int fd, int32_t size, std::size_t limit) {
+    if (static_cast<std::size_t>(size) <= limit) return size;
+    std::string head(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = ::pread(fd, head.data() + got, limit - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    const std::size_t lf = std::string_view(head.data(), got).rfind('\n');
+    return static_cast<int32_t>(lf == std::string_view::npos ? got : lf + 1);
+}
+
 }  // namespace
 
 TListStore::TListStore() = default;
@@ -80,6 +96,11 @@ void TListStore::Progress(int /*kind*/, int32_t /*value*/) {}
 void TListStore::SetTemplates(const TAreaTemplates* templates) {
     templates_ = templates;
     templatesSet_ = true;
+}
+
+void TListStore::SetSwitches(const ParserSwitches& switches) {
+    switches_ = switches;
+    switchesSet_ = true;
 }
 
 void TListStore::SetThreads(int threads, std::size_t pieceBytes) {
@@ -100,7 +121,7 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     fileName_ = fileName;
     indexName_ = IndexNameFor(fileName);
     if (!templatesSet_) templates_ = AreaTemplates();
-    switches_ = GetParserSwitches();
+    if (!switchesSet_) switches_ = GetParserSwitches();
     dosRules_ = IsDosBuild();
     struct stat st{};
     TLoadError why = TLoadError::None;
@@ -114,6 +135,13 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     noIndex_ = indexName_ == fileName_ ||
                (::stat(indexName_.c_str(), &ist) == 0 && ist.st_dev == st.st_dev && ist.st_ino == st.st_ino);
     listSize_ = static_cast<int32_t>(st.st_size);
+    if (previewBytes_ > 0) {
+        noIndex_ = true;
+        options_ &= ~(stoEraseList | stoEraseIndex | stoCreateIndex);
+        listSize_ = PreviewSize(list.fd, listSize_, previewBytes_);
+        previewCut_ = listSize_ < st.st_size;
+        if (listSize_ == 0) return Fail(TLoadError::Empty);
+    }
     listTime_ = static_cast<int32_t>(PackDosDateTime(st.st_mtime));
     threads_ = threadsWanted_ > 0 ? threadsWanted_
                                   : ThreadsFor(static_cast<std::size_t>(listSize_), kMinParallelBytes, kMaxThreads);
@@ -188,7 +216,8 @@ bool TListStore::ScanList() {
     for (std::size_t f : pieceFeeds_) feeds += f;
     // The DOS build does not let a final line feed open another, empty
     // line. A final CR alone does not count: it ends no line.
-    if (IsDosBuild() && size > 0 && data[size - 1] == '\n') --feeds;
+    // A preview ends at a line feed that the next line follows.
+    if ((IsDosBuild() || previewCut_) && size > 0 && data[size - 1] == '\n') --feeds;
     return LinesFromFeeds(feeds, lineCount_);
 }
 
@@ -214,17 +243,29 @@ uint32_t TListStore::ScanIndexBody(bool& sane) {
     const std::size_t piece = (PieceBytes() + kLineRecSize - 1) / kLineRecSize * kLineRecSize;
     const std::size_t count = (size + piece - 1) / piece;
     std::vector<std::vector<int32_t>> headers(count);
-    std::vector<char> bad(count, 0);   // one per piece: each thread writes its own
+    // Written once per piece from locals: neighbouring slots share cache
+    // lines, and a store per record would bounce them between the threads.
+    std::vector<char> bad(count, 0);
     std::vector<int> longest(count, 0);
     const uint32_t crc = ScanCrc(body, size, piece, [&](int i, std::size_t from, std::size_t to) {
         const auto at = static_cast<std::size_t>(i);
-        for (std::size_t r = from; r < to && !bad[at]; r += kLineRecSize) {
-            bad[at] = !SaneRecord(body + r, listSize_);
-            if ((body[r] & kLineTypeMask) == ltAreaHeader)
-                headers[at].push_back(static_cast<int32_t>(r / kLineRecSize));
-            else
-                longest[at] = std::max(longest[at], int{body[r + 1]});
+        if (bad[at]) return;
+        std::vector<int32_t>& heads = headers[at];
+        int most = longest[at];
+        bool wrong = false;
+        for (std::size_t r = from; r < to; r += kLineRecSize) {
+            const uint8_t* rec = body + r;
+            if (!SaneRecord(rec, listSize_)) {
+                wrong = true;
+                break;
+            }
+            if ((rec[0] & kLineTypeMask) == ltAreaHeader)
+                heads.push_back(static_cast<int32_t>(r / kLineRecSize));
+            else if (rec[1] > most)
+                most = rec[1];
         }
+        longest[at] = most;
+        if (wrong) bad[at] = 1;
     });
     sane = std::find(bad.begin(), bad.end(), char{1}) == bad.end();
     headerLines_.clear();
@@ -251,7 +292,7 @@ bool TListStore::TryReuseIndex() {
     if (h.ListSize != listSize_ || h.ListTime != listTime_ || h.ListCRC != listCrc_) return false;
     // Written by the other build, under other parser switches or other
     // templates, the records and areas would not be this build's.
-    if (h.Fingerprint != CurrentFingerprint(templates_)) return false;
+    if (h.Fingerprint != CurrentFingerprint(templates_, switches_)) return false;
     if (!table_.Open(idx.fd, static_cast<std::size_t>(want), true)) return false;
     bool sane = false;
     indexBodyCrc_ = ScanIndexBody(sane);
@@ -321,6 +362,10 @@ const char* LoadErrorText(TLoadError error) {
     return "";
 }
 
+bool TListStore::KeepsIndexFile() const { return IsDosBuild() || (options_ & stoCreateIndex); }
+
+bool TListStore::KeepsIndex() const { return !noIndex_ && !(options_ & stoEraseIndex) && KeepsIndexFile(); }
+
 // Stamps BodyCRC so the table, with every flag set meanwhile, passes the
 // validity test next time. The DOS build always keeps its index; the OS/2
 // build only with CREATEINDEX; ERASEINDEX wins over both.
@@ -328,7 +373,7 @@ void TListStore::WriteIndexBack() {
     TIndexHeader h = Header();
     h.BodyCRC = Crc32Update(0, table_.Data() + kIndexHeaderSize, table_.Size() - kIndexHeaderSize);
     WriteHeader(h);
-    const bool keep = IsDosBuild() || (options_ & stoCreateIndex);
+    const bool keep = KeepsIndexFile();
     indexWrite_ = TIndexWrite::NotKept;
     if (noIndex_) {
         return;

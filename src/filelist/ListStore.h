@@ -101,12 +101,27 @@ public:
     // Templates for area detection; default: the program-wide table
     // (AreaTemplates()). Set before Init; null means no areas.
     void SetTemplates(const TAreaTemplates* templates);
+    // The parser switches of this list (entries, short addresses, the
+    // index's fingerprint); default: the program-wide ones at Init. Stores
+    // loaded side by side under different settings never share them. Set
+    // before Init.
+    void SetSwitches(const ParserSwitches& switches);
+    const ParserSwitches& Switches() const { return switches_; }
 
     // How Init shares the load out; for tests and benchmarks, the results
     // never depend on it. `threads` counts the caller: 0 (the default) is
     // as many as the machine has, but one for lists under 4 MiB. Pieces of
     // `pieceBytes` (0: 1 MiB) are handed out. Set before Init.
     void SetThreads(int threads, std::size_t pieceBytes = 0);
+
+    // Makes Init load only the lines that end within the first `bytes`
+    // bytes (at least 256: the first line alone when none ends there, as
+    // much of it as a line holds), as the whole list's build gives them: a
+    // first screen to show while the whole list loads in another store.
+    // Such a store keeps and erases no file, and its line count, CRC, areas
+    // and addresses are its part's. Set before Init.
+    void SetPreview(std::size_t bytes) { previewBytes_ = bytes < 256 ? 256 : bytes; }
+    bool IsPreview() const { return previewBytes_ > 0; }
 
     // Line access; 0 <= n < LineCount() is the caller's duty.
     void GetLine(int32_t n, TLineInfo& info) const;
@@ -157,6 +172,9 @@ public:
     // True when the list's own name is its index name (X.VDX opened as a
     // list), which is then never written.
     bool ListIsItsIndex() const { return noIndex_; }
+    // True when Done will leave an index holding the marks (the build and
+    // options keep one, and the list is not its own index name).
+    bool KeepsIndex() const;
     // After Done: what became of the index file.
     TIndexWrite IndexWriteResult() const { return indexWrite_; }
     int IndexWriteErrno() const { return indexWriteErrno_; }
@@ -193,6 +211,8 @@ private:
     std::vector<LinePiece> PlanLinePieces() const;
     void SplitAndParse(const LinePiece& piece, int32_t endLine, const ParserSwitches& switches, bool dosRules);
     void ReadBack();
+    // The build and options keep an index file at all.
+    bool KeepsIndexFile() const;
     void RestampReusedHeader(int longestHeaderLine);
     void MarkHeaderLines(int32_t n, int k);
     void ScanHeaderAddresses(std::string_view text, FtnAddress& scan, TLineRec& rec);
@@ -225,11 +245,14 @@ private:
     // The rules the table was built with (a reused one: the same, by its
     // fingerprint), for reading a saturated size again later.
     ParserSwitches switches_{};
+    bool switchesSet_ = false;
     bool dosRules_ = false;
 
     TMappedFile list_;
     TMappedFile table_;
     int threadsWanted_ = 0;
+    std::size_t previewBytes_ = 0;
+    bool previewCut_ = false;   // a preview that ends before the list does
     std::size_t pieceWanted_ = 0;
     int threads_ = 1;
     std::vector<std::size_t> pieceFeeds_;   // line feeds of each piece of the list

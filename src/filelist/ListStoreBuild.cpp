@@ -106,7 +106,7 @@ void TListStore::ScanHeaderAddresses(std::string_view text, FtnAddress& scan, TL
     const int len = static_cast<int>(text.size());
     bool any = false;
     for (int pos = 0; pos < len;) {
-        if (ScanAddress(text, pos, scan) == akNone) continue;
+        if (ScanAddress(text, pos, scan, switches_.shortAddress) == akNone) continue;
         FtnAddress found = scan;
         found.Name.clear();
         Addresses.AddAddress(found);
@@ -155,7 +155,7 @@ void TListStore::MarkHeaderLines(int32_t n, int k) {
 // chosen, a line whose first byte cannot begin a header is passed over
 // without its text (what the detector would have done with it).
 void TListStore::BuildTable() {
-    const TIndexFingerprint fingerprint = CurrentFingerprint(templates_);
+    const TIndexFingerprint fingerprint = CurrentFingerprint(templates_, switches_);
     WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_, 0, 0, fingerprint});
     const std::vector<LinePiece> pieces = PlanLinePieces();
     const auto count = static_cast<int>(pieces.size()) - 1;
@@ -175,6 +175,7 @@ void TListStore::BuildTable() {
         ensure(m);
         return LineText(m);
     });
+    detector.SetShortForms(switches_.shortAddress);
     const bool areas = HaveTemplates(templates_);
     FtnAddress scan{};
     bool entrySeen = false;
@@ -224,6 +225,7 @@ void TListStore::ReportLines(int kind, int32_t from, int32_t to) {
 // lines the body scan noted are visited at all.
 void TListStore::ReadBack() {
     TAreaDetector detector(templates_, lineCount_, [this](int32_t m) { return LineText(m); });
+    detector.SetShortForms(switches_.shortAddress);
     const bool areas = HaveTemplates(templates_);
     FtnAddress scan{};
     bool entrySeen = false;

@@ -8,21 +8,25 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace nivra {
 
 namespace {
 
 // Live mappings, read by the signal handler: plain atomics, no locks.
+// A slot is taken by winning `claimed`; `begin` is set last, so the
+// handler only ever sees a slot whose `end` is already the mapping's.
 struct GuardSlot {
+    std::atomic<bool> claimed{false};
     std::atomic<uintptr_t> begin{0};
-    std::atomic<uintptr_t> end{0};   // page-rounded end of the mapping
+    std::atomic<uintptr_t> end{0};  // page-rounded end of the mapping
     std::atomic<bool> lost{false};
 };
 constexpr int kSlots = 64;
 GuardSlot g_slots[kSlots];
 struct sigaction g_previous;
-std::atomic<bool> g_installed{false};
+std::once_flag g_installed;
 
 void ChainToPrevious(int sig, siginfo_t* info, void* ctx) {
     if (g_previous.sa_flags & SA_SIGINFO) {
@@ -57,19 +61,23 @@ void OnSigbus(int sig, siginfo_t* info, void* ctx) {
     ChainToPrevious(sig, info, ctx);
 }
 
+// Every caller returns only once the handler is in place: a mapping made
+// by a second thread meanwhile would otherwise be unguarded.
 void InstallGuard() {
-    if (g_installed.exchange(true)) return;
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_sigaction = OnSigbus;
-    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGBUS, &sa, &g_previous);
+    std::call_once(g_installed, [] {
+        struct sigaction sa;
+        std::memset(&sa, 0, sizeof sa);
+        sa.sa_sigaction = OnSigbus;
+        sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGBUS, &sa, &g_previous);
+    });
 }
 
 int ClaimSlot(uintptr_t begin, uintptr_t end) {
     for (int i = 0; i < kSlots; ++i) {
-        if (g_slots[i].begin.load() != 0) continue;
+        bool expected = false;
+        if (!g_slots[i].claimed.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) continue;
         g_slots[i].lost.store(false);
         g_slots[i].end.store(end);
         g_slots[i].begin.store(begin, std::memory_order_release);
@@ -157,6 +165,8 @@ void TMappedFile::Close() {
     if (mapLen_ > 0) {
         if (slot_ >= 0) g_slots[slot_].begin.store(0, std::memory_order_release);
         munmap(data_, mapLen_);
+        // Free for another mapping only once this one is gone.
+        if (slot_ >= 0) g_slots[slot_].claimed.store(false, std::memory_order_release);
     } else {
         std::free(data_);
     }

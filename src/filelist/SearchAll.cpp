@@ -269,6 +269,7 @@ void TSearchAllRun::SearchOne(int index) {
     }
     TListStore store;
     store.SetThreads(1);
+    store.SetSwitches(item.switches);
     if (!store.Init(item.path, item.options)) {
         Finish(index, true);
         return;

@@ -79,13 +79,17 @@ std::string LastLines(std::string_view text, int count) {
 bool ExecFreq(const TFreq& freq, std::string& error) {
     const std::string output = ExecOutputFile();
     if (!MakeDirs(DirName(output), error)) return false;
-    const std::string command = ExecCommand(freq);
     const TCapture capture = FreqSettings().ExecPipe && Profile().capturesChildPipe ? TCapture::Pipe : TCapture::Redirect;
+    // Why a command failed is mostly on its standard error: it goes to the
+    // output file too, as a pipe capture takes both.
+    const std::string command =
+        capture == TCapture::Redirect ? "{ " + ExecCommand(freq) + "\n} 2>&1" : ExecCommand(freq);
     const long long before = FileSize(output);
     DebugTrace("Freq/ExecFreq", "Exec " + command);
     const int code = RunCommand(command, output, capture);
     if (code == 0) return true;
-    error = "The freq command ended with exit code " + std::to_string(code);
+    error = !Runner() && ChildCancelled() ? std::string("The freq command was ended by Esc")
+                                          : "The freq command ended with exit code " + std::to_string(code);
     std::string tail = LastLines(OutputSince(output, before), 3);
     error += tail.empty() ? " and wrote nothing" : ": " + tail;
     error += " (output in " + output + ")";

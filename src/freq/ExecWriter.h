@@ -3,7 +3,8 @@
 // MODE EXEC template. Every value put into the template is one quoted
 // shell word, so a board's file name can never change the command.
 //
-// The command's output is appended to "$$$$$$$$.FRQ", which is kept: in
+// The command's output, standard error included, is appended to
+// "$$$$$$$$.FRQ", which is kept: in
 // [DIRECTORY] TEMP when that is configured, else in
 // $XDG_STATE_HOME/nivra/ (~/.local/state/nivra/ by default), because the
 // private temporary directory used without TEMP is removed at exit.

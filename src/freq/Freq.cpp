@@ -291,14 +291,87 @@ void JoinFreqs(TFreqCollection& freqs) {
             if (!first->FileName.empty()) first->FileName += ' ';
             first->FileName += g->FileName;
             for (const std::string& line : g->Desc) first->Desc.push_back(line);
-            first->Joined.push_back({g->ListName, g->Line});
-            for (TFreqLine& line : g->Joined) first->Joined.push_back(std::move(line));
+            // g may itself be a join that failed earlier: its parts join
+            // one by one, so the split gives back every original.
+            for (TFreq& part : JoinedParts(*g))
+                first->Joined.push_back({part.ListName, part.Line, part.FileName, part.Desc.size()});
         }
         // Every freq taken goes back, joined or not: two equal ones (hand-
         // made, or after an edit) are two requests, and Insert would drop one.
         joined.Append(std::move(first));
     }
     freqs = std::move(joined);
+}
+
+namespace {
+
+// A joined freq whose names the operator edited ("Edit freq") no longer
+// ends in the names it was made of: each blank-separated word is one
+// request then, on the lines of the join in order, the descriptions with
+// the first.
+std::vector<TFreq> SplitEditedJoin(const TFreq& freq) {
+    std::vector<TFreqLine> lines{{freq.ListName, freq.Line}};
+    lines.insert(lines.end(), freq.Joined.begin(), freq.Joined.end());
+    std::vector<TFreq> parts;
+    std::size_t pos = 0;
+    while ((pos = freq.FileName.find_first_not_of(' ', pos)) != std::string::npos) {
+        const std::size_t end = std::min(freq.FileName.find(' ', pos), freq.FileName.size());
+        const TFreqLine& line = lines[std::min(parts.size(), lines.size() - 1)];
+        parts.emplace_back(freq.FileName.substr(pos, end - pos), line.ListName, freq.From, freq.To, line.Line,
+                           parts.empty() ? freq.Desc : std::vector<std::string>{});
+        pos = end;
+    }
+    if (parts.empty()) parts.emplace_back("", freq.ListName, freq.From, freq.To, freq.Line, freq.Desc);
+    for (TFreq& part : parts) part.Attr = freq.Attr;
+    return parts;
+}
+
+}  // namespace
+
+std::vector<TFreq> JoinedParts(const TFreq& freq) {
+    // Taken off the end: each part's name (and the blank the join put
+    // before it when the name so far was not empty) and its description
+    // lines; what is left is the first freq's own.
+    std::string name = freq.FileName;
+    std::size_t descEnd = freq.Desc.size();
+    std::vector<TFreq> parts;
+    bool edited = false;
+    for (auto it = freq.Joined.rbegin(); it != freq.Joined.rend() && !edited; ++it) {
+        const std::size_t lines = std::min(it->DescLines, descEnd);
+        std::vector<std::string> desc(freq.Desc.begin() + static_cast<std::ptrdiff_t>(descEnd - lines),
+                                      freq.Desc.begin() + static_cast<std::ptrdiff_t>(descEnd));
+        descEnd -= lines;
+        edited = !name.ends_with(it->FileName);
+        name.resize(name.size() - (edited ? 0 : it->FileName.size()));
+        if (!name.empty() && name.back() == ' ') name.pop_back();
+        parts.emplace_back(it->FileName, it->ListName, freq.From, freq.To, it->Line, std::move(desc));
+    }
+    if (edited) return SplitEditedJoin(freq);
+    parts.emplace_back(name, freq.ListName, freq.From, freq.To, freq.Line,
+                       std::vector<std::string>(freq.Desc.begin(),
+                                                freq.Desc.begin() + static_cast<std::ptrdiff_t>(descEnd)));
+    std::reverse(parts.begin(), parts.end());
+    for (TFreq& part : parts) {
+        part.Attr = freq.Attr;
+        part.Size = freq.Joined.empty() ? freq.Size : 0;
+    }
+    return parts;
+}
+
+void SplitJoinedFreqs(TFreqCollection& freqs) {
+    bool any = false;
+    for (int i = 0; i < freqs.Count() && !any; ++i) any = !freqs.At(i)->Joined.empty();
+    if (!any) return;
+    TFreqCollection split;
+    while (!freqs.Empty()) {
+        std::unique_ptr<TFreq> freq = freqs.Take(0);
+        if (freq->Joined.empty()) {
+            split.Append(std::move(freq));
+            continue;
+        }
+        for (TFreq& part : JoinedParts(*freq)) split.Append(std::make_unique<TFreq>(std::move(part)));
+    }
+    freqs = std::move(split);
 }
 
 }  // namespace nivra

@@ -27,10 +27,15 @@ enum : uint32_t {
     faHold = 1u << 9, faFReq = 1u << 11, faDir = 1u << 16, faImm = 1u << 17,
 };
 
-// A line of a list that a freq was tagged on.
+// A line of a list that a freq was tagged on. For a freq joined into
+// another (JOINFREQS) also its own name and how many description lines it
+// brought, so that the join can be undone: a writer that takes one name
+// per request must never see "A B C" as one name.
 struct TFreqLine {
     std::string ListName;
     int32_t Line = -1;
+    std::string FileName;
+    std::size_t DescLines = 0;
 };
 
 // One pending file request. The manager owns every TFreq it accepted; the
@@ -203,5 +208,12 @@ void ReadFreqSettings();
 // Joining (JOINFREQS): freqs to the same To (four numbers) with the same
 // Attr are merged in order while the names' lengths add up to less than 72.
 void JoinFreqs(TFreqCollection& freqs);
+// The freqs a joined freq was made of, in order, each with its own name,
+// description lines, list and line (From, To and Attr are the joined
+// freq's); a freq that joined nothing gives itself.
+std::vector<TFreq> JoinedParts(const TFreq& freq);
+// Replaces every joined freq by its parts, in place and in order: before
+// a run in a mode that takes one name per request.
+void SplitJoinedFreqs(TFreqCollection& freqs);
 
 }  // namespace nivra

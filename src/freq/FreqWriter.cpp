@@ -17,14 +17,25 @@ TCreateRun BeginCreateRun() {
     return run;
 }
 
-bool WriteFreq(const TFreq& freq, TCreateRun& run) {
-    run.Error.clear();
-    LogFreq(freq);
+namespace {
+
+bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     switch (run.Mode) {
         case fmBink: return CreateBinkFreq(freq, run.Error);
         case fmExec: return ExecFreq(freq, run.Error);
         default: return CreateNetMailFreq(freq, run);
     }
+}
+
+}  // namespace
+
+bool WriteFreq(const TFreq& freq, TCreateRun& run) {
+    run.Error.clear();
+    // The log says what was requested: a freq that failed is retried
+    // later and would otherwise stand there twice, or for nothing.
+    if (!WriteWithModeWriter(freq, run)) return false;
+    LogFreq(freq);
+    return true;
 }
 
 void EndCreateRun(TCreateRun&) { CloseRequestLog(); }

@@ -15,7 +15,7 @@ namespace nivra {
 // State of one creation run.
 struct TCreateRun {
     int32_t Mode = fmNetmail;   // the mode the run writes in
-    int32_t MsgBase = 0;        // netmail: the highest number found at the start; 0 with OPTIMALMSGFILL
+    int32_t MsgBase = 0;        // netmail: the next message goes above this (found at the start, then the last written)
     std::string Error;          // the last failure, in words the operator can act on
     // Netmail: the message numbers found in the directory at the start (any
     // case) and those written since, indexed by number; empty when the
@@ -28,9 +28,10 @@ struct TCreateRun {
 // number (unless OPTIMALMSGFILL), the request log is opened when LOGNAME is
 // set.
 TCreateRun BeginCreateRun();
-// Logs the freq (request log, files-list entry) and writes it with the
-// mode's writer. True only when the request was written whole; on false
-// nothing a peer could pick up is left behind and run.Error says why.
+// Writes the freq with the mode's writer and, once it is written, logs it
+// (request log, files-list entry). True only when the request was written
+// whole; on false nothing a peer could pick up is left behind, nothing is
+// logged, and run.Error says why.
 bool WriteFreq(const TFreq& freq, TCreateRun& run);
 // Closes the request log.
 void EndCreateRun(TCreateRun& run);

@@ -7,6 +7,7 @@
 
 #include "config/Debug.h"
 #include "freq/FreqFiles.h"
+#include "freq/MsgSerial.h"
 #include "freq/RequestLog.h"
 #include "freq/StoredMessage.h"
 #include "platform/Paths.h"
@@ -34,9 +35,20 @@ bool IsPlainFileAt(const std::string& dir, const char* name) {
     return ::stat(JoinPath(dir, name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The control lines, then a text a reader sees: the requested names with
+// their descriptions. Tossers drop a netmail that holds control lines
+// only as "empty", so the text is never left out.
 std::vector<std::string> MessageLines(const TFreq& freq) {
     std::vector<std::string> lines{kPidLine};
     for (const std::string& d : freq.Desc) lines.push_back(d.empty() ? std::string() : "\x01" "DESC " + d);
+    lines.emplace_back();
+    for (const TFreq& part : JoinedParts(freq)) {
+        std::string line = PrintableText(part.FileName.empty() ? std::string("(no name)") : part.FileName);
+        if (!part.Desc.empty() && !part.Desc[0].empty()) line += "  " + PrintableText(part.Desc[0]);
+        lines.push_back(std::move(line));
+        for (std::size_t i = 1; i < part.Desc.size(); ++i)
+            if (!part.Desc[i].empty()) lines.push_back("    " + PrintableText(part.Desc[i]));
+    }
     return lines;
 }
 
@@ -70,15 +82,34 @@ bool ListMsgNumbers(const std::string& dir, std::vector<bool>& used, std::string
     return true;
 }
 
+int ReadHighWaterMark(const std::string& dir) {
+    // Tossers read "1.msg" only; another spelling is used when that is all
+    // there is.
+    std::string name = "1.msg";
+    if (!IsPlainFileAt(dir, name.c_str())) name = FindNoCase(dir, name);
+    if (name.empty()) return 0;
+    std::string bytes, error;
+    if (!ReadWholeFile(JoinPath(dir, name), bytes, error) || bytes.size() < kReplyToOffset + 2) return 0;
+    return static_cast<unsigned char>(bytes[kReplyToOffset]) |
+           static_cast<unsigned char>(bytes[kReplyToOffset + 1]) << 8;
+}
+
 bool ScanNetmailDir(TCreateRun& run) {
     run.MsgBase = 0;
-    if (!ListMsgNumbers(NetmailDir(), run.MsgUsed, run.DirError)) {
+    const std::string dir = NetmailDir();
+    if (!ListMsgNumbers(dir, run.MsgUsed, run.DirError)) {
         run.MsgUsed.clear();
         return false;
     }
+    // A tosser exports only the messages above its high-water mark, which
+    // stays when the operator deletes the messages that were sent.
+    run.MsgBase = ReadHighWaterMark(dir);
     if (!FreqSettings().OptimalMsgFill)
-        for (int n = kMaxMsgNumber; n > 0 && run.MsgBase == 0; --n)
-            if (run.MsgUsed[static_cast<std::size_t>(n)]) run.MsgBase = n;
+        for (int n = kMaxMsgNumber; n > run.MsgBase; --n)
+            if (run.MsgUsed[static_cast<std::size_t>(n)]) {
+                run.MsgBase = n;
+                break;
+            }
     return true;
 }
 
@@ -110,8 +141,9 @@ bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
         run.Error = run.DirError;
         return false;
     }
-    const std::string bytes =
-        WriteStoredMessage(FillMsgInfo(freq.From, freq.To, freq.FileName, freq.Attr), MessageLines(freq));
+    TMsgInfo info = FillMsgInfo(freq.From, freq.To, freq.FileName, freq.Attr);
+    info.Serial = NextMsgSerial();
+    const std::string bytes = WriteStoredMessage(info, MessageLines(freq));
     for (int n = std::max(kFirstMsgNumber, run.MsgBase + 1); n <= kMaxMsgNumber; ++n) {
         if (run.MsgUsed[static_cast<std::size_t>(n)]) continue;
         const std::string name = std::to_string(n) + ".msg";
@@ -120,6 +152,9 @@ bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
         switch (PublishFile(dir, name, bytes, false, error)) {
             case TPublish::Written:
                 run.MsgUsed[static_cast<std::size_t>(n)] = true;
+                // Every number up to n is taken now: the next message
+                // starts above it instead of walking the run's numbers again.
+                run.MsgBase = n;
                 return true;
             case TPublish::Exists:  // written by someone else since the listing
                 run.MsgUsed[static_cast<std::size_t>(n)] = true;

@@ -8,6 +8,7 @@
 // counts as 0, like a name that is not a number. Names are written in lower
 // case ("12.msg", the only form crashmail opens) and found in any case.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,14 +28,20 @@ std::string NetmailDir();
 // number, size kMaxMsgNumber + 1). False with error set when dir is missing
 // or not a readable directory.
 bool ListMsgNumbers(const std::string& dir, std::vector<bool>& used, std::string& error);
+// The high-water mark a tosser keeps in 1.msg (the replyTo word of its
+// header): it exports only messages above it. 0 without a readable 1.msg.
+int ReadHighWaterMark(const std::string& dir);
+inline constexpr std::size_t kReplyToOffset = 184;
 // Lists the netmail directory into run (MsgUsed, and MsgBase: the highest
-// number, or 0 with OPTIMALMSGFILL). False with run.DirError set.
+// number or the high-water mark, whichever is higher; with OPTIMALMSGFILL
+// the high-water mark alone). False with run.DirError set.
 bool ScanNetmailDir(TCreateRun& run);
 // The highest message number in dir; 0 for an empty or unreadable one.
 uint16_t FindHighestMsgNumber(const std::string& dir);
 
 // Writes freq as the next free message of the run: from MsgBase + 1 (at
-// least 2) upward. The message appears under its name only when whole, and
+// least 2) upward, its MSGID serial one no other message shares
+// (MsgSerial.h), its text the requested names and their descriptions. The message appears under its name only when whole, and
 // never replaces an existing one. False with run.Error set otherwise.
 bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The request log and the files-list entries: append-only text channels.
-// Every freq handed to a writer gets one log line (LOGNAME, LOGPICT) and
-// one files-list entry (FILES_BBS, BBSCOMMENT), before the writer runs and
-// whatever its outcome. Lines end in CR LF; control characters in the text
+// Every freq a writer wrote gets one log line (LOGNAME, LOGPICT) and one
+// files-list entry (FILES_BBS, BBSCOMMENT), right after it was written; a
+// freq that failed gets none, so a retry is not logged twice. Lines end in CR LF; control characters in the text
 // (a line break in a board's file name) are written as '?', so one freq
 // is always one line.
 

@@ -139,7 +139,7 @@ std::string WriteStoredMessage(const TMsgInfo& info, std::vector<std::string> li
     if (info.From.Point != 0) head.push_back("\x01" "FMPT " + U16(info.From.Point));
     if (info.To.Point != 0) head.push_back("\x01TOPT " + U16(info.To.Point));
     char serial[16];
-    std::snprintf(serial, sizeof serial, "%08X", MsgIdSerial(info.Time));
+    std::snprintf(serial, sizeof serial, "%08X", info.Serial ? *info.Serial : MsgIdSerial(info.Time));
     head.push_back("\x01MSGID: " + FullText(info.From) + " " + serial);
     const int32_t signedAttr = static_cast<int32_t>(info.Attr);
     if (signedAttr > 65535) head.push_back(FlagsLine(info.Attr));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,10 @@ struct TMsgInfo {
     std::string Subject;  // at most 255 characters
     uint32_t Attr = 0;    // attribute bits as in the attribute-name table
     uint32_t Written = 0; // packed DOS date (high word) and time (low word)
-    TLocalTime Time;      // the same moment with hundredths: the MSGID serial
+    TLocalTime Time;      // the same moment with hundredths
+    // The MSGID serial; without one it is made from Time (MsgIdSerial),
+    // which repeats within a second and so only suits a single message.
+    std::optional<uint32_t> Serial;
 };
 
 // Message information with Written (and Time) taken from the clock now.

@@ -1,6 +1,7 @@
 #include "freqman/FreqManager.h"
 
 #include <algorithm>
+#include <set>
 
 #include "config/Commands.h"
 #include "config/Debug.h"
@@ -197,7 +198,7 @@ void TFreqManager::DeleteAll() {
 }
 
 void TFreqManager::CreateCommand() {
-    if (CreateFreqs() || cancelled_) return;
+    if (CreateFreqs() || cancelled_ || stopped_) return;
     std::string text = MessageOfEither(kMsgCannotCreate);
     if (!lastError_.empty()) text += "\r\x03" + lastError_;
     MessageBox(text, mfError | mfOKButton);
@@ -216,11 +217,13 @@ bool TFreqManager::ValidQuit() {
         const bool created = CreateFreqs();
         TouchFlagFile();
         if (created) return true;
+        // Stopped by Esc: the operator wants the program back, the rest
+        // pending.
+        if (stopped_) return false;
         std::string text = MessageOfEither(kMsgCannotCreate);
         if (!lastError_.empty()) text += "\r\x03" + lastError_;
-        // No lets the program end: what is left keeps its tag marks, so
-        // the next session finds those freqs pending again.
-        return MessageBox(text, mfError | mfYesButton | mfNoButton) == cmNo;
+        if (MessageBox(text, mfError | mfYesButton | mfNoButton) != cmNo) return false;
+        return KeepPendingAtQuit();
     }
     if (answer == cmNo) {
         // The marks go before the lists' indexes are written at close: a
@@ -229,6 +232,45 @@ bool TFreqManager::ValidQuit() {
         return true;
     }
     return false;
+}
+
+bool TFreqManager::KeepPendingAtQuit() {
+    // No lets the program end, and what is left stays pending: the lists'
+    // indexes keep its tag marks, so the next start brings those freqs
+    // back. A freq that no index holds (entered by hand, or its list keeps
+    // none: CREATEINDEX) would be lost: the operator says whether that is
+    // meant, and may go on instead.
+    std::set<std::string> keeping, cannot;
+    int lost = 0;
+    for (int i = 0; i < freqs_.Count(); ++i) {
+        bool kept = true;
+        ForEachFreqLine(*freqs_.At(i), [&](const std::string& list, int32_t line) {
+            if (list.empty() || line < 0 || cannot.count(list)) {
+                kept = false;
+                return;
+            }
+            if (keeping.count(list) || closed_.Knows(list)) return;
+            TView* viewer = FindListViewer(list);
+            if (viewer && message(viewer, evBroadcast, cmKeepTags, nullptr)) {
+                keeping.insert(list);
+            } else {
+                cannot.insert(list);
+                kept = false;
+            }
+        });
+        if (!kept) ++lost;
+    }
+    const int count = freqs_.Count();
+    if (lost == 0) {
+        MessageBox(std::to_string(count) + " freqs stay pending: their tags are kept in the lists' indexes and "
+                   "they come back at the next start.",
+                   mfInformation | mfOKButton);
+        return true;
+    }
+    const std::string text = std::to_string(lost) + " of " + std::to_string(count) +
+                             " pending freqs cannot be kept until the next start (entered by hand, or their "
+                             "list keeps no index: CREATEINDEX). Quit and lose them?";
+    return MessageBox(text, mfWarning | mfYesButton | mfNoButton) == cmYes;
 }
 
 void TFreqManager::ExpandListMacros(const TFreq& freq, std::string& text, TMacroMode mode) {

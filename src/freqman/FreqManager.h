@@ -26,6 +26,7 @@
 // Valid(cmQuit / cmClose) asks "Create %d freqs ?" while freqs are pending.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ public:
     // Nothing for a list not known as closed.
     void Add(const std::string& listName, int32_t line, TMarkChange change);
     void Flush();
+    // True when the list was closed with an index that holds its marks.
+    bool Knows(const std::string& listName) const { return indexes_.count(listName) != 0; }
 
 private:
     std::map<std::string, std::string> indexes_;
@@ -82,6 +85,9 @@ public:
     bool DoFreq(const TFreq& freq, TCreateRun& run);
     const std::string& LastError() const { return lastError_; }
     bool Cancelled() const { return cancelled_; }
+    // Esc stopped the last run after the freq being written; the rest is
+    // pending, and the operator was told how far it got.
+    bool Stopped() const { return stopped_; }
 
     void CreateCommand();   // cmFreqCreate: CreateFreqs, its failure shown
     void ListDialog();      // cmFreqList
@@ -112,12 +118,17 @@ private:
     void LocalMenu(TPoint where);
     bool BusyCheck();
     bool ValidQuit();
+    // After a failed create at quit answered No: true when the program may
+    // end (every pending freq kept for the next start, or the operator
+    // agreed to lose those that cannot be), having said which.
+    bool KeepPendingAtQuit();
     void ExpandListMacros(const TFreq& freq, std::string& text, TMacroMode mode);
 
     TFreqCollection freqs_;
     TClosedLists closed_;
     std::string lastError_;
     bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 // Helpers over the viewers of freqs' lists (FreqViewers.cpp).
@@ -127,6 +138,9 @@ TView* FindListViewer(const std::string& listName);
 // into it) that has a list and a line number of 0 or more; a line of a
 // closed list goes to `closed`, when given.
 void ForgetTags(const TFreq& freq, TClosedLists* closed = nullptr);
+// Calls f(listName, line) for every line the freq stands for: its own,
+// then those joined into it.
+void ForEachFreqLine(const TFreq& freq, const std::function<void(const std::string&, int32_t)>& f);
 // cmLineRequested for every line the freq stands for that has a list; a
 // line of a closed list goes to `closed`, when given.
 void MarkLinesRequested(const TFreq& freq, TClosedLists* closed = nullptr);

@@ -7,16 +7,10 @@
 
 namespace nivra {
 
-namespace {
-
-// Every line a freq stands for: its own, then those joined into it.
-template <class F>
-void ForEachLine(const TFreq& freq, F&& f) {
+void ForEachFreqLine(const TFreq& freq, const std::function<void(const std::string&, int32_t)>& f) {
     f(freq.ListName, freq.Line);
     for (const TFreqLine& line : freq.Joined) f(line.ListName, line.Line);
 }
-
-}  // namespace
 
 TView* FindListViewer(const std::string& listName) {
     if (listName.empty() || TProgram::deskTop == nullptr) return nullptr;
@@ -26,7 +20,7 @@ TView* FindListViewer(const std::string& listName) {
 
 void ForgetTags(const TFreq& freq, TClosedLists* closed) {
     // Line 0 is a real line of a list: only a hand-made freq (-1) has none.
-    ForEachLine(freq, [closed](const std::string& list, int32_t line) {
+    ForEachFreqLine(freq, [closed](const std::string& list, int32_t line) {
         if (line < 0) return;
         if (TView* viewer = FindListViewer(list))
             messageLong(viewer, evBroadcast, cmForgetTag, line);
@@ -36,7 +30,7 @@ void ForgetTags(const TFreq& freq, TClosedLists* closed) {
 }
 
 void MarkLinesRequested(const TFreq& freq, TClosedLists* closed) {
-    ForEachLine(freq, [closed](const std::string& list, int32_t line) {
+    ForEachFreqLine(freq, [closed](const std::string& list, int32_t line) {
         if (TView* viewer = FindListViewer(list))
             messageLong(viewer, evBroadcast, cmLineRequested, line);
         else if (closed && line >= 0)

@@ -115,7 +115,9 @@ int ReadPoint(std::string_view t, std::size_t nodeEnd, int16_t& point, std::size
 
 }  // namespace
 
-int ScanAddress(std::string_view t, int& pos, FtnAddress& addr) {
+int ScanAddress(std::string_view t, int& pos, FtnAddress& addr) { return ScanAddress(t, pos, addr, g_shortAddress); }
+
+int ScanAddress(std::string_view t, int& pos, FtnAddress& addr, bool shortForms) {
     std::size_t at = pos <= 0 ? 0 : static_cast<std::size_t>(pos - 1);
     for (;;) {
         std::size_t slash = at < t.size() ? t.find('/', at) : std::string_view::npos;
@@ -136,7 +138,7 @@ int ScanAddress(std::string_view t, int& pos, FtnAddress& addr) {
         if (c.hasZone) {
             cand.Zone = c.zone;
             cand.Net = c.net;
-        } else if (g_shortAddress && EndsShortFormLead(t.substr(0, c.netBegin))) {
+        } else if (shortForms && EndsShortFormLead(t.substr(0, c.netBegin))) {
             if (c.hasNet) cand.Net = c.net;
         } else {
             at = c.nodeEnd;

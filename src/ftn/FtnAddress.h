@@ -54,5 +54,8 @@ bool ShortAddressMode();
 // is within the text. On akNone, `addr` may have been changed and must be
 // ignored.
 int ScanAddress(std::string_view text, int& pos, FtnAddress& addr);
+// The same with the short-form switch given instead of the program-wide
+// one (a store that scans under its own list's settings).
+int ScanAddress(std::string_view text, int& pos, FtnAddress& addr, bool shortForms);
 
 }  // namespace nivra

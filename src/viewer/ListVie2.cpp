@@ -68,7 +68,8 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
     if (section >= 0)
         DebugTrace(kInit,
                    "Special settings for filelist " + ShownFileName(nameExt) + " Section id=" + std::to_string(section));
-    SetParserSwitches({Settings.ShortAddress, Settings.LongNames, Settings.NamePos});
+    const ParserSwitches switches{Settings.ShortAddress, Settings.LongNames, Settings.NamePos};
+    SetParserSwitches(switches);
     Loaded = true;
     ListName = "(Untitled)";
     EraseList = fromArchive && globals.EraseImm;
@@ -78,14 +79,19 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
         StoreOptions &= ~uint32_t{loEraseList};
     DebugTrace(kInit,
                "Initializing caching system, options=" + std::to_string(StoreOptions) + " RAM " + FreeRam());
-    List = TLoadingListStore::Open(listPath, StoreOptions);
+    List = TLoadingListStore::Open(listPath, StoreOptions, switches);
     if (List && List->IsLoaded()) {
         AfterLoad(nameExt);
         DebugTrace(kInit, "file loaded succesfuly, RAM" + FreeRam());
         DebugTrace(kInit, "filelist view size " + std::to_string(List->MaxLineLen()) + "x" +
                               std::to_string(List->LineCount()));
+        if (!ListLoading()) WholeListLoaded();
         return;
     }
+    ShowLoadError(listPath);
+}
+
+void TFileListViewer::ShowLoadError(const std::string& listPath) {
     // The reason goes on a line of its own, centred as the message is.
     std::string text = FormatStr(Message(msgErrorReading), {ShownFileName(listPath)});
     const std::string why = List ? List->LoadErrorText() : "";

@@ -154,6 +154,14 @@ public:
     // The line is inside the list and the list is loaded: the only lines
     // ever passed to the store.
     bool HasLine(int32_t line) const;
+    // True while the window shows a preview of a large list and the whole
+    // list still loads (TLoadingListStore); the status line then shows no
+    // counts, and the first key or the first idle cycle waits for it.
+    bool ListLoading() const;
+    // Waits for the whole list and puts it in place of the preview (the
+    // window closes when it cannot be read). Views that work on a list
+    // window's lines from outside call it first.
+    void FinishLoad();
     // Rows of the view (the page height).
     int32_t PageHeight() const { return size.y; }
 
@@ -195,6 +203,14 @@ private:
     bool ConvertNavigation(TEvent& event);
     void HandleBroadcast(TEvent& event);
     void FirstIdle();
+    // A large list shows a preview of its first lines until the whole list
+    // is loaded; this waits for the whole one and puts it in place.
+    // Called once, when the whole list is in List (at once for a small
+    // list, after its preview for a large one): what needs every line, its
+    // areas and addresses starts here.
+    void WholeListLoaded();
+    void ShowLoadError(const std::string& listPath);
+    bool NeedsWholeList(const TEvent& event) const;
     void IdleRefresh();
     TShownText shownTitle_;    // the last title sent to the window
     int32_t widestCells_ = -1;  // the widest line on screen; -1: the store's count

@@ -180,13 +180,14 @@ TFileWindow* FindListWindow(const std::string& path) {
 }
 
 TFileWindow* OpenListWindow(const std::string& path, bool front) {
-    if (TFileWindow* w = FindListWindow(path)) {
-        if (front) w->Select();
-        return w;
-    }
-    if (!TProgram::application) return nullptr;
+    TFileWindow* w = FindListWindow(path);
+    if (w && front) w->Select();
     // An invalid window (the list did not load) is destroyed by InsertWindow.
-    return dynamic_cast<TFileWindow*>(TProgram::application->InsertWindow(std::make_unique<TFileWindow>(path, false)));
+    if (!w && TProgram::application)
+        w = dynamic_cast<TFileWindow*>(TProgram::application->InsertWindow(std::make_unique<TFileWindow>(path, false)));
+    // A hit's line may lie past a large list's preview.
+    if (w && w->Viewer()) w->Viewer()->FinishLoad();
+    return w;
 }
 
 }  // namespace nivra

@@ -17,6 +17,7 @@ constexpr int32_t kKiloThreshold = 99999;
 
 // Message numbers of the bottom line's texts.
 enum : int {
+    msgLoadingFile = 8,
     msgNoFileLoaded = 55,
     msgFileBytes = 56,
     msgFileKBytes = 57,
@@ -76,6 +77,10 @@ TStatusInfo StatusInfoOf(const TFileListViewer* viewer) {
         info.Cps = -1;
         return info;
     }
+    if (viewer->ListLoading()) {
+        info.Loading = true;
+        return info;
+    }
     info.TaggedCount = viewer->TaggedCount;
     info.TaggedBytes = viewer->TaggedBytes;
     info.Line = viewer->Focused + 1;
@@ -96,6 +101,10 @@ TStatusInfo StatusInfoOf(const TFileListViewer* viewer) {
 
 TStatusTexts FormatStatus(const TStatusInfo& info) {
     TStatusTexts texts;
+    if (info.Loading) {
+        texts.Left = Message(msgLoadingFile);
+        return texts;
+    }
     if (info.TaggedCount > 0) {
         if (info.TaggedBytes > kKiloThreshold)
             texts.Left = FormatStr(Message(msgTaggedKBytes),

@@ -26,6 +26,8 @@ struct TStatusInfo {
     int32_t Hours = 0;
     int32_t Minutes = 0;
     int32_t Seconds = 0;
+    // The viewer shows a preview while its whole list loads: no counts yet.
+    bool Loading = false;
 
     TStatusInfo();
 };

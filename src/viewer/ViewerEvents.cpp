@@ -66,6 +66,7 @@ void TFileListViewer::HandleEvent(TEvent& event) {
     // Every event passes here: format the trace only when it is written.
     const bool tracing = DebugMode();
     if (tracing) DebugTrace(kHandle, EventText(event));
+    if (NeedsWholeList(event)) FinishLoad();
     if (Keys && TranslateKey(event, *Keys) && tracing)
         DebugTrace(kHandle, "Cmd converted to:" + EventText(event));
     if (event.what == evCommand)
@@ -148,6 +149,9 @@ void TFileListViewer::HandleBroadcast(TEvent& event) {
         case cmLineRequested:
             if (MarkRequested(event.message.infoLong)) ClearEvent(event);
             DrawView();
+            break;
+        case cmKeepTags:
+            if (List && List->KeepsIndex()) ClearEvent(event);
             break;
         case cmForgetTag:
             // Line 0 too: a list may start with a file entry, and its

@@ -35,6 +35,9 @@ struct SampleFixture {
                                    "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
                                    "[KEYS]\nKEY MAIN ALT-L FREQLIST\nKEY MAIN ALT-C FREQCREATE\n");
     }
+    // The program's state (the MSGID serial of the messages it writes)
+    // stays in the test's directory, not the user's home.
+    TmuxOptions Options() const { return {.workDir = dir.Path(), .env = {{"XDG_STATE_HOME", dir.File("state")}}}; }
 };
 
 // Moves the focus down from line 1 to `line` (1-based), one key at a time.
@@ -48,7 +51,7 @@ TEST(FreqJourney, TagListDeleteAddQuitWithoutCreatingAndTagAfresh) {
     SampleFixture f("MODE NETMAIL\nNETMAILPATH netmail\n");
     ASSERT_TRUE(f.dir.Write("netmail/1.msg", ""));
     {
-        TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.workDir = f.dir.Path()});
+        TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", f.Options());
         ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
         // ARJ241A.EXE and PKZ204G.EXE are lines 11 and 12.
         ASSERT_NO_FATAL_FAILURE(FocusLine(s, 11));
@@ -91,7 +94,7 @@ TEST(FreqJourney, TagListDeleteAddQuitWithoutCreatingAndTagAfresh) {
     EXPECT_FALSE(f.dir.Exists("netmail/2.msg"));
     EXPECT_TRUE(f.dir.Exists("BBSFILES.VDX"));
     {
-        TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.workDir = f.dir.Path()});
+        TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", f.Options());
         ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
         EXPECT_TRUE(s.WaitForText("0 Freqs")) << s.Screen();
         ASSERT_NO_FATAL_FAILURE(FocusLine(s, 11));
@@ -111,7 +114,7 @@ TEST(FreqJourney, TagListDeleteAddQuitWithoutCreatingAndTagAfresh) {
 TEST(FreqJourney, BinkModeWritesRequestAndFlowFilesAndMarksTheLines) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     SampleFixture f("MODE BINK\nBINKOUTBOUND out\nATTR Cra\n");
-    TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.workDir = f.dir.Path()});
+    TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", f.Options());
     ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
     ASSERT_NO_FATAL_FAILURE(FocusLine(s, 11));
     s.SendKeys({"Space"});

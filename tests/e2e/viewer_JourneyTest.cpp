@@ -95,5 +95,31 @@ TEST(ViewerJourney, ListThatCannotBeReadLeavesNoWindow) {
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
 }
 
+// A list large enough to be shown before it is whole: its first screen,
+// then, once it is read, the To dialog with the header's address, and the
+// whole list's last line and line count.
+TEST(ViewerJourney, LargeListShowsAtOnceThenTheWholeList) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    Fixture f;
+    std::string list = "Files of the Big Board, 2:5020/77\n\n" + Frame("UTILS " + kUtilities);
+    const int files = 100000;
+    list += Files("UTIL", files) + Frame("GAMES " + kGames) + "LAST.ZIP    999 12-12-99 The very last file\n";
+    ASSERT_GT(list.size(), std::size_t{4} << 20);
+    f.dir.Write("BIG.TXT", list);
+    const int lines = 2 + 3 + files + 3 + 1 + 1;   // the OS/2 build counts the line after the final line feed
+    TmuxSession s(BuiltFile("nivra") + " BIG.TXT", {.workDir = f.dir.Path()});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Files of the Big Board", 30000)) << s.Screen();
+    ASSERT_TRUE(s.WaitForText("Set address To:", 30000)) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("2:5020/77")) << s.Screen();
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForTextGone("Set address To:")) << s.Screen();
+    s.SendKeys({"C-PageDown"});
+    EXPECT_TRUE(s.WaitForText("LAST.ZIP    999")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText(std::to_string(lines) + "/" + std::to_string(lines))) << s.Screen();
+    s.SendKeys({"M-x"});
+    EXPECT_TRUE(s.WaitForExit(30000)) << s.Screen();
+}
+
 }  // namespace
 }  // namespace nivra::test

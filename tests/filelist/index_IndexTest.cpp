@@ -137,6 +137,8 @@ TEST_F(IndexTest, BuildsDecideWhetherAnIndexIsKept) {
         {
             RecordingStore s;
             ASSERT_TRUE(Open(s, c.options));
+            // Told ahead, so that pending freqs can rely on their marks.
+            EXPECT_EQ(s.KeepsIndex(), c.kept);
         }
         EXPECT_EQ(Exists(index_), c.kept);
     }

@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <barrier>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "filelist/AreaTemplate.h"
 #include "filelist/Crc32.h"
@@ -268,6 +272,42 @@ TEST(MappedFile, ReadsWhatTheFileHolds) {
     ASSERT_EQ(::truncate(dir.File("f").c_str(), 0), 0);
     EXPECT_EQ(m.Data()[0], 0);
     EXPECT_TRUE(m.LostPages());
+}
+
+// Threads mapping lists at the same moment (Search all lists) each get a
+// guard slot of their own: a slot taken twice leaves one mapping unguarded,
+// and its truncated list would kill the process.
+TEST(MappedFile, ThreadsMappingAtOnceAreEachGuarded) {
+    constexpr int kThreads = 24;
+    constexpr int kRounds = 40;
+    ScratchDir dir;
+    const std::string page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), 'x');
+    for (int round = 0; round < kRounds; ++round) {
+        for (int t = 0; t < kThreads; ++t) WriteBytes(dir.File("f" + std::to_string(t)), page + page + page);
+        std::barrier sync(kThreads + 1);
+        std::vector<int> bad(kThreads, 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                const int fd = ::open(dir.File("f" + std::to_string(t)).c_str(), O_RDONLY);
+                TMappedFile m;
+                sync.arrive_and_wait();
+                const bool opened = fd >= 0 && m.Open(fd, 3 * page.size());
+                if (fd >= 0) ::close(fd);
+                sync.arrive_and_wait();   // every list is mapped
+                sync.arrive_and_wait();   // and now truncated
+                std::size_t nonNul = 0;
+                for (std::size_t i = 0; opened && i < m.Size(); ++i) nonNul += m.Data()[i] != 0;
+                bad[static_cast<std::size_t>(t)] = !opened || nonNul != 0 || !m.LostPages();
+            });
+        }
+        sync.arrive_and_wait();
+        sync.arrive_and_wait();
+        for (int t = 0; t < kThreads; ++t) ASSERT_EQ(::truncate(dir.File("f" + std::to_string(t)).c_str(), 0), 0);
+        sync.arrive_and_wait();
+        for (std::thread& th : threads) th.join();
+        ASSERT_EQ(std::count(bad.begin(), bad.end(), 1), 0) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "filelist/AreaTemplate.h"
@@ -140,6 +142,103 @@ TEST(ListStoreThreads, ManyThreadsLoadWhatOneThreadLoads) {
             ASSERT_TRUE(backOne.reused);
             ExpectSame(backOne, Load(list, templates, split.threads, split.piece));
         }
+    }
+}
+
+// Stores loaded side by side each parse under the switches they were
+// given, whatever the program-wide ones say (Search all lists loads lists
+// of different [LIST] sections on its threads at once): entries, short
+// header addresses and the index's fingerprint.
+TEST(ListStoreSwitches, EachStoreParsesUnderItsOwnSwitches) {
+    ScopedBuildProfile profile(BuildKind::Dos);
+    ScratchDir dir;
+    const std::string list = "Station 2:5020/100\nAlso 5020/101\nA_VERY_LONG_NAME.ZIP 100 01-01-98 x\n";
+    struct Case {
+        const char* name;
+        ParserSwitches switches;
+        int addresses;
+        uint8_t longNameType;
+    };
+    const Case cases[] = {
+        {"SHORTADDRESS and LONGNAMES", {true, true, 0}, 2, ltFileEntry},
+        {"neither", {false, false, 0}, 1, ltOther},
+    };
+    std::vector<std::string> paths;
+    for (int i = 0; i < 2; ++i) {
+        paths.push_back(dir.File("l" + std::to_string(i) + ".txt"));
+        WriteBytes(paths.back(), list);
+    }
+    const ParserSwitches saved = GetParserSwitches();
+    SetParserSwitches(ParserSwitches{false, true, 0});   // the program-wide ones agree with neither
+    TListStore stores[2];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) {
+        stores[i].SetTemplates(nullptr);
+        stores[i].SetSwitches(cases[i].switches);
+        threads.emplace_back([&, i] { stores[i].Init(paths[static_cast<std::size_t>(i)], 0); });
+    }
+    for (std::thread& t : threads) t.join();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(stores[i].IsLoaded());
+        EXPECT_EQ(stores[i].Addresses.Count(), cases[i].addresses);
+        EXPECT_EQ(stores[i].GetLineRec(2).Type(), cases[i].longNameType);
+        EXPECT_EQ((stores[i].Header().Fingerprint.Switches & 1) != 0, cases[i].switches.longNames);
+        stores[i].Done();
+    }
+    // The index of one list's settings is not taken for the other's.
+    TListStore other;
+    other.SetTemplates(nullptr);
+    other.SetSwitches(cases[1].switches);
+    ASSERT_TRUE(other.Init(paths[0], 0));
+    EXPECT_FALSE(other.IndexReused());
+    EXPECT_EQ(other.GetLineRec(2).Type(), ltOther);
+    SetParserSwitches(saved);
+}
+
+// A preview holds the whole list's first lines, record for record, up to
+// the last line feed within its bytes, and leaves every file as it was:
+// no index written, the list not erased.
+TEST(ListStorePreview, HoldsTheWholeListsFirstLinesAndKeepsNoFile) {
+    const TAreaTemplates templates = ParseTemplates(kFrameTemplates);
+    SetParserSwitches(ParserSwitches{});
+    struct Case {
+        BuildKind kind;
+        std::size_t bytes;   // of the preview
+    } cases[] = {
+        {BuildKind::Dos, 20000}, {BuildKind::Os2, 20000}, {BuildKind::Os2, 1}, {BuildKind::Dos, 1 << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind == BuildKind::Dos ? "DOS" : "OS/2") + ", preview of " +
+                     std::to_string(c.bytes));
+        ScopedBuildProfile profile(c.kind);
+        ScratchDir dir;
+        const std::string list = dir.File("big.lst");
+        const std::string text = MixedList(200000, true);
+        WriteBytes(list, text);
+        TListStore whole;
+        whole.SetTemplates(&templates);
+        ASSERT_TRUE(whole.Init(list, 0));
+        TListStore preview;
+        preview.SetTemplates(&templates);
+        preview.SetPreview(c.bytes);
+        ASSERT_TRUE(preview.Init(list, stoCreateIndex | stoEraseList));
+        // Lines that end within the preview's bytes, or the first alone.
+        const std::size_t lastLf = text.rfind('\n', std::min(std::max<std::size_t>(c.bytes, 256), text.size()) - 1);
+        const auto want = c.bytes >= text.size() ? whole.LineCount()
+                          : lastLf == std::string::npos
+                              ? 1
+                              : static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<long>(lastLf) + 1, '\n'));
+        ASSERT_EQ(preview.LineCount(), want);
+        ASSERT_GT(preview.LineCount(), 0);
+        for (int32_t n = 0; n < preview.LineCount(); ++n) {
+            ASSERT_EQ(preview.LineText(n), whole.LineText(n)) << n;
+            ASSERT_EQ(preview.GetLineRec(n), whole.GetLineRec(n)) << n;
+        }
+        preview.Done();
+        EXPECT_EQ(preview.IndexWriteResult(), TIndexWrite::NotKept);
+        EXPECT_TRUE(std::filesystem::exists(list));
+        EXPECT_FALSE(std::filesystem::exists(IndexNameFor(list)));
     }
 }
 

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "freq/Clock.h"
 #include "freq/Freq.h"
 #include "freq/RequestLog.h"
+#include "support/TempDir.h"
 
 namespace nivra::test {
 
@@ -29,25 +32,34 @@ inline TLocalTime FixedTime() {
     return t;
 }
 
-// Fixes the clock and restores the real one, the freq settings and the
-// request-log settings when the test ends.
+// Fixes the clock, gives the test a state directory of its own (the MSGID
+// serial file lives there) and restores the real clock, the environment,
+// the freq settings and the request-log settings when the test ends.
 class WriterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         savedFreq_ = FreqSettings();
         savedLog_ = RequestLogSettings();
         SetClockSource([] { return FixedTime(); });
+        if (const char* v = std::getenv("XDG_STATE_HOME")) savedState_ = v;
+        ::setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
     }
     void TearDown() override {
         ReleaseRequestLog();
         SetClockSource({});
         SetFreqSettings(savedFreq_);
         SetRequestLogSettings(savedLog_);
+        if (savedState_)
+            ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
     }
+    test::TempDir state_;
 
 private:
     TFreqSettings savedFreq_;
     TRequestLogSettings savedLog_;
+    std::optional<std::string> savedState_;
 };
 
 inline FtnAddress Addr(int zone, int net, int node, int point = 0, std::string name = {}) {

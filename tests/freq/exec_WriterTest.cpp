@@ -153,6 +153,24 @@ TEST_F(ExecWriterTest, RealRunnerAppendsToTheLiteralOutputFile) {
     EXPECT_FALSE(dir_.Exists("marker"));
 }
 
+// Without a pipe the shell's redirection takes standard error too: a
+// failing command's complaint is in the file and in the message.
+TEST_F(ExecWriterTest, RealRunnerKeepsStandardErrorOfAFailingCommand) {
+    SetChildRunner({});
+    for (bool execPipe : {false, true}) {
+        SCOPED_TRACE(execPipe ? "EXECPIPE YES" : "EXECPIPE NO");
+        TFreqSettings s = FreqSettings();
+        s.ExecPipe = execPipe;
+        SetFreqSettings(s);
+        SetTemplate("echo out ~FN; echo 'board ~AT' unknown >&2; exit 4");
+        EXPECT_FALSE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
+        EXPECT_NE(error_.find("exit code 4: out A.ZIP / board 2:5020/200 unknown"), std::string::npos) << error_;
+        EXPECT_EQ(error_.find("wrote nothing"), std::string::npos) << error_;
+        EXPECT_NE(dir_.Read("temp/$$$$$$$$.FRQ").find("board 2:5020/200 unknown\n"), std::string::npos);
+        ASSERT_EQ(::unlink(dir_.File("temp/$$$$$$$$.FRQ").c_str()), 0);
+    }
+}
+
 TEST(ExecOutputDirTest, TempThenStateHomeThenHome) {
     EXPECT_EQ(ExecOutputDir("/tmp/nv", "/state", "/home/u"), "/tmp/nv");
     EXPECT_EQ(ExecOutputDir("", "/state", "/home/u"), "/state/nivra");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "FreqTestSupport.h"
 #include "config/Config.h"
 #include "freq/FreqWriter.h"
@@ -107,21 +109,35 @@ TEST_F(RequestLogTest, FilesListEntryAtBbsComment14) {
     EXPECT_EQ(FilesListEntry(f, 200).substr(81), "All");
 }
 
-TEST_F(RequestLogTest, WriteFreqLogsBeforeTheWriterAndAlsoWhenItFails) {
+TEST_F(RequestLogTest, OnlyWrittenFreqsAreLoggedOnceAlsoAfterARetry) {
     SetLog(dir_.File("log/req.log"), dir_.File("files/~NT.bbs"), 14);
+    // The outbound cannot be made while a file stands in its place: the
+    // first run fails, the retry after the file is gone writes the freq.
+    ASSERT_TRUE(dir_.Write("out", "in the way"));
+    const TFreq a = MakeFreq("A.ZIP", Addr(2, 5020, 200, 0, "Vasya"), 0, {"Archive A"});
     TCreateRun run = BeginCreateRun();
-    EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200, 0, "Vasya"), 0, {"Archive A"}), run));
+    EXPECT_FALSE(WriteFreq(a, run));
     EXPECT_FALSE(WriteFreq(MakeFreq("bad/name", Addr(2, 5020, 200, 0, "Vasya")), run));
     EndCreateRun(run);
-    EXPECT_EQ(dir_.Read("log/req.log"),
-              "21/12 07:05:09 Requested A.ZIP from 2:5020/200, list: BBS.LST\r\n"
-              "21/12 07:05:09 Requested bad/name from 2:5020/200, list: BBS.LST\r\n");
-    std::string files = dir_.Read("files/Vasya.bbs");
-    EXPECT_EQ(files, "A.ZIP        Archive A" + std::string(62, ' ') + "\r\nbad/name" + std::string(76, ' ') + "\r\n");
+    EXPECT_FALSE(dir_.Exists("log/req.log") && !dir_.Read("log/req.log").empty()) << dir_.Read("log/req.log");
+    EXPECT_FALSE(dir_.Exists("files/Vasya.bbs"));
+
+    ASSERT_EQ(::unlink(dir_.File("out").c_str()), 0);
+    run = BeginCreateRun();
+    EXPECT_TRUE(WriteFreq(a, run)) << run.Error;
+    EXPECT_FALSE(WriteFreq(MakeFreq("bad/name", Addr(2, 5020, 200, 0, "Vasya")), run));
+    EndCreateRun(run);
+    EXPECT_EQ(dir_.Read("log/req.log"), "21/12 07:05:09 Requested A.ZIP from 2:5020/200, list: BBS.LST\r\n");
+    EXPECT_EQ(dir_.Read("files/Vasya.bbs"), "A.ZIP        Archive A" + std::string(62, ' ') + "\r\n");
 }
 
 TEST_F(RequestLogTest, ControlCharactersCannotBreakALine) {
     SetLog(dir_.File("req.log"), dir_.File("files.bbs"), 14);
+    // Netmail takes such a name as the subject's bytes, so it is written.
+    TFreqSettings s = FreqSettings();
+    s.Mode = fmNetmail;
+    s.NetmailPath = dir_.Path();
+    SetFreqSettings(s);
     TCreateRun run = BeginCreateRun();
     WriteFreq(MakeFreq("evil\r\nRequested X", Addr(2, 5020, 200), 0, {"desc\nline"}), run);
     EndCreateRun(run);

@@ -150,6 +150,68 @@ TEST_F(FreqModelTest, JoiningNeedsTheSameFourNumbersAndAttr) {
     EXPECT_EQ(coll.Search(*Freq("B", "L", 2)), -1);
 }
 
+// A join is undone into the very freqs it was made of, also a join of a
+// join (a joined netmail that failed and was joined again next run).
+TEST_F(FreqModelTest, SplittingAJoinGivesBackEachFreqWithItsOwnDescription) {
+    TFreqCollection coll;
+    auto withDesc = [](std::unique_ptr<TFreq> f, std::vector<std::string> desc) {
+        f->Desc = std::move(desc);
+        return f;
+    };
+    coll.Insert(withDesc(Freq("A.ZIP", "L", 1), {"a1", "a2"}));
+    coll.Insert(withDesc(Freq("B.ZIP", "M", 2), {}));
+    coll.Insert(Freq("OTHER", "L", 3, Addr(2, 5020, 1)));
+    JoinFreqs(coll);
+    ASSERT_EQ(coll.Count(), 2);
+    coll.Insert(withDesc(Freq("C.ZIP", "L", 4), {"", "c2"}));
+    JoinFreqs(coll);
+    ASSERT_EQ(coll.At(0)->FileName, "A.ZIP B.ZIP C.ZIP");
+    coll.At(0)->Attr = faCra;
+    SplitJoinedFreqs(coll);
+    struct Want {
+        const char* name;
+        const char* list;
+        int32_t line;
+        std::vector<std::string> desc;
+    } want[] = {
+        {"A.ZIP", "L", 1, {"a1", "a2"}}, {"B.ZIP", "M", 2, {}}, {"C.ZIP", "L", 4, {"", "c2"}}, {"OTHER", "L", 3, {"OTHER"}},
+    };
+    ASSERT_EQ(coll.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const TFreq& f = *coll.At(i);
+        SCOPED_TRACE(want[i].name);
+        EXPECT_EQ(f.FileName, want[i].name);
+        EXPECT_EQ(f.ListName, want[i].list);
+        EXPECT_EQ(f.Line, want[i].line);
+        EXPECT_EQ(f.Desc, want[i].desc);
+        EXPECT_TRUE(f.Joined.empty());
+        EXPECT_EQ(f.Attr, i < 3 ? faCra : 0u);  // the joined freq's own, as edited
+    }
+    EXPECT_EQ(coll.Search(*Freq("b.zip", "M", 2)), 1);
+}
+
+// Names edited after the join ("Edit freq") no longer match its parts:
+// every word is one request still, never "A B D" as one name.
+TEST_F(FreqModelTest, AJoinWhoseNamesWereEditedSplitsIntoItsWords) {
+    TFreqCollection coll;
+    coll.Insert(Freq("A", "L", 1));
+    coll.Insert(Freq("B", "L", 2));
+    coll.Insert(Freq("C", "L", 3));
+    JoinFreqs(coll);
+    ASSERT_EQ(coll.Count(), 1);
+    coll.At(0)->FileName = "A  D E X";
+    SplitJoinedFreqs(coll);
+    std::vector<std::string> names;
+    std::vector<int32_t> lines;
+    for (int i = 0; i < coll.Count(); ++i) {
+        names.push_back(coll.At(i)->FileName);
+        lines.push_back(coll.At(i)->Line);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "D", "E", "X"}));
+    EXPECT_EQ(lines, (std::vector<int32_t>{1, 2, 3, 3}));
+    EXPECT_EQ(coll.At(0)->Desc, (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(FreqModelTest, AttrNamesSetExactlyTheirOwnBits) {
     struct Case {
         const char* config;

@@ -194,6 +194,68 @@ TEST_F(NetmailWriterTest, MessageTextIsPidThenDescriptionLines) {
     EXPECT_EQ(static_cast<unsigned char>(msg[186]), (faLoc | faFReq) & 0xFF);
 }
 
+// Tossers drop a netmail of control lines only as "empty": every freq
+// carries a visible text, the names with their descriptions, also a
+// joined one and one without any description.
+TEST_F(NetmailWriterTest, MessageTextShowsEveryRequestedNameWithItsDescription) {
+    TFreqCollection freqs;
+    auto add = [&](std::string name, std::vector<std::string> desc, int line) {
+        TFreq f = MakeFreq(std::move(name), Addr(2, 5020, 200), faLoc | faFReq, std::move(desc));
+        f.Line = line;
+        freqs.Insert(std::make_unique<TFreq>(f));
+    };
+    add("FILES.ZIP", {"All files", "of the board"}, 1);
+    add("NEWS.RAR", {}, 2);
+    add("NODELIST.Z65", {"", "\x01INTL 1:1/1 1:1/1"}, 3);
+    JoinFreqs(freqs);
+    ASSERT_EQ(freqs.Count(), 1);
+    add("ALONE.ZIP", {}, 4);
+    TCreateRun run = BeginCreateRun();
+    for (int i = 0; i < freqs.Count(); ++i) ASSERT_TRUE(WriteFreq(*freqs.At(i), run)) << run.Error;
+    EndCreateRun(run);
+    const std::string joined = dir_.Read("netmail/2.msg").substr(190);
+    const std::string visible = "\rFILES.ZIP  All files\r    of the board\rNEWS.RAR\rNODELIST.Z65\r    ?INTL 1:1/1 1:1/1\r";
+    EXPECT_TRUE(joined.ends_with(visible)) << joined;
+    const std::string alone = dir_.Read("netmail/3.msg").substr(190);
+    EXPECT_TRUE(alone.ends_with(std::string(kPidLine) + "\r\rALONE.ZIP\r")) << alone;
+}
+
+// A tosser keeps its high-water mark in the replyTo word of 1.msg and
+// exports only messages above it; the operator may have deleted those.
+TEST_F(NetmailWriterTest, NumbersStayAboveTheHighWaterMarkOf1Msg) {
+    struct Row {
+        const char* what;
+        int mark;                    // 1.msg's replyTo; -1: a 1.msg too short to hold one
+        std::vector<const char*> others;
+        bool optimal;
+        const char* expected;
+    } rows[] = {
+        {"mark above every message", 40, {}, false, "41.msg"},
+        {"messages above the mark", 40, {"50.msg"}, false, "51.msg"},
+        {"optimal fill above the mark", 40, {"3.msg", "41.msg"}, true, "42.msg"},
+        {"no mark kept", 0, {"3.msg"}, false, "4.msg"},
+        {"a 1.msg that is no header", -1, {}, false, "2.msg"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        test::TempDir dir;
+        TFreqSettings s = FreqSettings();
+        s.NetmailPath = dir.Path();
+        s.OptimalMsgFill = r.optimal;
+        SetFreqSettings(s);
+        std::string one(r.mark < 0 ? 10 : 191, '\0');
+        if (r.mark > 0) {
+            one[kReplyToOffset] = static_cast<char>(r.mark & 0xFF);
+            one[kReplyToOffset + 1] = static_cast<char>(r.mark >> 8);
+        }
+        ASSERT_TRUE(dir.Write("1.msg", one));
+        for (const char* n : r.others) ASSERT_TRUE(dir.Write(n, "x"));
+        EXPECT_EQ(Run(1), 1) << lastError_;
+        EXPECT_TRUE(dir.Exists(r.expected)) << ::testing::PrintToString(Entries(dir.Path()));
+        EXPECT_EQ(Entries(dir.Path()).size(), r.others.size() + 2);
+    }
+}
+
 }  // namespace
 }  // namespace nivra
 

@@ -2,6 +2,10 @@
 // the flag file, and the quit prompt's answers.
 
 #include "freqman_Harness.h"
+#include "extern/Child.h"
+
+#include <chrono>
+#include <thread>
 #include "support/GoldenScreen.h"
 #include "platform/Profile.h"
 #include "tui/core/Keys.h"
@@ -95,6 +99,78 @@ TEST_F(CreateTest, ALongRunShowsItsProgressAndTakesItAwayAfterwards) {
     SetFreqOutput(output);
 }
 
+// Esc typed during a long run stops it after the freq being written: the
+// rest stays pending, the operator is told how far it got, and a quit that
+// started the run goes on running.
+TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
+    struct Row {
+        const char* what;
+        bool atQuit;
+    } rows[] = {{"create command", false}, {"quit", true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        manager_->Freqs().FreeAll();
+        written_.clear();
+        for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
+        TFreqOutput output = FreqOutput();
+        int writes = 0;
+        SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
+                           written_.push_back(f.FileName);
+                           if (++writes == 5) {
+                               h_.Key(kbEsc);
+                               // The run looks at the keyboard only every
+                               // few tens of milliseconds.
+                               std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                               // Answered once the report is up, not by a
+                               // look at the keyboard during the run.
+                               Answer("Stopped by Esc after 5 of 30 freqs", {kbEnter});
+                           }
+                           return true;
+                       }});
+        writes = 0;
+        if (r.atQuit) Answer("Create 30 freqs ?", {kAltY});
+
+        if (r.atQuit)
+            EXPECT_FALSE(manager_->Valid(cmQuit));
+        else
+            manager_->CreateCommand();
+        SetFreqOutput(output);
+        EXPECT_TRUE(manager_->Stopped());
+        EXPECT_EQ(written_.size(), 5u);
+        ASSERT_EQ(manager_->Freqs().Count(), 25);
+        EXPECT_EQ(manager_->Freqs().At(0)->FileName, "F5");
+    }
+}
+
+// While a freq command runs, the first Esc lets it finish and stops the
+// run after it; a second one ends the command (the cancel check the
+// child's wait asks), whose freq then stays pending too.
+TEST_F(CreateTest, ASecondEscEndsTheRunningCommandItself) {
+    SetMode(fmExec);
+    for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
+    TFreqOutput output = FreqOutput();
+    std::vector<bool> cancels;
+    SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
+                       written_.push_back(f.FileName);
+                       if (written_.size() < 3) return true;
+                       const std::function<bool()>& check = ChildCancelCheck();
+                       cancels.push_back(check());  // no key: the command goes on
+                       h_.Key(kbEsc);
+                       cancels.push_back(check());  // the first Esc: it may finish
+                       h_.Key(kbEsc);
+                       cancels.push_back(check());  // the second: it is ended
+                       Answer("Stopped by Esc after 3 of 30 freqs", {kbEnter});
+                       return false;
+                   }});
+    manager_->CreateCommand();
+    SetFreqOutput(output);
+    EXPECT_EQ(cancels, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(manager_->Stopped());
+    EXPECT_EQ(written_.size(), 3u);
+    EXPECT_EQ(manager_->Freqs().Count(), 28);
+    EXPECT_FALSE(ChildCancelCheck() && ChildCancelCheck()());  // the run's own check is gone
+}
+
 TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
     SetMode(fmBink);
     Tag(MakeFreq("OTHER.ZIP", "LIST.TXT", 1, Addr(2, 5020, 1)));
@@ -140,6 +216,29 @@ TEST_F(CreateTest, JoiningInNetmailModeMarksEveryJoinedLineRequested) {
     EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 2, 3}));
 }
 
+// A joined netmail that failed, then written after MODE changed: the
+// request file or the command takes one name each, never "A B".
+TEST_F(CreateTest, AJoinLeftByAFailedNetmailRunIsWrittenOneNameAtATime) {
+    for (int32_t mode : {fmBink, fmExec}) {
+        SCOPED_TRACE(mode);
+        manager_->Freqs().FreeAll();
+        written_.clear();
+        SetMode(fmNetmail, "", false, true);
+        FakeViewer& viewer = AddViewer("LIST.TXT");
+        Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
+        Tag(MakeFreq("B.ZIP", "LIST.TXT", 2));
+        failing_ = {"A.ZIP B.ZIP"};
+        EXPECT_FALSE(manager_->CreateFreqs());
+        failing_.clear();
+        written_.clear();
+        SetMode(mode);
+        EXPECT_TRUE(manager_->CreateFreqs()) << manager_->LastError();
+        EXPECT_EQ(written_, (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
+        EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 2}));
+        TProgram::deskTop->Remove(&viewer);  // destroyed here
+    }
+}
+
 TEST_F(CreateTest, TheFlagFileIsTouchedAfterEveryRunOnlyWithImm) {
     struct Case {
         bool imm;
@@ -183,13 +282,15 @@ TEST_P(QuitTest, CreateFreqsPromptAnswers) {
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 0));
     Tag(MakeFreq("B.ZIP", "LIST.TXT", 9));
     failing_ = c.failing;
-    std::vector<std::string> texts = {"Create 2 freqs ?", "Cannot create freq! Continue?"};
+    std::vector<std::string> texts = {"Create 2 freqs ?", "Cannot create freq! Continue?", "1 freqs stay pending"};
     for (std::size_t i = 0; i < c.answers.size(); ++i) Answer(texts[i], {c.answers[i]});
     EXPECT_EQ(manager_->Valid(cmQuit), c.valid);
     EXPECT_EQ(manager_->Freqs().Count(), c.freqsLeft);
     EXPECT_EQ(static_cast<int>(written_.size()), c.writes);
     EXPECT_EQ(static_cast<int>(flags_.size()), c.flagTouches);
     EXPECT_EQ(static_cast<int>(viewer.Forgotten.size()), c.forgotten);
+    // Only a freq left pending at the end asks its list to keep the index.
+    EXPECT_EQ(viewer.KeepAsked, c.valid && c.freqsLeft > 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,11 +298,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QuitCase{"YesAllWritten", {kAltY}, {}, true, 0, 2, 1, 0},
         QuitCase{"YesFailedThenYesKeepsRunning", {kAltY, kAltY}, {"B.ZIP"}, false, 1, 2, 1, 0},
-        // The program ends; B keeps its tag mark, so its freq comes back.
-        QuitCase{"YesFailedThenNoEnds", {kAltY, kAltN}, {"B.ZIP"}, true, 1, 2, 1, 0},
+        // The program ends and says so; B keeps its tag mark in the index
+        // written at close, so its freq comes back.
+        QuitCase{"YesFailedThenNoEndsKeepingItPending", {kAltY, kAltN, kbEnter}, {"B.ZIP"}, true, 1, 2, 1, 0},
         QuitCase{"NoDiscardsAndForgetsTagsWritingNothing", {kAltN}, {}, true, 0, 0, 0, 2},
         QuitCase{"CancelKeepsRunning", {kbEsc}, {}, false, 2, 0, 0, 0}),
     [](const ::testing::TestParamInfo<QuitCase>& p) { return std::string(p.param.what); });
+
+// A freq that no index can hold (entered by hand, or its list keeps
+// none) would vanish when the program ends after the failure: the
+// operator is asked, and No keeps the program running with it.
+TEST_F(CreateTest, AtQuitAFreqNoIndexCanKeepIsLostOnlyWhenTheOperatorSaysSo) {
+    struct Row {
+        const char* what;
+        bool handMade;
+        uint16_t answer;
+        bool valid;
+    } rows[] = {
+        {"by hand, lose it", true, kAltY, true},
+        {"by hand, keep running", true, kAltN, false},
+        {"list without index, keep running", false, kAltN, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        manager_->Freqs().FreeAll();
+        SetMode(fmNetmail);
+        FakeViewer& viewer = AddViewer("NOINDEX.TXT");
+        viewer.KeepsIndex = false;
+        Tag(r.handMade ? MakeFreq("HAND", "", -1) : MakeFreq("A.ZIP", "NOINDEX.TXT", 4));
+        failing_ = {r.handMade ? "HAND" : "A.ZIP"};
+        Answer("Create 1 freqs ?", {kAltY});
+        Answer("Cannot create freq! Continue?", {kAltN});
+        Answer("1 of 1 pending freqs cannot be kept", {r.answer});
+        EXPECT_EQ(manager_->Valid(cmQuit), r.valid);
+        EXPECT_EQ(manager_->Freqs().Count(), 1);
+        TProgram::deskTop->Remove(&viewer);  // destroyed here
+    }
+}
 
 TEST_F(CreateTest, NoFreqsNoQuestion) {
     bool asked = false;

@@ -37,6 +37,10 @@ public:
                 break;
             }
             case cmForgetTag: Forgotten.push_back(line); ClearEvent(event); break;
+            case cmKeepTags:
+                ++KeepAsked;
+                if (KeepsIndex) ClearEvent(event);
+                break;
             case cmLineRequested: Requested.push_back(line); ClearEvent(event); break;
             case cmGetFocusedLine: ClearEvent(event); event.message.infoLong = Focused; break;
             case cmFocusLine: Focused = line; FocusMoves.push_back(line); ClearEvent(event); break;
@@ -60,6 +64,8 @@ public:
     std::vector<int32_t> Forgotten, Requested, FocusMoves;
     std::vector<TMacroMode> ExpandModes;
     int32_t Focused = 7;
+    int KeepAsked = 0;
+    bool KeepsIndex = true;  // false: a list that can keep no index
     TListSettings Settings;
     TAddressList Addresses;
 };

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -113,6 +114,52 @@ std::vector<std::string> FilesIn(const std::string& dir) {
         ::closedir(d);
     }
     return names;
+}
+
+ScopedEnv::ScopedEnv(std::string name, const std::string& value) : name_(std::move(name)) {
+    if (const char* v = std::getenv(name_.c_str())) {
+        had_ = true;
+        old_ = v;
+    }
+    ::setenv(name_.c_str(), value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_)
+        ::setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
+}
+
+std::string BinkdConfig(const std::string& root, const std::string& name, const std::string& address, int iport,
+                        int oport) {
+    return "log " + root + "/binkd.log\nloglevel 4\nconlog 0\n"
+           "domain fidonet " + root + "/outbound 2\n"
+           "address " + address + "@fidonet\n"
+           "sysname \"" + name + "\"\nlocation \"test\"\nsysop \"" + name + "\"\n"
+           "nodeinfo 115200,TCP,BINKP\n"
+           "iport " + std::to_string(iport) + "\noport " + std::to_string(oport) + "\n"
+           "pid-file " + root + "/binkd.pid\n"
+           "inbound " + root + "/inbound\ninbound-nonsecure " + root + "/inbound\n"
+           "try 1\nhold 2s\n"
+           // One call at a time: the first session serves every AKA of
+           // the other node, parallel calls would only meet busy AKAs.
+           "maxclients 1\n";
+}
+
+bool BinkdSession(const std::string& binkd, const std::string& serverConfig, const std::string& serverLog,
+                  const std::string& callerConfig, const std::vector<std::string>& extra,
+                  const std::string& outputDir) {
+    Child srv({binkd, "-s", serverConfig}, outputDir + "/binkd-server.out");
+    if (!srv.Started()) return false;
+    for (int i = 0; i < 100 && ReadText(serverLog).find("servmgr listen") == std::string::npos; ++i) usleep(20000);
+    std::vector<std::string> argv = {binkd, "-p"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    argv.push_back(callerConfig);
+    Child cli(argv, outputDir + "/binkd-caller.out");
+    const bool ended = cli.Started() && cli.Wait(15) == 0;
+    srv.Kill();
+    return ended;
 }
 
 }  // namespace nivra::test

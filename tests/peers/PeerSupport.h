@@ -32,6 +32,35 @@ private:
     bool done_ = false;
 };
 
+// Sets an environment variable for its lifetime (the writers' state
+// directory, say), then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(std::string name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// The common part of a binkd configuration for a node whose files live
+// below root (log, pid file, outbound of zone 2, inbound): listening on
+// iport, calling out on oport, one session at a time. The caller adds its
+// node lines.
+std::string BinkdConfig(const std::string& root, const std::string& name, const std::string& address, int iport,
+                        int oport);
+// Runs binkd with serverConfig as a server (until it listens, as its log
+// serverLog says) while another binkd polls once with callerConfig and
+// the extra arguments; their output goes to files in outputDir. False
+// when the poll did not end within 15 seconds.
+bool BinkdSession(const std::string& binkd, const std::string& serverConfig, const std::string& serverLog,
+                  const std::string& callerConfig, const std::vector<std::string>& extra,
+                  const std::string& outputDir);
+
 // A TCP port on 127.0.0.1 that nothing listens on just now.
 int FreePort();
 

@@ -81,19 +81,7 @@ protected:
     void TearDown() override { SetFreqSettings(saved_); }
 
     std::string Config(const std::string& node, const std::string& address, int iport, int oport) {
-        const std::string root = dir_.File(node);
-        return "log " + root + "/binkd.log\nloglevel 4\nconlog 0\n"
-               "domain fidonet " + root + "/outbound 2\n"
-               "address " + address + "@fidonet\n"
-               "sysname \"" + node + "\"\nlocation \"test\"\nsysop \"" + node + "\"\n"
-               "nodeinfo 115200,TCP,BINKP\n"
-               "iport " + std::to_string(iport) + "\noport " + std::to_string(oport) + "\n"
-               "pid-file " + root + "/binkd.pid\n"
-               "inbound " + root + "/inbound\ninbound-nonsecure " + root + "/inbound\n"
-               "try 1\nhold 2s\n"
-               // One call at a time: the first session serves every AKA of
-               // the other node, parallel calls would only meet busy AKAs.
-               "maxclients 1\n";
+        return test::BinkdConfig(dir_.File(node), node, address, iport, oport);
     }
     void Write(const std::string& file, FtnAddress to, uint32_t attr) {
         TFreq f(file, "BBS.LST", Addr(2, 5020, 1234), to, 1, {});
@@ -102,21 +90,11 @@ protected:
         ASSERT_TRUE(WriteFreq(f, run)) << run.Error;
         EndCreateRun(run);
     }
-    // Runs `node` as a server while `caller` polls once; both bounded.
+    // Runs `server` as a server while `caller` polls once; both bounded.
     void Session(const std::string& server, const std::string& caller, const std::vector<std::string>& extra) {
-        test::Child srv({binkd_, "-s", dir_.File(server + "/binkd.cfg")}, dir_.File(server + "/stdout"));
-        ASSERT_TRUE(srv.Started());
-        for (int i = 0; i < 100 && test::ReadText(dir_.File(server + "/binkd.log")).find("servmgr listen") ==
-                                       std::string::npos;
-             ++i)
-            usleep(20000);
-        std::vector<std::string> argv = {binkd_, "-p"};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        argv.push_back(dir_.File(caller + "/binkd.cfg"));
-        test::Child cli(argv, dir_.File(caller + "/stdout"));
-        ASSERT_TRUE(cli.Started());
-        EXPECT_EQ(cli.Wait(15), 0) << "binkd -p did not end in time";
-        srv.Kill();
+        EXPECT_TRUE(test::BinkdSession(binkd_, dir_.File(server + "/binkd.cfg"), dir_.File(server + "/binkd.log"),
+                                       dir_.File(caller + "/binkd.cfg"), extra, dir_.File(caller)))
+            << "binkd -p did not end in time";
     }
     std::string Received(const std::string& name) { return test::ReadText(dir_.File("a/inbound/" + name)); }
     std::string LogA() { return test::ReadText(dir_.File("a/binkd.log")); }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "PeerSupport.h"
 #include "freq/Clock.h"
@@ -66,6 +69,17 @@ std::vector<PackedMsg> ReadPacket(const std::string& pkt) {
     return out;
 }
 
+// crashmail cuts long paths in its configuration (a long TMPDIR gives
+// "Unknown format of stats file"), so it runs in the test's directory
+// and its configuration names everything relative to it.
+int RunCrashmail(const std::string& crashmail, const std::string& root, const std::string& prefs,
+                 const std::string& command, const std::string& output) {
+    test::Child child({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" SETTINGS \"$3\" \"$4\"", "sh", root, crashmail,
+                       prefs, command},
+                      output);
+    return child.Started() ? child.Wait(15) : -1;
+}
+
 std::string Prefs(const std::string& root) {
     return "SYSOP \"Ivan Petrov\"\n"
            "LOGFILE \"" + root + "/crashmail.log\"\nLOGLEVEL 6\n"
@@ -87,7 +101,8 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
     test::TempDir dir;
     for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
-    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(dir.Path())));
+    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
+    const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
 
     const TFreqSettings saved = FreqSettings();
     TFreqSettings s;
@@ -113,9 +128,8 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     EndCreateRun(run);
     SetFreqSettings(saved);
 
-    test::Child child({crashmail, "SETTINGS", dir.File("crashmail.prefs"), "SCAN"}, dir.File("crashmail.out"));
-    ASSERT_TRUE(child.Started());
-    ASSERT_EQ(child.Wait(15), 0) << test::ReadText(dir.File("crashmail.out"));
+    ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "crashmail.prefs", "SCAN", dir.File("crashmail.out")), 0)
+        << test::ReadText(dir.File("crashmail.out"));
     const std::string log = test::ReadText(dir.File("crashmail.log"));
     EXPECT_NE(log.find("3 messages exported"), std::string::npos) << log;
 
@@ -146,6 +160,163 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     EXPECT_EQ(zone.DestNode, 4);
     EXPECT_EQ(zone.To, std::string(35, 'L'));  // the field keeps its zero
     EXPECT_NE(zone.Text.find("\x01INTL 1:123/4 2:5020/1234\r"), std::string::npos) << zone.Text;
+}
+
+// The operator deletes the messages crashmail has sent and keeps 1.msg,
+// its high-water mark: the next freqs must be numbered above that mark,
+// or crashmail never exports them.
+TEST(CrashmailPeerTest, FreqsAfterSentMessagesWereDeletedAreStillExported) {
+    const std::string crashmail = test::FindProgram("crashmail");
+    if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
+    test::TempDir dir;
+    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
+    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
+    const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
+    const TFreqSettings saved = FreqSettings();
+    TFreqSettings s;
+    s.Mode = fmNetmail;
+    s.NetmailPath = dir.File("netmail");
+    SetFreqSettings(s);
+    auto write = [&](const std::vector<std::string>& names) {
+        TCreateRun run = BeginCreateRun();
+        for (const std::string& name : names) {
+            TFreq f(name, "BBS.LST", Addr(2, 5020, 1234, 5, "Ivan Petrov"), Addr(2, 5020, 200, 0, "SysOp"), 1,
+                    {"about " + name});
+            f.Attr = faLoc | faFReq;
+            ASSERT_TRUE(WriteFreq(f, run)) << run.Error;
+        }
+        EndCreateRun(run);
+    };
+    auto scan = [&](const std::string& out) {
+        ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "crashmail.prefs", "SCAN", dir.File(out)), 0)
+            << test::ReadText(dir.File(out));
+    };
+    write({"A.ZIP", "B.ZIP", "C.ZIP"});
+    ASSERT_NO_FATAL_FAILURE(scan("scan1.out"));
+    ASSERT_TRUE(dir.Exists("netmail/1.msg")) << test::ReadText(dir.File("crashmail.log"));
+    for (const char* sent : {"netmail/2.msg", "netmail/3.msg", "netmail/4.msg"})
+        ASSERT_EQ(::unlink(dir.File(sent).c_str()), 0) << sent;
+    for (const std::string& name : test::FilesIn(dir.File("pkt"))) ::unlink(dir.File("pkt/" + name).c_str());
+
+    write({"D.ZIP"});
+    EXPECT_TRUE(dir.Exists("netmail/5.msg"));
+    ASSERT_NO_FATAL_FAILURE(scan("scan2.out"));
+    SetFreqSettings(saved);
+    std::vector<std::string> subjects;
+    for (const std::string& name : test::FilesIn(dir.File("pkt")))
+        for (const PackedMsg& m : ReadPacket(test::ReadText(dir.File("pkt/" + name)))) subjects.push_back(m.Subject);
+    EXPECT_EQ(subjects, std::vector<std::string>{"D.ZIP"}) << test::ReadText(dir.File("crashmail.log"));
+}
+
+// The sending point and the receiving board, each a crashmail of its own
+// with stock settings and a binkd: what the point exports (a packet in
+// its outbound) its binkd takes straight to the board's.
+std::string SenderPrefs(const std::string& root) {
+    return "SYSOP \"Ivan Petrov\"\n"
+           "LOGFILE \"" + root + "/a.log\"\nLOGLEVEL 6\n"
+           "DUPEFILE \"" + root + "/a.dupes\" 200\nSTATSFILE \"" + root + "/a.stats\"\n"
+           "DEFAULTZONE 2\n"
+           "INBOUND \"" + root + "/a/inbound\"\nOUTBOUND \"" + root + "/a/outbound\"\n"
+           "TEMPDIR \"" + root + "/a/tmp\"\nCREATEPKTDIR \"" + root + "/a/tmp\"\nPACKETDIR \"" + root + "/a/pkt\"\n"
+           "AKA 2:5020/1234.5\nDOMAIN \"FidoNet\"\n"
+           "NODE 2:5020/200.0 \"\" \"\"\n"
+           "ROUTE \"*:*/*.*\" \"2:5020/200.0\" 2:5020/1234.5\n"
+           "NETMAIL \"NETMAIL\" 2:5020/1234.5 MSG \"" + root + "/a/netmail\"\n";
+}
+
+std::string ReceiverPrefs(const std::string& root) {
+    return "SYSOP \"Board SysOp\"\n"
+           "LOGFILE \"" + root + "/b.log\"\nLOGLEVEL 6\n"
+           "DUPEFILE \"" + root + "/b.dupes\" 200\nSTATSFILE \"" + root + "/b.stats\"\n"
+           "DEFAULTZONE 2\n"
+           "INBOUND \"" + root + "/b/inbound\"\nOUTBOUND \"" + root + "/b/outbound\"\n"
+           "TEMPDIR \"" + root + "/b/tmp\"\nCREATEPKTDIR \"" + root + "/b/tmp\"\nPACKETDIR \"" + root + "/b/pkt\"\n"
+           "AKA 2:5020/200\nDOMAIN \"FidoNet\"\n"
+           "NODE 2:5020/1234.5 \"\" \"\" PACKNETMAIL\n"
+           "NETMAIL \"NETMAIL\" 2:5020/200 MSG \"" + root + "/b/netmail\"\n";
+}
+
+// Tossers with stock settings kill a netmail of control lines only as
+// "empty": every freq must arrive in the board's netmail area, each with
+// its own MSGID.
+TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
+    const std::string crashmail = test::FindProgram("crashmail");
+    if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
+    const std::string binkd = test::FindProgram("binkd");
+    if (binkd.empty()) GTEST_SKIP() << "binkd is not installed (apt-get install binkd)";
+    test::TempDir dir;
+    for (const char* side : {"a", "b"})
+        for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"})
+            ASSERT_TRUE(dir.Write(std::string(side) + "/" + d + "/.keep", ""));
+    ASSERT_TRUE(test::WriteText(dir.File("a.prefs"), SenderPrefs(".")));
+    ASSERT_TRUE(test::WriteText(dir.File("b.prefs"), ReceiverPrefs(".")));
+    const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
+
+    const TFreqSettings saved = FreqSettings();
+    TFreqSettings s;
+    s.Mode = fmNetmail;
+    s.NetmailPath = dir.File("a/netmail");
+    SetFreqSettings(s);
+    const FtnAddress me = Addr(2, 5020, 1234, 5, "Ivan Petrov");
+    const FtnAddress board = Addr(2, 5020, 200, 0, "SysOp");
+    TFreqCollection freqs;
+    const char* names[] = {"NODELIST.Z65", "FILES.ZIP", "NEWS.RAR", "NOTHING.TXT"};
+    for (int i = 0; i < 4; ++i) {
+        std::vector<std::string> desc;
+        if (i < 3) desc = {std::string("about ") + names[i], "more about it"};
+        auto f = std::make_unique<TFreq>(names[i], "BBS.LST", me, board, i, std::move(desc));
+        f->Attr = faLoc | faFReq | faPvt;
+        freqs.Insert(std::move(f));
+    }
+    TCreateRun run = BeginCreateRun();
+    for (int i = 0; i < freqs.Count(); ++i) ASSERT_TRUE(WriteFreq(*freqs.At(i), run)) << run.Error;
+    EndCreateRun(run);
+    SetFreqSettings(saved);
+
+    ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "a.prefs", "SCAN", dir.File("a.out")), 0)
+        << test::ReadText(dir.File("a.out"));
+    const std::vector<std::string> out = test::FilesIn(dir.File("a/outbound"));
+    ASSERT_EQ(std::count(out.begin(), out.end(), "139c00c8.out"), 1) << test::ReadText(dir.File("a.log"));
+
+    const int portA = test::FreePort(), portB = test::FreePort();
+    ASSERT_TRUE(portA > 0 && portB > 0 && portA != portB);
+    ASSERT_TRUE(test::WriteText(dir.File("a/binkd.cfg"),
+                                test::BinkdConfig(dir.File("a"), "point", "2:5020/1234.5", portA, portB) +
+                                    "node 2:5020/200@fidonet 127.0.0.1:" + std::to_string(portB) + " secret\n"));
+    ASSERT_TRUE(test::WriteText(dir.File("b/binkd.cfg"),
+                                test::BinkdConfig(dir.File("b"), "board", "2:5020/200", portB, portA) +
+                                    "node 2:5020/1234.5@fidonet 127.0.0.1:" + std::to_string(portA) + " secret\n"));
+    ASSERT_TRUE(test::BinkdSession(binkd, dir.File("b/binkd.cfg"), dir.File("b/binkd.log"), dir.File("a/binkd.cfg"),
+                                   {}, dir.File("a")));
+    std::vector<std::string> packets;
+    for (const std::string& name : test::FilesIn(dir.File("b/inbound")))
+        if (name.ends_with(".pkt")) packets.push_back(name);
+    ASSERT_EQ(packets.size(), 1u) << test::ReadText(dir.File("a/binkd.log"));
+
+    ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "b.prefs", "TOSS", dir.File("b.out")), 0)
+        << test::ReadText(dir.File("b.out"));
+    const std::string log = test::ReadText(dir.File("b.log"));
+    EXPECT_EQ(log.find("mpty"), std::string::npos) << log;
+    std::map<std::string, std::string> arrived;  // subject -> text
+    for (const std::string& name : test::FilesIn(dir.File("b/netmail"))) {
+        if (!name.ends_with(".msg") || name == "1.msg") continue;
+        const std::string msg = test::ReadText(dir.File("b/netmail/" + name));
+        ASSERT_GE(msg.size(), 190u);
+        arrived[std::string(msg.c_str() + 72)] = msg.substr(190);
+    }
+    ASSERT_EQ(arrived.size(), 4u) << log;
+    std::set<std::string> serials;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(arrived.count(name));
+        const std::string& text = arrived[name];
+        EXPECT_NE(text.find(std::string("\r") + name), std::string::npos) << text;
+        const std::size_t at = text.find("\x01MSGID: 2:5020/1234.5 ");
+        ASSERT_NE(at, std::string::npos) << text;
+        serials.insert(text.substr(at + 22, 8));
+    }
+    EXPECT_NE(arrived["FILES.ZIP"].find("\rFILES.ZIP  about FILES.ZIP\r    more about it\r"), std::string::npos);
+    EXPECT_EQ(serials.size(), 4u);
 }
 
 }  // namespace

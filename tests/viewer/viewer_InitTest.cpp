@@ -9,6 +9,7 @@
 #include "config/Commands.h"
 #include "config/Config.h"
 #include "platform/Profile.h"
+#include "viewer/LoadingListStore.h"
 #include "viewer_Harness.h"
 
 namespace nivra::test {
@@ -178,6 +179,7 @@ TEST_F(ViewerInit, DebugModeTracesTheViewersLife) {
           "ListVie2/TFileListViewer.Init : Initializing caching system, options=",
           "ListVie2/TFileListViewer.Init : file loaded succesfuly, RAM",
           "ListVie2/TFileListViewer.Init : filelist view size 29x2\n",
+          "ListVie2/TFileListViewer.Init : whole list loaded, 2 lines, RAM ",
           "ListVie2/TFileListViewer.Init : Init Ok, RAM", "ListVie2/TFileWindow.Init : Init Ok, RAM ",
           "ListVie2/TFileWindow.Done : RAM ", "ListVie2/TFileListViewer.Done : Shutting filelist down, RAM ",
           "ListVie2/TFileListViewer.Done : Shutdown Ok, RAM "}) {
@@ -185,6 +187,53 @@ TEST_F(ViewerInit, DebugModeTracesTheViewersLife) {
         const std::size_t found = trace.find(line, at);
         ASSERT_NE(found, std::string::npos) << trace;
         at = found;
+    }
+}
+
+// A large list shows its first screen from a preview while the whole list
+// loads; the line count and the startup's dialogs follow once it is whole,
+// and a key pressed meanwhile waits for it and then acts on the whole list.
+TEST_F(ViewerInit, LargeListShowsItsFirstScreenWhileTheRestLoads) {
+    struct PreviewAlways {
+        PreviewAlways() { TLoadingListStore::SetPreviewFrom(1); }
+        ~PreviewAlways() { TLoadingListStore::SetPreviewFrom(0); }
+    } previewAlways;
+    std::string list = "Files of a large board\n";
+    const int lines = 20000;
+    for (int i = 1; i < lines; ++i) list += "F" + std::to_string(i) + ".ZIP 10 01-01-98 x\n";
+    for (const bool keyFirst : {false, true}) {
+        SCOPED_TRACE(keyFirst ? "a key first" : "the first idle cycle first");
+        TFileWindow* w = h.Open(keyFirst ? "KEY.TXT" : "IDLE.TXT", list);
+        ASSERT_NE(w, nullptr);
+        TFileListViewer* v = w->Viewer();
+        ASSERT_TRUE(v->ListLoading());
+        EXPECT_GT(v->Range, v->size.y);
+        EXPECT_LT(v->Range, lines);
+        h.Show();
+        EXPECT_TRUE(h.term->Contains("Files of a large board"));
+        EXPECT_TRUE(h.term->Contains("F10.ZIP"));
+        EXPECT_TRUE(h.status->Info.Loading);
+        EXPECT_TRUE(h.term->Contains("Loading file"));
+        std::vector<std::string> seen;
+        h.term->SetEmptyQueueHook([&] {
+            for (const char* text : {"No fileareas found!", "Set address To:"})
+                if (h.term->Contains(text) && std::find(seen.begin(), seen.end(), text) == seen.end())
+                    seen.push_back(text);
+        });
+        if (keyFirst) {
+            h.Key(kbCtrlPgDn);
+            EXPECT_FALSE(v->ListLoading());
+            EXPECT_EQ(v->Focused, lines - 1);
+        }
+        h.Idle();
+        EXPECT_FALSE(v->ListLoading());
+        EXPECT_EQ(v->Range, v->List->LineCount());
+        EXPECT_EQ(v->List->LineCount(), lines);
+        EXPECT_EQ(seen, (std::vector<std::string>{"No fileareas found!", "Set address To:"}));
+        v->UpdateIndicator();
+        EXPECT_FALSE(h.status->Info.Loading);
+        EXPECT_EQ(h.status->Info.Lines, lines);
+        TProgram::deskTop->Destroy(w);
     }
 }
 

@@ -151,6 +151,7 @@ bool RunOne(const Args& args, const std::string& path) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
     TListStore store;
+    store.SetSwitches(ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos});
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
         return false;

@@ -67,6 +67,10 @@ public:
 
     void GetEvent(TEvent& event) override;
     void PutEvent(const TEvent& event) override;
+    // Reads the input that waits, without waiting or idling: true when Esc
+    // is among it (long work looks between its steps). Here the first other
+    // key is kept for the next GetEvent; the application keeps them all.
+    virtual bool EscapePressed();
     void HandleEvent(TEvent& event) override;
     virtual void Idle();
     virtual void OutOfMemory();

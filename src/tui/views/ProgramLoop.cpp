@@ -141,6 +141,18 @@ bool TProgram::InputExhausted() const { return endWhenInputEnds_ && inputEnds_ >
 
 void TProgram::PutEvent(const TEvent& event) { pending_ = event; }
 
+bool TProgram::EscapePressed() {
+    // What follows an Esc stays in the terminal's queue for later.
+    TEvent e;
+    while (GetInput(e, 0)) {
+        if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc)
+            return true;
+        if (e.what == evKeyDown && !pending_)
+            pending_ = e;
+    }
+    return false;
+}
+
 void TProgram::PlaceCursor() {
     screen_.cursorShape = CursorShape::Hidden;
     TView* v = this;
