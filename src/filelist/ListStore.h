@@ -104,7 +104,8 @@ public:
     // The parser switches of this list (entries, short addresses, the
     // index's fingerprint); default: the program-wide ones at Init. Stores
     // loaded side by side under different settings never share them. Set
-    // before Init.
+    // before Init. After Init, Switches().page is the list's page (guessed
+    // there when guessPage was set).
     void SetSwitches(const ParserSwitches& switches);
     const ParserSwitches& Switches() const { return switches_; }
 
@@ -207,6 +208,7 @@ private:
     uint32_t ScanIndexBody(bool& sane);
     void ReportLines(int kind, int32_t from, int32_t to);
     std::size_t PieceBytes() const;
+    void GuessPage(int fd, std::size_t fileSize);
     void BuildTable();
     std::vector<LinePiece> PlanLinePieces() const;
     void SplitAndParse(const LinePiece& piece, int32_t endLine, const ParserSwitches& switches, bool dosRules);

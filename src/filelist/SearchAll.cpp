@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "config/Strings.h"
-#include "filelist/CodePageGuess.h"
 #include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
 #include "filelist/MatchMask.h"
@@ -134,7 +133,7 @@ TSearchAllList ListForSearch(const std::string& path) {
     item.options = ViewerGlobals().StoreOptions;
     ApplyListSection(settings, item.options, BaseName(SlashPath(path)));
     item.options &= ~stoEraseList;
-    item.switches = ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos};
+    item.switches = ParserSwitchesFor(settings);
     item.to = settings.To;
     item.codePage = settings.CodePage;
     return item;
@@ -277,7 +276,8 @@ void TSearchAllRun::SearchOne(int index) {
     const bool dfs = store.Header().AreasWithAddresses == 1;
     FtnAddress to = item.to;
     if (to.Zone == 0 && store.Addresses.Count() > 0) to = store.Addresses.At(0);
-    const TCodePage page = item.codePage ? *item.codePage : GuessCodePage(store.Bytes());
+    // CODEPAGE, or the page the store guessed before it parsed the list.
+    const TCodePage page = item.codePage ? *item.codePage : store.Switches().page;
     const TSearchPattern pattern = patternFor_(page);
     const TListStoreSource source(store);
     const int32_t count = store.LineCount();

@@ -327,6 +327,23 @@ int CellsBefore(TCodePage page, std::string_view text, int bytes) {
     return int(shown.cells.size()) + std::max(0, bytes - int(text.size()));
 }
 
+bool IsLetterOrMark(char32_t cp) {
+    if (cp >= 0x110000) return false;
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+        case UTF8PROC_CATEGORY_LU:
+        case UTF8PROC_CATEGORY_LL:
+        case UTF8PROC_CATEGORY_LT:
+        case UTF8PROC_CATEGORY_LM:
+        case UTF8PROC_CATEGORY_LO:
+        case UTF8PROC_CATEGORY_MN:
+        case UTF8PROC_CATEGORY_MC:
+        case UTF8PROC_CATEGORY_ME:
+            return true;
+        default:
+            return false;
+    }
+}
+
 char NearestAscii(char32_t cp) {
     if (cp >= 0x20 && cp < 0x7F) return char(cp);
     if (cp >= 0xC0 && cp <= 0xFF) return kLatin1Ascii[cp - 0xC0];

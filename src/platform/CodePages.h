@@ -65,6 +65,9 @@ inline constexpr char32_t kRightHalf = 0x110000;
 // The number of cells ShowInCells gives the first `bytes` bytes of `text`.
 int CellsBefore(TCodePage page, std::string_view text, int bytes);
 
+// Whether `cp` is a letter or a mark that goes with one (Unicode L* and M*).
+bool IsLetterOrMark(char32_t cp);
+
 // The nearest printable ASCII character of `cp` ('?' when there is none).
 char NearestAscii(char32_t cp);
 

@@ -68,7 +68,7 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
     if (section >= 0)
         DebugTrace(kInit,
                    "Special settings for filelist " + ShownFileName(nameExt) + " Section id=" + std::to_string(section));
-    const ParserSwitches switches{Settings.ShortAddress, Settings.LongNames, Settings.NamePos};
+    const ParserSwitches switches = ParserSwitchesFor(Settings);
     SetParserSwitches(switches);
     Loaded = true;
     ListName = "(Untitled)";
@@ -103,7 +103,8 @@ void TFileListViewer::ShowLoadError(const std::string& listPath) {
 
 void TFileListViewer::AfterLoad(const std::string& nameExt) {
     if (Settings.To.Zone != 0) List->Addresses.AddAddress(Settings.To);
-    ResolveCodePage(Settings, List->Bytes());
+    // The store decided the page before it parsed the entries.
+    TakeStorePage(Settings, List->Switches().page);
     DebugTrace(kInit, std::string("Code page ") + CodePageName(Settings.ShownPage) +
                           (Settings.PageGuessed ? " (guessed)" : ""));
     TaggedCount = 0;

@@ -122,7 +122,7 @@ uint32_t PrepareList(const std::string& path, Mode mode, TListSettings& settings
     uint32_t options = ViewerGlobals().StoreOptions & ~static_cast<uint32_t>(stoEraseList);
     // Named as the viewer names it, so both find the same [LIST] section.
     ApplyListSection(settings, options, BaseName(SlashPath(path)));
-    SetParserSwitches(ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos});
+    SetParserSwitches(ParserSwitchesFor(settings));
     if (mode == Mode::Index) options = (options | stoCreateIndex) & ~static_cast<uint32_t>(stoEraseIndex);
     return options;
 }
@@ -151,12 +151,12 @@ bool RunOne(const Args& args, const std::string& path) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
     TListStore store;
-    store.SetSwitches(ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos});
+    store.SetSwitches(ParserSwitchesFor(settings));
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
         return false;
     }
-    ResolveCodePage(settings, store.Bytes());
+    TakeStorePage(settings, store.Switches().page);
     if (args.mode == Mode::Summary) {
         PrintSummary(std::cout, path, store, settings);
         PrintBoardName(std::cout, store, settings);
