@@ -149,6 +149,10 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     Progress(pkStart, 1);
     if (!list_.Open(list.fd, static_cast<std::size_t>(listSize_))) return Fail(TLoadError::NoMemory);
     if (switches_.guessPage) GuessPage(list.fd, static_cast<std::size_t>(st.st_size));
+    if (switches_.page != TCodePage::Cp866 && templates_ != nullptr) {
+        pageTemplates_ = std::make_unique<TAreaTemplates>(TemplatesInPage(*templates_, switches_.page));
+        templates_ = pageTemplates_.get();
+    }
     if (!ScanList()) return Fail(TLoadError::TooLarge);
     if (!noIndex_ && TryReuseIndex()) {
         reused_ = true;

@@ -244,6 +244,7 @@ private:
     TLoadError error_ = TLoadError::None;
     const TAreaTemplates* templates_ = nullptr;
     bool templatesSet_ = false;
+    std::unique_ptr<TAreaTemplates> pageTemplates_;  // templates_ in the list's page
     // The rules the table was built with (a reused one: the same, by its
     // fingerprint), for reading a saturated size again later.
     ParserSwitches switches_{};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/AreaTemplate.h"
 #include "filelist/EntryParser.h"
 #include "filelist/IndexFile.h"
 #include "filelist/ListStore.h"
@@ -124,6 +125,49 @@ TEST(CodePageEntries, LettersOfThePageMakeNamesOtherCharactersEndThem) {
         ParserSwitches sw;
         sw.page = c.page;
         EXPECT_EQ(ParseEntryLine(c.line, sw, true).isEntry, c.entry);
+    }
+}
+
+// The sample templates, in the file's cp866 and converted to UTF-8, find
+// the framed headers of the same list in cp866, KOI8-R and UTF-8 (CP1251
+// has no box drawing), with the same names and the same entries under them.
+TEST(CodePageEntries, SampleTemplatesFindTheHeadersInEveryPage) {
+    const std::string file = storetest::ReadBytes(std::string(NIVRA_SOURCE_DIR) + "/sample/areas.tpl");
+    ASSERT_FALSE(file.empty());
+    const std::string list =
+        "╔══════════════════════════════════════╗\r\n"
+        "║ Area: ИГРЫ              Игры для всех ║\r\n"
+        "╚══════════════════════════════════════╝\r\n"
+        "ИГРА.ZIP 1234 01-01-98 Игра в шахматы\r\n"
+        "╔══════════════════════════════════════╗\r\n"
+        "║ Area: УТИЛИТЫ           Архиваторы    ║\r\n"
+        "╚══════════════════════════════════════╝\r\n"
+        "АРХИВ.ARJ 10 01-01-98 Архиватор\r\n";
+    ScratchDir dir;
+    for (const bool utf8File : {false, true}) {
+        SCOPED_TRACE(utf8File ? "UTF-8 templates" : "cp866 templates");
+        const TAreaTemplates templates = ParseTemplates(utf8File ? Cp866TextToUtf8(file) : file);
+        for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
+            ScopedBuildProfile profile(kind);
+            for (TCodePage page : {TCodePage::Cp866, TCodePage::Koi8r, TCodePage::Utf8}) {
+                SCOPED_TRACE(std::string(CodePageName(page)) + (kind == BuildKind::Dos ? " DOS" : " OS/2"));
+                const std::string path = dir.File(std::string("areas-") + CodePageName(page) + ".lst");
+                WriteBytes(path, InPage(page, list));
+                TListStore store;
+                store.SetTemplates(&templates);
+                ParserSwitches sw;
+                sw.page = page;
+                store.SetSwitches(sw);
+                ASSERT_TRUE(store.Init(path, stoEraseIndex));
+                ASSERT_EQ(store.Areas.Count(), 2);
+                EXPECT_EQ(ToUtf8(page, store.Areas.At(0).Name), "ИГРЫ");
+                EXPECT_EQ(ToUtf8(page, store.Areas.At(1).Name), "УТИЛИТЫ");
+                EXPECT_EQ(store.Areas.At(1).FirstLine, 4);
+                const std::vector<Entry> entries = EntriesOf(store, page);
+                ASSERT_EQ(entries.size(), 2u);
+                EXPECT_EQ(entries[1], (Entry{7, "АРХИВ.ARJ", 10}));
+            }
+        }
     }
 }
 
