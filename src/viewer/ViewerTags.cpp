@@ -97,6 +97,7 @@ std::unique_ptr<TFreq> TFileListViewer::BuildFreq(int32_t line) const {
     auto freq = std::make_unique<TFreq>(TrimRight(NamePart(text, rec.SizeCol)), ListName, Settings.From,
                                         Settings.To, line, std::move(desc));
     freq->Attr = Settings.Attr;
+    freq->Page = Settings.ShownPage;
     return freq;
 }
 
