@@ -37,6 +37,7 @@ struct TSearchAllRec {
     enum : int { kSubdirectories = 1 };              // folder options
 
     std::string text;   // at most 80 characters
+    std::vector<std::pair<int, char32_t>> wide;  // characters of text cp866 lacks
     int where = TSearchRec::kNames | TSearchRec::kComments;
     int options = 0;     // TSearchRec::kCaseSensitive
     int scope = kOpenLists;
