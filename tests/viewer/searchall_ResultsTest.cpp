@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -288,7 +291,16 @@ TEST_F(SearchAllResults, TheDialogTakesLettersCp866LacksAndSearchesEachPageForTh
     h.term->PushWide(U'\u00e4');
     for (char c : std::string("ttning")) h.term->PushKey(static_cast<uint8_t>(c));
     h.term->PushKey(kbEnter);
+    // The progress window ends as cancelled when the keys run out: give it
+    // keys it passes over until the run is through, however busy the machine.
+    int spare = 500;
+    h.term->SetEmptyQueueHook([&] {
+        if (spare-- <= 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        h.term->PushKey(kbNoKey);
+    });
     TSearchResultsWindow* window = SearchAllLists(h.dir.Path());
+    h.term->SetEmptyQueueHook(nullptr);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Rec.wide, (std::vector<std::pair<int, char32_t>>{{1, U'\u00e5'}, {4, U'\u00e4'}}));
     ASSERT_EQ(window->Viewer()->Rows().size(), 1u);
