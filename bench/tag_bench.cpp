@@ -11,6 +11,7 @@
 // --dfs: with the generated area templates, so every tag takes its area's
 // board (a third of the areas name none: the first tag there asks once).
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +103,12 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
+// Bytes the program holds from malloc, the large blocks it maps included.
+std::size_t HeapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,10 +148,15 @@ int main(int argc, char** argv) {
         int32_t tagged = 0, untagged = 0;
         double selectMs = 0, unselectMs = 0;
         std::vector<double> sel, unsel;
+        double perFreq = 0;
         for (int r = 0; r < o.runs; ++r) {
+            const std::size_t heap0 = HeapBytes();
             auto t0 = Clock::now();
             tagged = v->SelectByMask(o.mask, true);
             sel.push_back(Ms(t0));
+            // What the pending freqs hold on the heap, all structures counted
+            // (the first run: later ones find the manager's index grown).
+            if (r == 0 && tagged > 0) perFreq = static_cast<double>(HeapBytes() - heap0) / tagged;
             if ((!o.discard && manager->freqs.Count() != tagged) || v->TaggedCount != tagged) {
                 std::fprintf(stderr, "manager holds %d, viewer counts %d, tagged %d\n",
                              manager->freqs.Count(), v->TaggedCount, tagged);
@@ -171,6 +183,7 @@ int main(int argc, char** argv) {
         std::printf("  unselect by mask   %9.1f ms  = %5.2f x search  (%d entries untagged)\n", unselectMs,
                     unselectMs / search, untagged);
         const bool ok = selectMs <= 3.0 * search;
+        std::printf("  memory per pending freq %9.1f bytes\n", perFreq);
         std::printf("  %-28s %10.2f x   limit 3.00 x  %s\n", "select / search", selectMs / search,
                     ok ? "ok" : "MISSED");
         if (!ok) rc = rc ? rc : 1;

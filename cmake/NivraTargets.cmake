@@ -62,7 +62,9 @@ function(nivra_add_test area)
   target_link_libraries(test_${area} PRIVATE ${ARGN} nivra_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   # NIVRA_TEST_TIMEOUT_<AREA> gives an area's tests more than the test
   # command's default limit (the package build compiles the whole tree).
-  set(props LABELS ${area})
+  # No test writes the catalog in the user's home; those that need one
+  # name their own.
+  set(props LABELS ${area} ENVIRONMENT NIVRA_CATALOG=NO)
   if(DEFINED NIVRA_TEST_TIMEOUT_${area})
     list(APPEND props TIMEOUT ${NIVRA_TEST_TIMEOUT_${area}})
   endif()

@@ -19,6 +19,10 @@ TMenuItem Item(int message, uint16_t command, uint16_t helpCtx) {
 // file written for either build replaces.
 const char* const kSearchAllItem = "Search a~l~l lists";
 const char* const kNodeInfoItem = "~N~ode info";
+const char* const kNextNewItem = "~N~ext new file";
+const char* const kPrevNewItem = "~P~revious new file";
+const char* const kSelectNewItem = "S~e~lect new files";
+const char* const kNewFilesItem = "New files of all ~b~oards";
 
 }  // namespace
 
@@ -42,7 +46,11 @@ TMenu BuildAppMenu() {
                 hcMenuFreq),
         SubMenu(Message(36),
                 {Item(37, cmPrevArea, hcMenuArea), Item(38, cmNextArea, hcMenuArea),
-                 Item(39, cmAreaList, hcMenuArea)},
+                 Item(39, cmAreaList, hcMenuArea), MenuLine(),
+                 MenuItem(kNextNewItem, cmNextNew, kbNoKey, hcMenuArea),
+                 MenuItem(kPrevNewItem, cmPrevNew, kbNoKey, hcMenuArea),
+                 MenuItem(kSelectNewItem, cmSelectNew, kbNoKey, hcMenuArea),
+                 MenuItem(kNewFilesItem, cmNewFiles, kbNoKey, hcMenuArea)},
                 hcMenuArea),
         SubMenu(Message(40),
                 {Item(41, cmFindText, hcMenuSearch), Item(42, cmSearchAgain, hcMenuSearch),

@@ -14,6 +14,7 @@
 #include "config/Messages.h"
 #include "config/Strings.h"
 #include "extern/Child.h"
+#include "freq/OutboundWriter.h"
 #include "gadgets/ClockView.h"
 #include "gadgets/SystemGadgets.h"
 #include "platform/Profile.h"
@@ -28,6 +29,7 @@
 #include "viewer/ListVie2.h"
 #include "viewer/NodeInfo.h"
 #include "viewer/SearchAllWindow.h"
+#include "viewer/NewFilesWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
 
@@ -208,7 +210,7 @@ bool TNivraApp::EscapePressed() {
 
 void TNivraApp::ContextHelp() {
     helpInUse_ = true;
-    const std::string file = LocateFile(HelpFile);
+    const std::string file = LocateConfigFile(HelpFile);
     if (!RunHelpWindow(file, GetHelpCtx())) MessageBox(Message(18), mfError | mfOKButton);
     helpInUse_ = false;
 }
@@ -229,6 +231,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
         case cmAbout: AboutBox(); break;
         case cmSearchAll: SearchAllLists(DefaultDir); break;
         case cmNodeInfo: NodeInfo(); break;
+        case cmNewFiles: ShowNewFiles(); break;
         case cmReadConfig:
             ReadConfig();
             Redraw();
@@ -290,10 +293,18 @@ void TNivraApp::ReadConfig() {
     if (std::optional<std::string> help = GetString(FindKey("HELPFILE"))) HelpFile = CutStr(*help);
     ReadRequestLogSettings();
     ReadFreqSettings();
+    // Busy flags of a run of ours that was killed would keep binkd from
+    // the board until we next wrote for it.
+    RemoveStaleOwnFlags(FreqSettings().BinkOutbound);
     ReadViewerSettings();
     ReadArchiveSettings();
     ReadFileDialogSettings();
     ReadMessageSettings();
+    // The bar and the bottom row's "no list" record were made from the
+    // texts in force before the message file.
+    if (menuBar != nullptr) menuBar->SetMenu(BuildAppMenu());
+    if (deskTop != nullptr && message(deskTop, evBroadcast, cmFindFileViewer) == nullptr)
+        message(this, evBroadcast, cmViewerChanged, nullptr);
     InstallNodelist(ReadNodelistSettings());
     if (MainKeys) LoadKeys(*MainKeys, "MAIN");
     if (GlobalKeys) LoadKeys(*GlobalKeys, "GLOBAL");

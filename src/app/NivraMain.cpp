@@ -15,6 +15,7 @@
 #include "config/Messages.h"
 #include "config/Strings.h"
 #include "platform/Profile.h"
+#include "platform/Version.h"
 #include "tui/term/TerminalFactory.h"
 #include "tui/term/TtyRestore.h"
 
@@ -22,7 +23,7 @@ using namespace nivra;
 
 namespace {
 
-constexpr const char* kVersion = "1.20.6 Alpha";
+constexpr const char* kVersion = kNivraVersion;
 
 enum class Request { Run, Help, Version };
 

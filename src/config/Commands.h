@@ -40,6 +40,10 @@ inline constexpr uint16_t cmPrevArea = 216;      // viewer: previous file area
 inline constexpr uint16_t cmNextArea = 217;      // viewer: next file area
 inline constexpr uint16_t cmGoToLine = 218;      // viewer: go-to-line dialog
 inline constexpr uint16_t cmTagFile = 219;       // viewer: tag or untag the focused file
+// What is new since the board's list before (the catalog's marks).
+inline constexpr uint16_t cmNextNew = 240;       // viewer: the next new file
+inline constexpr uint16_t cmPrevNew = 241;       // viewer: the previous new file
+inline constexpr uint16_t cmSelectNew = 242;     // viewer: tag every new file
 
 // Freq traffic between viewers and the freq manager.
 inline constexpr uint16_t cmForgetTag = 220;      // freq manager -> viewer: a line's freq was deleted (infoLong: line)
@@ -74,6 +78,7 @@ inline constexpr uint16_t cmContextHelp = 30002;  // application GetEvent: conte
 inline constexpr uint16_t cmPrevHelp = 30003;     // help window: previous topic
 inline constexpr uint16_t cmSearchAll = 30004;    // application: "Search all lists" (viewer/SearchAllWindow.h)
 inline constexpr uint16_t cmNodeInfo = 30005;     // application: "Node info" (viewer/NodeInfo.h)
+inline constexpr uint16_t cmNewFiles = 30020;     // application: the "New files" window of every board
 
 // A status gadget's local menu (the DOS build's top row).
 inline constexpr uint16_t cmGadgetMove = 30010;
@@ -86,6 +91,7 @@ inline constexpr uint16_t cmFindFileViewer = 61002;   // anyone -> desktop; a vi
 inline constexpr uint16_t cmSetWindowTitle = 61003;   // viewer -> its window: the new title
 inline constexpr uint16_t cmGetListSettings = 61004;  // freq manager -> viewer; answers its TListSettings
 inline constexpr uint16_t cmGetListAddresses = 61005; // freq manager -> viewer; answers its TAddressList
+inline constexpr uint16_t cmGetIndexName = 61020;     // freq manager -> viewer; answers its index file's name (std::string)
 inline constexpr uint16_t cmFindFreqManager = 62003;  // anyone -> application; the freq manager answers
 inline constexpr uint16_t cmViewerChanged = 63001;    // viewer -> application; the status line listens
 

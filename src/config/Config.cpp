@@ -1,6 +1,7 @@
 #include "config/Config.h"
 
 #include <array>
+#include <cstdlib>
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "config/Debug.h"
 #include "config/Strings.h"
 #include "config/TextLines.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 
 namespace nivra {
@@ -23,6 +25,7 @@ namespace {
 struct ConfigState {
     std::vector<Entry> table;
     std::string fileName = "NIVRA.CFG";
+    std::string dir;   // of the file the table came from
     bool debug = false;
     std::string lastSectionName;
     int lastSection = -1;
@@ -109,11 +112,35 @@ void LoadConfig(const std::string& fileName) {
     if (IsPlainFile(fileName)) in.open(fileName, std::ios::binary);
     std::istringstream empty;
     ParseStream(in.is_open() ? static_cast<std::istream&>(in) : empty);
+    // Kept absolute: File|Change dir moves the current directory later.
+    std::string& dir = State().dir;
+    dir.clear();
+    if (in.is_open()) {
+        char* real = ::realpath(DirName(fileName).c_str(), nullptr);
+        if (real != nullptr) dir = real;
+        std::free(real);
+    }
 }
 
 void LoadConfigText(std::string_view text) {
     std::istringstream in{std::string(text)};
     ParseStream(in);
+    State().dir.clear();
+}
+
+const std::string& ConfigDir() { return State().dir; }
+
+std::string ConfigPath(std::string_view path) {
+    std::string p = SlashPath(path);
+    if (p.empty() || p.front() == '/' || State().dir.empty()) return p;
+    return JoinPath(State().dir, p);
+}
+
+std::string LocateConfigFile(std::string_view name) {
+    const std::string p = SlashPath(CutStr(name));
+    if (!p.empty() && p.front() != '/' && !State().dir.empty())
+        if (std::string hit = FindCaseless(JoinPath(State().dir, p)); !hit.empty()) return hit;
+    return LocateFile(name);
 }
 
 void ReadConfigFile() {

@@ -77,8 +77,23 @@ bool IsPlainFile(const std::string& path);
 // Replaces the table with the parse of fileName (empty when unreadable or
 // not a regular file).
 void LoadConfig(const std::string& fileName);
-// Parses text as if it were the file's contents (tests, tools).
+// Parses text as if it were the file's contents (tests, tools). The table
+// then has no directory of its own (see ConfigDir).
 void LoadConfigText(std::string_view text);
+
+// The absolute directory of the configuration file the table was read
+// from; empty when no file was read (none found, or text parsed).
+const std::string& ConfigDir();
+// A file or directory the configuration names, as the program opens it:
+// "\" read as "/", an absolute path as it stands, a relative one taken
+// from the configuration file's directory, wherever the program was
+// started and whatever directory it changes to later. Without a file
+// (ConfigDir empty) a relative path stays relative. Empty stays empty.
+std::string ConfigPath(std::string_view path);
+// A file the configuration names that the program only reads (area
+// templates, help, messages): a relative name beside the configuration
+// file first, then where LocateFile looks.
+std::string LocateConfigFile(std::string_view name);
 
 int FindSection(std::string_view name);   // first match or -1; remembered
 int FindNextSection();                    // next with the remembered name, or -1

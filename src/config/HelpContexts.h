@@ -47,6 +47,7 @@ enum : uint16_t {
     hcSelectMask = 49,
     hcSearchAll = 54,
     hcNodeInfo = 55,
+    hcNewFiles = 60,
     // The freq manager's dialogs and questions.
     hcFreqList = 50,
     hcEditFreq = 51,
@@ -74,6 +75,7 @@ inline constexpr THelpContextName kHelpContextNames[] = {
     {"AddressHistory", hcAddressHistory}, {"Tagging", hcTagging},   {"SelectMask", hcSelectMask},
     {"FreqList", hcFreqList},       {"EditFreq", hcEditFreq},       {"CreateFreqs", hcCreateFreqs},
     {"BusyFlag", hcBusyFlag},       {"SearchAll", hcSearchAll},     {"NodeInfo", hcNodeInfo},
+    {"NewFiles", hcNewFiles},
 };
 
 }  // namespace nivra

@@ -57,6 +57,7 @@ constexpr KeyName kCommandNames[] = {
     {"GOTOLINE", cmGoToLine}, {"SELECTMASK", cmSelectMask}, {"DESELECTMASK", cmDeSelectMask},
     {"TAGFILE", cmTagFile}, {"HOME", cmHome}, {"END", cmEnd}, {"SCROLLRIGHT", cmScrollRight},
     {"SCROLLLEFT", cmScrollLeft}, {"PREVHELP", cmPrevHelp}, {"SEARCHALL", cmSearchAll}, {"NODEINFO", cmNodeInfo},
+    {"NEWNEXT", cmNextNew}, {"NEWPREV", cmPrevNew}, {"NEWSELECT", cmSelectNew}, {"NEWFILES", cmNewFiles},
 };
 // The UI library's codes used above as literals (config does not see the
 // UI): 1 cmQuit, 3 cmMenu, 4 cmClose, 5 cmZoom, 6 cmResize, 7 cmNext,
@@ -125,7 +126,8 @@ constexpr KeyBinding kViewerDefaults[] = {
     {kF7, cmFindText}, {kShiftF7, cmSearchAgain}, {kAltF7, cmSearchBack}, {kShiftF10, cmFileInfo},
     {0x4700 /* HOME */, cmHome}, {0x4F00 /* END */, cmEnd}, {0x4900 /* PGUP */, cmPageUp},
     {0x5100 /* PGDN */, cmPageDown}, {0x4800 /* UP */, cmLineUp}, {0x5000 /* DOWN */, cmLineDown},
-    {0x8400 /* CTRL-PGUP */, cmHome}, {0x7600 /* CTRL-PGDN */, cmEnd}, {0, 0},
+    {0x8400 /* CTRL-PGUP */, cmHome}, {0x7600 /* CTRL-PGDN */, cmEnd},
+    {0x310E /* CTRL-N */, cmNextNew}, {0x1910 /* CTRL-P */, cmPrevNew}, {0, 0},
 };
 
 // A KEY value naming a key or command: a string by name, an integer by its

@@ -140,9 +140,9 @@ void ReadMessageSettings() {
     std::optional<std::string> name = ConfigString("[DIRECTORY]", "MSGFILE");
     if (!name) return;
     st.fileName = SlashPath(*name);
-    // As given, without the directory search, but in any letter case.
-    const std::string found = FindCaseless(st.fileName);
-    LoadMessages(found.empty() ? st.fileName : found);
+    // Found as the other files the configuration names are: beside it,
+    // then in the places the configuration file itself is looked for.
+    LoadMessages(LocateConfigFile(st.fileName));
 }
 
 const std::string& MessageFileName() { return State().fileName; }

@@ -95,7 +95,8 @@ void ReadArchiverSettings() {
     }
     const std::optional<std::string> arcPath = ConfigString("[DIRECTORY]", Profile().archiverPathKey);
     s.arcPath = arcPath ? SlashPath(*arcPath) : std::string();
-    SetConfiguredTemp(ConfigString("[DIRECTORY]", "TEMP"));
+    const std::optional<std::string> temp = ConfigString("[DIRECTORY]", "TEMP");
+    SetConfiguredTemp(temp ? std::optional<std::string>(ConfigPath(*temp)) : std::nullopt);
     const std::optional<std::string> pipe = ConfigString("[FREQ]", "EXECPIPE");
     s.pipe = pipe && UpCaseCopy(*pipe) == "YES";
 }

@@ -199,7 +199,7 @@ bool InstallAreaTemplates(std::string* why) {
     const std::string& name = ViewerGlobals().AreaTemplateFile;
     std::unique_ptr<TAreaTemplates> table;
     if (!name.empty()) {
-        const std::string path = LocateFile(name);
+        const std::string path = LocateConfigFile(name);
         std::string reason;
         table = LoadTemplates(path, &reason);
         if (!table && why != nullptr) *why = "AREATPL " + path + ": " + reason;

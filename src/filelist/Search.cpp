@@ -1,7 +1,14 @@
 #include "filelist/Search.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "config/Strings.h"
 #include "filelist/LineRec.h"
@@ -14,7 +21,9 @@ namespace {
 using FoldTable = TSearchPattern::FoldTable;
 
 // The system's upper-case table, built once from the string helpers so the
-// search folds exactly as the rest of the program does.
+// search folds as the rest of the program does; and the letter that table
+// leaves out, yo (F1 to F0), which the other pages' searches fold: a
+// Russian text must be found in every copy of a list alike.
 const FoldTable& Fold()
 {
     static const FoldTable table = [] {
@@ -23,6 +32,7 @@ const FoldTable& Fold()
             t[static_cast<std::size_t>(b)] =
                 static_cast<unsigned char>(UpCaseChar(static_cast<char>(static_cast<unsigned char>(b))));
         }
+        t[0xF1] = 0xF0;
         return t;
     }();
     return table;
@@ -62,18 +72,6 @@ const FoldTable& FoldFor(TCodePage page)
     return Fold();
 }
 
-// The lower-case partner of an upper-case letter that UnicodeUpper folds
-// (the same letter when it has none).
-char32_t LowerOf(char32_t upper)
-{
-    for (const char32_t c : {char32_t(upper + 0x20), char32_t(upper + 0x50), char32_t(upper + 1), char32_t{0xFF}}) {
-        if (c != upper && UnicodeUpper(c) == upper) {
-            return c;
-        }
-    }
-    return upper;
-}
-
 // Decodes one character of `s` at `at`; a malformed or cut byte counts as
 // one character of its own (cp 0xFFFFFFFF never equals a letter).
 int CharAt(std::string_view s, std::size_t at, char32_t& cp)
@@ -84,16 +82,6 @@ int CharAt(std::string_view s, std::size_t at, char32_t& cp)
         return 1;
     }
     return n;
-}
-
-bool IsHit(const TSearchLine& line, int pos, int where)
-{
-    if ((line.typeFlags & kLineTypeMask) == ltFileEntry) {
-        const int sizeCol = line.sizeCol;
-        return ((where & TSearchRec::kNames) != 0 && pos < sizeCol - 1) ||
-               ((where & TSearchRec::kComments) != 0 && pos >= sizeCol);
-    }
-    return (where & TSearchRec::kComments) != 0;
 }
 
 }  // namespace
@@ -119,16 +107,13 @@ TSearchPattern::TSearchPattern(std::string_view text, bool caseSensitive, TCodeP
             AppendUtf8(pattern_, UnicodeUpper(cp));
             k += static_cast<std::size_t>(n);
         }
-        ChooseUtf8Anchor();
-        return;
-    }
-    if (!caseSensitive_) {
+    } else if (!caseSensitive_) {
         const FoldTable& fold = *fold_;
         for (char& c : pattern_) {
             c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
         }
     }
-    ChooseAnchor();
+    ChooseAnchors();
 }
 
 TSearchPattern TSearchPattern::Never()
@@ -146,12 +131,13 @@ TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TC
     return TSearchPattern(text, caseSensitive, page);
 }
 
-// The scan looks for one byte of the pattern with memchr, so the anchor
-// should be a byte that is rare in list text: every false stop costs a
-// comparison. Each case form of the anchor needs its own memchr. Blanks are
-// in every line many times over and common letters nearly as often, so the
-// cost of a byte is its number of case forms times how common it is.
+// The scan stops where two bytes of the pattern stand at their distance,
+// so both should be rare in list text: every false stop costs a
+// comparison. Blanks are in every line many times over and common letters
+// nearly as often, so the cost of a byte is its number of forms times how
+// common it is.
 namespace {
+
 int Commonness(unsigned char c)
 {
     if (c == ' ' || c == '\t') {
@@ -162,86 +148,112 @@ int Commonness(unsigned char c)
     }
     return 1;
 }
-}  // namespace
 
-// As ChooseAnchor, over characters: the anchor is the last byte of one
-// character, whose case forms take the same bytes up to it.
-void TSearchPattern::ChooseUtf8Anchor()
+using ByteSet = std::bitset<256>;
+
+// The highest code point UnicodeUpper changes: below it lie every letter
+// that folds onto another.
+constexpr char32_t kFoldedBelow = 0x500;
+
+// The bytes a line may hold at each position of a UTF-8 pattern folded by
+// character: a character's forms of the same length (Utf8MatchesAt takes
+// no other) lend their bytes to its positions.
+std::vector<ByteSet> Utf8Classes(const std::string& pattern)
 {
-    anchor_ = 0;
-    variants_ = {0, 0};
-    variantCount_ = 0;
-    int bestCost = 1 << 20;
-    for (std::size_t k = 0; k < pattern_.size();) {
-        char32_t cp = 0;
-        const int n = CharAt(pattern_, k, cp);
-        std::array<unsigned char, 2> forms{};
-        int count = 1;
-        int cost = 2;
-        const std::size_t last = k + static_cast<std::size_t>(n) - 1;
-        if (n == 1) {
-            const auto b = static_cast<unsigned char>(pattern_[k]);
-            forms[0] = b;
-            const unsigned char lower = b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 0x20) : b;
-            if (lower != b) {
-                forms[count++] = lower;
-            }
-            cost = Commonness(b);
-        } else {
-            std::string lower;
-            AppendUtf8(lower, LowerOf(cp));
-            forms[0] = static_cast<unsigned char>(pattern_[last]);
-            const auto l = static_cast<unsigned char>(lower.back());
-            if (lower.size() == static_cast<std::size_t>(n) && l != forms[0]) {
-                forms[count++] = l;
+    std::vector<ByteSet> classes(pattern.size());
+    for (std::size_t k = 0; k < pattern.size();) {
+        char32_t pc = 0;
+        const int n = CharAt(pattern, k, pc);
+        std::vector<char32_t> forms;
+        if (pc != 0xFFFFFFFFu) {
+            forms.push_back(pc);
+            for (char32_t c = 0; c < kFoldedBelow; ++c) {
+                if (c != pc && UnicodeUpper(c) == pc) {
+                    forms.push_back(c);
+                }
             }
         }
-        cost *= count;
-        if (cost < bestCost) {
-            bestCost = cost;
-            anchor_ = last;
-            variants_ = forms;
-            variantCount_ = count;
+        classes[k].set(static_cast<unsigned char>(pattern[k]));
+        for (const char32_t c : forms) {
+            std::string bytes;
+            AppendUtf8(bytes, c);
+            if (bytes.size() != static_cast<std::size_t>(n)) {
+                continue;
+            }
+            for (std::size_t j = 0; j < bytes.size(); ++j) {
+                classes[k + j].set(static_cast<unsigned char>(bytes[j]));
+            }
         }
         k += static_cast<std::size_t>(n);
     }
+    return classes;
 }
 
-void TSearchPattern::ChooseAnchor()
+TSearchPattern::TAnchor AnchorOf(std::size_t at, const ByteSet& set)
 {
-    anchor_ = 0;
-    variants_ = {0, 0};
-    variantCount_ = 0;
+    TSearchPattern::TAnchor a;
+    a.at = at;
+    for (int b = 0; b < 256; ++b) {
+        if (set.test(static_cast<std::size_t>(b)) && a.count < 4) {
+            a.forms[static_cast<std::size_t>(a.count++)] = static_cast<unsigned char>(b);
+        }
+    }
+    // Unused slots repeat a form: the scan compares all four.
+    for (int i = a.count; i < 4; ++i) {
+        a.forms[static_cast<std::size_t>(i)] = a.forms[0];
+    }
+    return a;
+}
+
+}  // namespace
+
+void TSearchPattern::ChooseAnchors()
+{
+    filtered_ = false;
     if (pattern_.empty()) {
         return;
     }
-    const FoldTable& fold = *fold_;
-    std::size_t best = 0;
-    int bestCost = 1 << 20;
-    for (std::size_t k = 0; k < pattern_.size(); ++k) {
-        const auto f = static_cast<unsigned char>(pattern_[k]);
-        int count = 0;
-        for (int b = 0; b < 256 && !caseSensitive_; ++b) {
-            count += fold[static_cast<std::size_t>(b)] == f ? 1 : 0;
-        }
-        count = caseSensitive_ ? 1 : count;
-        const int cost = count * Commonness(f);
-        if (count >= 1 && cost < bestCost) {
-            best = k;
-            bestCost = cost;
+    std::vector<ByteSet> classes;
+    if (utf8Fold_) {
+        classes = Utf8Classes(pattern_);
+    } else {
+        classes.resize(pattern_.size());
+        const FoldTable& fold = *fold_;
+        for (std::size_t k = 0; k < pattern_.size(); ++k) {
+            const auto f = static_cast<unsigned char>(pattern_[k]);
+            for (int b = 0; b < 256; ++b) {
+                if (caseSensitive_ ? b == f : fold[static_cast<std::size_t>(b)] == f) {
+                    classes[k].set(static_cast<std::size_t>(b));
+                }
+            }
         }
     }
-    anchor_ = best;
-    const auto f = static_cast<unsigned char>(pattern_[best]);
-    if (caseSensitive_) {
-        variants_[variantCount_++] = f;
+    auto cost = [&](std::size_t k) {
+        const std::size_t forms = classes[k].count();
+        return forms == 0 || forms > 4 ? -1 : static_cast<int>(forms) * Commonness(static_cast<unsigned char>(pattern_[k]));
+    };
+    std::size_t best = pattern_.size(), next = pattern_.size();
+    for (std::size_t k = 0; k < pattern_.size(); ++k) {
+        const int c = cost(k);
+        if (c < 0) {
+            continue;
+        }
+        if (best == pattern_.size() || c < cost(best)) {
+            next = best;
+            best = k;
+        } else if (next == pattern_.size() || c < cost(next)) {
+            next = k;
+        }
+    }
+    if (best == pattern_.size()) {
         return;
     }
-    for (int b = 0; b < 256 && variantCount_ < 2; ++b) {
-        if (fold[static_cast<std::size_t>(b)] == f) {
-            variants_[variantCount_++] = static_cast<unsigned char>(b);
-        }
+    if (next == pattern_.size()) {
+        next = best;
     }
+    first_ = AnchorOf(best, classes[best]);
+    second_ = AnchorOf(next, classes[next]);
+    filtered_ = true;
 }
 
 bool TSearchPattern::Utf8MatchesAt(std::string_view line, std::size_t start) const
@@ -267,6 +279,9 @@ bool TSearchPattern::Utf8MatchesAt(std::string_view line, std::size_t start) con
 
 bool TSearchPattern::MatchesAt(std::string_view line, std::size_t start) const
 {
+    if (start + pattern_.size() > line.size()) {
+        return false;
+    }
     if (utf8Fold_) {
         return Utf8MatchesAt(line, start);
     }
@@ -284,38 +299,139 @@ bool TSearchPattern::MatchesAt(std::string_view line, std::size_t start) const
     return true;
 }
 
-int TSearchPattern::Find(std::string_view line) const
+namespace {
+
+using TAnchor = TSearchPattern::TAnchor;
+
+inline bool IsForm(const TAnchor& a, unsigned char b)
+{
+    return b == a.forms[0] || b == a.forms[1] || b == a.forms[2] || b == a.forms[3];
+}
+
+const char* ScanScalar(const char* s, const char* last, const TAnchor& a, const TAnchor& b)
+{
+    for (; s <= last; ++s) {
+        if (IsForm(a, static_cast<unsigned char>(s[a.at])) && IsForm(b, static_cast<unsigned char>(s[b.at]))) {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+#if defined(__x86_64__)
+// Sixteen or thirty-two starting positions at a time: the bytes at both
+// anchors' distances are compared with every form at once, and the first
+// position where both agree is a candidate.
+const char* ScanSse2(const char* s, const char* last, const TAnchor& a, const TAnchor& b)
+{
+    const __m128i a0 = _mm_set1_epi8(static_cast<char>(a.forms[0])), a1 = _mm_set1_epi8(static_cast<char>(a.forms[1])),
+                  a2 = _mm_set1_epi8(static_cast<char>(a.forms[2])), a3 = _mm_set1_epi8(static_cast<char>(a.forms[3]));
+    const __m128i b0 = _mm_set1_epi8(static_cast<char>(b.forms[0])), b1 = _mm_set1_epi8(static_cast<char>(b.forms[1])),
+                  b2 = _mm_set1_epi8(static_cast<char>(b.forms[2])), b3 = _mm_set1_epi8(static_cast<char>(b.forms[3]));
+    for (; last - s >= 15; s += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + a.at));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + b.at));
+        const __m128i mx = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, a0), _mm_cmpeq_epi8(x, a1)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(x, a2), _mm_cmpeq_epi8(x, a3)));
+        const __m128i my = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(y, b0), _mm_cmpeq_epi8(y, b1)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(y, b2), _mm_cmpeq_epi8(y, b3)));
+        const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(mx, my)));
+        if (m != 0) {
+            return s + __builtin_ctz(m);
+        }
+    }
+    return ScanScalar(s, last, a, b);
+}
+
+__attribute__((target("avx2"))) const char* ScanAvx2(const char* s, const char* last, const TAnchor& a,
+                                                      const TAnchor& b)
+{
+    const __m256i a0 = _mm256_set1_epi8(static_cast<char>(a.forms[0])),
+                  a1 = _mm256_set1_epi8(static_cast<char>(a.forms[1])),
+                  a2 = _mm256_set1_epi8(static_cast<char>(a.forms[2])),
+                  a3 = _mm256_set1_epi8(static_cast<char>(a.forms[3]));
+    const __m256i b0 = _mm256_set1_epi8(static_cast<char>(b.forms[0])),
+                  b1 = _mm256_set1_epi8(static_cast<char>(b.forms[1])),
+                  b2 = _mm256_set1_epi8(static_cast<char>(b.forms[2])),
+                  b3 = _mm256_set1_epi8(static_cast<char>(b.forms[3]));
+    for (; last - s >= 31; s += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + a.at));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + b.at));
+        const __m256i mx = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, a0), _mm256_cmpeq_epi8(x, a1)),
+                                           _mm256_or_si256(_mm256_cmpeq_epi8(x, a2), _mm256_cmpeq_epi8(x, a3)));
+        const __m256i my = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(y, b0), _mm256_cmpeq_epi8(y, b1)),
+                                           _mm256_or_si256(_mm256_cmpeq_epi8(y, b2), _mm256_cmpeq_epi8(y, b3)));
+        const auto m = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(mx, my)));
+        if (m != 0) {
+            return s + __builtin_ctz(m);
+        }
+    }
+    return ScanSse2(s, last, a, b);
+}
+
+using ScanFn = const char* (*)(const char*, const char*, const TAnchor&, const TAnchor&);
+ScanFn ChooseScan()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? ScanAvx2 : ScanSse2;
+}
+const ScanFn kScan = ChooseScan();
+#else
+constexpr auto kScan = ScanScalar;
+#endif
+
+}  // namespace
+
+bool TSearchPattern::AsciiOnly() const
+{
+    return !pattern_.empty() &&
+           std::all_of(pattern_.begin(), pattern_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+const char* TSearchPattern::Candidate(const char* from, const char* last) const
+{
+    if (pattern_.empty() || from > last) {
+        return nullptr;
+    }
+    return filtered_ ? kScan(from, last, first_, second_) : from;
+}
+
+int TSearchPattern::Find(std::string_view line, std::size_t from) const
 {
     const std::size_t n = pattern_.size();
-    if (n == 0 || line.size() < n) {
+    if (n == 0 || line.size() < n || from > line.size() - n) {
         return 0;
     }
-    // Anchor bytes can only stand in [anchor_, end); each variant keeps the
-    // position of its next occurrence so no stretch is scanned twice.
     const char* base = line.data();
-    const std::size_t end = line.size() - n + anchor_ + 1;
-    std::size_t next[2] = {end, end};
-    auto scan = [&](int v, std::size_t from) {
-        const void* hit = std::memchr(base + from, variants_[static_cast<std::size_t>(v)], end - from);
-        next[v] = hit == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-    };
-    for (int v = 0; v < variantCount_; ++v) {
-        scan(v, anchor_);
-    }
-    for (;;) {
-        const std::size_t pos = next[0] < next[1] ? next[0] : next[1];
-        if (pos >= end) {
-            return 0;
-        }
-        if (MatchesAt(line, pos - anchor_)) {
-            return static_cast<int>(pos - anchor_) + 1;
-        }
-        for (int v = 0; v < variantCount_; ++v) {
-            if (next[v] == pos) {
-                scan(v, pos + 1);
-            }
+    const char* last = base + (line.size() - n);
+    for (const char* s = base + from; (s = Candidate(s, last)) != nullptr; ++s) {
+        if (MatchesAt(line, static_cast<std::size_t>(s - base))) {
+            return static_cast<int>(s - base) + 1;
         }
     }
+    return 0;
+}
+
+int FindInLine(const TSearchPattern& pattern, int where, const TSearchLine& line)
+{
+    const bool names = (where & TSearchRec::kNames) != 0;
+    const bool rest = (where & TSearchRec::kComments) != 0;
+    if ((line.typeFlags & kLineTypeMask) != ltFileEntry) {
+        return rest ? pattern.Find(line.text) : 0;
+    }
+    const int sizeCol = line.sizeCol;
+    const int pos = names ? pattern.Find(line.text) : 0;
+    if (pos > 0 && pos < sizeCol - 1) {
+        return pos;
+    }
+    if (!rest || (names && pos == 0)) {
+        return 0;
+    }
+    if (pos >= sizeCol) {
+        return pos;
+    }
+    // The rest begins at 1-based column sizeCol.
+    return pattern.Find(line.text, sizeCol > 1 ? static_cast<std::size_t>(sizeCol - 1) : 0);
 }
 
 TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSource& source,
@@ -327,26 +443,31 @@ TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSourc
     }
     const std::int32_t step = forward ? 1 : -1;
     for (std::int32_t n = start; n >= 0 && n < count; n += step) {
-        const TSearchLine line = source.Line(n);
-        const int pos = pattern.Find(line.text);
-        if (pos > 0 && n != skipLine && IsHit(line, pos, where)) {
+        if (n == skipLine) {
+            continue;
+        }
+        const int pos = FindInLine(pattern, where, source.Line(n));
+        if (pos > 0) {
             return {pos, n};
         }
     }
     return {};
 }
 
+std::int32_t SearchStart(const TSearchRec& rec, std::int32_t count, std::int32_t focused)
+{
+    if (rec.scope == TSearchRec::kFromCursor) {
+        return focused < 0 ? 0 : (focused >= count ? count - 1 : focused);
+    }
+    return rec.direction != TSearchRec::kBackward ? 0 : count - 1;
+}
+
 TSearchHit FindLine(const TSearchRec& rec, const TSearchSource& source, std::int32_t focused, TCodePage page)
 {
-    const std::int32_t count = source.LineCount();
-    const bool forward = rec.direction != TSearchRec::kBackward;
-    std::int32_t start = forward ? 0 : count - 1;
-    if (rec.scope == TSearchRec::kFromCursor) {
-        start = focused < 0 ? 0 : (focused >= count ? count - 1 : focused);
-    }
     const TSearchPattern pattern =
         PatternForList(rec.text, (rec.options & TSearchRec::kCaseSensitive) != 0, page, rec.wide);
-    return FindFrom(pattern, rec.where, source, start, forward, focused);
+    return FindFrom(pattern, rec.where, source, SearchStart(rec, source.LineCount(), focused),
+                    rec.direction != TSearchRec::kBackward, focused);
 }
 
 }  // namespace nivra

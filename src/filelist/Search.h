@@ -2,11 +2,13 @@
 // Text search over a list's lines: the model behind the viewer's "Search"
 // dialog, "search again" and "search back".
 //
-// Only the first occurrence of the pattern in a line is looked at: on a file
-// entry it is a hit in the name when it starts before the size column - 1,
-// and a hit in the rest when it starts at or after the size column (columns
-// as the line's record holds them, whichever build wrote it). On other lines
-// only the "comments" scope hits. A hit on the focused line is passed over.
+// A line's hit is the first occurrence of the pattern in the parts of the
+// line searched: on a file entry the name holds occurrences that start
+// before the size column - 1, the rest those that start at or after the
+// size column (columns as the line's record holds them, whichever build
+// wrote it); a search of the rest alone passes over an occurrence in the
+// name. On other lines only the "comments" scope hits. A hit on the
+// focused line is passed over.
 
 #include <array>
 #include <cstddef>
@@ -77,26 +79,43 @@ public:
     // A pattern that never matches (text with characters the list's page
     // lacks).
     static TSearchPattern Never();
-    // 1-based position of the first occurrence, 0 when absent or empty.
-    int Find(std::string_view line) const;
+    // 1-based position of the first occurrence that starts at or after
+    // byte `from`, 0 when absent or empty.
+    int Find(std::string_view line, std::size_t from = 0) const;
     bool Empty() const { return pattern_.empty(); }
+    // Non-empty ASCII: such a pattern finds the same in every page (their
+    // ASCII letters fold alike, and no other letter folds onto one), so a
+    // list's page need not be known to search its bytes.
+    bool AsciiOnly() const;
+    std::size_t Length() const { return pattern_.size(); }
+    // The first position in [from, last] at which an occurrence may start
+    // (nullptr: none); an occurrence there must still be checked, and
+    // reads reach up to last + Length() - 1. Every real occurrence is a
+    // candidate, so a stretch without one holds no occurrence.
+    const char* Candidate(const char* from, const char* last) const;
 
     using FoldTable = std::array<unsigned char, 256>;
 
+    // A byte of the pattern and the bytes a line may hold there.
+    struct TAnchor {
+        std::size_t at = 0;
+        std::array<unsigned char, 4> forms{};
+        int count = 0;
+    };
+
 private:
-    void ChooseAnchor();
-    void ChooseUtf8Anchor();
+    void ChooseAnchors();
     bool MatchesAt(std::string_view line, std::size_t start) const;
     bool Utf8MatchesAt(std::string_view line, std::size_t start) const;
 
     std::string pattern_;       // folded unless caseSensitive_
     bool caseSensitive_;
     bool utf8Fold_ = false;     // UTF-8, case-blind: by character
-    bool never_ = false;
     const FoldTable* fold_;
-    std::size_t anchor_ = 0;    // index in pattern_ of the byte the scan looks for
-    std::array<unsigned char, 2> variants_{};   // that byte's case forms
-    int variantCount_ = 0;
+    // Two bytes of the pattern with at most four forms each; without
+    // them (filtered_ false) every position is a candidate.
+    TAnchor first_, second_;
+    bool filtered_ = false;
 };
 
 // The search text of the viewer's dialog (code page 866, with `wide` for
@@ -104,10 +123,17 @@ private:
 TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TCodePage page,
                               const std::vector<std::pair<int, char32_t>>& wide = {});
 
+// The 1-based column of `line`'s hit for a search of `where`
+// (TSearchRec::where), 0 when the line is no hit.
+int FindInLine(const TSearchPattern& pattern, int where, const TSearchLine& line);
+
 // Walks from `start` in the given direction; `where` is TSearchRec::where;
 // a hit on `skipLine` is passed over (-1: none).
 TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSource& source,
                     std::int32_t start, bool forward, std::int32_t skipLine);
+
+// Where FindLine starts in a list of `count` lines.
+std::int32_t SearchStart(const TSearchRec& rec, std::int32_t count, std::int32_t focused);
 
 // The viewer's FindLine: start at the focused line (from cursor) or at the
 // first / last line (entire scope); the focused line's own hit is skipped.

@@ -1,18 +1,23 @@
 #include "filelist/SearchAll.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <set>
 #include <utility>
 
 #include "config/Strings.h"
+#include "filelist/CodePageGuess.h"
 #include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
+#include "filelist/MappedFile.h"
 #include "filelist/MatchMask.h"
 #include "filelist/Search.h"
 #include "filelist/StoreSearch.h"
@@ -23,7 +28,7 @@ namespace nivra {
 namespace {
 
 // Lines searched between two looks at the cancel flag.
-constexpr int32_t kCancelStep = 16384;
+constexpr int32_t kCancelStep = 65536;
 // Bytes looked at for NUL bytes: a list is text, an executable or an
 // archive is not, and searching one only yields noise.
 constexpr std::size_t kBinaryProbe = 4096;
@@ -44,6 +49,7 @@ void Walk(const std::string& dir, const std::string& upperMask, bool subdirs, st
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) {
         ++scan.unreadable;
+        scan.problems.emplace_back(dir, std::strerror(errno));
         return;
     }
     std::vector<std::string> names;
@@ -58,7 +64,11 @@ void Walk(const std::string& dir, const std::string& upperMask, bool subdirs, st
         struct stat st{};
         if (::stat(path.c_str(), &st) != 0) {
             // A dangling link or a loop of links.
-            if (MatchesMask(name, upperMask)) ++scan.unreadable;
+            const int error = errno;
+            if (MatchesMask(name, upperMask)) {
+                ++scan.unreadable;
+                scan.problems.emplace_back(path, std::strerror(error));
+            }
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
@@ -69,17 +79,26 @@ void Walk(const std::string& dir, const std::string& upperMask, bool subdirs, st
     }
 }
 
-// A list the run should not search: anything that is not a regular file
-// of text. The open does not wait for a FIFO's writer.
-bool LooksLikeText(const std::string& path) {
+// Why the run should not search a list (nullptr: it may): anything that is
+// not a regular file of text. The open does not wait for a FIFO's writer.
+const char* NotTextReason(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        const int error = errno;
+        return LoadErrorText(error == ENOENT || error == ENOTDIR ? TLoadError::NotFound
+                             : error == EACCES || error == EPERM ? TLoadError::NoPermission
+                                                                 : TLoadError::CannotOpen);
+    }
     struct stat st{};
     char buf[kBinaryProbe];
     ssize_t n = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::pread(fd, buf, sizeof buf, 0);
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular) n = ::pread(fd, buf, sizeof buf, 0);
     ::close(fd);
-    return n > 0 && std::find(buf, buf + n, '\0') == buf + n;
+    if (!regular) return LoadErrorText(TLoadError::NotRegular);
+    if (n == 0) return LoadErrorText(TLoadError::Empty);
+    if (n < 0) return LoadErrorText(TLoadError::CannotOpen);
+    return std::find(buf, buf + n, '\0') == buf + n ? nullptr : "not a text file";
 }
 
 int AreaOf(const TAreaCollection& areas, int32_t line) {
@@ -92,18 +111,32 @@ int AreaOf(const TAreaCollection& areas, int32_t line) {
     return lo - 1;
 }
 
-// The first `count` lines of a source: a walk over it ends at `count`, so
-// a long list is searched in steps with a look at the cancel flag between.
-class TPrefixSource : public TSearchSource {
-public:
-    TPrefixSource(const TSearchSource& source, int32_t count) : source_(source), count_(count) {}
-    int32_t LineCount() const override { return count_; }
-    TSearchLine Line(int32_t n) const override { return source_.Line(n); }
+// Lists the store can hold: beyond, its load fails and says why.
+constexpr std::size_t kStoreLimit = 0x7FFFFFFF;
+// Bytes read at a time when a list is searched as one text.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
-private:
-    const TSearchSource& source_;
-    int32_t count_;
-};
+// Whether the first `size` bytes of `fd` hold an occurrence of the
+// non-empty pattern, read piece by piece, each piece starting with the
+// last Length() - 1 bytes of the one before. A failed read counts as an
+// occurrence: the list is then loaded, and its load says what is wrong.
+bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& pattern) {
+    const std::size_t keep = pattern.Length() - 1;
+    std::vector<char> buf(kPieceBytes + keep);
+    std::size_t held = 0;   // bytes kept from the piece before
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t want = std::min(kPieceBytes, size - at);
+        const ssize_t n = ::pread(fd, buf.data() + held, want, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0;   // the file shrank: what was there is searched
+        const std::size_t have = held + static_cast<std::size_t>(n);
+        if (pattern.Find(std::string_view(buf.data(), have)) > 0) return true;
+        held = std::min(keep, have);
+        std::memmove(buf.data(), buf.data() + have - held, held);
+        at += static_cast<std::size_t>(n);
+    }
+    return false;
+}
 
 bool SameSwitches(const ParserSwitches& a, const ParserSwitches& b) {
     return a.shortAddress == b.shortAddress && a.longNames == b.longNames && a.namePos == b.namePos;
@@ -250,6 +283,43 @@ void TSearchAllRun::Work() {
     }
 }
 
+// Most lists of a directory hold the text nowhere: a search of the file's
+// bytes as one text settles that without building the list's table (a hit
+// is in some line's text, which is in the file). The page is the one the
+// store would be searched in, guessed from the same bytes, and is handed
+// back for that search.
+bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed) const {
+    const int fd = ::open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<std::size_t>(st.st_size) >= kStoreLimit) {
+        ::close(fd);
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    // With the page known, or for plain ASCII text (the same in every
+    // page), the file is read in pieces up to its first occurrence: the
+    // threads do not queue for the process's mappings, and a list with
+    // hits costs only the read up to its first one.
+    std::optional<TSearchPattern> pattern;
+    if (item.codePage) pattern = patternFor_(*item.codePage);
+    else if (TSearchPattern ascii = patternFor_(TCodePage::Cp866); ascii.AsciiOnly()) pattern = std::move(ascii);
+    if (pattern) {
+        const bool none = !pattern->Empty() && !PiecesHoldMatch(fd, size, *pattern);
+        ::close(fd);
+        return none || pattern->Empty();
+    }
+    // Guessing the page reads parts of the whole list.
+    TMappedFile file;
+    const bool mapped = file.Open(fd, size);
+    ::close(fd);
+    if (!mapped) return false;
+    const std::string_view bytes(reinterpret_cast<const char*>(file.Data()), file.Size());
+    guessed = GuessCodePage(bytes);
+    return !BytesHoldMatch(patternFor_(*guessed), bytes);
+}
+
 void TSearchAllRun::Finish(int index, bool failed, bool skipped) {
     (void)index;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -259,18 +329,48 @@ void TSearchAllRun::Finish(int index, bool failed, bool skipped) {
     if (--groupLeft_ == 0) changed_.notify_all();
 }
 
+void TSearchAllRun::Fail(int index, std::string why) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failures_.push_back({index, std::move(why)});
+    }
+    Finish(index, true);
+}
+
+std::vector<TSearchAllFailure> TSearchAllRun::Failures() const {
+    std::vector<TSearchAllFailure> all;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        all = failures_;
+    }
+    std::sort(all.begin(), all.end(),
+              [](const TSearchAllFailure& a, const TSearchAllFailure& b) { return a.list < b.list; });
+    return all;
+}
+
 // One list on this thread alone: the run already has a thread per list.
 void TSearchAllRun::SearchOne(int index) {
     const TSearchAllList& item = lists_[static_cast<std::size_t>(index)];
-    if (!LooksLikeText(item.path)) {
-        Finish(index, true);
+    if (const char* why = NotTextReason(item.path)) {
+        Fail(index, why);
+        return;
+    }
+    std::optional<TCodePage> guessed;
+    if (HoldsNoHit(item, guessed)) {
+        Finish(index, false);
         return;
     }
     TListStore store;
     store.SetThreads(1);
-    store.SetSwitches(item.switches);
+    // The guess over the same bytes is the store's: made once.
+    ParserSwitches switches = item.switches;
+    if (guessed && switches.guessPage) {
+        switches.page = *guessed;
+        switches.guessPage = false;
+    }
+    store.SetSwitches(switches);
     if (!store.Init(item.path, item.options)) {
-        Finish(index, true);
+        Fail(index, store.LoadErrorText());
         return;
     }
     const bool dfs = store.Header().AreasWithAddresses == 1;
@@ -279,34 +379,37 @@ void TSearchAllRun::SearchOne(int index) {
     // CODEPAGE, or the page the store guessed before it parsed the list.
     const TCodePage page = item.codePage ? *item.codePage : store.Switches().page;
     const TSearchPattern pattern = patternFor_(page);
-    const TListStoreSource source(store);
     const int32_t count = store.LineCount();
-    for (int32_t start = 0; start < count && !cancel_.load();) {
-        const int32_t stop = std::min(count, start + kCancelStep);
-        const TSearchHit hit = FindFrom(pattern, where_, TPrefixSource(source, stop), start, true, -1);
-        if (!hit.Found()) {
-            start = stop;
-            continue;
+    std::vector<TSearchHit> found;
+    std::vector<TSearchAllHit> batch;
+    for (int32_t start = 0; start < count && !cancel_.load(); start += kCancelStep) {
+        found.clear();
+        FindAllInStore(pattern, where_, store, start, std::min(count, start + kCancelStep), found);
+        if (found.empty()) continue;
+        batch.clear();
+        batch.reserve(found.size());
+        for (const TSearchHit& hit : found) {
+            TSearchAllHit& h = batch.emplace_back();
+            h.list = index;
+            h.line = hit.line;
+            h.column = hit.column;
+            h.page = page;
+            h.text = std::string(store.LineText(hit.line));
+            const int area = AreaOf(store.Areas, hit.line);
+            h.board = to;
+            if (area >= 0) {
+                h.area = store.Areas.At(area).Name;
+                if (dfs && store.Areas.At(area).Address.Zone != 0) h.board = store.Areas.At(area).Address;
+            }
         }
-        TSearchAllHit h;
-        h.list = index;
-        h.line = hit.line;
-        h.column = hit.column;
-        h.page = page;
-        h.text = std::string(store.LineText(hit.line));
-        const int area = AreaOf(store.Areas, hit.line);
-        h.board = to;
-        if (area >= 0) {
-            h.area = store.Areas.At(area).Name;
-            if (dfs && store.Areas.At(area).Address.Zone != 0) h.board = store.Areas.At(area).Address;
-        }
+        // One lock and one wake-up per step, not per hit: a list with a
+        // hundred thousand hits must not keep the owner's thread busy.
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            fresh_.push_back(std::move(h));
-            ++counts_.hits;
+            fresh_.insert(fresh_.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+            counts_.hits += static_cast<long>(batch.size());
         }
         changed_.notify_all();
-        start = hit.line + 1;
     }
     store.Done();
     Finish(index, false);

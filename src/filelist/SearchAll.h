@@ -15,7 +15,9 @@
 // the owner's switches are put back.
 //
 // A hit is one line at which the viewer's forward search over the whole
-// list stops (FindFrom, Search.h), with the same pattern and scope.
+// list stops (FindFrom, Search.h), with the same pattern and scope. A list
+// whose bytes hold the text nowhere is only read, not loaded: it writes no
+// index.
 
 #include <atomic>
 #include <condition_variable>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -57,6 +60,8 @@ TSearchAllList ListForSearch(const std::string& path);
 struct TListScan {
     std::vector<std::string> paths;   // sorted
     int unreadable = 0;
+    // Each of those: its path and why it could not be looked at.
+    std::vector<std::pair<std::string, std::string>> problems;
 };
 
 // Every entry of `dir` whose name matches `mask` (MatchMask, both folded
@@ -76,6 +81,12 @@ struct TSearchAllHit {
     std::string area;       // name of the line's area, "" before the first
     FtnAddress board{};     // the area's own address (DFS list) or the list's To
     TCodePage page = TCodePage::Cp866;   // the list's page: text and area are in it
+};
+
+// A list that could not be read, and why (the store's reasons).
+struct TSearchAllFailure {
+    int list = -1;     // index into the run's lists
+    std::string why;
 };
 
 // What the progress window counts.
@@ -115,9 +126,12 @@ public:
     void Cancel();
     bool Cancelled() const { return cancel_.load(); }
 
-    // The hits found since the last call, in no particular order.
+    // The hits found since the last call: the lists' hits interleaved, but
+    // each list's in line order.
     std::vector<TSearchAllHit> TakeHits();
     TSearchAllCounts Counts() const;
+    // The lists counted as failed so far, by index.
+    std::vector<TSearchAllFailure> Failures() const;
     const std::vector<TSearchAllList>& Lists() const { return lists_; }
 
 private:
@@ -125,7 +139,9 @@ private:
     void JoinWorkers();
     void Work();
     void SearchOne(int index);
+    bool HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed) const;
     void Finish(int index, bool failed, bool skipped = false);
+    void Fail(int index, std::string why);
 
     std::vector<TSearchAllList> lists_;
     TPatternFor patternFor_;
@@ -144,6 +160,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<TSearchAllHit> fresh_;
+    std::vector<TSearchAllFailure> failures_;
     TSearchAllCounts counts_;
     int groupLeft_ = 0;
     long polledHits_ = 0;   // counts_.hits at the last Poll

@@ -21,11 +21,23 @@ TListMacroHook& MacroHook() {
     return hook;
 }
 
+// The case table as one lookup per byte: every tag and untag of a
+// selection hashes and compares names.
+const std::array<unsigned char, 256>& UpperTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(UpCaseChar(static_cast<char>(c)));
+        return t;
+    }();
+    return table;
+}
+
 // Compared in place: the manager compares on every untag.
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    const auto& up = UpperTable();
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
+        if (up[static_cast<unsigned char>(a[i])] != up[static_cast<unsigned char>(b[i])]) return false;
     return true;
 }
 
@@ -53,22 +65,21 @@ void ReadFlag(TFreqSettings& s) {
     int key = FindKey("FLAG");
     int count = GetValueCount(key);
     if (count == 1) {
-        if (auto file = GetString(key, 1)) s.FlagFile = Trim(*file);
+        if (auto file = GetString(key, 1)) s.FlagFile = ConfigPath(Trim(*file));
     } else if (count >= 2) {
         auto option = GetString(key, 1);
         s.FlagImm = option && UpCaseCopy(*option).starts_with("IMM");
-        if (auto file = GetString(key, 2)) s.FlagFile = Trim(*file);
+        if (auto file = GetString(key, 2)) s.FlagFile = ConfigPath(Trim(*file));
     }
 }
 
 // A directory setting with "\" read as "/" and no trailing separator
-// (except the root itself). Letter case is kept: the file system minds it.
+// (except the root itself), a relative one taken from the configuration
+// file's directory. Letter case is kept: the file system minds it.
 std::string DirSetting(std::string_view key) {
     auto value = GetString(FindKey(key));
     if (!value) return {};
-    std::string dir = Trim(*value);
-    for (char& c : dir)
-        if (c == '\\') c = '/';
+    std::string dir = ConfigPath(Trim(*value));
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
 }
@@ -120,11 +131,18 @@ uint64_t TFreqCollection::KeyOf(const TFreq& freq) {
         h ^= c;
         h *= 1099511628211ull;
     };
+    const auto& up = UpperTable();
     const auto line = static_cast<uint32_t>(freq.Line);
     for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(line >> shift));
-    for (char c : freq.FileName) mix(static_cast<unsigned char>(UpCaseChar(c)));
+    for (char c : freq.FileName) mix(up[static_cast<unsigned char>(c)]);
     mix(1);
-    for (char c : freq.ListName) mix(static_cast<unsigned char>(UpCaseChar(c)));
+    for (char c : freq.ListName) mix(up[static_cast<unsigned char>(c)]);
+    // FNV's low bits, which pick the slot, follow only the low bits of
+    // each step: the high ones are folded in, or the freqs of one list
+    // crowd into runs of neighbouring slots.
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 32;
     return h;
 }
 
@@ -151,9 +169,9 @@ void TFreqCollection::Unindex(const Item& item) { index_.Remove(item.Key, item.S
 void TFreqCollection::KeyIndex::Add(uint64_t key, uint64_t seq) {
     if ((filled_ + 1) * 2 > table_.size()) Grow();
     std::size_t i = key & (table_.size() - 1);
-    while (table_[i].State == kUsed) i = (i + 1) & (table_.size() - 1);
-    if (table_[i].State == kEmpty) ++filled_;
-    table_[i] = {key, seq, kUsed};
+    while (table_[i].Mark >= kFirstSeq) i = (i + 1) & (table_.size() - 1);
+    if (table_[i].Mark == kEmpty) ++filled_;
+    table_[i] = {key, seq + kFirstSeq};
     ++live_;
 }
 
@@ -161,9 +179,9 @@ void TFreqCollection::KeyIndex::Remove(uint64_t key, uint64_t seq) {
     if (table_.empty()) return;
     for (std::size_t i = key & (table_.size() - 1);; i = (i + 1) & (table_.size() - 1)) {
         Entry& e = table_[i];
-        if (e.State == kEmpty) return;
-        if (e.State == kUsed && e.Key == key && e.Seq == seq) {
-            e.State = kRemoved;
+        if (e.Mark == kEmpty) return;
+        if (e.Mark == seq + kFirstSeq && e.Key == key) {
+            e.Mark = kRemoved;
             --live_;
             return;
         }
@@ -176,14 +194,15 @@ void TFreqCollection::KeyIndex::Clear() {
 }
 
 void TFreqCollection::KeyIndex::Grow() {
-    // Twice the live entries' room, so removed ones are swept out too.
+    // Room for twice the live entries, removed ones swept out: between a
+    // quarter and a half of the slots are in use.
     std::size_t size = 16;
-    while (size < (live_ + 1) * 4) size *= 2;
+    while (size < (live_ + 1) * 2) size *= 2;
     std::vector<Entry> old = std::move(table_);
     table_.assign(size, Entry{});
     filled_ = live_ = 0;
     for (const Entry& e : old)
-        if (e.State == kUsed) Add(e.Key, e.Seq);
+        if (e.Mark >= kFirstSeq) Add(e.Key, e.Mark - kFirstSeq);
 }
 
 int TFreqCollection::Search(const TFreq& key) const { return Find(key, KeyOf(key)); }

@@ -161,17 +161,18 @@ private:
             if (table_.empty()) return;
             for (std::size_t i = key & (table_.size() - 1);; i = (i + 1) & (table_.size() - 1)) {
                 const Entry& e = table_[i];
-                if (e.State == kEmpty) return;
-                if (e.State == kUsed && e.Key == key) visit(e.Seq);
+                if (e.Mark == kEmpty) return;
+                if (e.Mark >= kFirstSeq && e.Key == key) visit(e.Mark - kFirstSeq);
             }
         }
 
     private:
-        enum : uint8_t { kEmpty, kUsed, kRemoved };
+        // Mark: empty, removed, or the entry's Seq + kFirstSeq; sixteen
+        // bytes an entry, a quarter to a half of the slots in use.
+        enum : uint64_t { kEmpty = 0, kRemoved = 1, kFirstSeq = 2 };
         struct Entry {
             uint64_t Key = 0;
-            uint64_t Seq = 0;
-            uint8_t State = kEmpty;
+            uint64_t Mark = kEmpty;
         };
         void Grow();
         std::vector<Entry> table_;   // a power of two in size, or empty

@@ -72,21 +72,28 @@ std::string AsciiLower(std::string_view text) {
     return out;
 }
 
-std::string FindNoCase(const std::string& dir, std::string_view name) {
+std::vector<std::string> ListDir(const std::string& dir) {
+    std::vector<std::string> names;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) return {};
-    std::string found;
+    if (d == nullptr) return names;
     while (dirent* e = ::readdir(d)) {
         std::string_view entry = e->d_name;
-        if (entry == name) {
-            found = entry;
-            break;
-        }
-        if (found.empty() && SameNoCase(entry, name)) found = entry;
+        if (entry != "." && entry != "..") names.emplace_back(entry);
     }
     ::closedir(d);
-    return found;
+    return names;
 }
+
+std::string FindNoCaseIn(const std::vector<std::string>& entries, std::string_view name) {
+    const std::string* found = nullptr;
+    for (const std::string& entry : entries) {
+        if (entry == name) return entry;
+        if (found == nullptr && SameNoCase(entry, name)) found = &entry;
+    }
+    return found != nullptr ? *found : std::string();
+}
+
+std::string FindNoCase(const std::string& dir, std::string_view name) { return FindNoCaseIn(ListDir(dir), name); }
 
 bool IsExistingDir(const std::string& path) {
     struct stat st{};
@@ -163,6 +170,13 @@ TPublish PublishFile(const std::string& dir, const std::string& name, std::strin
         if (err == EEXIST) return TPublish::Exists;
         error = "Cannot write " + target + ": " + ErrnoText(err);
         return TPublish::Failed;
+    }
+    // The rename reaches the disk with the directory: until then a crash
+    // could bring the old file back after the caller counted it written.
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return TPublish::Written;
 }

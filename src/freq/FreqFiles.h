@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nivra {
 
@@ -19,6 +20,13 @@ std::string AsciiLower(std::string_view text);
 // The name of the entry of dir that equals name ignoring ASCII case (the
 // exact spelling preferred); "" when there is none or dir cannot be read.
 std::string FindNoCase(const std::string& dir, std::string_view name);
+
+// The entries of dir (without "." and ".."), read once; empty when dir
+// cannot be read. FindNoCaseIn then looks a name up in such a listing as
+// FindNoCase does, so a writer that needs several names of one directory
+// reads it once.
+std::vector<std::string> ListDir(const std::string& dir);
+std::string FindNoCaseIn(const std::vector<std::string>& entries, std::string_view name);
 
 // Creates dir and its missing parents. False, with the reason in error,
 // when a part of the path is not a directory or cannot be made.
@@ -31,7 +39,8 @@ enum class TPublish { Written, Exists, Failed };
 
 // Writes bytes to a fresh temporary file in dir, flushes it to disk and
 // gives it `name`. With replace an existing file of that name is replaced
-// atomically and its permission bits are kept; without it the file is
+// atomically and its permission bits are kept, and the directory is
+// flushed too, so the new name is on disk when Written is returned; without it the file is
 // given the name only when no entry of that name exists (Exists then, and
 // nothing changed). On Failed nothing under `name` changed and the
 // temporary file is gone; error says why.

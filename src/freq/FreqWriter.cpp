@@ -38,6 +38,22 @@ bool WriteFreq(const TFreq& freq, TCreateRun& run) {
     return true;
 }
 
+std::string FreqDestination(const TFreq& freq, const TCreateRun& run) {
+    return run.Mode == fmBink ? OutboundBaseName(freq.To) : std::string();
+}
+
+void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok) {
+    if (run.Mode != fmBink) {
+        ok.assign(freqs.size(), false);
+        for (std::size_t i = 0; i < freqs.size(); ++i) ok[i] = WriteFreq(*freqs[i], run);
+        return;
+    }
+    run.Error.clear();
+    CreateBinkFreqs(freqs, ok, run.Error);
+    for (std::size_t i = 0; i < freqs.size(); ++i)
+        if (ok[i]) LogFreq(*freqs[i]);
+}
+
 void EndCreateRun(TCreateRun&) { CloseRequestLog(); }
 
 }  // namespace nivra

@@ -33,13 +33,23 @@ TCreateRun BeginCreateRun();
 // whole; on false nothing a peer could pick up is left behind, nothing is
 // logged, and run.Error says why.
 bool WriteFreq(const TFreq& freq, TCreateRun& run);
+// The file several freqs of the run are written into together: in outbound
+// mode the destination's base name (its request file), "" in the modes
+// that write each freq on its own.
+std::string FreqDestination(const TFreq& freq, const TCreateRun& run);
+// Writes freqs that share one FreqDestination, in outbound mode with one
+// rewrite of the request file (each freq logged once it is on disk);
+// otherwise each through WriteFreq. ok[i] tells whether freqs[i] was
+// written; run.Error holds the last failure.
+void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok);
 // Closes the request log.
 void EndCreateRun(TCreateRun& run);
 
-// Outbound and external modes: the destination's busy flag exists: the
-// outbound base name + ".bsy", or + ".csy" which binkd writes before it
-// calls, in any case. A flag this program left behind when it was killed
-// (it holds our name and a process id that is gone) does not count.
+// Outbound and external modes: a mailer holds the destination's busy flag:
+// the outbound base name + ".bsy", or + ".csy" which binkd writes before it
+// calls, in any case. The flags of this program (they hold our name and
+// process id) do not count: a live one is held for a moment only, one
+// whose process is gone is removed.
 bool DestinationBusy(const FtnAddress& to);
 
 }  // namespace nivra

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "freq/Freq.h"
 
@@ -29,17 +30,31 @@ std::string OutboundBaseName(const FtnAddress& to, const std::string& outbound, 
 // wins.
 const char* FlavourExtension(uint32_t attr);
 
-// Appends freq.FileName to the destination's request file and makes sure
-// the flow file exists (unless CREATE_LO NO). False with error set; then
-// neither file changed in a way a mailer could act on.
+// Adds the names of freqs that go to one destination (one outbound base
+// name) to its request file in one rewrite, and makes sure the flow file
+// of each flavour exists (unless CREATE_LO NO). A name pending in the file
+// already, in any case, is not added again. The files are changed only
+// under the destination's busy flag: one held by another running instance
+// of this program is waited for, one held by a mailer (a session that may
+// delete the request file when it ends) fails them all. ok[i] tells
+// whether freqs[i] is now in the file on disk; a name that cannot be a
+// request line fails alone, any other failure fails every freq, leaves
+// nothing a mailer could act on, and error says why.
+void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& ok, std::string& error);
+// The same for one freq.
 bool CreateBinkFreq(const TFreq& freq, std::string& error);
+
+// Removes the busy flags (and temporary files) that runs of this program
+// killed while writing left in the outbound, its zone directories and
+// their point directories: a flag of ours whose process is gone.
+void RemoveStaleOwnFlags(const std::string& outbound);
 
 // A file name fit for one line of a request file: not empty, without a
 // line break, NUL or path separator. Otherwise false with the reason.
 bool RequestableName(std::string_view name, std::string& error);
 
-// Whether the destination is busy (a .bsy or .csy, any case, not our own
-// stale one).
+// Whether a mailer holds the destination (a .bsy or .csy, any case, that
+// is not a flag of this program).
 bool OutboundBusy(const std::string& baseName);
 
 }  // namespace nivra

@@ -55,7 +55,7 @@ std::string Two(int v) {
 
 std::optional<std::string> PathSetting(std::string_view key) {
     std::optional<std::string> value = GetString(FindKey(key));
-    if (value) *value = SlashPath(Trim(*value));
+    if (value) *value = ConfigPath(Trim(*value));
     return value;
 }
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "config/Debug.h"
@@ -105,6 +106,27 @@ private:
     int escapes_ = 0;
 };
 
+// Writes the closed lists' marks after each written group, but not more
+// often than the writing leaves time for: a flush rewrites whole indexes,
+// so it may take at most about half of the run. A kill can then bring back
+// only what was written since the last flush.
+class TMarkFlusher {
+public:
+    explicit TMarkFlusher(TClosedLists& closed) : closed_(closed) {}
+    void Written() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastEnd_ < lastCost_) return;
+        closed_.Flush();
+        lastEnd_ = std::chrono::steady_clock::now();
+        lastCost_ = lastEnd_ - now;
+    }
+
+private:
+    TClosedLists& closed_;
+    std::chrono::steady_clock::time_point lastEnd_{};
+    std::chrono::steady_clock::duration lastCost_{};
+};
+
 void ShowStopped(int handled, int total, int pending) {
     MessageBox("Stopped by Esc after " + std::to_string(handled) + " of " + std::to_string(total) +
                    " freqs.\r\x03" + std::to_string(pending) + " freqs stay pending.",
@@ -116,7 +138,9 @@ void ShowStopped(int handled, int total, int pending) {
 bool TFreqManager::BusyCheck() {
     for (int i = 0; i < freqs_.Count(); ++i) {
         if (!FreqOutput().Busy(freqs_.At(i)->To)) continue;
-        return MessageBox(Message(kMsgBusy), mfWarning | mfOKCancel) == cmOK;
+        // Cancel is the default: one Enter must not write into a board a
+        // mailer is in session with.
+        return MessageBox(Message(kMsgBusy), mfWarning | mfOKCancel | mfDefaultLast) == cmOK;
     }
     return true;
 }
@@ -139,42 +163,79 @@ bool TFreqManager::CreateFreqs() {
     }
     const std::unordered_set<std::string> kept = BoardsKeptPending(freqs_);
     TCreateRun run = FreqOutput().Begin();
-    const int count = freqs_.Count();
-    // First to last, the order the operator tagged them in. The written
-    // ones go in one pass at the end, so a long run stays linear.
     std::unordered_set<const TFreq*> written;
+    const std::vector<std::vector<const TFreq*>> groups = GroupByDestination(run, kept);
+    int total = 0;
+    for (const auto& group : groups) total += static_cast<int>(group.size());
     int handled = 0;
     {
-        TRunProgress progress(count);
+        TRunProgress progress(total);
         TStopKey stop;
-        for (int i = 0; i < count; ++i) {
-            if (i > 0 && stop.Pressed()) {
+        TMarkFlusher marks(closed_);
+        for (const std::vector<const TFreq*>& group : groups) {
+            if (handled > 0 && stop.Pressed()) {
                 stopped_ = true;
                 break;
             }
-            handled = i + 1;
-            const TFreq& freq = *freqs_.At(i);
-            if (kept.count(FormatAddress(freq.To)) != 0) continue;
-            DebugTrace(kCreateWhere, "create freq #" + std::to_string(i) + " total " + std::to_string(count) + "...");
-            if (DoFreq(freq, run)) {
-                written.insert(&freq);
-                DebugTrace(kCreateWhere, "Ok #" + std::to_string(i));
-            } else {
-                lastError_ = run.Error;
-                DebugTrace(kCreateWhere, "Failed! # " + std::to_string(i));
-            }
-            progress.Step(i + 1);
+            WriteGroup(group, run, written);
+            // What was written is marked requested in the lists' indexes
+            // now, not at the end: a run killed later does not bring those
+            // freqs back pending.
+            marks.Written();
+            handled += static_cast<int>(group.size());
+            progress.Step(handled);
         }
     }
     closed_.Flush();
+    // The written ones go in one pass at the end, so a long run stays linear.
     freqs_.FreeIf([&](const TFreq& freq) { return written.count(&freq) != 0; });
     // Freqs kept pending by the operator's own answer are no failure.
     if (!kept.empty() && lastError_.empty()) cancelled_ = true;
     if (settings.FlagImm) TouchFlagFile();
     FreqOutput().End(run);
     DrawView();
-    if (stopped_) ShowStopped(handled, count, freqs_.Count());
+    if (stopped_) ShowStopped(handled, total, freqs_.Count());
     return freqs_.Empty();
+}
+
+std::vector<std::vector<const TFreq*>> TFreqManager::GroupByDestination(
+    const TCreateRun& run, const std::unordered_set<std::string>& keptBoards) const {
+    // First to last, the order the operator tagged them in; freqs for one
+    // destination file together, in the place of the first of them.
+    std::vector<std::vector<const TFreq*>> groups;
+    std::unordered_map<std::string, std::size_t> where;
+    for (int i = 0; i < freqs_.Count(); ++i) {
+        const TFreq* freq = freqs_.At(i);
+        if (keptBoards.count(FormatAddress(freq->To)) != 0) continue;
+        std::string destination = FreqOutput().Destination(*freq, run);
+        if (destination.empty()) {
+            groups.push_back({freq});
+            continue;
+        }
+        auto [it, fresh] = where.try_emplace(std::move(destination), groups.size());
+        if (fresh) groups.emplace_back();
+        groups[it->second].push_back(freq);
+    }
+    return groups;
+}
+
+void TFreqManager::WriteGroup(const std::vector<const TFreq*>& group, TCreateRun& run,
+                              std::unordered_set<const TFreq*>& written) {
+    for (const TFreq* freq : group)
+        DebugTrace(kDoFreqWhere,
+                   "create request " + Identity(*freq) + " in " + std::to_string(run.Mode) + " mode");
+    std::vector<bool> ok;
+    FreqOutput().WriteGroup(group, run, ok);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (i < ok.size() && ok[i]) {
+            MarkLinesRequested(*group[i], &closed_);
+            written.insert(group[i]);
+            DebugTrace(kCreateWhere, "Ok " + Identity(*group[i]));
+        } else {
+            lastError_ = run.Error;
+            DebugTrace(kCreateWhere, "Failed! " + Identity(*group[i]));
+        }
+    }
 }
 
 bool TFreqManager::DoFreq(const TFreq& freq, TCreateRun& run) {

@@ -17,13 +17,13 @@
 #include "tui/stddlg/MsgBox.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
+#include "tui/views/Screen.h"
 #include "viewer/PopupMenu.h"
 
 namespace nivra {
 
 namespace {
 
-constexpr int kColumns = 10;
 constexpr int kMsgCreateCount = 17;    // "Create %d freqs ?"
 constexpr int kMsgCannotCreate = 63;   // "Cannot create freq! Continue?"
 
@@ -34,7 +34,9 @@ TMenu LocalMenuItems() {
 
 }  // namespace
 
-TRect TFreqManager::PlaceFor(int cols) { return TRect(std::max(0, cols - kColumns), 0, std::max(0, cols), 1); }
+TRect TFreqManager::PlaceFor(int cols, int columns) {
+    return TRect(std::max(0, cols - columns), 0, std::max(0, cols), 1);
+}
 
 TFreqManager::TFreqManager(const TRect& bounds) : TView(bounds) {
     growMode = gfGrowLoX | gfGrowHiX;
@@ -53,7 +55,7 @@ TFreqManager::~TFreqManager() {
     freqs_.FreeAll();
 }
 
-void TFreqManager::ChangeBounds(const TRect& bounds) { TView::ChangeBounds(PlaceFor(bounds.b.x)); }
+void TFreqManager::ChangeBounds(const TRect& bounds) { TView::ChangeBounds(PlaceFor(bounds.b.x, columns_)); }
 
 const TPalette* TFreqManager::GetPalette() const {
     static const TPalette palette{2, 4, 5, 6, 7};
@@ -61,10 +63,18 @@ const TPalette* TFreqManager::GetPalette() const {
 }
 
 void TFreqManager::Draw() {
+    const std::string count = std::to_string(freqs_.Count());
+    // "4245237 Freqs" and a blank: a count is never cut at the row's end.
+    const int needed = static_cast<int>(count.size()) + 7;
+    if (needed > columns_) {
+        columns_ = needed;
+        SetBounds(PlaceFor(origin.x + size.x, columns_));
+        TScreen::Invalidate();
+    }
     TDrawBuffer b;
     const uint16_t colors = GetColor(0x0201);
     b.MoveChar(0, ' ', static_cast<uint8_t>(colors & 0xFF), size.x);
-    b.MoveCStr(0, "~" + std::to_string(freqs_.Count()) + "~ Freqs", colors);
+    b.MoveCStr(0, "~" + count + "~ Freqs", colors);
     WriteLine(0, 0, size.x, size.y, b);
 }
 

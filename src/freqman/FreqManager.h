@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "filelist/IndexFile.h"
@@ -45,10 +46,16 @@ struct TCreateRun;
 // each by the index it left behind: a freq settled meanwhile changes its
 // lines' marks in that file, so the list does not bring back a freq that
 // was written or discarded when it is opened again, in this run or the
-// next. Changes are collected and each index rewritten once per Flush.
+// next. Open lists' indexes are learnt too (Known), for the requested marks
+// of freqs written while they are open: a kill then cannot bring back tags
+// their files still hold. Changes are collected and each index rewritten
+// once per Flush.
 class TClosedLists {
 public:
     void Closed(const std::string& listName, const std::string& indexName);
+    // The index of a list open now, for the marks of freqs written while it
+    // is open.
+    void Known(const std::string& listName, const std::string& indexName);
     // Nothing for a list not known as closed.
     void Add(const std::string& listName, int32_t line, TMarkChange change);
     void Flush();
@@ -62,8 +69,9 @@ private:
 
 class TFreqManager : public TView {
 public:
-    // The top row's rightmost 10 columns, or the whole row when it has fewer.
-    static TRect PlaceFor(int cols);
+    // The top row's rightmost 10 columns (or `columns`), or the whole row
+    // when it has fewer.
+    static TRect PlaceFor(int cols, int columns = 10);
 
     explicit TFreqManager(const TRect& bounds);
     ~TFreqManager() override;
@@ -73,13 +81,15 @@ public:
     void HandleEvent(TEvent& event) override;
     bool Valid(uint16_t command) override;
     // Keeps the place on the right end of the row: a view squeezed by a
-    // narrow terminal gets its ten columns back when the terminal grows.
+    // narrow terminal gets its columns back when the terminal grows.
     void ChangeBounds(const TRect& bounds) override;
 
-    // Writes every pending freq; true when none is left. Written freqs are
-    // destroyed and their lines marked requested; a freq whose writer
-    // failed stays for the next run (LastError says why). A busy warning
-    // answered with Cancel writes nothing (Cancelled() is then true).
+    // Writes every pending freq; true when none is left. Freqs for one
+    // destination file are written together; written freqs are destroyed
+    // and their lines marked requested (in closed lists' indexes as the
+    // run goes); a freq whose writer failed stays for the next run
+    // (LastError says why). A busy warning answered with Cancel, its
+    // default, writes nothing (Cancelled() is then true).
     bool CreateFreqs();
     // Writes one freq through the writers of the run's mode.
     bool DoFreq(const TFreq& freq, TCreateRun& run);
@@ -112,12 +122,23 @@ public:
     const TFreqCollection& Freqs() const { return freqs_; }
 
 private:
+    // Columns the count has needed so far: ten, more for a count of five
+    // digits and up (the view grows to the left and stays so).
+    int columns_ = 10;
+
     void HandleBroadcast(TEvent& event);
     void HandleCommand(TEvent& event);
     void HandleMouse(TEvent& event);
     void LocalMenu(TPoint where);
     bool BusyCheck();
     bool ValidQuit();
+    // The pending freqs in the groups the run writes together, without
+    // those for the boards kept pending (by their printed address).
+    std::vector<std::vector<const TFreq*>> GroupByDestination(
+        const TCreateRun& run, const std::unordered_set<std::string>& keptBoards) const;
+    // Writes one group; the written freqs are marked requested and noted.
+    void WriteGroup(const std::vector<const TFreq*>& group, TCreateRun& run,
+                    std::unordered_set<const TFreq*>& written);
     // After a failed create at quit answered No: true when the program may
     // end (every pending freq kept for the next start, or the operator
     // agreed to lose those that cannot be), having said which.
@@ -141,8 +162,9 @@ void ForgetTags(const TFreq& freq, TClosedLists* closed = nullptr);
 // Calls f(listName, line) for every line the freq stands for: its own,
 // then those joined into it.
 void ForEachFreqLine(const TFreq& freq, const std::function<void(const std::string&, int32_t)>& f);
-// cmLineRequested for every line the freq stands for that has a list; a
-// line of a closed list goes to `closed`, when given.
+// cmLineRequested for every line the freq stands for that has a list; with
+// `closed`, the line's requested mark also goes to its list's index file
+// (the one a closed list left, or the one an open viewer names).
 void MarkLinesRequested(const TFreq& freq, TClosedLists* closed = nullptr);
 
 }  // namespace nivra

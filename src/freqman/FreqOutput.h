@@ -5,7 +5,9 @@
 // busy destination, whether the flag file was touched) without a disk.
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "freq/FreqWriter.h"
 
@@ -17,6 +19,11 @@ struct TFreqOutput {
     std::function<void(TCreateRun&)> End;
     std::function<bool(const FtnAddress&)> Busy;
     std::function<bool(std::string_view)> MakeFile;
+    // Freqs of one destination written together (FreqDestination and
+    // WriteFreqs by default; with only Write replaced, one by one through
+    // it, each its own destination).
+    std::function<std::string(const TFreq&, const TCreateRun&)> Destination;
+    std::function<void(const std::vector<const TFreq*>&, TCreateRun&, std::vector<bool>&)> WriteGroup;
 };
 
 // The functions in use; every empty member of a replacement falls back to

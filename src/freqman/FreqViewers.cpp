@@ -31,16 +31,28 @@ void ForgetTags(const TFreq& freq, TClosedLists* closed) {
 
 void MarkLinesRequested(const TFreq& freq, TClosedLists* closed) {
     ForEachFreqLine(freq, [closed](const std::string& list, int32_t line) {
-        if (TView* viewer = FindListViewer(list))
-            messageLong(viewer, evBroadcast, cmLineRequested, line);
-        else if (closed && line >= 0)
-            closed->Add(list, line, TMarkChange::Requested);
+        TView* viewer = FindListViewer(list);
+        if (viewer) messageLong(viewer, evBroadcast, cmLineRequested, line);
+        if (!closed || line < 0) return;
+        // An open list's index too: the file may still hold the tag (from
+        // its close earlier in this run, or from an earlier run), which a
+        // kill before the window closes would bring back as a pending freq.
+        if (viewer) {
+            TEvent ask = TEvent::Broadcast(cmGetIndexName);
+            if (messageEvent(viewer, ask) && ask.message.infoPtr)
+                closed->Known(list, *static_cast<const std::string*>(ask.message.infoPtr));
+        }
+        closed->Add(list, line, TMarkChange::Requested);
     });
 }
 
 void TClosedLists::Closed(const std::string& listName, const std::string& indexName) {
     Flush();
     indexes_[listName] = indexName;
+}
+
+void TClosedLists::Known(const std::string& listName, const std::string& indexName) {
+    if (!listName.empty() && !indexName.empty()) indexes_[listName] = indexName;
 }
 
 void TClosedLists::Add(const std::string& listName, int32_t line, TMarkChange change) {

@@ -24,8 +24,9 @@ TInstalled& Installed() {
 
 TNodelistSettings ReadNodelistSettings() {
     TNodelistSettings s;
-    if (auto v = ConfigString("[DIRECTORY]", "NODELIST")) s.Nodelist = SlashPath(*v);
-    if (auto v = ConfigString("[DIRECTORY]", "POINTLIST")) s.Pointlist = SlashPath(*v);
+    // Relative ones beside the configuration, as its other paths.
+    if (auto v = ConfigString("[DIRECTORY]", "NODELIST")) s.Nodelist = ConfigPath(*v);
+    if (auto v = ConfigString("[DIRECTORY]", "POINTLIST")) s.Pointlist = ConfigPath(*v);
     if (auto v = ConfigString("[FREQ]", "NODELISTCHECK")) s.AskBeforeCreate = UpCaseCopy(*v) != "NO";
     return s;
 }

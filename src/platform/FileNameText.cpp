@@ -152,4 +152,14 @@ std::string RealFileName(std::string_view shown) {
     return out;
 }
 
+std::string PathFittingWidth(std::string_view shown, std::size_t width) {
+    if (shown.size() <= width) return std::string(shown);
+    constexpr std::string_view kGap = "...";
+    if (width <= kGap.size()) return std::string(shown.substr(shown.size() - width));
+    std::string_view tail = shown.substr(shown.size() - (width - kGap.size()));
+    const std::size_t slash = tail.find('/');
+    if (slash != std::string_view::npos && slash + 1 < tail.size()) tail.remove_prefix(slash);
+    return std::string(kGap) + std::string(tail);
+}
+
 }  // namespace nivra

@@ -42,4 +42,9 @@ void ShowFileName(std::string_view real, TShownText& out);
 // UTF-8 form, as ShownFileName keeps it; the rest stays as it is.
 std::string ShownFileNameOfCells(std::string_view cells, const std::vector<std::pair<int, char32_t>>& wide);
 
+// A shown path that fits `width` cells: as it is when it fits, else its
+// end behind "...", cut at a "/" where one leaves room, so that the file
+// name itself stays whole (a name longer than the width keeps its end).
+std::string PathFittingWidth(std::string_view shown, std::size_t width);
+
 }  // namespace nivra

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/Catalog.h"
 #include "config/HelpContexts.h"
 #include "filelist/ListStore.h"
 #include "filelist/ListTotals.h"
@@ -80,6 +81,7 @@ std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d, int maxAkaLines
     lines.push_back({5, Format("Total ~%d~ KBytes in ~%d~ files", {Kilobytes(d.TotalBytes), d.TotalFiles})});
     lines.push_back({6, Format("Selected ~%d~ KBytes in ~%d~ files", {Kilobytes(d.TaggedBytes), d.TaggedCount})});
     lines.push_back({7, Format("Found ~%d~ fileareas", {d.AreaCount})});
+    if (!d.History.empty()) lines.push_back({8, d.History});
     const bool haveAddresses = d.Addresses && !d.Addresses->Empty();
     int row = 10;
     if (haveAddresses) {
@@ -90,6 +92,13 @@ std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d, int maxAkaLines
     }
     lines.push_back({row, "From address: ~" + FormatAddress(d.From) + "~"});
     return lines;
+}
+
+std::string HistoryText(const TNewFileMarks& marks) {
+    if (!marks.Answered) return marks.Why.empty() ? std::string() : "History: " + marks.Why;
+    if (!marks.Known) return "No earlier version of this list seen";
+    const int32_t n = marks.Count();
+    return "Since " + FormatCatalogDate(marks.Since) + ": ~" + std::to_string(n) + "~ new file" + (n == 1 ? "" : "s");
 }
 
 std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
@@ -126,6 +135,7 @@ void TFileListViewer::FileInfo() {
     data.From = Settings.From;
     data.CodePage = Settings.ShownPage;
     data.PageGuessed = Settings.PageGuessed;
+    data.History = HistoryText(NewMarks);
     if (List) {
         data.ListSize = List->ListSize();
         data.AreaCount = List->Areas.Count();

@@ -10,6 +10,7 @@
 
 #include "ftn/FtnAddress.h"
 #include "platform/CodePages.h"
+#include "viewer/NewFileMarks.h"
 
 namespace nivra {
 
@@ -32,12 +33,17 @@ struct TFileInfoData {
     bool PageGuessed = false;               // chosen by the guess (AUTO)
     // The board's nodelist entry (NodeEntryLines); empty with no nodelist.
     std::vector<std::string> NodeLines;
+    std::string History;                    // what is new since the list before ("": nothing to say)
 };
 
 struct TFileInfoLine {
     int Row = 0;
     std::string Text;
 };
+
+// The history line of the dialog for a list's marks ("" while the catalog
+// has not answered, or when there is none).
+std::string HistoryText(const TNewFileMarks& marks);
 
 // The dialog's lines with their rows, "~" marks included; at most
 // maxAkaLines AKA lines, the last of a cut list ending in "...".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/CatalogJob.h"
 #include "config/Commands.h"
 #include "config/Debug.h"
 #include "config/KeyTable.h"
@@ -92,8 +93,12 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
 }
 
 void TFileListViewer::ShowLoadError(const std::string& listPath) {
-    // The reason goes on a line of its own, centred as the message is.
-    std::string text = FormatStr(Message(msgErrorReading), {ShownFileName(listPath)});
+    // The reason goes on a line of its own, centred as the message is; a
+    // path longer than a line of the box is shown by its end, or its
+    // wrapped lines would push the reason out of the box.
+    constexpr std::size_t kBoxTextWidth = kMessageBoxWidth - 5;
+    std::string text =
+        FormatStr(Message(msgErrorReading), {PathFittingWidth(ShownFileName(listPath), kBoxTextWidth)});
     const std::string why = List ? List->LoadErrorText() : "";
     if (!why.empty()) text += "\r\x03" + why;
     MessageBox(text, mfError | mfOKButton);
@@ -123,6 +128,8 @@ TFileListViewer::~TFileListViewer() {
     // the freq manager is told where, so that it can settle those marks
     // once the freqs are written or discarded.
     TListClosed closed;
+    // The recording reads the list: it ends before the list goes.
+    catalogJob_.reset();
     if (List) {
         List->Done();
         const TIndexWrite kept = List->IndexWriteResult();
@@ -194,6 +201,7 @@ void TFileListViewer::SetState(uint16_t aState, bool enable) {
     TListViewer::SetState(aState, enable);
     if (refresh) {
         EnableAreaCommands();
+        EnableNewCommands();
         DrawView();
         UpdateIndicator();
     }

@@ -16,6 +16,7 @@
 //   ViewerTags.cpp       tagging: TagLine ... MarkRequested, BuildFreq, Space,
 //                        the right-button drag, select by mask, tags at load
 //   ViewerMacros.cpp     ExpandListMacros
+//   ViewerNews.cpp       the catalog's new-file marks and their commands
 //
 // Broadcasts answered (info is a line number unless said otherwise):
 //   cmFindFileViewer    nil or a std::string* equal to ListName -> this viewer
@@ -51,6 +52,7 @@
 #include "tui/views/ListViewer.h"
 #include "filelist/ListSettings.h"
 #include "ftn/FtnAddress.h"
+#include "viewer/NewFileMarks.h"
 
 namespace nivra {
 
@@ -59,6 +61,7 @@ class TAreaIndicator;
 class TScrollBar;
 class KeyTable;
 class TFreq;
+class TCatalogJob;
 struct FtnAddress;
 
 // TSearchRec belongs to the search code; the deleter is defined beside it so
@@ -146,6 +149,18 @@ public:
     // ShellQuoted quotes each value for a command line.
     void ExpandListMacros(std::string& text, TMacroMode mode = TMacroMode::Insert) const;
 
+    // New files (ViewerNews.cpp). The list is compared with the catalog
+    // and recorded on a thread of its own, started on the first idle cycle
+    // after the load (the first screen is drawn by then); the marks arrive
+    // on a later one.
+    void StartCatalog();
+    // Takes the marks when they have come; true when they did.
+    bool PollCatalog();
+    // Waits for the catalog's answer and takes it (tests).
+    void WaitForCatalog();
+    void GoToNew(bool forward);   // cmNextNew / cmPrevNew
+    int32_t SelectNew();          // cmSelectNew: tags every new file; the number tagged
+
     // Sends cmSetWindowTitle with `title` to the owner window.
     // Characters cp866 lacks (in the list's name) go along in `title.wide`.
     void SetWindowTitle(const TShownText& title);
@@ -185,6 +200,7 @@ public:
     std::unique_ptr<KeyTable> Keys;                            // bindings of scope VIEWER
     bool EraseList = false;                                    // extracted list erased after reading
     bool IdleSeen = false;                                     // the first cmIdle was processed
+    TNewFileMarks NewMarks;                                    // the catalog's answer for this list
 
     // bulkAskedArea_ outside a selection.
     static constexpr int32_t kNotBulk = -2;
@@ -203,6 +219,9 @@ private:
     bool ConvertNavigation(TEvent& event);
     void HandleBroadcast(TEvent& event);
     void FirstIdle();
+    void EnableNewCommands();
+    std::unique_ptr<TCatalogJob> catalogJob_;   // until the list is recorded
+    bool catalogPending_ = false;               // loaded, not compared yet: on the next idle cycle
     // A large list shows a preview of its first lines until the whole list
     // is loaded; this waits for the whole one and puts it in place.
     // Called once, when the whole list is in List (at once for a small

@@ -23,6 +23,7 @@ enum : uint8_t {
     vcRequested = 8,  // also rows past the end and the inactive window
     vcAddressLine = 10,
     vcAreaHeader = 11,
+    vcNew = 12,  // a file entry new since the board's list before
 };
 
 // Tab stops every 8 columns counted from 0; every tab gives at least one
@@ -35,6 +36,7 @@ struct TRowLine {
     int sizeCol = 0;  // 1-based positions in the raw text
     int dateCol = 0;
     int descCol = 0;
+    bool isNew = false;  // new in this version of the list (the catalog's marks)
 };
 
 // The row's view of a record's columns. The OS/2 build's records hold

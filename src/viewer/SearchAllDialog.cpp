@@ -2,6 +2,8 @@
 // that ties them to the results window.
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <memory>
 
 #include "config/HelpContexts.h"
@@ -35,6 +37,9 @@ constexpr int kMaxPath = 255;
 constexpr int kMaxMask = 40;
 // How long the progress window waits for news before it looks at keys.
 constexpr int kPollMs = 20;
+// Hits reach the results at most this often (or when as many have come as
+// are shown): each addition merges into every row already there.
+constexpr auto kFoldEvery = std::chrono::milliseconds(150);
 
 // Polls the run between events; ends itself when the run has ended. Esc
 // (cmCancel) cancels the run and waits for its workers, which stop within
@@ -70,9 +75,21 @@ public:
         return TDialog::Valid(command);
     }
 
+    // The hits not yet in the results.
+    void Flush() {
+        results_.AddHits(pending_, run_.Lists());
+        pending_.clear();
+        folded_ = std::chrono::steady_clock::now();
+    }
+
 private:
     void Update() {
-        results_.AddHits(run_.TakeHits(), run_.Lists());
+        std::vector<TSearchAllHit> fresh = run_.TakeHits();
+        if (pending_.empty()) pending_ = std::move(fresh);
+        else pending_.insert(pending_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        if (!pending_.empty() && (std::chrono::steady_clock::now() - folded_ >= kFoldEvery ||
+                                  pending_.size() >= results_.Rows().size()))
+            Flush();
         const TSearchAllCounts c = run_.Counts();
         std::string t = "\x03Lists: " + std::to_string(c.done) + " of " + std::to_string(c.lists) +
                         "   Hits: " + std::to_string(c.hits) + "\n";
@@ -87,6 +104,8 @@ private:
 
     TSearchAllRun& run_;
     TSearchResultsViewer& results_;
+    std::vector<TSearchAllHit> pending_;
+    std::chrono::steady_clock::time_point folded_ = std::chrono::steady_clock::now();
     int failedBefore_;
     TStaticText* text_ = nullptr;
     std::string shown_;
@@ -201,6 +220,7 @@ std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreada
 bool RunWithProgress(TSearchAllRun& run, TSearchResultsViewer& results, int failed) {
     TSearchAllProgress progress(run, results, failed);
     const uint16_t end = ExecInDesktop(&progress);
+    progress.Flush();
     results.AddHits(run.TakeHits(), run.Lists());
     return end != cmCancel && !run.Cancelled();
 }
@@ -219,8 +239,8 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     SearchAllRecFromData(dialog->DataRecord(), rec);
     dialog.reset();
     if (Trim(rec.text).empty()) return nullptr;
-    int unreadable = 0;
-    std::vector<TSearchAllList> lists = ListsToSearch(rec, unreadable);
+    // The window comes first: unpacking the directory's archives takes a
+    // while, and the operator sees at once where the hits will go.
     if (!window && TProgram::application && TProgram::deskTop)
         window = static_cast<TSearchResultsWindow*>(TProgram::application->InsertWindow(
             std::make_unique<TSearchResultsWindow>(TProgram::deskTop->GetExtent())));
@@ -229,6 +249,10 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     window->Select();
     TSearchResultsViewer& results = *window->Viewer();
     results.Clear();
+    window->SetTitle("Searching for \"" + rec.text + "\"");
+    window->DrawView();
+    int unreadable = 0;
+    std::vector<TSearchAllList> lists = ListsToSearch(rec, unreadable);
     results.Search = TSearchRec{};
     results.Search.text = rec.text;
     results.Search.wide = rec.wide;

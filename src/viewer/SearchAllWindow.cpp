@@ -2,6 +2,7 @@
 // list's window.
 
 #include <algorithm>
+#include <filesystem>
 
 #include "config/HelpContexts.h"
 #include "config/Commands.h"
@@ -77,8 +78,13 @@ void TSearchResultsViewer::AddHits(const std::vector<TSearchAllHit>& hits, const
     // A row the operator moved to stays focused; the first row stays first.
     const bool haveFocus = Focused > 0 && Focused < static_cast<int32_t>(rows_.size());
     const TSearchResultRow focused = haveFocus ? rows_[static_cast<std::size_t>(Focused)] : TSearchResultRow{};
+    // The batch is sorted on its own and merged in: linear in the rows
+    // already there, where inserting each hit in its place moved them all
+    // once per hit.
+    const auto old = static_cast<std::ptrdiff_t>(rows_.size());
+    rows_.reserve(rows_.size() + hits.size());
     for (const TSearchAllHit& h : hits) {
-        TSearchResultRow row;
+        TSearchResultRow& row = rows_.emplace_back();
         row.path = lists[static_cast<std::size_t>(h.list)].path;
         const std::string& shown = lists[static_cast<std::size_t>(h.list)].shownName;
         row.board = BoardLabel(shown.empty() ? row.path : shown, h.board);
@@ -87,8 +93,9 @@ void TSearchResultsViewer::AddHits(const std::vector<TSearchAllHit>& hits, const
         row.line = h.line;
         row.column = h.column;
         row.page = h.page;
-        rows_.insert(std::upper_bound(rows_.begin(), rows_.end(), row, RowBefore), std::move(row));
     }
+    std::stable_sort(rows_.begin() + old, rows_.end(), RowBefore);
+    std::inplace_merge(rows_.begin(), rows_.begin() + old, rows_.end(), RowBefore);
     SetRange(static_cast<int32_t>(rows_.size()));
     if (haveFocus) {
         const auto at = std::lower_bound(rows_.begin(), rows_.end(), focused, RowBefore);
@@ -127,8 +134,11 @@ bool TSearchResultsViewer::OpenHit(int32_t item) {
 bool TSearchResultsViewer::TagHit(int32_t item) {
     if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
     TSearchResultRow& row = rows_[static_cast<std::size_t>(item)];
-    TWindow* results = dynamic_cast<TWindow*>(owner);
-    TFileWindow* window = OpenListWindow(row.path, false);
+    return ToggleListTag(row.path, row.line, dynamic_cast<TWindow*>(owner), row.tagged);
+}
+
+bool ToggleListTag(const std::string& path, int32_t line, TWindow* results, bool& tagged) {
+    TFileWindow* window = OpenListWindow(path, false);
     if (!window) return false;
     TFileListViewer* viewer = window->Viewer();
     if (!viewer->IdleSeen) {
@@ -140,13 +150,13 @@ bool TSearchResultsViewer::TagHit(int32_t item) {
     }
     // Tagging goes on from the results.
     if (results && TProgram::deskTop && TProgram::deskTop->Current() != results) results->Select();
-    if (!viewer->HasLine(row.line)) return false;
-    const TLineRec rec = viewer->List->GetLineRec(row.line);
+    if (!viewer->HasLine(line)) return false;
+    const TLineRec rec = viewer->List->GetLineRec(line);
     if (rec.SizeCol <= kMinToggleSizeCol) return false;
     bool changed = false;
-    if (rec.TypeFlags & lfTagged) changed = viewer->UntagLine(row.line);
-    else if (!(rec.TypeFlags & (lfTagged | lfRequested))) changed = viewer->TagLine(row.line);
-    row.tagged = (viewer->List->LineTypeFlags(row.line) & lfTagged) != 0;
+    if (rec.TypeFlags & lfTagged) changed = viewer->UntagLine(line);
+    else if (!(rec.TypeFlags & (lfTagged | lfRequested))) changed = viewer->TagLine(line);
+    tagged = (viewer->List->LineTypeFlags(line) & lfTagged) != 0;
     viewer->DrawView();
     viewer->UpdateIndicator();
     return changed;
@@ -173,8 +183,12 @@ TFileWindow* FindListWindow(const std::string& path) {
     if (!TProgram::deskTop) return nullptr;
     TView* found = TProgram::deskTop->FirstThat([&](TView* v) {
         auto* w = dynamic_cast<TFileWindow*>(v);
-        return w && w->Viewer() && w->Viewer()->List && w->Viewer()->List->IsLoaded() &&
-               w->Viewer()->List->FileName() == path;
+        if (!w || !w->Viewer() || !w->Viewer()->List || !w->Viewer()->List->IsLoaded()) return false;
+        // The same file under another name too: the New files window has
+        // the absolute path of a list opened by a relative one.
+        const std::string& open = w->Viewer()->List->FileName();
+        std::error_code ec;
+        return open == path || std::filesystem::equivalent(open, path, ec);
     });
     return static_cast<TFileWindow*>(found);
 }

@@ -74,7 +74,8 @@ public:
 
     void Clear();
     // Adds the hits in their sorted places; a focused row other than the
-    // first stays focused, the first row stays the focus otherwise.
+    // first stays focused, the first row stays the focus otherwise. Costs
+    // the rows there plus the batch's sort: callers add in few batches.
     void AddHits(const std::vector<TSearchAllHit>& hits, const std::vector<TSearchAllList>& lists);
     const std::vector<TSearchResultRow>& Rows() const { return rows_; }
 
@@ -106,6 +107,12 @@ TFileWindow* FindListWindow(const std::string& path);
 // That window, or a new one for the list; null when it cannot be loaded.
 // `front`: a window found is brought to the front (a new one always is).
 TFileWindow* OpenListWindow(const std::string& path, bool front);
+
+// Space on a row of a results window (`results`, brought to the front
+// again): tags or untags line `line` of the list at `path` through its
+// viewer, opening the list when it is not open; `tagged` says whether the
+// line is tagged now. False when nothing changed.
+bool ToggleListTag(const std::string& path, int32_t line, TWindow* results, bool& tagged);
 
 // cmSearchAll: runs the dialog (on `defaultDir` the first time), the
 // search with its progress window and fills the results window (made when

@@ -83,6 +83,7 @@ TStatusInfo StatusInfoOf(const TFileListViewer* viewer) {
     }
     info.TaggedCount = viewer->TaggedCount;
     info.TaggedBytes = viewer->TaggedBytes;
+    info.NewCount = viewer->NewMarks.Count();
     info.Line = viewer->Focused + 1;
     info.Lines = viewer->Range;
     info.Cps = viewer->Settings.CPS;
@@ -125,6 +126,9 @@ TStatusTexts FormatStatus(const TStatusInfo& info) {
     else
         texts.Right =
             FormatStr(Message(msgCpsLine), {int64_t{info.Cps}, int64_t{info.Line}, int64_t{info.Lines}});
+    // Not in the message table: a message file written for either build
+    // numbers its lines, and an appended text would shift them.
+    if (info.NewCount > 0) texts.Right = " New ~" + std::to_string(info.NewCount) + "~ " + texts.Right;
     return texts;
 }
 

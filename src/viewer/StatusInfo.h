@@ -20,6 +20,7 @@ struct TStatusInfo {
     int64_t Size = 777;  // focused file entry's size (64-bit), -1 when not an entry
     int64_t TaggedBytes = 0;  // may pass 2 GiB
     int32_t TaggedCount = 0;
+    int32_t NewCount = 0;  // new files of the list (the catalog's marks)
     int32_t Line = 13;    // focused line counted from 1
     int32_t Lines = 666;  // the viewer's Range
     int32_t Cps = 0;      // -1 after a viewer closed

@@ -1,5 +1,7 @@
 #include "viewer/StatusView.h"
 
+#include <algorithm>
+
 #include "config/Commands.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
@@ -29,11 +31,13 @@ void TStatusView::Draw() {
     for (const auto& [at, cp] : texts.LeftWide)
         if (at < size.x) buf.PutWide(at, cp);
     // The right text's length counts its "~" marks: that is where it stands.
-    const int at = size.x - static_cast<int>(texts.Right.size());
-    if (at >= 0)
-        buf.MoveCStr(at, texts.Right, attrs);
-    else
-        buf.MoveCStr(0, texts.Right, attrs);
+    // It never covers the left text, and on a row too narrow for both it
+    // is left out whole: a count cut short would be a wrong count.
+    auto cells = [](const std::string& s) {
+        return static_cast<int>(s.size() - static_cast<std::size_t>(std::count(s.begin(), s.end(), '~')));
+    };
+    const int at = std::max(size.x - static_cast<int>(texts.Right.size()), cells(texts.Left));
+    if (at + cells(texts.Right) <= size.x) buf.MoveCStr(at, texts.Right, attrs);
     WriteLine(0, 0, size.x, 1, buf);
 }
 

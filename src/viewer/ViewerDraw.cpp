@@ -14,7 +14,7 @@ namespace {
 
 // Inactive windows draw every role in this one colour.
 constexpr uint8_t kInactiveColor = vcRequested;
-constexpr uint8_t kColorCount = 11;
+constexpr uint8_t kColorCount = 12;
 
 }  // namespace
 
@@ -38,6 +38,7 @@ void TFileListViewer::DrawRow(TDrawBuffer& buf, int32_t line, bool active, int h
         TLineInfo info;
         List->GetLine(line, info);
         rowLine = RowLineOf(info.TypeFlags, info.SizeCol, info.DateCol, info.DescCol, IsOs2Build());
+        rowLine.isNew = NewMarks.IsNew(line);
         expanded = ExpandTabs(info.Text);
         ListTextToCells(Settings.ShownPage, expanded, rowLine, wide);
         req.line = &rowLine;

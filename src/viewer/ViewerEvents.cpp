@@ -58,6 +58,9 @@ const TViewerCommand kCommands[] = {
     {cmTagFile, nullptr, [](TFileListViewer& v) { v.ToggleTag(); }, false, false},
     {cmSelectMask, nullptr, [](TFileListViewer& v) { v.MaskCommand(true); }, true, true},
     {cmDeSelectMask, nullptr, [](TFileListViewer& v) { v.MaskCommand(false); }, true, true},
+    {cmNextNew, "cmNextNew", [](TFileListViewer& v) { v.GoToNew(true); }, false, false},
+    {cmPrevNew, "cmPrevNew", [](TFileListViewer& v) { v.GoToNew(false); }, false, false},
+    {cmSelectNew, "cmSelectNew", [](TFileListViewer& v) { v.SelectNew(); }, false, false},
 };
 
 }  // namespace
@@ -98,6 +101,7 @@ void TFileListViewer::HandleCommand(TEvent& event) {
         // comes to the front, and not while another view runs modally over
         // it (an error box of a list that failed to open).
         if (!GetState(sfActive)) return;
+        PollCatalog();
         if (IdleSeen)
             IdleRefresh();
         else if (GetState(sfFocused))
@@ -137,6 +141,14 @@ void TFileListViewer::HandleBroadcast(TEvent& event) {
             if (!List) break;
             ClearEvent(event);
             event.message.infoPtr = &List->Addresses;
+            break;
+        case cmGetIndexName:
+            // The freq manager marks written freqs there as it goes: the
+            // file may hold tags from an earlier run, which a kill before
+            // this window closes would bring back as pending freqs.
+            if (!List || List->ListIsItsIndex()) break;
+            ClearEvent(event);
+            event.message.infoPtr = const_cast<std::string*>(&List->IndexName());
             break;
         case cmGetFocusedLine:
             ClearEvent(event);

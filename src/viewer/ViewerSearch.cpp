@@ -120,7 +120,7 @@ TSearchHit TFileListViewer::FindLine() {
     // Shown while the walk runs; the walk does not service events.
     TMessageWindow* note = TMessageWindow::ShowOnDesktop(std::make_unique<TMessageWindow>(
         TRect(20, 5, 60, 10), "\r\x03Searching for \"%s\"", std::vector<TFormatArg>{SearchRec->text}));
-    TSearchHit hit = nivra::FindLine(*SearchRec, TListStoreSource(*List), Focused, Settings.ShownPage);
+    TSearchHit hit = FindLineInStore(*SearchRec, *List, Focused, Settings.ShownPage);
     TMessageWindow::RemoveFromDesktop(note);
     return hit;
 }

@@ -79,6 +79,8 @@ void TFileListViewer::FinishLoad() {
 void TFileListViewer::WholeListLoaded() {
     DebugTrace("ListVie2/TFileListViewer.Init",
                "whole list loaded, " + std::to_string(List->LineCount()) + " lines, RAM " + FreeRam());
+    // Compared with the catalog from the next idle cycle on.
+    catalogPending_ = true;
 }
 
 // Runs once, when the list is loaded and its window is in front with the

@@ -27,6 +27,20 @@ TEST_F(AppFixture, MenuBarAndFreeBottomRow) {
     EXPECT_NE(term_->RowText(24).find("No file loaded"), std::string::npos) << term_->RowText(24);
 }
 
+// A message file named relatively, beside the configuration: its texts
+// reach the menu bar and the status row built before it was read.
+TEST_F(AppFixture, MessageFileBesideTheConfigurationRetitlesTheScreen) {
+    std::string lines(25, '\n');
+    lines += "\"~D~atei\"\n" + std::string(28, '\n') + "\"Keine Liste\"\n";
+    ASSERT_TRUE(dir_.Write("de.msg", lines));
+    WriteConfig("[DIRECTORY]\nMSGFILE de.msg\n");
+    TNivraApp& app = Start();
+    app.Flush();
+    EXPECT_EQ(Message(26), "~D~atei");
+    EXPECT_EQ(term_->RowText(0).rfind("  :))  Datei  Freq  Area", 0), 0u) << term_->RowText(0);
+    EXPECT_NE(term_->RowText(24).find("Keine Liste"), std::string::npos) << term_->RowText(24);
+}
+
 TEST_F(AppFixture, OpenMenuGolden) {
     TNivraApp& app = Start();
     app.Idle();  // no viewer: the viewer's items are disabled

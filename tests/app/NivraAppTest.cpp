@@ -88,9 +88,9 @@ TEST_F(AppFixture, ReadConfigOrderAndRereading) {
     EXPECT_EQ(app.DefaultDir, "/lists/*.txt");
     EXPECT_EQ(app.HelpFile, "other.hlp");
     EXPECT_EQ(Message(20), "~S~mile");  // MSGFILE was read...
-    // ...after the menu bar was built from the start-up texts.
+    // ...after the menu bar was built, which then takes its texts.
     app.Flush();
-    EXPECT_NE(term_->RowText(0).find(":))"), std::string::npos);
+    EXPECT_EQ(term_->RowText(0).rfind("  Smile  File", 0), 0u) << term_->RowText(0);
     EXPECT_EQ(app.MainKeys->Lookup(kbF2), cmAbout);
     EXPECT_EQ(app.MainKeys->Lookup(kbF3), cmFileOpen);  // the default came first
     EXPECT_EQ(app.GlobalKeys->Lookup(kbF4), cmReadConfig);

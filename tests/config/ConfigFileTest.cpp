@@ -106,6 +106,42 @@ TEST_F(LocateFileTest, SearchOrder) {
     EXPECT_EQ(LocateFile("sub/OTHER.CFG"), "sub/other.cfg");
 }
 
+// Names in the configuration are taken from its own directory, however it
+// was named and wherever the program runs; without a file they stay as
+// written.
+TEST_F(LocateFileTest, RelativeNamesOfTheConfigurationAreTakenFromItsDirectory) {
+    TempDir cfgDir, work;
+    cfgDir.Write("nivra.cfg", "[DIRECTORY]\n");
+    cfgDir.Write("areas.tpl", "beside");
+    work.Write("areas.tpl", "current");
+    work.Write("only-here.msg", "x");
+    const std::string home = std::filesystem::canonical(cfgDir.Path()).string();
+    ASSERT_EQ(::chdir(cfgDir.Path().c_str()), 0);
+    LoadConfig("nivra.cfg");   // as /Cnivra.cfg names it
+    ASSERT_EQ(::chdir(work.Path().c_str()), 0);
+    EXPECT_EQ(ConfigDir(), home);
+    const struct {
+        const char* named;
+        std::string path;
+    } cases[] = {
+        {"freq.log", home + "/freq.log"},
+        {"out\\bink", home + "/out/bink"},
+        {"../up/x.log", home + "/../up/x.log"},
+        {"/var/spool/ftn/out", "/var/spool/ftn/out"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ConfigPath(c.named), c.path) << c.named;
+    // Files only read: beside the configuration first, in any letter case;
+    // a name not there is looked for where LocateFile looks.
+    EXPECT_EQ(LocateConfigFile("AREAS.TPL"), home + "/areas.tpl");
+    EXPECT_EQ(LocateConfigFile("only-here.msg"), "only-here.msg");
+
+    LoadConfigText("[DIRECTORY]\n");
+    EXPECT_EQ(ConfigDir(), "");
+    EXPECT_EQ(ConfigPath("freq.log"), "freq.log");
+    EXPECT_EQ(LocateConfigFile("areas.tpl"), "areas.tpl");
+}
+
 TEST_F(ConfigFixture, ConfigurationAtALongPathLoads) {
     TempDir dir;
     const std::string sub = dir.Path() + "/" + std::string(120, 'd');

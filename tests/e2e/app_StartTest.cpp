@@ -183,8 +183,9 @@ TEST_F(AppE2E, CyrillicFileNamesInTheOpenDialogAndTheTitle) {
     s->SendLiteral(name);
     s->SendKeys({"Enter"});
     ASSERT_TRUE(s->WaitForTextGone("Open a File")) << s->Screen();
-    EXPECT_FALSE(s->WaitForText("File not found", 500)) << s->Screen();
+    // The list drawn proves the screen is live: no box came up on the way.
     EXPECT_TRUE(s->WaitForText("FILE.ZIP   10K 01-01-97  A file")) << s->Screen();
+    EXPECT_EQ(s->Screen().find("File not found"), std::string::npos) << s->Screen();
     DismissListPrompts(*s);
     EXPECT_TRUE(s->WaitForText(name + " \u2550\u2550> ")) << s->Screen();
     Quit(*s);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -22,6 +24,16 @@ int Count(const std::string& text, const std::string& what) {
 
 const std::string kHelpTitle = "\u2550 Help \u2550";  // "═ Help ═" on the window's frame
 
+// Polls until the screen's colours differ from `before`, as they do when a
+// key has moved a highlight (the text alone stays the same).
+bool WaitForColoursToChange(TmuxSession& s, const std::string& before, int timeoutMs = 5000) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        if (s.ScreenWithAttributes() != before) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 TEST(HelpJourney, MainScreenReferencesBackAndADialog) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir dir;
@@ -37,13 +49,16 @@ TEST(HelpJourney, MainScreenReferencesBackAndADialog) {
     ASSERT_TRUE(s.WaitForText("The main screen")) << s.Screen();
     EXPECT_EQ(Count(s.Screen(), kHelpTitle), 1) << s.Screen();
 
-    // F1 again inside help: still one window.
+    // F1 again inside help: still one window. Tab selects the next
+    // reference, so the colours change once F1 was read; the topic is
+    // still the same.
+    const std::string before = s.ScreenWithAttributes();
     s.SendKeys({"F1"});
-    // Tab selects the next reference, so the screen changes once F1 was
-    // read; the topic is still the same.
-    s.SendKeys({"Tab", "BTab"});
-    EXPECT_FALSE(s.WaitForTextGone("The main screen", 800)) << s.Screen();
+    s.SendKeys({"Tab"});
+    ASSERT_TRUE(WaitForColoursToChange(s, before)) << s.Screen();
+    EXPECT_NE(s.Screen().find("The main screen"), std::string::npos) << s.Screen();
     EXPECT_EQ(Count(s.Screen(), kHelpTitle), 1) << s.Screen();
+    s.SendKeys({"BTab"});
 
     // Follow the first reference (the menu bar), then its second (the File menu).
     s.SendKeys({"Enter"});

@@ -50,7 +50,8 @@ TEST(InstalledJourney, SampleListTagAndCreateInBinkMode) {
 
     if (IsFile(prefix.File("share/nivra/NIVRA.HLP")) || IsFile(prefix.File("share/nivra/nivra.hlp"))) {
         s.SendKeys({"F1"});
-        EXPECT_FALSE(s.WaitForText("Error reading help file", 1500)) << s.Screen();
+        ASSERT_TRUE(s.WaitForText("\u2550 Help \u2550")) << s.Screen();   // "═ Help ═" on the window's frame
+        EXPECT_EQ(s.Screen().find("Error reading help file"), std::string::npos) << s.Screen();
         s.SendKeys({"Escape"});
         // A lone Escape is told from the start of a key sequence by a pause:
         // keys sent at once would be read as part of it.

@@ -38,7 +38,7 @@ TEST(SearchAllJourney, SearchTheRealListsForNodelistAndOpenAHit) {
     // Sorted by board, the first hit is the first list (by name) that has one.
     const std::string first = real + "/bigdreams-170-609-listem.txt";
     const int line = FirstLineWith(first, "nodelist");
-    if (line == 0) GTEST_SKIP() << "the corpus has changed: no nodelist in " << first;
+    ASSERT_GT(line, 0) << "the corpus has changed: no nodelist in " << first;
 
     TempDir dir;
     dir.Write("nivra.cfg", "[DIRECTORY]\nDEFAULTDIR " + real + "\n");

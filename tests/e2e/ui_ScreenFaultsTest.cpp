@@ -44,7 +44,10 @@ TEST(ScreenJourney, TooSmallThenJustBigEnough) {
     s.SendKeys({"C-a"});
     s.Resize(66, 22);
     ASSERT_TRUE(s.WaitForTextGone("too small")) << s.Screen();
-    EXPECT_FALSE(s.WaitForText("Fileareas", 500)) << s.Screen();
+    // A key read after it shows that Ctrl+A had its turn.
+    s.SendKeys({"Down"});
+    ASSERT_TRUE(s.WaitForText("Line     2/")) << s.Screen();
+    EXPECT_EQ(s.Screen().find("Fileareas"), std::string::npos) << s.Screen();
 
     // "Fileareas" is 70 wide: on 66 columns it is shrunk to what its
     // controls need, and its buttons are in sight.

@@ -16,8 +16,9 @@ namespace {
 
 TEST(CodePageJourney, SwedishListShowsItsOwnLetters) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
-    const std::string real = std::string(NIVRA_SHARED_DIR) + "/corpus/real/nevernever-febbs-2-200-509.txt";
-    if (!std::filesystem::exists(real)) GTEST_SKIP() << "no corpus at " << real;
+    NIVRA_SKIP_WITHOUT_SHARED();
+    const std::string real = SharedCorpusDir() + "/real/nevernever-febbs-2-200-509.txt";
+    ASSERT_TRUE(std::filesystem::exists(real)) << real;
     TempDir dir;
     std::filesystem::copy_file(real, dir.File("TOTLIST.TXT"));
     TmuxOptions o{.workDir = dir.Path()};

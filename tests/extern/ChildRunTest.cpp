@@ -73,12 +73,15 @@ TEST_F(ChildRunTest, AnInterpreterThatCannotStartFails) {
     }
 }
 
+// Run from the test's directory with relative names, so that the value's
+// first line stays within what a captured line keeps, whatever TMPDIR is.
 TEST_F(ChildRunTest, QuotedValuesArriveVerbatimAndRunNothing) {
-    const std::string d = dir_.Path();
-    const std::string hostile = "it's \"q\" $(touch " + d + "/m1) `touch " + d + "/m2` ; touch " + d +
-                                "/m3 && rm -rf " + d + "/keep | x & \\ $HOME %s *\nline two; touch " + d +
-                                "/m4";
+    const std::string hostile =
+        "it's \"q\" $(touch m1) `touch m2` ; touch m3 && rm -rf keep | x & \\ $HOME %s *\nline two; touch m4";
     ASSERT_TRUE(dir_.Write("keep/file", "kept"));
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir_.Path().c_str()), 0);
     for (const Capture& run : kAllRuns) {
         SCOPED_TRACE(Trace(run));
         const std::string out = File("out.txt");
@@ -92,6 +95,7 @@ TEST_F(ChildRunTest, QuotedValuesArriveVerbatimAndRunNothing) {
         for (const char* marker : {"m1", "m2", "m3", "m4"}) EXPECT_FALSE(dir_.Exists(marker)) << marker;
         EXPECT_EQ(Read("keep/file"), "kept");
     }
+    ASSERT_EQ(chdir(cwd), 0);
 }
 
 // Run from the test's directory, so that a name that got expanded would

@@ -2,6 +2,7 @@
 
 #include "filelist/FileArea.h"
 #include "parse_CorpusLines.h"
+#include "support/TestPaths.h"
 
 namespace nivra {
 namespace {
@@ -25,10 +26,9 @@ std::vector<TAreaRec> Detect(const std::vector<std::string>& lines, const TAreaT
 
 TEST(AreaCorpusTest, CentredTitleUnderlinedWithAsterisks)
 {
+    NIVRA_SKIP_WITHOUT_SHARED();
     const auto lines = ReadCorpusLines("datastorm-bbsfiles.txt");
-    if (lines.empty()) {
-        GTEST_SKIP() << "shared corpus not available";
-    }
+    ASSERT_FALSE(lines.empty());
     const TAreaTemplates table = ParseTemplates("[TEMPLATE stars]\n~s~A~i\n~s*****~i\n[END]\n");
     const auto areas = Detect(lines, table);
     ASSERT_EQ(areas.size(), 13u);
@@ -43,10 +43,9 @@ TEST(AreaCorpusTest, CentredTitleUnderlinedWithAsterisks)
 // "#" stands for a digit, so the literal one is matched by "@".
 TEST(AreaCorpusTest, NumberedAreasInsideAFrame)
 {
+    NIVRA_SKIP_WITHOUT_SHARED();
     const auto lines = ReadCorpusLines("nevernever-febbs-2-200-509.txt");
-    if (lines.empty()) {
-        GTEST_SKIP() << "shared corpus not available";
-    }
+    ASSERT_FALSE(lines.empty());
     const TAreaTemplates table = ParseTemplates("[TEMPLATE frame]\n@ @ : ~d:3@ Area : ~A:36~C\n[END]\n");
     const auto areas = Detect(lines, table);
     ASSERT_EQ(areas.size(), 27u);

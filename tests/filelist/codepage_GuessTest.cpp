@@ -8,6 +8,7 @@
 
 #include "filelist/CodePageGuess.h"
 #include "support/CodePageLists.h"
+#include "support/TestPaths.h"
 
 namespace nivra {
 namespace {
@@ -26,8 +27,8 @@ std::string ReadAll(const std::string& path) {
 // letters are 437's, the one Cyrillic line is 866; lists of ASCII alone
 // carry no evidence and get the fallback page.
 TEST(CodePageGuess, RealCorpus) {
-    const std::string dir = std::string(NIVRA_SHARED_DIR) + "/corpus/real/";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir;
+    NIVRA_SKIP_WITHOUT_SHARED();
+    const std::string dir = test::SharedCorpusDir() + "/real/";
     const struct {
         const char* file;
         TCodePage page;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "filelist/Search.h"
@@ -26,6 +27,12 @@ TEST(CodePageSearch, CaseBlindInEveryPage) {
         {TCodePage::Koi8r, "GAME.ZIP 12 Игра для всех", "игРА", 13},
         {TCodePage::Utf8, "GAME.ZIP 12 Игра для всех", "игРА", 13},
         {TCodePage::Utf8, "GAME.ZIP 12 Игра для всех", "ДЛЯ", 22},  // bytes, not characters
+        // Yo folds in every Cyrillic page, cp866 too (F0/F1).
+        {TCodePage::Cp866, "XMAS.ZIP 1 Ёлки", "ёлки", 12},
+        {TCodePage::Cp866, "XMAS.ZIP 1 ёлки", "ЁЛКИ", 12},
+        {TCodePage::Cp1251, "XMAS.ZIP 1 Ёлки", "ёлки", 12},
+        {TCodePage::Koi8r, "XMAS.ZIP 1 Ёлки", "ёлки", 12},
+        {TCodePage::Utf8, "XMAS.ZIP 1 Ёлки", "ёлки", 12},
         {TCodePage::Cp1251, "Ёлка и ёж", "ЁЖ", 8},
         {TCodePage::Koi8r, "Ёлка и ёж", "ЁЖ", 8},
         {TCodePage::Cp437, "Vår målsättning är", "MÅLSÄTTNING", 5},
@@ -69,6 +76,28 @@ TEST(CodePageSearch, BadUtf8InLinesIsSkippedNotMatched) {
     EXPECT_EQ(p.Find("\xFF\xD0 \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0"), 4);
     EXPECT_EQ(p.Find("\xD0\xB8\xD0\xB3\xD1\x80\xD0"), 0);
     EXPECT_EQ(p.Find(std::string("\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0", 8)), 1);
+}
+
+// An ASCII pattern finds the same in every page, whatever bytes the line
+// holds: lists are searched for it before their page is guessed.
+TEST(CodePageSearch, AsciiPatternsFindTheSameInEveryPage) {
+    std::mt19937 rng(866);
+    const std::string letters = "aAbBzZ.1 ";
+    for (int round = 0; round < 2000; ++round) {
+        std::string line, text;
+        for (int i = 0; i < 40; ++i)
+            line += rng() % 3 == 0 ? static_cast<char>(0x80 + rng() % 128) : letters[rng() % letters.size()];
+        for (unsigned i = 0; i < 1 + rng() % 3; ++i) text += letters[rng() % letters.size()];
+        const bool caseSensitive = round % 4 == 0;
+        const TSearchPattern base(text, caseSensitive, TCodePage::Cp866);
+        ASSERT_TRUE(base.AsciiOnly());
+        for (TCodePage page : kAllCodePages) {
+            const TSearchPattern p(text, caseSensitive, page);
+            ASSERT_EQ(p.Find(line), base.Find(line)) << CodePageName(page) << " '" << text << "'";
+        }
+    }
+    EXPECT_FALSE(TSearchPattern("\x80", false).AsciiOnly());
+    EXPECT_FALSE(TSearchPattern::Never().AsciiOnly());
 }
 
 }  // namespace

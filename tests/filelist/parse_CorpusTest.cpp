@@ -3,6 +3,7 @@
 #include "filelist/EntryParser.h"
 #include "parse_CorpusLines.h"
 #include "platform/Profile.h"
+#include "support/TestPaths.h"
 
 namespace nivra {
 namespace {
@@ -34,10 +35,9 @@ Tally CountEntries(const std::vector<std::string>& lines)
 // in both builds and nothing else is.
 TEST(ParseCorpusTest, DatastormListInBothBuilds)
 {
+    NIVRA_SKIP_WITHOUT_SHARED();
     const auto lines = ReadCorpusLines("datastorm-bbsfiles.txt");
-    if (lines.empty()) {
-        GTEST_SKIP() << "shared corpus not available";
-    }
+    ASSERT_FALSE(lines.empty());
     const ParserSwitches saved = GetParserSwitches();
     SetParserSwitches(ParserSwitches{});
     for (const BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
@@ -59,11 +59,11 @@ TEST(ParseCorpusTest, DatastormListInBothBuilds)
 // which is what the column rules give.
 TEST(ParseCorpusTest, ListsOfOtherShapes)
 {
+    NIVRA_SKIP_WITHOUT_SHARED();
     const auto bbs = ReadCorpusLines("superhackerdocs-files-bbs.txt");
     const auto liberty = ReadCorpusLines("libertybell-handmade.txt");
-    if (bbs.empty() || liberty.empty()) {
-        GTEST_SKIP() << "shared corpus not available";
-    }
+    ASSERT_FALSE(bbs.empty());
+    ASSERT_FALSE(liberty.empty());
     ScopedBuildProfile dos(BuildKind::Dos);
     SetParserSwitches(ParserSwitches{});
     EXPECT_LT(CountEntries(bbs).entries, 10);

@@ -74,7 +74,7 @@ TEST(SearchTest, DirectionAndScope)
     }
 }
 
-TEST(SearchTest, NamesAndCommentsUseTheFirstOccurrenceOnly)
+TEST(SearchTest, EachPartIsSearchedForItsOwnFirstOccurrence)
 {
     const struct {
         const char* text;
@@ -82,8 +82,8 @@ TEST(SearchTest, NamesAndCommentsUseTheFirstOccurrenceOnly)
         std::int32_t line;
     } cases[] = {
         {"ZIP", TSearchRec::kNames, 1},
-        // first occurrence is in the name, so the description's ZIP is not looked at
-        {"ZIP", TSearchRec::kComments, 2},
+        // the name's ZIP comes first, but a search of the rest looks at the rest
+        {"ZIP", TSearchRec::kComments, 1},
         {"archive", TSearchRec::kNames, -1},
         {"archive", TSearchRec::kComments, 1},
         {"arj", TSearchRec::kNames, 3},   // tagged entries are entries too
@@ -121,7 +121,8 @@ TEST(SearchTest, CaseFoldingUsesTheSystemTable)
 }
 
 // Find must agree with the plain definition: upper-case both, first
-// occurrence. Random lines over a small alphabet make near misses common.
+// occurrence. Random lines over a small alphabet make near misses common;
+// lines past 32 bytes reach the wide scan and its tail.
 TEST(SearchTest, FindAgreesWithFoldedSubstringSearch)
 {
     const std::string alphabet = "aAbB1/ \xA0\x80\xE0\x90";
@@ -134,7 +135,7 @@ TEST(SearchTest, FindAgreesWithFoldedSubstringSearch)
         return s;
     };
     for (int round = 0; round < 5000; ++round) {
-        const std::string line = pick(rng() % 30);
+        const std::string line = pick(rng() % (round % 2 == 0 ? 30 : 120));
         const std::string pattern = pick(1 + rng() % 4);
         const bool caseSensitive = (round % 3) == 0;
         const std::size_t expected = caseSensitive ? line.find(pattern) : UpCaseCopy(line).find(UpCaseCopy(pattern));

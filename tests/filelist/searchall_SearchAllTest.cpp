@@ -76,9 +76,11 @@ std::string MakeList(int entries, int every, const std::string& area = "Utilitie
 TEST(SearchAllTest, HitsOfManyListsAreTheSingleListSearchOfEach) {
     ScratchDir dir;
     std::vector<std::string> paths;
+    // Each list also names the text in a description alone, so that every
+    // part of the line searched has hits of its own, corpus or not.
     for (int i = 0; i < 6; ++i) {
         paths.push_back(dir.File("board" + std::to_string(i) + ".lst"));
-        WriteBytes(paths.back(), MakeList(500 + 300 * i, i + 2));
+        WriteBytes(paths.back(), MakeList(500 + 300 * i, i + 2) + "NLUPD.ZIP  2048 01-02-95 Updates the nodelist\r\n");
     }
     paths.push_back(dir.File("nohits.lst"));
     WriteBytes(paths.back(), MakeList(100, 0));
@@ -210,6 +212,45 @@ TEST(SearchAllTest, IndexIsWrittenOnlyWhereTheOptionsAskAndReusedNextTime) {
     ExpectOnlyWholeIndexes(dir.Path(), stoCreateIndex);
     TSearchAllRun again(items, "nodelist", false, 3, 2);
     EXPECT_EQ(RunHits(again).size(), 2u * 43);
+}
+
+// A list whose bytes hold the text nowhere is read but never loaded: it
+// gets no index and counts as searched, not failed; one holding the text
+// is loaded and searched as before.
+TEST(SearchAllTest, ListsWithoutTheTextAreNotLoaded) {
+    ScratchDir dir;
+    const std::string a = dir.File("a.lst"), b = dir.File("b.lst"), c = dir.File("c.lst");
+    WriteBytes(a, MakeList(300, 7));
+    WriteBytes(b, MakeList(300, 0));
+    WriteBytes(c, MakeList(300, 0) + "THE WEEKLY NODE\r\nLIST\r\n");   // broken by the line end
+    TSearchAllRun run(Items({a, b, c}, stoCreateIndex), "nodelist", false, 3, 2);
+    EXPECT_EQ(RunHits(run).size(), 43u);
+    EXPECT_TRUE(storetest::Exists(dir.File("a.VDX")));
+    EXPECT_FALSE(storetest::Exists(dir.File("b.VDX")));
+    EXPECT_FALSE(storetest::Exists(dir.File("c.VDX")));
+    const TSearchAllCounts counts = run.Counts();
+    EXPECT_EQ(counts.done, 3);
+    EXPECT_EQ(counts.failed, 0);
+}
+
+// A list is read in pieces of a megabyte before it is loaded: a text that
+// straddles two pieces is still found, wherever it stands.
+TEST(SearchAllTest, TextAcrossTheReadPiecesIsFound) {
+    ScratchDir dir;
+    std::vector<std::string> paths;
+    for (const std::size_t before : {std::size_t{1}, std::size_t{4}, std::size_t{7}}) {
+        std::string list = MakeList(100, 0);
+        const std::string filler = "FILLER.ZIP  12345 01-02-95 Something else entirely\r\n";
+        // The entry's name begins `before` bytes short of the first megabyte.
+        const std::size_t at = (std::size_t{1} << 20) - before;
+        while (list.size() + filler.size() + 2 < at) list += filler;
+        list += std::string(at - list.size() - 2, ' ') + "\r\n";
+        list += "NODELIST.ZIP  12345 01-02-95 The weekly one\r\n" + filler;
+        paths.push_back(dir.File("split" + std::to_string(before) + ".lst"));
+        WriteBytes(paths.back(), list);
+    }
+    TSearchAllRun run(Items(paths), "nodelist", false, TSearchRec::kNames, 2);
+    EXPECT_EQ(RunHits(run).size(), 3u);
 }
 
 TEST(SearchAllTest, BadFilesAreSkippedAndCounted) {

@@ -7,6 +7,7 @@
 #include "filelist/ListStore.h"
 #include "platform/Profile.h"
 #include "store_TestUtil.h"
+#include "support/TestPaths.h"
 
 namespace nivra {
 namespace {
@@ -17,8 +18,8 @@ using namespace storetest;
 // both builds, and read back from their index the same way. The lists are
 // copied to a scratch directory, so no index lands beside the originals.
 TEST(ListStoreCorpus, RealListsLoadWithPlausibleContent) {
-    const std::string dirName = std::string(NIVRA_SHARED_DIR) + "/corpus/real";
-    if (!std::filesystem::is_directory(dirName)) GTEST_SKIP() << "no corpus at " << dirName;
+    NIVRA_SKIP_WITHOUT_SHARED();
+    const std::string dirName = test::SharedCorpusDir() + "/real";
     struct Case {
         const char* file;
         int minEntries;

@@ -13,6 +13,8 @@
 
 #include "freq/Clock.h"
 #include "freq/Freq.h"
+#include "freq/FreqFiles.h"
+#include "freq/FreqWriter.h"
 #include "freq/RequestLog.h"
 #include "support/TempDir.h"
 
@@ -102,6 +104,44 @@ inline std::string HexDiff(const std::string& expected, const std::string& actua
     }
     return out;
 }
+
+// BINK mode into Outbound/ of a fresh directory, own address 2:5020/1234.
+class OutboundFixture : public WriterFixture {
+protected:
+    void SetUp() override {
+        WriterFixture::SetUp();
+        TFreqSettings s;
+        s.Mode = fmBink;
+        s.Address = Addr(2, 5020, 1234);
+        s.BinkOutbound = dir_.File("Outbound");
+        SetFreqSettings(s);
+    }
+    void TearDown() override {
+        SetWriteFunction({});
+        WriterFixture::TearDown();
+    }
+    // One freq in a run of its own; error_ holds the run's error.
+    bool Write(const TFreq& f) {
+        TCreateRun run = BeginCreateRun();
+        bool ok = WriteFreq(f, run);
+        EndCreateRun(run);
+        error_ = run.Error;
+        return ok;
+    }
+    // The freqs as one group of a run; the outcome of each.
+    std::vector<bool> WriteGroup(const std::vector<TFreq>& freqs) {
+        std::vector<const TFreq*> group;
+        for (const TFreq& f : freqs) group.push_back(&f);
+        TCreateRun run = BeginCreateRun();
+        std::vector<bool> ok;
+        WriteFreqs(group, run, ok);
+        EndCreateRun(run);
+        error_ = run.Error;
+        return ok;
+    }
+    TempDir dir_;
+    std::string error_;
+};
 
 #define EXPECT_BYTES_EQ(expected, actual)                                          \
     EXPECT_TRUE((expected) == (actual)) << "sizes " << (expected).size() << " / " \

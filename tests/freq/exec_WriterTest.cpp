@@ -137,11 +137,12 @@ TEST_F(ExecWriterTest, PipeOnlyInTheOs2BuildWithExecPipe) {
 }
 
 // The real child runner: the output file's name, all dollar signs, must
-// reach the shell quoted.
+// reach the shell quoted. A runner that cannot start "true" is a fault of
+// its own, never a reason to pass over the quoting.
 TEST_F(ExecWriterTest, RealRunnerAppendsToTheLiteralOutputFile) {
     SetChildRunner({});
     RunChild("true", dir_.File("probe"), TCapture::Redirect);
-    if (ChildExitCode() != 0) GTEST_SKIP() << "RunChild cannot run programs in this build yet";
+    ASSERT_EQ(ChildExitCode(), 0) << "the real child runner cannot run a program";
     SetTemplate("echo ~FN");
     const std::string marker = dir_.File("marker");
     const std::string names[] = {"$(id) ok", "`touch " + marker + "`", "x; touch " + marker, "a'b"};

@@ -2,6 +2,9 @@
 // entry layout, and one freq always being one line.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -179,6 +182,37 @@ TEST_F(RequestLogTest, AnUnopenableLogLeavesRequestsGoingAndReloadReadsTheSettin
     ReadRequestLogSettings();
     EXPECT_EQ(RequestLogSettings().LogPict, "Requested ~FN from ~AT, list: ~LN");
     EXPECT_TRUE(RequestLogSettings().LogName.empty());
+}
+
+// Started from another directory, the program writes what the
+// configuration names relatively beside the configuration file, not in
+// the directory it was started from.
+TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
+    ASSERT_TRUE(dir_.Write("nivra.cfg", "[DIRECTORY]\nLOGNAME logs/freq.log\nFILES_BBS files.bbs\n"
+                                        "[FREQ]\nMODE BINK\nADDRESS 2:5020/1234\nBINKOUTBOUND out\\bink\n"
+                                        "NETMAILPATH netmail\nFLAG IMM flags/poll.now\n"));
+    test::TempDir elsewhere;
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(elsewhere.Path().c_str()), 0);
+    LoadConfig("../" + std::filesystem::path(dir_.Path()).filename().string() + "/nivra.cfg");
+    ReadRequestLogSettings();
+    ReadFreqSettings();
+    const std::string home = std::filesystem::canonical(dir_.Path()).string();
+    EXPECT_EQ(FreqSettings().NetmailPath, home + "/netmail");
+    EXPECT_EQ(FreqSettings().BinkOutbound, home + "/out/bink");
+    EXPECT_EQ(FreqSettings().FlagFile, home + "/flags/poll.now");
+    OpenRequestLog();
+    TCreateRun run = BeginCreateRun();
+    EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run)) << run.Error;
+    EndCreateRun(run);
+    ReleaseRequestLog();
+    EXPECT_EQ(::chdir(cwd), 0);
+    EXPECT_EQ(dir_.Read("out/bink/139c00c8.req"), "A.ZIP\r\n");
+    EXPECT_NE(dir_.Read("logs/freq.log").find("Requested A.ZIP"), std::string::npos);
+    EXPECT_NE(dir_.Read("files.bbs").find("A.ZIP"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
+    LoadConfigText("");
 }
 
 TEST_F(RequestLogTest, ReloadClosesAnOpenLog) {

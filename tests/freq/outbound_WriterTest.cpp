@@ -69,26 +69,7 @@ TEST(FlavourExtensionTest, LaterRulesWin) {
     }
 }
 
-class OutboundWriterTest : public test::WriterFixture {
-protected:
-    void SetUp() override {
-        WriterFixture::SetUp();
-        TFreqSettings s;
-        s.Mode = fmBink;
-        s.Address = Addr(2, 5020, 1234);
-        s.BinkOutbound = dir_.File("Outbound");
-        SetFreqSettings(s);
-    }
-    bool Write(const TFreq& f) {
-        TCreateRun run = BeginCreateRun();
-        bool ok = WriteFreq(f, run);
-        EndCreateRun(run);
-        error_ = run.Error;
-        return ok;
-    }
-    test::TempDir dir_;
-    std::string error_;
-};
+using OutboundWriterTest = test::OutboundFixture;
 
 TEST_F(OutboundWriterTest, TwoFreqsToOneSystemGiveTwoLinesAndOneFlowFile) {
     TCreateRun run = BeginCreateRun();
@@ -207,10 +188,17 @@ TEST_F(OutboundWriterTest, BusyFlagsInAnyCaseAndOurOwnStaleFlag) {
     EXPECT_FALSE(DestinationBusy(to));
     ASSERT_TRUE(Write(MakeFreq("A.ZIP", to)));
     EXPECT_FALSE(dir_.Exists("Outbound/139c00c8.bsy"));
-    // Another program's flag stays where it is (the operator chose to go on).
-    ASSERT_TRUE(dir_.Write("Outbound/139c00c8.bsy", "777\n"));
-    ASSERT_TRUE(Write(MakeFreq("B.ZIP", to)));
-    EXPECT_EQ(dir_.Read("Outbound/139c00c8.bsy"), "777\n");
+    // A mailer's flag: a session runs that may delete the request file
+    // when it ends, so nothing is written and the flag stays.
+    for (const char* flag : {"139c00c8.bsy", "139C00C8.BSY"}) {
+        SCOPED_TRACE(flag);
+        ASSERT_TRUE(dir_.Write(std::string("Outbound/") + flag, "777\n"));
+        EXPECT_FALSE(Write(MakeFreq("B.ZIP", to)));
+        EXPECT_NE(error_.find("mailer session"), std::string::npos) << error_;
+        EXPECT_EQ(dir_.Read(std::string("Outbound/") + flag), "777\n");
+        EXPECT_EQ(dir_.Read("Outbound/139c00c8.req"), "A.ZIP\r\n");
+        ::unlink(dir_.File(std::string("Outbound/") + flag).c_str());
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "filelist/IndexFile.h"
 #include "freqman/FreqManager.h"
 #include "freqman/FreqOutput.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "viewer/viewer_Harness.h"
 
@@ -91,6 +92,57 @@ TEST_F(ClosedListTest, WhatBecomesOfTheFreqsReachesTheClosedListsIndex) {
         EXPECT_EQ(v->List->LineTypeFlags(1), c.flags);
         EXPECT_EQ(manager_->Freqs().Count(), c.pendingAfter);
         EXPECT_EQ(v->TaggedCount, c.pendingAfter);
+        Close();
+    }
+}
+
+// A run killed half-way: whatever was written before the kill must not come
+// back pending. The index is caught as it is on disk while the second freq
+// is being written, and the next run starts from that copy.
+TEST_F(ClosedListTest, FreqsWrittenBeforeAKillDoNotComeBackPending) {
+    enum class Window { Closed, OpenAgain, OpenSinceAnEarlierRun };
+    const struct {
+        const char* what;
+        Window window;
+    } cases[] = {
+        {"closed during the run", Window::Closed},
+        {"closed, then open again during the run", Window::OpenAgain},
+        {"open all the run, its tags from an earlier run", Window::OpenSinceAnEarlierRun},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h_.dir.Write("LIST.TXT", kList);
+        const std::string index = IndexNameFor(h_.dir.File("LIST.TXT"));
+        std::remove(index.c_str());
+        NewRun();
+        std::string atKill;
+        int calls = 0;
+        SetFreqOutput({nullptr, [&](const TFreq&, TCreateRun&) {
+                           if (++calls == 2) atKill = h_.dir.Read(BaseName(index));
+                           return true;
+                       }});
+        TFileListViewer* v = Open();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->TagLine(1));
+        ASSERT_TRUE(v->TagLine(2));
+        Close();
+        if (c.window == Window::OpenSinceAnEarlierRun) NewRun();
+        if (c.window != Window::Closed) {
+            ASSERT_NE(Open(), nullptr);
+            ASSERT_EQ(manager_->Freqs().Count(), 2);
+        }
+        EXPECT_TRUE(manager_->CreateFreqs());
+        ASSERT_FALSE(atKill.empty());
+        if (c.window != Window::Closed) Close();
+        ASSERT_TRUE(h_.dir.Write(BaseName(index), atKill));  // the state on disk at the kill
+
+        NewRun();
+        v = Open();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->List->IndexReused());
+        EXPECT_EQ(v->List->LineTypeFlags(1), ltFileEntry | lfRequested);
+        EXPECT_EQ(v->List->LineTypeFlags(2), ltFileEntry | lfTagged);  // the one in flight comes back
+        EXPECT_EQ(manager_->Freqs().Count(), 1);
         Close();
     }
 }

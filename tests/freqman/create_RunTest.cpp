@@ -8,6 +8,7 @@
 #include <thread>
 #include "support/GoldenScreen.h"
 #include "platform/Profile.h"
+#include "support/TempDir.h"
 #include "tui/core/Keys.h"
 
 namespace nivra::test {
@@ -182,10 +183,49 @@ TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
     EXPECT_TRUE(written_.empty());
     EXPECT_EQ(begins_, 0);  // not even the log was opened
     EXPECT_EQ(manager_->Freqs().Count(), 2);
-    // OK goes ahead with every freq.
+    // Enter takes the safe default: nothing is written.
     Answer("Busy flag detected!", {kbEnter});
+    EXPECT_FALSE(manager_->CreateFreqs());
+    EXPECT_TRUE(manager_->Cancelled());
+    EXPECT_TRUE(written_.empty());
+    // OK, chosen on purpose, goes ahead with every freq.
+    Answer("Busy flag detected!", {kbTab, kbEnter});
     EXPECT_TRUE(manager_->CreateFreqs());
     EXPECT_EQ(written_, (std::vector<std::string>{"OTHER.ZIP", "BUSY.ZIP"}));
+}
+
+// With the real writers: the freqs of a board a mailer is in session with
+// (binkd deletes its request file when the session ends) stay pending,
+// the others are written, each board's file once; after the session the
+// next create writes them.
+TEST_F(CreateTest, ABoardInSessionKeepsItsFreqsPendingUntilTheSessionEnds) {
+    SetFreqOutput({});
+    TempDir dir;
+    TFreqSettings s;
+    s.Mode = fmBink;
+    s.Address = Addr(2, 5020, 9999);
+    s.BinkOutbound = dir.File("out");
+    SetFreqSettings(s);
+    ASSERT_TRUE(dir.Write("out/139c0001.req", "A2.ZIP\r\n"));  // pending from an earlier run
+    ASSERT_TRUE(dir.Write("out/139c0034.bsy", "4242\n"));      // binkd in session with /52
+    FakeViewer& viewer = AddViewer("LIST.TXT");
+    Tag(MakeFreq("A1.ZIP", "LIST.TXT", 1, Addr(2, 5020, 1)));
+    Tag(MakeFreq("B1.ZIP", "LIST.TXT", 2, Addr(2, 5020, 52)));
+    Tag(MakeFreq("A2.ZIP", "LIST.TXT", 3, Addr(2, 5020, 1)));
+    Tag(MakeFreq("A3.ZIP", "LIST.TXT", 4, Addr(2, 5020, 1)));
+    Answer("You should not freq now!", {kbTab, kbEnter});  // "anyway"
+    EXPECT_FALSE(manager_->CreateFreqs());
+    EXPECT_EQ(Names(), std::vector<std::string>{"B1.ZIP"});
+    EXPECT_NE(manager_->LastError().find("mailer session"), std::string::npos) << manager_->LastError();
+    EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 3, 4}));
+    EXPECT_EQ(dir.Read("out/139c0001.req"), "A2.ZIP\r\nA1.ZIP\r\nA3.ZIP\r\n");
+    EXPECT_FALSE(dir.Exists("out/139c0034.req"));
+    EXPECT_EQ(dir.Read("out/139c0034.bsy"), "4242\n");
+
+    ::unlink(dir.File("out/139c0034.bsy").c_str());  // the session ended
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_EQ(dir.Read("out/139c0034.req"), "B1.ZIP\r\n");
+    EXPECT_EQ(viewer.Requested, (std::vector<int32_t>{1, 3, 4, 2}));
 }
 
 TEST_F(CreateTest, CancelAtTheBusyWarningShowsNoFailureForTheCommand) {

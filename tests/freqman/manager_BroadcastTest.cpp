@@ -21,6 +21,18 @@ TEST_F(FreqManagerTest, DrawsTheCountInTheStatusLinesSecondColour) {
                                                normal, normal}));
 }
 
+// Ten columns hold "9999 Freqs"; a larger count widens the view to the
+// left, and a resize keeps the width it needed.
+TEST_F(FreqManagerTest, ACountOfFiveDigitsAndMoreIsNeverCut) {
+    for (int32_t line = 0; line < 12345; ++line) ASSERT_TRUE(Tag(MakeFreq("F.ZIP", "LIST.TXT", line)));
+    h_.Program().Flush();
+    EXPECT_TRUE(ScreenMatches(h_.Term(), {"12345 Freqs "}, 68, 0));
+    EXPECT_EQ(manager_->GetBounds(), TRect(68, 0, 80, 1));
+    h_.Term().PushResize(100, 25);
+    h_.Program().RunOnce();
+    EXPECT_EQ(manager_->GetBounds(), TRect(88, 0, 100, 1));
+}
+
 TEST(FreqManagerPlace, SqueezedByATinyTerminalItGetsItsColumnsBack) {
     DialogHarness h(6, 10);
     auto* manager = h.Program().Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(6)));

@@ -184,8 +184,10 @@ TEST_F(ShippedHelp, EveryHelpContextHasItsTopic) {
 }
 
 TEST_F(ShippedHelp, TheBuiltFileIsTheCompiledSource) {
+    // The build always compiles it (the tests depend on it): missing is a
+    // fault of the build.
     std::ifstream in(BuiltFile("NIVRA.HLP"), std::ios::binary);
-    if (!in) GTEST_SKIP() << "NIVRA.HLP not built";
+    ASSERT_TRUE(in) << BuiltFile("NIVRA.HLP") << " was not built";
     std::ostringstream s;
     s << in.rdbuf();
     EXPECT_EQ(s.str(), result.bytes);

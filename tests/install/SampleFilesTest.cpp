@@ -40,7 +40,8 @@ std::string ReadFile(const std::string& path) {
 const std::map<std::string, std::vector<std::string>>& KeyTable() {
     static const std::map<std::string, std::vector<std::string>> table = {
         {"[DIRECTORY]", {"DEFAULTDIR", "HELPFILE", "MSGFILE", "LOGNAME", "LOGPICT", "FILES_BBS", "BBSCOMMENT",
-                         "AREATPL", "ARCPATH", "ARC2PATH", "TEMP", "DOSSHELL", "OS2SHELL", "SHORT"}},
+                         "AREATPL", "ARCPATH", "ARC2PATH", "TEMP", "DOSSHELL", "OS2SHELL", "SHORT",
+                         "CATALOG"}},
         {"[FREQ]", {"MODE", "ADDRESS", "NAME", "TO", "CPS", "ATTR", "SHORTADDRESS", "LONGNAMES", "NAMEPOS",
                     "CREATEINDEX", "ERASEINDEX", "CHECKCRC", "ERASEIMM", "FLAG", "JOINFREQS", "NETMAILPATH",
                     "OPTIMALMSGFILL", "BINKOUTBOUND", "CREATE_LO", "EXECPIPE"}},
@@ -48,7 +49,7 @@ const std::map<std::string, std::vector<std::string>>& KeyTable() {
                     "ERASEINDEX", "CHECKCRC", "CODEPAGE"}},
         {"[INTERFACE]", {"SHOWMARKERS", "MENUCOLORS", "WINCOLORS", "DIALOGCOLORS", "FILELISTCOLORS", "HELPCOLORS",
                          "HSCROLLBAR", "AREAUP", "SEARCHUP", "HIGHLIGHT", "HIGHSHORT", "HIGHDIR", "MOVEMOUSE",
-                         "CODEPAGE"}},
+                         "CODEPAGE", "NEWFILECOLORS"}},
         {"[KEYS]", {"KEY"}},
         {"[ARCHIVER]", {"EXT", "LIST", "EXTRACT", "BEGINFILES", "ENDFILES"}},
         {"[DOSARCHIVER]", {"EXT", "LIST", "EXTRACT", "BEGINFILES", "ENDFILES"}},
@@ -57,12 +58,13 @@ const std::map<std::string, std::vector<std::string>>& KeyTable() {
 }
 
 // The sections of the sample, each with the key names that stand at the
-// start of a line, set or commented out (";KEY").
+// start of a line, set or commented out (";KEY", also in a section that is
+// commented out as a whole, ";[LIST]").
 std::map<std::string, std::string> KeysBySection(const std::string& text) {
     std::map<std::string, std::string> keys;
     std::string section;
     std::istringstream in(text);
-    static const std::regex sectionLine(R"(^\[([A-Z]+)\])");
+    static const std::regex sectionLine(R"(^;?\[([A-Z]+)\])");
     static const std::regex keyLine(R"(^;?([A-Z0-9_]+)(\s|$))");
     for (std::string line; std::getline(in, line);) {
         std::smatch m;
@@ -87,7 +89,11 @@ TEST(SampleConfiguration, LoadsWithBinkModeAndItsFiles) {
     EXPECT_EQ(ConfigString("[FREQ]", "MODE").value_or(""), "BINK");
     EXPECT_EQ(ConfigString("[FREQ]", "BINKOUTBOUND").value_or(""), "outbound");
     EXPECT_EQ(ConfigString("[DIRECTORY]", "LOGNAME").value_or(""), "freq.log");
-    EXPECT_EQ(ConfigString("[LIST]", "NAME").value_or(""), "BBSFILES.*");
+    // Nothing that would hit every board's list once copied: no board for
+    // all lists, no section for a common list name (its examples are
+    // commented out).
+    EXPECT_FALSE(ConfigString("[FREQ]", "TO").has_value());
+    EXPECT_EQ(FindSection("[LIST]"), -1);
     // The files it names relative to sample/ are there.
     for (const char* dir : {"outbound", "netmail"})
         EXPECT_TRUE(std::ifstream(Sample(std::string(dir) + "/.gitignore")).good()) << dir;

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "nodelist/Nodelist.h"
 #include "nodelist/NodelistScan.h"
+#include "nodelist/NodelistSettings.h"
+#include "config/Config.h"
 #include "support/TempDir.h"
 
 namespace nivra {
@@ -269,6 +272,18 @@ TEST_F(NodelistService, TheNewestDayNumberedFileOfADirectory) {
     ASSERT_EQ(::unlink(dir_.File("NODELIST.100").c_str()), 0);
     EXPECT_EQ(ResolveNodelistFile(dir_.Path(), "NODELIST"), dir_.File("NODELIST.003"));
     EXPECT_EQ(ResolveNodelistFile(dir_.File("NODELIST.360"), "NODELIST"), dir_.File("NODELIST.360"));
+}
+
+// NODELIST and POINTLIST named relatively are beside the configuration,
+// wherever the program was started.
+TEST(NodelistSettings, RelativePathsAreTakenFromTheConfigurationsDirectory) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Write("nivra.cfg", "[DIRECTORY]\nNODELIST nodelist\nPOINTLIST /var/ftn/POINTS24.001\n"));
+    LoadConfig(dir.File("nivra.cfg"));
+    const TNodelistSettings s = ReadNodelistSettings();
+    EXPECT_EQ(s.Nodelist, std::filesystem::canonical(dir.Path()).string() + "/nodelist");
+    EXPECT_EQ(s.Pointlist, "/var/ftn/POINTS24.001");
+    LoadConfigText("");
 }
 
 }  // namespace

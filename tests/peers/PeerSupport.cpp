@@ -150,9 +150,13 @@ std::string BinkdConfig(const std::string& root, const std::string& name, const 
 bool BinkdSession(const std::string& binkd, const std::string& serverConfig, const std::string& serverLog,
                   const std::string& callerConfig, const std::vector<std::string>& extra,
                   const std::string& outputDir) {
+    // The log is kept across sessions: only this server's own line says
+    // that it listens.
+    const std::size_t logged = ReadText(serverLog).size();
     Child srv({binkd, "-s", serverConfig}, outputDir + "/binkd-server.out");
     if (!srv.Started()) return false;
-    for (int i = 0; i < 100 && ReadText(serverLog).find("servmgr listen") == std::string::npos; ++i) usleep(20000);
+    for (int i = 0; i < 250 && ReadText(serverLog).find("servmgr listen", logged) == std::string::npos; ++i)
+        usleep(20000);
     std::vector<std::string> argv = {binkd, "-p"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.push_back(callerConfig);

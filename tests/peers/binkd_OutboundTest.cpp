@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include "PeerSupport.h"
 #include "freq/Freq.h"
 #include "freq/FreqWriter.h"
+#include "freq/OutboundWriter.h"
 #include "support/TempDir.h"
 
 namespace nivra {
@@ -36,8 +39,15 @@ bool Exists(const std::string& path) {
 // file area goes into the response list ("+" sends and keeps the file).
 constexpr char kServeScript[] = R"(#!/bin/sh
 srif="$1"
+# Holds the session open while the test writes, when it asks for that.
+if [ -f "$HOLD.on" ]; then
+  : > "$HOLD.started"
+  i=0
+  while [ ! -f "$HOLD.release" ] && [ $i -lt 150 ]; do sleep 0.1; i=$((i+1)); done
+fi
 req=$(sed -n 's/^RequestList //p' "$srif")
 rsp=$(sed -n 's/^ResponseList //p' "$srif")
+cat "$req" >> "$HOLD.requests"
 : > "$rsp"
 tr -d '\r' < "$req" | while read -r name rest; do
   if [ -f "$FILES/$name" ]; then echo "+$FILES/$name" >> "$rsp"; fi
@@ -51,11 +61,12 @@ protected:
         if (binkd_.empty()) GTEST_SKIP() << "binkd is not installed (apt-get install binkd)";
         for (const char* d : {"a/outbound", "a/inbound", "b/outbound", "b/inbound", "b/files"})
             ASSERT_TRUE(dir_.Write(std::string(d) + "/.keep", ""));
-        for (const char* f : {"FILES.ZIP", "POINT.ZIP", "ZONE1.ZIP", "HOLD.ZIP"})
+        for (const char* f : {"FILES.ZIP", "POINT.ZIP", "ZONE1.ZIP", "HOLD.ZIP", "LATE.ZIP"})
             ASSERT_TRUE(dir_.Write(std::string("b/files/") + f, std::string("content of ") + f));
         const std::string serve = kServeScript;
         std::string script = serve;
-        script.replace(script.find("srif="), 0, "FILES='" + dir_.File("b/files") + "'\n");
+        script.replace(script.find("srif="), 0,
+                       "FILES='" + dir_.File("b/files") + "'\nHOLD='" + dir_.File("b/hold") + "'\n");
         ASSERT_TRUE(dir_.Write("b/serve.sh", script));
         portA_ = test::FreePort();
         portB_ = test::FreePort();
@@ -96,8 +107,17 @@ protected:
                                        dir_.File(caller + "/binkd.cfg"), extra, dir_.File(caller)))
             << "binkd -p did not end in time";
     }
+    // Waits at most `seconds` for the file to appear.
+    bool Appears(const std::string& path, double seconds) {
+        for (int i = 0; i < seconds * 50; ++i) {
+            if (Exists(path)) return true;
+            usleep(20000);
+        }
+        return Exists(path);
+    }
     std::string Received(const std::string& name) { return test::ReadText(dir_.File("a/inbound/" + name)); }
     std::string LogA() { return test::ReadText(dir_.File("a/binkd.log")); }
+    std::string LogB() { return test::ReadText(dir_.File("b/binkd.log")); }
 
     test::TempDir dir_;
     std::string binkd_;
@@ -138,6 +158,99 @@ TEST_F(BinkdPeerTest, HoldWaitsUntilTheOtherSideCalls) {
     EXPECT_EQ(Received("HOLD.ZIP"), "content of HOLD.ZIP") << LogA();
     EXPECT_NE(LogA().find("rcvd: HOLD.ZIP"), std::string::npos) << LogA();
     EXPECT_FALSE(Exists(dir_.File("a/outbound/139c00c8.req")));
+}
+
+// binkd in session with the board: the request it sent is deleted when the
+// session ends, so a freq written meanwhile would go with it. The writer
+// leaves the board alone while binkd holds its flag, the freq stays to be
+// written, and the next session gets it.
+TEST_F(BinkdPeerTest, AFreqForABoardInSessionIsNotLostWithTheSentRequest) {
+    Write("FILES.ZIP", Addr(2, 5020, 200), faCra);
+    ASSERT_TRUE(test::WriteText(dir_.File("b/hold.on"), ""));
+    test::Child srv({binkd_, "-s", dir_.File("b/binkd.cfg")}, dir_.File("b/stdout"));
+    ASSERT_TRUE(srv.Started());
+    for (int i = 0; i < 100 && LogB().find("servmgr listen") == std::string::npos; ++i) usleep(20000);
+    test::Child cli({binkd_, "-p", dir_.File("a/binkd.cfg")}, dir_.File("a/stdout"));
+    ASSERT_TRUE(cli.Started());
+    // The request is sent and being answered: the session is open.
+    ASSERT_TRUE(Appears(dir_.File("b/hold.started"), 10)) << LogA() << LogB();
+    ASSERT_TRUE(Exists(dir_.File("a/outbound/139c00c8.bsy"))) << LogA();
+    EXPECT_TRUE(DestinationBusy(Addr(2, 5020, 200)));
+
+    TFreq late("LATE.ZIP", "BBS.LST", Addr(2, 5020, 1234), Addr(2, 5020, 200), 2, {});
+    late.Attr = faCra;
+    TCreateRun run = BeginCreateRun();
+    std::vector<bool> ok;
+    WriteFreqs({&late}, run, ok);
+    EndCreateRun(run);
+    EXPECT_FALSE(ok.front());
+    EXPECT_NE(run.Error.find("mailer session"), std::string::npos) << run.Error;
+
+    ASSERT_TRUE(test::WriteText(dir_.File("b/hold.release"), ""));
+    EXPECT_EQ(cli.Wait(20), 0) << "binkd -p did not end in time";
+    srv.Kill();
+    EXPECT_EQ(Received("FILES.ZIP"), "content of FILES.ZIP") << LogA();
+    EXPECT_FALSE(Exists(dir_.File("a/outbound/139c00c8.req")));  // binkd's clean-up after the session
+    EXPECT_FALSE(Exists(dir_.File("a/outbound/139c00c8.bsy")));
+
+    // Still pending, it is written now and requested by the next session.
+    ::unlink(dir_.File("b/hold.on").c_str());
+    Write("LATE.ZIP", Addr(2, 5020, 200), faCra);
+    Session("b", "a", {});
+    EXPECT_EQ(Received("LATE.ZIP"), "content of LATE.ZIP") << LogA();
+}
+
+// Two programs writing freqs for one board at the same moment: the board
+// is asked for every name, once.
+TEST_F(BinkdPeerTest, TwoProgramsWritingAtOnceGetEveryNameRequested) {
+    constexpr int kEach = 150;
+    auto writeMany = [&](const std::string& prefix) {
+        int failed = 0;
+        for (int i = 0; i < kEach; ++i) {
+            TFreq f(prefix + std::to_string(i) + ".ZIP", "BBS.LST", Addr(2, 5020, 1234), Addr(2, 5020, 200), i, {});
+            f.Attr = faCra;
+            std::string error;
+            if (!CreateBinkFreq(f, error)) ++failed;
+        }
+        return failed;
+    };
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) ::_exit(writeMany("B") == 0 ? 0 : 1);
+    EXPECT_EQ(writeMany("A"), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Session("b", "a", {});
+    std::string asked = test::ReadText(dir_.File("b/hold.requests"));
+    asked.erase(std::remove(asked.begin(), asked.end(), '\r'), asked.end());
+    std::vector<std::string> names;
+    for (std::size_t pos = 0, end; pos < asked.size(); pos = end + 1) {
+        end = asked.find('\n', pos);
+        if (end == std::string::npos) end = asked.size();
+        names.push_back(asked.substr(pos, end - pos));
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected;
+    for (const char* prefix : {"A", "B"})
+        for (int i = 0; i < kEach; ++i) expected.push_back(prefix + std::to_string(i) + ".ZIP");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << LogA();
+}
+
+// A flag of ours left by a killed run keeps binkd from calling the board;
+// the clean-up at our next start removes it and the request goes out.
+TEST_F(BinkdPeerTest, OurFlagLeftByAKilledRunBlocksBinkdUntilTheStartCleanUp) {
+    Write("FILES.ZIP", Addr(2, 5020, 200), faCra);
+    ASSERT_TRUE(test::WriteText(dir_.File("a/outbound/139c00c8.bsy"), "nivra 2147483646 1\n"));
+    Session("b", "a", {});
+    EXPECT_FALSE(Exists(dir_.File("a/inbound/FILES.ZIP"))) << LogA();
+    EXPECT_TRUE(Exists(dir_.File("a/outbound/139c00c8.req")));
+
+    RemoveStaleOwnFlags(dir_.File("a/outbound"));
+    EXPECT_FALSE(Exists(dir_.File("a/outbound/139c00c8.bsy")));
+    Session("b", "a", {});
+    EXPECT_EQ(Received("FILES.ZIP"), "content of FILES.ZIP") << LogA();
 }
 
 }  // namespace

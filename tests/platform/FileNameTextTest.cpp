@@ -71,6 +71,29 @@ TEST(FileNameTextTest, CellsOfRealNamesLeadBackToTheirShownForm) {
     }
 }
 
+// A path too long for its place keeps its end, the file name whole.
+TEST(FileNameTextTest, LongPathsKeepTheirEndWithinTheWidth) {
+    const struct {
+        std::string shown;
+        std::size_t width;
+        std::string fitted;
+    } cases[] = {
+        {"/lists/FILES.TXT", 16, "/lists/FILES.TXT"},
+        {"/home/point/lists/FILES.TXT", 20, ".../lists/FILES.TXT"},
+        // Cut inside a component: the end starts at the next "/".
+        {"/home/point/longdirectoryname/FILES.TXT", 24, ".../FILES.TXT"},
+        // A name longer than the width: its last characters.
+        {"/x/" + std::string(30, 'n') + ".TXT", 12, "...nnnnn.TXT"},
+        {"ABCDEFGH", 2, "GH"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::string fitted = PathFittingWidth(c.shown, c.width);
+        EXPECT_EQ(fitted, c.fitted);
+        EXPECT_LE(fitted.size(), c.width);
+    }
+}
+
 class TypedNames : public ::testing::Test {
 protected:
     void SetUp() override {

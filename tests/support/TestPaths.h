@@ -19,5 +19,6 @@ std::string BuiltFile(const std::string& relative);
 
 #define NIVRA_SKIP_WITHOUT_SHARED()                                                       \
     do {                                                                                  \
-        if (::nivra::test::SharedCorpusDir().empty()) GTEST_SKIP() << "no shared corpus"; \
+        if (::nivra::test::SharedCorpusDir().empty())                                     \
+            GTEST_SKIP() << "needs the shared corpus, not beside this checkout";           \
     } while (0)

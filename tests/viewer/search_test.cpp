@@ -84,7 +84,7 @@ TEST_F(SearchTest, FindLineTable) {
         {"forward from the cursor", "readme", kFwd, kCursor, kBoth, 0, 0, 2, 1},
         {"the focused line's own hit is passed over", "readme", kFwd, kCursor, kBoth, 2, 2, 3, 43},
         {"names only skips comments and other lines", "readme", kFwd, kCursor, kNames, 2, 2, 5, 1},
-        {"first occurrence in the name: no comment hit", "readme", kFwd, kCursor, kComments, 0, 0, 3, 43},
+        {"comments only pass over the name's occurrence", "readme", kFwd, kCursor, kComments, 0, 0, 2, 34},
         {"backward over the entire scope starts at the end", "readme", kBack, kAll, kBoth, 0, 0, 7, 13},
         {"backward from the cursor", "readme", kBack, kCursor, kBoth, 5, 5, 3, 43},
         {"case sensitive", "readme", kFwd, kCursor, kBoth, TSearchRec::kCaseSensitive, 0, 2, 34},

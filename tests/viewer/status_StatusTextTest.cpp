@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "config/Messages.h"
+#include "dialogs_harness.h"
 #include "viewer/StatusInfo.h"
+#include "viewer/StatusView.h"
 
 namespace nivra {
 namespace {
@@ -100,6 +102,33 @@ TEST(StatusText, ClosedViewerShowsTheStartRecordWithUnknownCps) {
     EXPECT_EQ(closed.Line, 13);
     EXPECT_EQ(closed.Lines, 666);
     EXPECT_EQ(TStatusInfo().Cps, 0);
+}
+
+// Millions of tagged files on a row too narrow for both texts: the right
+// one never covers the left's counts, and is left out rather than cut.
+TEST(StatusText, NoCountIsCutWhereBothTextsMeet) {
+    ResetMessages();
+    TStatusInfo info = Focus("A.ZIP ", 100, 1400);
+    info.TaggedCount = 4245237;
+    info.TaggedBytes = int64_t{16234567} * 1024;
+    info.Hours = 123;
+    info.Line = 4245237;
+    info.Lines = 8000000;
+    const struct {
+        int cols;
+        bool right;
+    } cases[] = {{96, true}, {80, true}, {72, false}, {40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cols);
+        test::DialogHarness h(c.cols, 25);
+        auto* status = h.Program().Insert(std::make_unique<TStatusView>(TRect(0, 24, c.cols, 25)));
+        status->Info = info;
+        status->DrawView();
+        h.Program().Flush();
+        const std::string row = h.Term().RowText(24);
+        EXPECT_EQ(row.rfind("  16234567 KBytes in 4245237 files ", 0), 0u) << row;
+        EXPECT_EQ(row.find("DL Time: 123:00:00  Line 4245237/8000000") != std::string::npos, c.right) << row;
+    }
 }
 
 }  // namespace

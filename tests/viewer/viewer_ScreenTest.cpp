@@ -180,7 +180,8 @@ TEST_F(ViewerScreen, ListThatCannotBeReadShowsErrorAndNoWindow) {
 }
 
 // The box says why, on the line below its first (the store's reasons, as
-// nivra-list prints them). Root reads any file, so the unreadable list
+// nivra-list prints them), and names the file, also when its path is too
+// long for a line of the box. Root reads any file, so the unreadable list
 // only counts for other users.
 TEST_F(ViewerScreen, ErrorBoxGivesTheReasonOnItsNextLine) {
     h.dir.Write("EMPTY.TXT", "");
@@ -192,12 +193,18 @@ TEST_F(ViewerScreen, ErrorBoxGivesTheReasonOnItsNextLine) {
         const char* reason;
     };
     std::vector<Case> cases = {
-        {"MISSING.TXT", "file not found"}, {"ADIR", "not a regular file"}, {"EMPTY.TXT", "the file is empty"}};
+        {"MISSING.TXT", "file not found"},
+        {"ADIR", "not a regular file"},
+        {"EMPTY.TXT", "the file is empty"},
+        {"a-directory-whose-name-fills-a-line-of-the-box/LOST.TXT", "file not found"}};
     if (::geteuid() != 0) cases.push_back({"LOCKED.TXT", "permission denied"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string base = std::filesystem::path(c.name).filename().string();
         int errorRow = -1, reasonRow = -1;
+        bool named = false;
         h.term->SetEmptyQueueHook([&] {
+            named = named || h.term->Contains(base);
             for (int y = 0; y < h.term->Rows() && errorRow < 0; ++y) {
                 if (h.term->RowText(y).find("Error reading file") == std::string::npos) continue;
                 errorRow = y;
@@ -209,6 +216,7 @@ TEST_F(ViewerScreen, ErrorBoxGivesTheReasonOnItsNextLine) {
         ASSERT_GE(errorRow, 0);
         EXPECT_GT(reasonRow, errorRow);
         EXPECT_LE(reasonRow, errorRow + 3);
+        EXPECT_TRUE(named);
     }
 }
 

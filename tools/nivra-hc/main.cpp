@@ -1,8 +1,9 @@
 // nivra-hc: compiles help source text into the program's help file.
 //   nivra-hc -o OUTPUT SOURCE...
+//   nivra-hc --help | -h | --version
 // Errors go to standard error as "SOURCE:LINE: problem"; exit code 0 when
 // the file was written, 1 on errors in the sources or when writing fails,
-// 2 on a usage error. The output is written to a temporary name beside it
+// 2 on a usage error. --help and --version print on standard output. The output is written to a temporary name beside it
 // and renamed, so a failed run leaves the old file.
 
 #include <cstdio>
@@ -13,12 +14,26 @@
 #include <vector>
 
 #include "help/HelpCompiler.h"
+#include "platform/Version.h"
 
 namespace {
 
+const char* const kUsage =
+    "usage: nivra-hc -o OUTPUT SOURCE...\n"
+    "       nivra-hc --help | -h | --version\n";
+
 int Usage() {
-    std::cerr << "usage: nivra-hc -o OUTPUT SOURCE...\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+// What was asked for on standard output; a failed write is the run's.
+int Print(const std::string& text) {
+    std::cout << text;
+    std::cout.flush();
+    if (std::cout) return 0;
+    std::cerr << "nivra-hc: error writing standard output\n";
+    return 1;
 }
 
 bool ReadWhole(const std::string& path, std::string& out) {
@@ -56,6 +71,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            return Print(std::string(kUsage) +
+                         "Compiles the help source files into the help file OUTPUT (written whole or not\n"
+                         "at all); errors are reported as SOURCE:LINE: problem.\n");
+        if (arg == "--version") return Print(std::string("nivra-hc ") + nivra::kNivraVersion + "\n");
         if (arg == "-o") {
             if (++i >= argc) return Usage();
             output = argv[i];

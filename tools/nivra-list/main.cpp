@@ -3,17 +3,28 @@
 // through TListStore with the configuration found and applied as the viewer
 // does it. Output formats are documented in the README ("nivra-list").
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <memory>
+#include <optional>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "catalog/Catalog.h"
+#include "catalog/CatalogEntries.h"
 #include "config/Config.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
+#include "filelist/MappedFile.h"
+#include "filelist/StoreSearch.h"
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
 #include "nivra-list/ListReport.h"
@@ -21,29 +32,58 @@
 #include "nodelist/NodelistSettings.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/Version.h"
 #include "filelist/ListSettings.h"
 
 namespace nivra::listtool {
 namespace {
 
-enum class Mode { Summary, Search, Index, Node };
+enum class Mode { Summary, Search, Index, Node, New };
+
+// --search ends as grep does: a hit, none, or trouble (a list that could
+// not be read, standard output that could not be written).
+enum : int { kFound = 0, kNotFound = 1, kTrouble = 2 };
 
 struct Args {
     Mode mode = Mode::Summary;
+    bool help = false;
+    bool version = false;
+    bool localeText = false;   // list text in the locale's character set
     bool dos = false;
     std::string searchText;
     bool caseSensitive = false;
     int where = TSearchRec::kNames | TSearchRec::kComments;
+    int threads = 0;   // --threads: 0 is the machine's
+    bool record = true;                 // --new: record the lists as seen
+    std::optional<int64_t> since;       // --new --since DATE
     std::vector<std::string> lists;
     std::vector<const char*> configArgv;   // argv[0] and the /C, /D switches
 };
 
 const char* const kUsage =
-    "usage: nivra-list [/C<config>] [/D] [--dos] LIST...\n"
-    "       nivra-list [/C<config>] [--dos] --search TEXT [--case] [--names|--comments] LIST|DIR...\n"
+    "usage: nivra-list [/C<config>] [/D] [--dos] [--locale] LIST...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--names|--comments] [--threads N] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
-    "Options end at \"--\"; later arguments are lists.\n";
+    "       nivra-list [/C<config>] [--dos] --new [--no-record] [--since YYYY-MM-DD] LIST...\n"
+    "       nivra-list --help | -h | --version\n";
+
+const char* const kHelp =
+    "Reports on FidoNet file lists as nivra reads them (see man nivra-list).\n"
+    "  /C<file>    the configuration file (default NIVRA.CFG, found as nivra finds it)\n"
+    "  /D          debug mode: the configuration dump goes to standard output\n"
+    "  --dos       the rules of nivrados\n"
+    "  --search T  the lines the viewer's search for T stops at; exit 0 when a line\n"
+    "              matched, 1 when none did, 2 when a list could not be read\n"
+    "  --case      the search minds letter case\n"
+    "  --names     search the file names only; --comments: the rest of the lines\n"
+    "  --index     write or refresh each list's index file\n"
+    "  --locale    list text (hits, area names) in the locale's character set;\n"
+    "              without it, the list's own bytes\n"
+    "  --node A    the nodelist's entry of each address A\n"
+    "  --new       the entries no earlier version of the board's list had, against\n"
+    "              the catalog of seen lists (--no-record, --since YYYY-MM-DD)\n"
+    "Options end at \"--\"; later arguments are lists (a list named -h: ./-h).\n";
 
 // The viewer's own test tells a switch from an absolute list path; of the
 // switches only /C and /D mean anything here, any other stays a list name.
@@ -59,20 +99,35 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         const std::string a = argv[i];
         if (!options) args.lists.push_back(a);
         else if (a == "--") options = false;
+        else if (a == "--help" || a == "-h") args.help = true;
+        else if (a == "--version") args.version = true;
+        else if (a == "--locale") args.localeText = true;
         else if (a == "--dos") args.dos = true;
         else if (a == "--index") args.mode = Mode::Index;
         else if (a == "--node") args.mode = Mode::Node;
+        else if (a == "--new") args.mode = Mode::New;
+        else if (a == "--no-record") args.record = false;
+        else if (a == "--since" && i + 1 < argc) {
+            args.since = ParseCatalogDate(argv[++i]);
+            if (!args.since) return false;
+        }
         else if (a == "--case") args.caseSensitive = true;
         else if (a == "--names") args.where = TSearchRec::kNames;
         else if (a == "--comments") args.where = TSearchRec::kComments;
-        else if (a == "--search" && i + 1 < argc) {
+        else if (a == "--threads" && i + 1 < argc) {
+            // The single-thread figure of a benchmark is --threads 1.
+            const std::string n = argv[++i];
+            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos) return false;
+            args.threads = std::stoi(n);
+            if (args.threads < 1) return false;
+        } else if (a == "--search" && i + 1 < argc) {
             args.mode = Mode::Search;
             args.searchText = argv[++i];
         } else if (IsConfigSwitch(a)) args.configArgv.push_back(argv[i]);
         else if (a.rfind("--", 0) == 0) return false;
         else args.lists.push_back(a);
     }
-    return !args.lists.empty();
+    return args.help || args.version || !args.lists.empty();
 }
 
 bool IsDirectory(const std::string& path) {
@@ -86,34 +141,64 @@ bool SearchSeveral(const Args& args) {
     return args.mode == Mode::Search && (args.lists.size() > 1 || IsDirectory(args.lists.front()));
 }
 
-// PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT, by list in argument order, then line.
-bool RunSearchAll(const Args& args) {
+// PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT, by list in argument order, then line;
+// each list that could not be read is named on standard error.
+int RunSearchAll(const Args& args) {
     std::vector<TSearchAllList> items;
-    int unreadable = 0;
+    std::vector<std::pair<std::string, std::string>> problems;
     for (const std::string& arg : args.lists) {
         if (!IsDirectory(arg)) {
             items.push_back(ListForSearch(arg));
             continue;
         }
         const TListScan scan = CollectLists(arg, "*", false);
-        unreadable += scan.unreadable;
+        problems.insert(problems.end(), scan.problems.begin(), scan.problems.end());
         for (const std::string& p : scan.paths) items.push_back(ListForSearch(p));
     }
     const std::string text = args.searchText;
     const bool caseSensitive = args.caseSensitive;
     TSearchAllRun run(
-        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where);
+        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where,
+        args.threads);
     run.Wait();
-    std::vector<TSearchAllHit> hits = run.TakeHits();
-    std::sort(hits.begin(), hits.end(), [](const TSearchAllHit& a, const TSearchAllHit& b) {
-        return a.list != b.list ? a.list < b.list : a.line < b.line;
-    });
-    for (const TSearchAllHit& h : hits)
-        std::cout << EscapeField(run.Lists()[static_cast<std::size_t>(h.list)].path) << '\t' << h.line + 1 << '\t'
-                  << h.column << '\t' << EscapeField(h.text) << '\n';
-    const int failed = run.Counts().failed + unreadable;
-    if (failed > 0) std::cerr << "nivra-list: " << failed << (failed == 1 ? " file" : " files") << " could not be read\n";
-    return failed == 0;
+    // A list's hits arrive in line order (one worker walks each list
+    // forward): grouping them by list in one pass puts them in order.
+    std::vector<TSearchAllHit> found = run.TakeHits();
+    std::vector<std::size_t> start(run.Lists().size() + 1, 0);
+    for (const TSearchAllHit& h : found) ++start[static_cast<std::size_t>(h.list) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<TSearchAllHit> hits(found.size());
+    for (TSearchAllHit& h : found) hits[start[static_cast<std::size_t>(h.list)]++] = std::move(h);
+    // Formatted in parts on the threads, written in order.
+    // LocaleText goes through the process's locale: on this thread alone.
+    const std::size_t parts = args.localeText ? 1 : std::clamp<std::size_t>(hits.size() / 16384, 1, 16);
+    std::vector<std::string> blocks(parts);
+    auto format = [&](std::size_t k) {
+        std::string& block = blocks[k];
+        for (std::size_t i = hits.size() * k / parts; i < hits.size() * (k + 1) / parts; ++i) {
+            const TSearchAllHit& h = hits[i];
+            AppendEscaped(block, run.Lists()[static_cast<std::size_t>(h.list)].path);
+            block += '\t';
+            block += std::to_string(h.line + 1);
+            block += '\t';
+            block += std::to_string(h.column);
+            block += '\t';
+            AppendEscaped(block, args.localeText ? LocaleText(h.text, h.page) : h.text);
+            block += '\n';
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < parts; ++k) workers.emplace_back(format, k);
+    format(0);
+    for (std::thread& t : workers) t.join();
+    for (const std::string& block : blocks) std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+    for (const TSearchAllFailure& f : run.Failures())
+        problems.emplace_back(run.Lists()[static_cast<std::size_t>(f.list)].path, f.why);
+    for (const auto& [path, why] : problems) std::cerr << "nivra-list: " << EscapeField(path) << ": " << why << '\n';
+    if (!problems.empty())
+        std::cerr << "nivra-list: " << problems.size() << (problems.size() == 1 ? " file" : " files")
+                  << " could not be read\n";
+    return !problems.empty() ? kTrouble : hits.empty() ? kNotFound : kFound;
 }
 
 // The store options and parser switches the viewer would give this list.
@@ -147,24 +232,112 @@ bool ReportIndex(const std::string& path, const TListStore& store) {
     return false;
 }
 
-bool RunOne(const Args& args, const std::string& path) {
+// A search whose text the list's bytes hold nowhere has no hit: the list
+// need not be loaded (nor its index written) to say so. Anything that
+// keeps the bytes from being read goes the ordinary way, which names why.
+bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& settings) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    TMappedFile file;
+    const bool mapped = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                        st.st_size < 0x7FFFFFFF && file.Open(fd, static_cast<std::size_t>(st.st_size));
+    ::close(fd);
+    if (!mapped) return false;
+    const std::string_view bytes(reinterpret_cast<const char*>(file.Data()), file.Size());
+    // Guessing reads much of the list; plain ASCII text needs no page.
+    if (const TSearchPattern ascii = PatternForArgument(args.searchText, args.caseSensitive, TCodePage::Cp866);
+        !settings.CodePage && ascii.AsciiOnly())
+        return !BytesHoldMatch(ascii, bytes, args.threads);
+    ResolveCodePage(settings, bytes);
+    return !BytesHoldMatch(PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage), bytes,
+                           args.threads);
+}
+
+// PATH<TAB>LINE<TAB>NAME<TAB>SIZE<TAB>DATE of each new entry, then the
+// list recorded as seen (unless --no-record).
+bool PrintNew(const Args& args, const std::string& path, const TListStore& store, const TListSettings& settings,
+              TCatalog& catalog) {
+    const TCatalogList list = CatalogListOf(store, path, settings.To);
+    const std::optional<TCatalogMarks> marks = catalog.Compare(list, args.since);
+    if (!marks) return false;
+    std::size_t e = 0;
+    for (int32_t line : marks->lines) {
+        while (e < list.entries.size() && list.entries[e].line < line) ++e;
+        if (e == list.entries.size()) break;
+        const TCatalogEntry& entry = list.entries[e];
+        std::cout << EscapeField(path) << '\t' << line + 1 << '\t' << EscapeField(entry.name) << '\t' << entry.size
+                  << '\t' << EscapeField(entry.date) << '\n';
+    }
+    if (args.record && !catalog.ReadOnly()) return catalog.Record(list, static_cast<int64_t>(std::time(nullptr)));
+    return true;
+}
+
+// The catalog --new works with; null (said why) when there is none.
+std::unique_ptr<TCatalog> OpenCatalog() {
+    const std::string path = CatalogPath();
+    if (path.empty()) {
+        std::cerr << "nivra-list: the catalog is turned off ([DIRECTORY] CATALOG NO)\n";
+        return nullptr;
+    }
+    std::unique_ptr<TCatalog> catalog = TCatalog::Open(path);
+    if (!catalog->Usable()) {
+        std::cerr << "nivra-list: history is unavailable: " << catalog->Why() << " (" << EscapeField(path) << ")\n";
+        return nullptr;
+    }
+    if (catalog->ReadOnly())
+        std::cerr << "nivra-list: nothing is recorded: " << catalog->Why() << " (" << EscapeField(path) << ")\n";
+    return catalog;
+}
+
+// The outcome of one list: loaded (and indexed) or not, and its hits.
+struct TOneResult {
+    bool ok = false;
+    long hits = 0;
+};
+
+TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
+    // Read, but no hit: a found-nothing for the exit code.
+    if (args.mode == Mode::Search && NoHitInBytes(args, path, settings)) return {true, 0};
     TListStore store;
+    store.SetThreads(args.threads);
     store.SetSwitches(ParserSwitchesFor(settings));
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
-        return false;
+        return {};
     }
     TakeStorePage(settings, store.Switches().page);
+    const TTextOut text = args.localeText ? TTextOut(LocaleText) : TTextOut();
+    TOneResult result{true, 0};
     if (args.mode == Mode::Summary) {
-        PrintSummary(std::cout, path, store, settings);
+        PrintSummary(std::cout, path, store, settings, text);
         PrintBoardName(std::cout, store, settings);
     }
     if (args.mode == Mode::Search)
-        PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where, settings.ShownPage);
+        result.hits = PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where,
+                                      settings.ShownPage, text, args.threads);
+    if (args.mode == Mode::New && !PrintNew(args, path, store, settings, *catalog)) {
+        std::cerr << "nivra-list: " << EscapeField(path) << ": history is unavailable: " << catalog->Why() << '\n';
+        store.Done();
+        return {};
+    }
     store.Done();
-    return args.mode != Mode::Index || ReportIndex(path, store);
+    result.ok = args.mode != Mode::Index || ReportIndex(path, store);
+    return result;
+}
+
+// Standard output once everything went to it: a full disk or a closed
+// pipe is the run's failure, said on standard error.
+bool OutputWritten() {
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) return true;
+    const int error = errno;
+    std::cerr << "nivra-list: error writing standard output" << (error != 0 ? ": " : "")
+              << (error != 0 ? std::strerror(error) : "") << '\n';
+    return false;
 }
 
 }  // namespace
@@ -178,6 +351,11 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
+    if (args.help || args.version) {
+        if (args.help) std::cout << kUsage << kHelp;
+        else std::cout << "nivra-list " << kNivraVersion << '\n';
+        return OutputWritten() ? 0 : 1;
+    }
     SetBuildProfile(args.dos ? BuildKind::Dos : BuildKind::Os2);
     InitConfig(static_cast<int>(args.configArgv.size()), args.configArgv.data());
     ReadConfigFile();
@@ -186,17 +364,23 @@ int main(int argc, char** argv) {
     if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) std::cerr << "nivra-list: " << why << '\n';
     if (args.mode == Mode::Node) {
         const bool ok = PrintNodeEntries(std::cout, args.lists);
-        std::cout.flush();
-        return ok ? 0 : 1;
+        return OutputWritten() && ok ? 0 : 1;
     }
     InstallNodelist(ReadNodelistSettings());
     if (SearchSeveral(args)) {
-        const bool ok = RunSearchAll(args);
-        std::cout.flush();
-        return ok ? 0 : 1;
+        const int status = RunSearchAll(args);
+        return OutputWritten() ? status : kTrouble;
     }
+    std::unique_ptr<TCatalog> catalog;
+    if (args.mode == Mode::New && !(catalog = OpenCatalog())) return 1;
     bool all = true;
-    for (const std::string& path : args.lists) all = RunOne(args, path) && all;
-    std::cout.flush();
-    return all ? 0 : 1;
+    long hits = 0;
+    for (const std::string& path : args.lists) {
+        const TOneResult one = RunOne(args, path, catalog.get());
+        all = one.ok && all;
+        hits += one.hits;
+    }
+    const bool written = OutputWritten();
+    if (args.mode == Mode::Search) return !all || !written ? kTrouble : hits == 0 ? kNotFound : kFound;
+    return all && written ? 0 : 1;
 }

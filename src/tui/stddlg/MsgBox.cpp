@@ -54,12 +54,16 @@ std::unique_ptr<TDialog> MakeMessageBox(const TRect& bounds, std::string_view ms
     const int n = static_cast<int>(chosen.size());
     const int total = n * kButtonWidth + (n > 0 ? (n - 1) * kButtonGap : 0);
     int x = (sz.x - total) / 2;
+    const int chief = (options & mfDefaultLast) ? n - 1 : 0;
+    TView* focus = nullptr;
     for (int i = 0; i < n; ++i) {
-        const uint8_t flags = i == 0 ? bfDefault : bfNormal;
-        d->Insert(std::make_unique<TButton>(TRect(x, sz.y - 3, x + kButtonWidth, sz.y - 1), chosen[i]->title,
-                                            chosen[i]->command, flags));
+        const uint8_t flags = i == chief ? bfDefault : bfNormal;
+        TView* button = d->Insert(std::make_unique<TButton>(TRect(x, sz.y - 3, x + kButtonWidth, sz.y - 1),
+                                                            chosen[i]->title, chosen[i]->command, flags));
+        if (i == chief) focus = button;
         x += kButtonWidth + kButtonGap;
     }
+    if (focus != nullptr && chief != 0) focus->Select();
     return d;
 }
 

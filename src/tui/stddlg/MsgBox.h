@@ -5,7 +5,7 @@
 // 13 breaks it) in a 40 x 9 dialog centred on the desktop, titled by its
 // kind ("Warning", "Error", "Information", "Confirm"), with the buttons its
 // flags name in the order Yes, No, OK, Cancel, centred along the bottom;
-// the first is the default. It returns the command of the button pressed,
+// the first is the default (the last with mfDefaultLast). It returns the command of the button pressed,
 // cmCancel on Esc, and cmCancel when there is no desktop to run on.
 //
 // InputBox: a 60 x 7 dialog centred on the desktop with a label, an input
@@ -37,6 +37,10 @@ enum : uint16_t {
     mfNoButton = 0x0200,
     mfOKButton = 0x0400,
     mfCancelButton = 0x0800,
+
+    // The last button, not the first, is the default and has the focus:
+    // for questions whose safe answer is the last one (Cancel).
+    mfDefaultLast = 0x1000,
 
     mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton,
     mfOKCancel = mfOKButton | mfCancelButton,

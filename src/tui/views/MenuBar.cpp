@@ -13,6 +13,13 @@ TMenuBar::TMenuBar(const TRect& bounds, TMenu aMenu)
 
 TMenuBar::~TMenuBar() = default;
 
+void TMenuBar::SetMenu(TMenu aMenu) {
+    ownMenu_ = std::make_unique<TMenu>(std::move(aMenu));
+    items = &ownMenu_->items;
+    current = -1;
+    DrawView();
+}
+
 TRect TMenuBar::GetItemRect(int index) const {
     int x = 1;
     for (int i = 0; i < Count(); ++i) {

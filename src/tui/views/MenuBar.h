@@ -19,6 +19,9 @@ public:
     void HandleEvent(TEvent& event) override;
     TRect GetItemRect(int index) const override;
     const TMenu& Menu() const { return *ownMenu_; }
+    // Takes another menu in place of the one it shows (the texts of a
+    // message file read after the bar was built); call it while closed.
+    void SetMenu(TMenu aMenu);
 
 protected:
     bool IsBar() const override { return true; }

@@ -70,6 +70,21 @@ TEST_F(NivraHcTest, ErrorsNameFileAndLineAndKeepTheOldFile) {
     EXPECT_EQ(Read("OUT.HLP"), "old");
 }
 
+// Asked for help or the version: an answer on standard output, status 0.
+TEST_F(NivraHcTest, HelpAndVersionGoToStandardOutput) {
+    for (const char* args : {"--help", "-h", "--version"}) {
+        SCOPED_TRACE(args);
+        std::string err;
+        EXPECT_EQ(Run(std::string(args) + " >out.txt", err), 0) << err;
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(Read("out.txt").rfind(std::string(args) == "--version" ? "nivra-hc 1." : "usage: nivra-hc", 0), 0u)
+            << Read("out.txt");
+    }
+    std::string err;
+    EXPECT_EQ(Run("--help >/dev/full", err), 1);
+    EXPECT_NE(err.find("error writing standard output"), std::string::npos) << err;
+}
+
 TEST_F(NivraHcTest, UsageAndUnreadableSource) {
     std::string err;
     EXPECT_EQ(Run("a.txt", err), 2);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,21 +106,85 @@ TEST_F(NivraListTest, SearchPrintsEveryForwardHit) {
         {"--search file --names store_tool.lst",
          "6\t1\tFILE1.ZIP 1,234 01-01-98 first file\n"
          "8\t5\tLONGFILENAME.ZIP 10K 01-01-98 long name\n"},
-        // The first occurrence is in the name, so the comment is never looked at.
-        {"--search file --comments store_tool.lst", ""},
+        // The name's occurrence comes first; the description's is the hit.
+        {"--search file --comments store_tool.lst", "6\t32\tFILE1.ZIP 1,234 01-01-98 first file\n"},
         {"--search nowhere store_tool.lst", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         std::string out, err;
-        ASSERT_EQ(Run(std::string("/Cstore_tool.cfg ") + c.args, out, err), 0) << err;
+        // As grep: 0 when a line matched, 1 when none did.
+        ASSERT_EQ(Run(std::string("/Cstore_tool.cfg ") + c.args, out, err), *c.expected ? 0 : 1) << err;
         EXPECT_EQ(out, c.expected);
+    }
+}
+
+// A script asks "does any board have it?" as it asks grep: 0 found, 1 not
+// found, 2 trouble (a list that cannot be read, however many hits).
+TEST_F(NivraListTest, SearchExitsAsGrepDoes) {
+    fs::create_directories(dir_ / "lists");
+    fs::copy_file(dir_ / "store_tool.lst", dir_ / "lists" / "a.lst");
+    const struct {
+        const char* args;
+        int status;
+    } cases[] = {
+        {"--search game store_tool.lst", 0},
+        {"--search nowhere store_tool.lst", 1},
+        {"--search game missing.lst", 2},
+        {"--search game store_tool.lst long.lst", 0},
+        {"--search nowhere store_tool.lst long.lst", 1},
+        {"--search nowhere lists", 1},
+        {"--search game store_tool.lst missing.lst", 2},
+        {"--search nowhere empty.lst lists", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out, err;
+        EXPECT_EQ(Run(c.args, out, err), c.status) << err;
+        EXPECT_EQ(err.empty(), c.status < 2) << err;
+    }
+}
+
+// --help, -h and --version are answers, not errors: on standard output
+// with status 0. After "--" (or as ./-h) such a word is a list.
+TEST_F(NivraListTest, HelpAndVersionGoToStandardOutput) {
+    for (const char* args : {"--help", "-h", "--version", "--help store_tool.lst"}) {
+        SCOPED_TRACE(args);
+        std::string out, err;
+        EXPECT_EQ(Run(args, out, err), 0) << err;
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(out.rfind(std::string(args) == "--version" ? "nivra-list 1." : "usage: nivra-list", 0), 0u) << out;
+    }
+    std::string out, err;
+    EXPECT_EQ(Run("-- -h", out, err), 1);
+    EXPECT_NE(err.find("nivra-list: -h: file not found"), std::string::npos) << err;
+}
+
+// Output that cannot be written (a full disk) fails the run with a message,
+// whatever was asked.
+TEST_F(NivraListTest, WriteErrorsOnStandardOutputFailTheRun) {
+    const struct {
+        const char* args;
+        int status;
+    } cases[] = {
+        {"/Cstore_tool.cfg store_tool.lst", 1},
+        {"--index store_tool.lst", 1},
+        {"--search game store_tool.lst", 2},
+        {"--search game store_tool.lst long.lst", 2},
+        {"--help", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out, err;
+        EXPECT_EQ(Run(std::string(c.args) + " >/dev/full", out, err), c.status);
+        EXPECT_NE(err.find("nivra-list: error writing standard output: No space left on device"), std::string::npos)
+            << err;
     }
 }
 
 // Several lists, or a directory: every hit names its list, lists in
 // argument order (a directory's sorted by name), and the lists that are
-// none are counted on standard error.
+// none are named with their reason and counted on standard error.
 TEST_F(NivraListTest, SearchOverSeveralListsAndADirectory) {
     std::string out, err;
     ASSERT_EQ(Run("/Cstore_tool.cfg --search first --case store_tool.lst long.lst", out, err), 0) << err;
@@ -132,11 +197,19 @@ TEST_F(NivraListTest, SearchOverSeveralListsAndADirectory) {
     fs::copy_file(dir_ / "store_tool.lst", dir_ / "lists" / "deeper" / "c.lst");
     fs::copy_file(dir_ / "empty.lst", dir_ / "lists" / "empty.lst");
     ASSERT_EQ(::mkfifo((dir_ / "lists" / "fifo.lst").c_str(), 0600), 0);
-    EXPECT_EQ(Run("/Cstore_tool.cfg --search GAME --case lists", out, err), 1);
+    EXPECT_EQ(Run("/Cstore_tool.cfg --search GAME --case lists", out, err), 2);
     EXPECT_EQ(out,
               "lists/a\\tb.lst\t13\t1\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n"
               "lists/b.lst\t13\t1\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n");
-    EXPECT_EQ(err, "nivra-list: 2 files could not be read\n");
+    EXPECT_EQ(err,
+              "nivra-list: lists/empty.lst: the file is empty\n"
+              "nivra-list: lists/fifo.lst: not a regular file\n"
+              "nivra-list: 2 files could not be read\n");
+    // Links that lead nowhere are named too.
+    fs::create_symlink("gone.lst", dir_ / "lists" / "dangling.lst");
+    EXPECT_EQ(Run("/Cstore_tool.cfg --search GAME --case lists", out, err), 2);
+    EXPECT_NE(err.find("nivra-list: lists/dangling.lst: No such file or directory\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("nivra-list: 3 files could not be read\n"), std::string::npos) << err;
 }
 
 TEST_F(NivraListTest, IndexModeWritesTheIndex) {
@@ -307,7 +380,7 @@ TEST_F(NivraListTest, CodePagesGuessedAndSearchedFromUtf8Text) {
     ASSERT_EQ(Run("/Ccp.cfg rkoi.lst", out, err), 0) << err;
     EXPECT_NE(out.find("\ncodepage=866\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("codepage-guessed"), std::string::npos) << out;
-    ASSERT_EQ(Run("/Ccp.cfg --search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 rkoi.lst", out, err), 0) << err;
+    ASSERT_EQ(Run("/Ccp.cfg --search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 rkoi.lst", out, err), 1) << err;
     EXPECT_EQ(out, "");
 }
 
@@ -341,6 +414,99 @@ TEST_F(NivraListTest, CyrillicNamesAreEntriesAndFoundByNameInEveryPage) {
                 << err;  // "игра"
             EXPECT_EQ(out.substr(0, out.find('\t', 2) + 1), "1\t1\t") << out;
         }
+    }
+}
+
+// Hits and area names of Cyrillic lists: the list's own bytes by default
+// (scripts compare them with the list), the locale's text with --locale,
+// in a UTF-8 locale and in an ASCII one alike.
+TEST_F(NivraListTest, LocaleTextOfListsInOtherCodePages) {
+    const struct {
+        const char* file;
+        const char* bytes;
+    } lists[] = {
+        {"r866.lst", "Area: \x88\xA3\xE0\xEB\r\nGAME.ZIP 1234 01-02-94 \x8D\xAE\xA2\xA0\xEF \x88\xA3\xE0\xA0\r\n"},
+        {"rkoi.lst", "Area: \xE9\xC7\xD2\xD9\r\nGAME.ZIP 1234 01-02-94 \xEE\xCF\xD7\xC1\xD1 \xE9\xC7\xD2\xC1\r\n"},
+        {"rutf.lst", "Area: \xD0\x98\xD0\xB3\xD1\x80\xD1\x8B\r\n"
+                     "GAME.ZIP 1234 01-02-94 \xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0\r\n"},
+    };
+    {
+        FILE* f = std::fopen((dir_ / "area.tpl").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("[TEMPLATE plain]\nArea: ~A\n[END]\n", f);
+        std::fclose(f);
+        FILE* c = std::fopen((dir_ / "area.cfg").c_str(), "wb");
+        ASSERT_NE(c, nullptr);
+        std::fputs("[DIRECTORY]\nAREATPL area.tpl\n", c);
+        std::fclose(c);
+    }
+    const std::string hitUtf8 = "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";  // Новая Игра
+    const std::string areaUtf8 = "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B";                                   // Игры
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.file);
+        FILE* f = std::fopen((dir_ / l.file).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(l.bytes, f);
+        std::fclose(f);
+        const std::string raw = std::string(l.bytes).substr(std::string(l.bytes).find("GAME"));
+        std::string out, err;
+        const std::string utf8 = "export LC_ALL=C.UTF-8; ";
+        ASSERT_EQ(Run("--search GAME " + std::string(l.file), out, err, utf8), 0) << err;
+        EXPECT_EQ(out, "2\t1\t" + raw.substr(0, raw.size() - 2) + "\n");
+        ASSERT_EQ(Run("--locale --search GAME " + std::string(l.file), out, err, utf8), 0) << err;
+        EXPECT_EQ(out, "2\t1\tGAME.ZIP 1234 01-02-94 " + hitUtf8 + "\n");
+        ASSERT_EQ(Run("--locale --search GAME " + std::string(l.file) + " " + l.file, out, err, utf8), 0) << err;
+        EXPECT_NE(out.find("\t2\t1\tGAME.ZIP 1234 01-02-94 " + hitUtf8 + "\n"), std::string::npos) << out;
+        ASSERT_EQ(Run("/Carea.cfg --locale " + std::string(l.file), out, err, utf8), 0) << err;
+        EXPECT_NE(out.find("area=0\t" + areaUtf8 + "\t"), std::string::npos) << out;
+        // A locale of ASCII alone gets ASCII: no byte of the list's page.
+        ASSERT_EQ(Run("--locale --search GAME " + std::string(l.file), out, err, "export LC_ALL=C; "), 0) << err;
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+            << out;
+        EXPECT_EQ(out.rfind("2\t1\tGAME.ZIP 1234 01-02-94 ", 0), 0u) << out;
+    }
+}
+
+// A list long enough to be shared out among threads: the hits and their
+// order are the same on one thread and on several; yo is found in either
+// case in a cp866 list.
+TEST_F(NivraListTest, SearchOnThreadsFindsWhatOneThreadFinds) {
+    std::string list;
+    long expected = 0, yo = 0;
+    for (int n = 0; n < 150000; ++n) {
+        if (n % 7 == 0) {
+            list += "NODE" + std::to_string(n) + ".ZIP 12K 01-01-98 the weekly nodelist\r\n";
+            ++expected;
+        } else if (n % 11 == 0) {
+            list += "NODELIST.Z" + std::to_string(n % 100) + " 3K 01-01-98 no second one\r\n";
+        } else if (n % 1000 == 1) {
+            list += "XMAS" + std::to_string(n) + ".ZIP 1 01-01-98 \xF0\xAB\xAA\xA8 \xA8 \xF1\xAB\xAA\xA8\r\n";
+            ++yo;
+        } else {
+            list += "FILE" + std::to_string(n) + ".ZIP 100 01-01-98 other text\r\n";
+        }
+    }
+    FILE* f = std::fopen((dir_ / "big.lst").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(list.data(), 1, list.size(), f);
+    std::fclose(f);
+    FILE* cfg = std::fopen((dir_ / "big.cfg").c_str(), "wb");
+    ASSERT_NE(cfg, nullptr);
+    std::fputs("[LIST]\nNAME big.lst\nCODEPAGE 866\n", cfg);
+    std::fclose(cfg);
+    std::string one, many, err;
+    ASSERT_EQ(Run("/Cbig.cfg --search nodelist --comments --threads 1 big.lst", one, err), 0) << err;
+    ASSERT_EQ(Run("/Cbig.cfg --search nodelist --comments --threads 5 big.lst", many, err), 0) << err;
+    EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), expected);
+    EXPECT_EQ(one, many);
+    EXPECT_EQ(one.substr(0, one.find('\n')), "1\t35\tNODE0.ZIP 12K 01-01-98 the weekly nodelist");
+    // "ёлки" finds "Ёлки" first in each such line.
+    ASSERT_EQ(Run("/Cbig.cfg --search \xD1\x91\xD0\xBB\xD0\xBA\xD0\xB8 --threads 3 big.lst", many, err), 0) << err;
+    EXPECT_EQ(std::count(many.begin(), many.end(), '\n'), yo);
+    EXPECT_EQ(many.substr(0, 8), "2\t22\tXMA");
+    for (const char* bad : {"0", "x", "-2", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Run(std::string("--search a --threads '") + bad + "' big.lst", one, err), 2);
     }
 }
 
