@@ -71,6 +71,7 @@ public:
 
     void HandleEvent(TEvent& event) override;
     std::string GetText(int32_t item, int maxLen) const override;
+    std::vector<std::pair<int, char32_t>> GetWide(int32_t item) const override;
 
     void Clear();
     // Adds the hits in their sorted places; a focused row other than the

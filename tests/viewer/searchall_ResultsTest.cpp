@@ -305,6 +305,11 @@ TEST_F(SearchAllResults, TheDialogTakesLettersCp866LacksAndSearchesEachPageForTh
     EXPECT_EQ(window->Rec.wide, (std::vector<std::pair<int, char32_t>>{{1, U'\u00e5'}, {4, U'\u00e4'}}));
     ASSERT_EQ(window->Viewer()->Rows().size(), 1u);
     EXPECT_EQ(window->Viewer()->Rows()[0].line, 1);
+    // The row shows the line in its letters.
+    h.Show();
+    bool shown = false;
+    for (int y = 0; y < 25; ++y) shown = shown || h.term->RowUtf8(y).find("Om m\u00e5ls\u00e4tt") != std::string::npos;
+    EXPECT_TRUE(shown) << testing::PrintToString(h.term->ScreenUtf8());
 }
 
 TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {
