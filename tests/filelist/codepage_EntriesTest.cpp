@@ -130,7 +130,8 @@ TEST(CodePageEntries, LettersOfThePageMakeNamesOtherCharactersEndThem) {
 
 // The sample templates, in the file's cp866 and converted to UTF-8, find
 // the framed headers of the same list in cp866, KOI8-R and UTF-8 (CP1251
-// has no box drawing), with the same names and the same entries under them.
+// has no box drawing), with the same names and the same entries under them;
+// in UTF-8 a field's width counts characters.
 TEST(CodePageEntries, SampleTemplatesFindTheHeadersInEveryPage) {
     const std::string file = storetest::ReadBytes(std::string(NIVRA_SOURCE_DIR) + "/sample/areas.tpl");
     ASSERT_FALSE(file.empty());
@@ -140,7 +141,7 @@ TEST(CodePageEntries, SampleTemplatesFindTheHeadersInEveryPage) {
         "╚══════════════════════════════════════╝\r\n"
         "ИГРА.ZIP 1234 01-01-98 Игра в шахматы\r\n"
         "╔══════════════════════════════════════╗\r\n"
-        "║ Area: УТИЛИТЫ           Архиваторы    ║\r\n"
+        "║ Area: УТИЛИТЫ_ДЛЯ_ДИСКА Архиваторы    ║\r\n"
         "╚══════════════════════════════════════╝\r\n"
         "АРХИВ.ARJ 10 01-01-98 Архиватор\r\n";
     ScratchDir dir;
@@ -161,7 +162,8 @@ TEST(CodePageEntries, SampleTemplatesFindTheHeadersInEveryPage) {
                 ASSERT_TRUE(store.Init(path, stoEraseIndex));
                 ASSERT_EQ(store.Areas.Count(), 2);
                 EXPECT_EQ(ToUtf8(page, store.Areas.At(0).Name), "ИГРЫ");
-                EXPECT_EQ(ToUtf8(page, store.Areas.At(1).Name), "УТИЛИТЫ");
+                // 17 characters, the field's whole width, in UTF-8 too.
+                EXPECT_EQ(ToUtf8(page, store.Areas.At(1).Name), "УТИЛИТЫ_ДЛЯ_ДИСКА");
                 EXPECT_EQ(store.Areas.At(1).FirstLine, 4);
                 const std::vector<Entry> entries = EntriesOf(store, page);
                 ASSERT_EQ(entries.size(), 2u);
