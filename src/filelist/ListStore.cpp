@@ -149,7 +149,10 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     Progress(pkStart, 1);
     if (!list_.Open(list.fd, static_cast<std::size_t>(listSize_))) return Fail(TLoadError::NoMemory);
     if (switches_.guessPage) GuessPage(list.fd, static_cast<std::size_t>(st.st_size));
+    // Converted from the table given, never from an earlier Init's copy.
+    if (pageTemplates_ != nullptr && templates_ == pageTemplates_.get()) templates_ = givenTemplates_;
     if (switches_.page != TCodePage::Cp866 && templates_ != nullptr) {
+        givenTemplates_ = templates_;
         pageTemplates_ = std::make_unique<TAreaTemplates>(TemplatesInPage(*templates_, switches_.page));
         templates_ = pageTemplates_.get();
     }

@@ -245,6 +245,7 @@ private:
     const TAreaTemplates* templates_ = nullptr;
     bool templatesSet_ = false;
     std::unique_ptr<TAreaTemplates> pageTemplates_;  // templates_ in the list's page
+    const TAreaTemplates* givenTemplates_ = nullptr;  // what pageTemplates_ was made from
     // The rules the table was built with (a reused one: the same, by its
     // fingerprint), for reading a saturated size again later.
     ParserSwitches switches_{};
