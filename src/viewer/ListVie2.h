@@ -197,6 +197,9 @@ public:
     bool EraseList = false;                                    // extracted list erased after reading
     bool IdleSeen = false;                                     // the first cmIdle was processed
     TNewFileMarks NewMarks;                                    // the catalog's answer for this list
+    // The archive an extracted list came from ("" for a plain list): the
+    // catalog keeps it, since the extracted copy is gone after the run.
+    std::string ArchivePath;
 
     // bulkAskedArea_ outside a selection.
     static constexpr int32_t kNotBulk = -2;
