@@ -151,13 +151,16 @@ std::unique_ptr<TDialog> CreateSearchAllDialog() {
     d->Insert(std::make_unique<TCheckBoxes>(TRect(3, 14, 30, 15), std::vector<std::string>{"Su~b~directories"}));
     d->Insert(std::make_unique<TButton>(TRect(10, 16, 25, 18), "O~k~", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(30, 16, 45, 18), "Cancel", cmCancel, bfNormal));
+    input->TakeWide(true);
     input->Select();
     return d;
 }
 
 TDataRecord SearchAllRecToData(const TSearchAllRec& rec) {
     const uint32_t caseBit = (rec.options & TSearchRec::kCaseSensitive) ? 1u : 0u;
-    return {rec.text, static_cast<uint32_t>(rec.where), caseBit, static_cast<uint32_t>(rec.scope),
+    std::any text = rec.text;
+    if (!rec.wide.empty()) text = TShownText{rec.text, rec.wide};
+    return {text, static_cast<uint32_t>(rec.where), caseBit, static_cast<uint32_t>(rec.scope),
             rec.dir, rec.mask, static_cast<uint32_t>(rec.folder)};
 }
 
@@ -170,7 +173,14 @@ void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec) {
         const auto* v = std::any_cast<uint32_t>(&data[i]);
         return v ? static_cast<int>(*v) : 0;
     };
-    text(0, rec.text, kMaxSearchText);
+    rec.wide.clear();
+    if (const auto* shown = std::any_cast<TShownText>(&data[0])) {
+        rec.text = CutStr(shown->cells, kMaxSearchText);
+        for (const auto& w : shown->wide)
+            if (w.first >= 0 && static_cast<std::size_t>(w.first) < rec.text.size()) rec.wide.push_back(w);
+    } else {
+        text(0, rec.text, kMaxSearchText);
+    }
     rec.where = number(1);
     rec.options = (number(2) & 1) ? TSearchRec::kCaseSensitive : 0;
     rec.scope = number(3);
@@ -249,11 +259,17 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     std::vector<TSearchAllList> lists = ListsToSearch(rec, unreadable);
     results.Search = TSearchRec{};
     results.Search.text = rec.text;
+    results.Search.wide = rec.wide;
     results.Search.where = rec.where;
     results.Search.options = rec.options;
+    const bool caseSensitive = (rec.options & TSearchRec::kCaseSensitive) != 0;
     TSeenLists seen(lists);
-    TSearchAllRun run(std::move(lists), rec.text, (rec.options & TSearchRec::kCaseSensitive) != 0, rec.where, 0,
-                      seen.Hook());
+    TSearchAllRun run(
+        std::move(lists),
+        [text = rec.text, wide = rec.wide, caseSensitive](TCodePage page) {
+            return PatternForList(text, caseSensitive, page, wide);
+        },
+        rec.where, 0, seen.Hook());
     const bool whole = RunWithProgress(run, results, unreadable);
     seen.Record();
     window->SetSummary(rec.text, run.Counts().hits, run.Counts().failed + unreadable, !whole);
