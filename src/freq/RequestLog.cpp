@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include "config/Config.h"
 #include "config/Strings.h"
 #include "extern/Child.h"
+#include "freq/ExecWriter.h"
 #include "freq/FreqFiles.h"
 #include "platform/Paths.h"
 
@@ -57,6 +59,18 @@ std::optional<std::string> PathSetting(std::string_view key) {
     std::optional<std::string> value = GetString(FindKey(key));
     if (value) *value = ConfigPath(Trim(*value));
     return value;
+}
+
+// LOGNAME: a bare file name lives in the user's state directory
+// ($XDG_STATE_HOME/nivra/), where a log belongs, not beside the
+// configuration or in whatever directory the program was started from; a
+// name with a directory follows the configuration as every path does.
+std::optional<std::string> LogNameSetting() {
+    std::optional<std::string> value = GetString(FindKey("LOGNAME"));
+    if (!value) return value;
+    const std::string name = Trim(*value);
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos) return ConfigPath(name);
+    return JoinPath(ExecOutputDir("", std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), name);
 }
 
 // A value from a list as one file-name component.
@@ -153,7 +167,7 @@ void ReadRequestLogSettings() {
     int section = FindSection("[DIRECTORY]");
     if (section >= 0) {
         SelectSection(section);
-        if (auto v = PathSetting("LOGNAME")) s.LogName = *v;
+        if (auto v = LogNameSetting()) s.LogName = *v;
         if (auto v = GetString(FindKey("LOGPICT"))) s.LogPict = *v;
         if (auto v = PathSetting("FILES_BBS")) s.FilesBbs = *v;
         if (auto v = GetInt(FindKey("BBSCOMMENT"))) s.BbsComment = *v;

@@ -45,7 +45,8 @@ TEST(InstalledJourney, SampleListTagAndCreateInBinkMode) {
     ASSERT_EQ(Shell("mkdir " + ShellQuote(work.File("outbound"))), 0);
 
     TmuxSession s(ShellQuote(prefix.File("bin/nivra")) + " /Cnivra.cfg BBSFILES.TXT",
-                  {.workDir = work.Path(), .env = {{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}}});
+                  {.workDir = work.Path(),
+                   .env = {{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}, {"XDG_STATE_HOME", home.File("state")}}});
     ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
 
     if (IsFile(prefix.File("share/nivra/NIVRA.HLP")) || IsFile(prefix.File("share/nivra/nivra.hlp"))) {
@@ -75,8 +76,9 @@ TEST(InstalledJourney, SampleListTagAndCreateInBinkMode) {
     // 2:5020/9999 in the own zone: net 0x139C, node 0x270F, normal flavour.
     EXPECT_EQ(work.Read("outbound/139c270f.req"), "ARJ241A.EXE\r\n");
     EXPECT_TRUE(work.Exists("outbound/139c270f.flo"));
-    EXPECT_NE(work.Read("freq.log").find("Requested ARJ241A.EXE from 2:5020/9999"), std::string::npos)
-        << work.Read("freq.log");
+    // The sample's log, a bare name, is kept in the state directory.
+    EXPECT_NE(home.Read("state/nivra/freq.log").find("Requested ARJ241A.EXE from 2:5020/9999"), std::string::npos)
+        << home.Read("state/nivra/freq.log");
 }
 
 }  // namespace

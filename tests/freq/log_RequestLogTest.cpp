@@ -215,6 +215,31 @@ TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
     LoadConfigText("");
 }
 
+// A bare log name (the sample's freq.log) is kept in the user's state
+// directory, made when missing, not beside the configuration.
+TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
+    test::TempDir state;
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    const std::string old = saved ? saved : "";
+    ::setenv("XDG_STATE_HOME", state.File("deep/state").c_str(), 1);
+    ASSERT_TRUE(dir_.Write("nivra.cfg", "[DIRECTORY]\nLOGNAME freq.log\n[FREQ]\nMODE BINK\nADDRESS 2:5020/1234\n"
+                                        "BINKOUTBOUND out\n"));
+    LoadConfig(dir_.File("nivra.cfg"));
+    ReadRequestLogSettings();
+    ReadFreqSettings();
+    EXPECT_EQ(RequestLogSettings().LogName, state.File("deep/state/nivra/freq.log"));
+    OpenRequestLog();
+    TCreateRun run = BeginCreateRun();
+    EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run)) << run.Error;
+    EndCreateRun(run);
+    ReleaseRequestLog();
+    EXPECT_NE(state.Read("deep/state/nivra/freq.log").find("Requested A.ZIP"), std::string::npos);
+    EXPECT_FALSE(dir_.Exists("freq.log"));
+    if (saved) ::setenv("XDG_STATE_HOME", old.c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
+    LoadConfigText("");
+}
+
 TEST_F(RequestLogTest, ReloadClosesAnOpenLog) {
     SetLog(dir_.File("req.log"));
     OpenRequestLog();
