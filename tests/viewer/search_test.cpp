@@ -214,5 +214,20 @@ TEST(SearchRecDataTest, RoundTripInControlOrder) {
     EXPECT_EQ(out.options, 1);
 }
 
+// The regular-expression box is a control of its own: its bit goes to the
+// box and back, the case box keeps its own.
+TEST(SearchRecDataTest, RegexBoxRoundTripsThroughTheDialog) {
+    for (const int options : {0, int{TSearchRec::kRegex}, TSearchRec::kCaseSensitive | TSearchRec::kRegex}) {
+        SCOPED_TRACE(options);
+        TSearchRec in = NewSearchRec(1);
+        in.options = options;
+        auto dialog = CreateSearchDialog();
+        dialog->SetDataRecord(SearchRecToData(in));
+        TSearchRec out;
+        SearchRecFromData(dialog->DataRecord(), out);
+        EXPECT_EQ(out.options, options);
+    }
+}
+
 }  // namespace
 }  // namespace nivra

@@ -15,6 +15,7 @@
 
 #include "filelist/ListTotals.h"
 #include "filelist/Search.h"
+#include "filelist/SearchRegex.h"
 #include "filelist/StoreSearch.h"
 #include "ftn/FtnAddress.h"
 #include "platform/CodePage866.h"
@@ -129,7 +130,11 @@ void PrintSummary(std::ostream& out, const std::string& path, const TListStore& 
     if (settings.PageGuessed) out << "codepage-guessed=1\n";
 }
 
-TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page) {
+TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page, bool regex) {
+    if (regex) {
+        std::string error;
+        return TSearchPattern::Regex(IsUtf8(text) ? text : DialogTextToUtf8(text, {}), caseSensitive, page, error);
+    }
     std::string inPage;
     const bool converted = Utf8ToPage(page, text, inPage);
     // Well-formed UTF-8 with a character the page lacks can never match.
@@ -139,8 +144,9 @@ TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, T
 }
 
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
-                     bool caseSensitive, int where, TCodePage page, const TTextOut& lineText, int threads) {
-    const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page);
+                     bool caseSensitive, int where, TCodePage page, const TTextOut& lineText, int threads,
+                     bool regex, bool* limited) {
+    const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page, regex);
     // A million hits are a million lines: the list goes in steps to the
     // threads, each formats its step's lines, and this thread writes the
     // steps in order as they are done, so the text never piles up whole.
@@ -194,6 +200,7 @@ long PrintSearchHits(std::ostream& out, const TListStore& store, const std::stri
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     for (std::thread& t : pool) t.join();
+    if (limited != nullptr) *limited = pattern.LimitHit();
     return total;
 }
 

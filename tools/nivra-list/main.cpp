@@ -27,6 +27,7 @@
 #include "filelist/StoreSearch.h"
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
+#include "filelist/SearchRegex.h"
 #include "nivra-list/ListReport.h"
 #include "nivra-list/NodeReport.h"
 #include "nodelist/NodelistSettings.h"
@@ -52,6 +53,7 @@ struct Args {
     bool dos = false;
     std::string searchText;
     bool caseSensitive = false;
+    bool regex = false;        // --regex: the text is a regular expression
     int where = TSearchRec::kNames | TSearchRec::kComments;
     int threads = 0;   // --threads: 0 is the machine's
     bool record = true;                 // --new: record the lists as seen
@@ -62,7 +64,7 @@ struct Args {
 
 const char* const kUsage =
     "usage: nivra-list [/C<config>] [/D] [--dos] [--locale] LIST...\n"
-    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--names|--comments] [--threads N] LIST|DIR...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--regex] [--names|--comments] [--threads N] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
     "       nivra-list [/C<config>] [--dos] --new [--no-record] [--since YYYY-MM-DD] LIST...\n"
@@ -76,6 +78,7 @@ const char* const kHelp =
     "  --search T  the lines the viewer's search for T stops at; exit 0 when a line\n"
     "              matched, 1 when none did, 2 when a list could not be read\n"
     "  --case      the search minds letter case\n"
+    "  --regex     TEXT is a regular expression (PCRE2 syntax, see man nivra-list)\n"
     "  --names     search the file names only; --comments: the rest of the lines\n"
     "  --index     write or refresh each list's index file\n"
     "  --locale    list text (hits, area names) in the locale's character set;\n"
@@ -112,6 +115,7 @@ bool ParseArgs(int argc, char** argv, Args& args) {
             if (!args.since) return false;
         }
         else if (a == "--case") args.caseSensitive = true;
+        else if (a == "--regex") args.regex = true;
         else if (a == "--names") args.where = TSearchRec::kNames;
         else if (a == "--comments") args.where = TSearchRec::kComments;
         else if (a == "--threads" && i + 1 < argc) {
@@ -156,10 +160,10 @@ int RunSearchAll(const Args& args) {
         for (const std::string& p : scan.paths) items.push_back(ListForSearch(p));
     }
     const std::string text = args.searchText;
-    const bool caseSensitive = args.caseSensitive;
+    const bool caseSensitive = args.caseSensitive, regex = args.regex;
     TSearchAllRun run(
-        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where,
-        args.threads);
+        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page, regex); },
+        args.where, args.threads);
     run.Wait();
     // A list's hits arrive in line order (one worker walks each list
     // forward): grouping them by list in one pass puts them in order.
@@ -195,6 +199,11 @@ int RunSearchAll(const Args& args) {
     for (const TSearchAllFailure& f : run.Failures())
         problems.emplace_back(run.Lists()[static_cast<std::size_t>(f.list)].path, f.why);
     for (const auto& [path, why] : problems) std::cerr << "nivra-list: " << EscapeField(path) << ": " << why << '\n';
+    if (run.Counts().limited > 0) {
+        std::cerr << "nivra-list: " << kRegexLimitMessage << " (" << run.Counts().limited
+                  << (run.Counts().limited == 1 ? " list)\n" : " lists)\n");
+        return kTrouble;
+    }
     if (!problems.empty())
         std::cerr << "nivra-list: " << problems.size() << (problems.size() == 1 ? " file" : " files")
                   << " could not be read\n";
@@ -246,12 +255,13 @@ bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& sett
     if (!mapped) return false;
     const std::string_view bytes(reinterpret_cast<const char*>(file.Data()), file.Size());
     // Guessing reads much of the list; plain ASCII text needs no page.
-    if (const TSearchPattern ascii = PatternForArgument(args.searchText, args.caseSensitive, TCodePage::Cp866);
+    if (const TSearchPattern ascii =
+            PatternForArgument(args.searchText, args.caseSensitive, TCodePage::Cp866, args.regex);
         !settings.CodePage && ascii.AsciiOnly())
         return !BytesHoldMatch(ascii, bytes, args.threads);
     ResolveCodePage(settings, bytes);
-    return !BytesHoldMatch(PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage), bytes,
-                           args.threads);
+    return !BytesHoldMatch(PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage, args.regex),
+                           bytes, args.threads);
 }
 
 // PATH<TAB>LINE<TAB>NAME<TAB>SIZE<TAB>DATE of each new entry, then the
@@ -315,16 +325,22 @@ TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog) 
         PrintSummary(std::cout, path, store, settings, text);
         PrintBoardName(std::cout, store, settings);
     }
-    if (args.mode == Mode::Search)
+    if (args.mode == Mode::Search) {
+        bool limited = false;
         result.hits = PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where,
-                                      settings.ShownPage, text, args.threads);
+                                      settings.ShownPage, text, args.threads, args.regex, &limited);
+        if (limited) {
+            std::cerr << "nivra-list: " << EscapeField(path) << ": " << kRegexLimitMessage << '\n';
+            result.ok = false;
+        }
+    }
     if (args.mode == Mode::New && !PrintNew(args, path, store, settings, *catalog)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": history is unavailable: " << catalog->Why() << '\n';
         store.Done();
         return {};
     }
     store.Done();
-    result.ok = args.mode != Mode::Index || ReportIndex(path, store);
+    result.ok = result.ok && (args.mode != Mode::Index || ReportIndex(path, store));
     return result;
 }
 
@@ -367,6 +383,12 @@ int main(int argc, char** argv) {
         return OutputWritten() && ok ? 0 : 1;
     }
     InstallNodelist(ReadNodelistSettings());
+    if (std::string error; args.mode == Mode::Search && args.regex &&
+                           (TSearchPattern::Regex(args.searchText, args.caseSensitive, TCodePage::Utf8, error),
+                            !error.empty())) {
+        std::cerr << "nivra-list: " << error << '\n';
+        return kTrouble;
+    }
     if (SearchSeveral(args)) {
         const int status = RunSearchAll(args);
         return OutputWritten() ? status : kTrouble;
