@@ -17,6 +17,7 @@
 #include "tui/controls/Button.h"
 #include "tui/controls/CheckBoxes.h"
 #include "tui/controls/History.h"
+#include "tui/controls/HistoryList.h"
 #include "tui/controls/InputLine.h"
 #include "tui/controls/Label.h"
 #include "tui/controls/RadioButtons.h"
@@ -106,7 +107,13 @@ void SearchRecFromData(const TDataRecord& data, TSearchRec& rec) {
 }
 
 void TFileListViewer::SearchDialog() {
-    if (!SearchRec) SearchRec.reset(new TSearchRec(NewSearchRec(RandomDraw())));
+    if (!SearchRec) {
+        // The last text searched for, in this run or an earlier one; the
+        // drawn text only greets an operator with no history.
+        TSearchRec rec = NewSearchRec(RandomDraw());
+        if (HistoryCount(kSearchHistory) > 0) rec.text = CutStr(HistoryStr(kSearchHistory, 0), kMaxSearchText);
+        SearchRec.reset(new TSearchRec(rec));
+    }
     auto dialog = CreateSearchDialog();
     dialog->SetDataRecord(SearchRecToData(*SearchRec));
     if (ExecInDesktop(dialog.get()) == cmCancel) return;

@@ -8,6 +8,7 @@
 #include "dialogs_harness.h"
 #include "filelist/Search.h"
 #include "support/TempDir.h"
+#include "tui/controls/HistoryList.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "viewer/ListVie2.h"
@@ -166,6 +167,7 @@ TEST_F(SearchTest, NothingFoundSaysSoAndLeavesTheFocus) {
 }
 
 TEST_F(SearchTest, FirstDialogShowsTheInitialRecord) {
+    ClearHistory();   // an operator with no history at all
     ASSERT_EQ(viewer_->SearchRec, nullptr);
     bool seen = false;
     h_.AtIdle([&] {
@@ -181,6 +183,24 @@ TEST_F(SearchTest, FirstDialogShowsTheInitialRecord) {
     EXPECT_EQ(r.scope, kCursor);
     EXPECT_EQ(r.where, kBoth);
     EXPECT_EQ(r.options, 0);
+}
+
+// With a history (this run's or an earlier run's), the first dialog
+// offers the last text searched for instead of the drawn one.
+TEST_F(SearchTest, FirstDialogOffersTheLastTextSearchedFor) {
+    ClearHistory();
+    HistoryAdd(101, "older");
+    HistoryAdd(101, "nodelist");
+    bool seen = false;
+    h_.AtIdle([&] {
+        seen = h_.Term().Contains("nodelist");
+        h_.Key(kbEsc);
+    });
+    viewer_->SearchDialog();
+    EXPECT_TRUE(seen);
+    ASSERT_NE(viewer_->SearchRec, nullptr);
+    EXPECT_EQ(viewer_->SearchRec->text, "nodelist");
+    ClearHistory();
 }
 
 TEST_F(SearchTest, DialogByKeysSearchesAndKeepsItsSettings) {
