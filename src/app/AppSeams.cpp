@@ -6,6 +6,7 @@
 #include "freqman/FreqManager.h"
 #include "extern/ChooseArchive.h"
 #include "extern/TempFiles.h"
+#include "help/HelpHistory.h"
 #include "help/HelpWindow.h"
 #include "tui/core/Commands.h"
 #include "tui/views/Desktop.h"
@@ -53,11 +54,15 @@ std::unique_ptr<TView> MakeFreqManager(int screenCols) {
     return std::make_unique<TFreqManager>(TFreqManager::PlaceFor(screenCols));
 }
 
+namespace {
+
 // The help file is opened for each showing and goes with the window.
-bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
+bool ShowHelp(const std::string& helpFile, int32_t topic, bool record) {
     std::unique_ptr<THelpFile> file = THelpFile::Open(helpFile);
     if (!file->Ok() || TProgram::application == nullptr) return false;
-    THelpWindow window(std::move(file), int32_t(helpCtx));
+    // The topic F1 opened is one the history walks back to.
+    if (record) RecordOpenedTopic(topic);
+    THelpWindow window(std::move(file), topic);
     // F1 works inside open menus too: the window runs in the application,
     // above the menu bar and any menu box, placed centred on the desktop.
     if (const TDesktop* desk = TProgram::deskTop) {
@@ -67,6 +72,17 @@ bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
     }
     TProgram::application->ExecView(&window);
     return true;
+}
+
+}  // namespace
+
+bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
+    return ShowHelp(helpFile, int32_t(helpCtx), true);
+}
+
+bool RunHelpWindowBack(const std::string& helpFile) {
+    if (!THelpFile::Open(helpFile)->Ok()) return false;
+    return ShowHelp(helpFile, PrevTopic(), false);
 }
 
 // The interpreter is read with the archiver settings, at start and on

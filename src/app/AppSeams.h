@@ -45,9 +45,14 @@ int PendingFreqCount(TView* freqManager);
 // there is none.
 std::unique_ptr<TView> MakeFreqManager(int screenCols);
 
-// Shows the help window for the file and context; false when the help file
-// cannot be read (the caller then reports message 18).
+// Shows the help window for the file and context, recording the topic in
+// the run's topic history; false when the help file cannot be read (the
+// caller then reports message 18).
 bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx);
+// The previous-topic command with help closed: the window opens on the
+// topic one step back in the history (the one being read when help was
+// last closed on a selected reference).
+bool RunHelpWindowBack(const std::string& helpFile);
 
 // Configuration readers of the other subsystems, in ReadConfig's order.
 void ReadRequestLogSettings();

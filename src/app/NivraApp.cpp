@@ -163,12 +163,7 @@ const TPalette* TNivraApp::GetPalette() const { return palette_ ? palette_.get()
 void TNivraApp::OutOfMemory() { MessageBox(Message(1), mfError | mfOKButton); }
 
 void TNivraApp::GetEvent(TEvent& event) {
-    if (!typedAhead_.empty() && EndSignal() == 0) {
-        event = typedAhead_.front();
-        typedAhead_.pop_front();
-    } else {
-        TApplication::GetEvent(event);
-    }
+    TApplication::GetEvent(event);
     if (!ending_ && EndSignal() != 0) {
         ending_ = true;
         Trace("GetEvent", "ending on signal " + std::to_string(EndSignal()));
@@ -179,8 +174,10 @@ void TNivraApp::GetEvent(TEvent& event) {
         return;
     }
     if (GlobalKeys) TranslateKey(event, *GlobalKeys);
-    if (event.what == evCommand && event.message.command == cmContextHelp && !helpInUse_) {
-        ContextHelp();
+    // With help open, both commands go on to its window.
+    if (event.what == evCommand && !helpInUse_ &&
+        (event.message.command == cmContextHelp || event.message.command == cmPrevHelp)) {
+        ContextHelp(event.message.command == cmPrevHelp);
         ClearEvent(event);
     }
 }
@@ -191,31 +188,15 @@ bool TNivraApp::Valid(uint16_t command) {
 }
 
 void TNivraApp::EndInnermostModal() {
-    TView* modal = this;
-    for (TView* v = this; v != nullptr;) {
-        if (v->state & sfModal) modal = v;
-        auto* g = dynamic_cast<TGroup*>(v);
-        v = g != nullptr ? g->Current() : nullptr;
-    }
+    TView* modal = InnermostModal();
     modal->EndModal(modal == this ? cmQuit : cmCancel);
 }
 
-bool TNivraApp::EscapePressed() {
-    TEvent e;
-    bool esc = false;
-    while (GetInput(e, 0)) {
-        if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc)
-            esc = true;
-        else if (e.what == evKeyDown)
-            typedAhead_.push_back(e);
-    }
-    return esc;
-}
-
-void TNivraApp::ContextHelp() {
+void TNivraApp::ContextHelp(bool back) {
     helpInUse_ = true;
     const std::string file = LocateConfigFile(HelpFile);
-    if (!RunHelpWindow(file, GetHelpCtx())) MessageBox(Message(18), mfError | mfOKButton);
+    const bool shown = back ? RunHelpWindowBack(file) : RunHelpWindow(file, GetHelpCtx());
+    if (!shown) MessageBox(Message(18), mfError | mfOKButton);
     helpInUse_ = false;
 }
 
@@ -276,6 +257,7 @@ void TNivraApp::EnableCommandsOnIdle() {
 // line of the front list window, else that list's board.
 void TNivraApp::NodeInfo() {
     TView* front = deskTop ? deskTop->Current() : nullptr;
+    if (auto* results = dynamic_cast<TSearchResultsWindow*>(front)) return RunNodeInfoDialog(results->FocusedBoard());
     auto* viewer = dynamic_cast<TFileListViewer*>(front ? message(front, evBroadcast, cmFindFileViewer) : nullptr);
     RunNodeInfoDialog(viewer ? viewer->NodeInfoAddress() : FtnAddress{});
 }

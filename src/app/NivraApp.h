@@ -10,7 +10,6 @@
 // bindings work inside modal dialogs too); HandleEvent applies MAIN before
 // the event travels to the focused window.
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,10 +53,6 @@ public:
     // True once a signal asked the program to end (see EndSignal): every
     // event fetch then ends the innermost modal view, the program last.
     bool Ending() const { return ending_; }
-    // Reads the input that waits without blocking: true when Esc is among
-    // it (a running archiver's cancel). Other keys are kept, in order, for
-    // the views that come up after the child: typed ahead, not lost.
-    bool EscapePressed() override;
     void HandleEvent(TEvent& event) override;
     void Idle() override;
     const TPalette* GetPalette() const override;
@@ -91,7 +86,8 @@ private:
     static std::unique_ptr<Terminal> PreInit(const TerminalFactory& makeTerminal);
     void InsertTopAndBottomViews();
     void InsertGadgets();
-    void ContextHelp();
+    // F1 (the focused view's topic), or with `back` the previous topic.
+    void ContextHelp(bool back = false);
     void ChangeDir();
     void EnableCommandsOnIdle();
 
@@ -100,7 +96,6 @@ private:
 
     bool helpInUse_ = false;
     bool ending_ = false;
-    std::deque<TEvent> typedAhead_;
     bool moveMouse_ = false;
 };
 

@@ -57,3 +57,34 @@ void TCatalogJob::Wait() {
 }
 
 }  // namespace nivra
+
+namespace nivra {
+
+TSearchRecorder::~TSearchRecorder() { Wait(); }
+
+void TSearchRecorder::Record(std::string catalogPath, std::vector<TCatalogList> lists, int64_t now,
+                             TCatalogOptions options) {
+    Wait();
+    if (lists.empty()) return;
+    thread_ = std::thread([this, path = std::move(catalogPath), lists = std::move(lists), now, options] {
+        std::unique_ptr<TCatalog> catalog = TCatalog::Open(path, options);
+        if (!catalog->Usable() || catalog->ReadOnly()) {
+            why_ = catalog->Why();
+            return;
+        }
+        for (const TCatalogList& list : lists)
+            if (!catalog->Record(list, now) && why_.empty()) why_ = catalog->Why();
+    });
+}
+
+std::string TSearchRecorder::Wait() {
+    if (thread_.joinable()) thread_.join();
+    return std::exchange(why_, {});
+}
+
+TSearchRecorder& SearchRecorder() {
+    static TSearchRecorder recorder;
+    return recorder;
+}
+
+}  // namespace nivra

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "catalog/Catalog.h"
 #include "catalog/CatalogEntries.h"
@@ -56,5 +57,33 @@ private:
     std::atomic<bool> finished_{false};
     std::thread thread_;
 };
+
+}  // namespace nivra
+
+namespace nivra {
+
+// The lists a search went through, recorded as seen on a thread of its
+// own once the search is over, so that the search waits for no write. One
+// batch at a time: a new one waits for the last; the destructor waits for
+// the batch that runs (a program that ends still records what it saw).
+class TSearchRecorder {
+public:
+    TSearchRecorder() = default;
+    ~TSearchRecorder();
+    TSearchRecorder(const TSearchRecorder&) = delete;
+    TSearchRecorder& operator=(const TSearchRecorder&) = delete;
+
+    void Record(std::string catalogPath, std::vector<TCatalogList> lists, int64_t now, TCatalogOptions options = {});
+    // Waits for the batch that runs (tests, tools); its outcome: "" when
+    // every list was recorded, else why not.
+    std::string Wait();
+
+private:
+    std::thread thread_;
+    std::string why_;
+};
+
+// The program's recorder for its searches.
+TSearchRecorder& SearchRecorder();
 
 }  // namespace nivra

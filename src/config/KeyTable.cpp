@@ -140,6 +140,19 @@ uint16_t KeyValue(int keyIdx, int n, std::span<const KeyName> names) {
     return 0;
 }
 
+// The key of a KEY line: a key name, one printable character, or a
+// number (below 256 a character as typed).
+uint16_t KeyOfLine(int keyIdx) {
+    if (GetValueType(keyIdx, 2) == vkString) {
+        const ConfigCell cell = GetValue(keyIdx, 2);
+        if (cell.str && cell.str->size() == 1) {
+            const auto ch = static_cast<uint8_t>((*cell.str)[0]);
+            if (ch > 0x20 && ch < 0x7F) return ch;
+        }
+    }
+    return KeyValue(keyIdx, 2, KeyNames());
+}
+
 }  // namespace
 
 bool KeyTable::Insert(uint16_t key, uint16_t command) {
@@ -152,6 +165,13 @@ bool KeyTable::Insert(uint16_t key, uint16_t command) {
     if (bindings_.size() == bindings_.capacity()) bindings_.reserve(bindings_.size() + 16);
     bindings_.insert(bindings_.begin() + at, KeyBinding{key, command});
     return true;
+}
+
+uint16_t KeyTable::LookupTyped(uint16_t key) const {
+    if (const uint16_t command = Lookup(key); command != 0) return command;
+    const uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+    if (key > 0xFF && ch >= 0x20 && ch != 0x7F) return Lookup(ch);
+    return 0;
 }
 
 uint16_t KeyTable::Lookup(uint16_t key) const {
@@ -178,6 +198,12 @@ std::span<const KeyName> CommandNames() { return kCommandNames; }
 uint16_t KeyCodeByName(std::string_view name) { return CodeByName(KeyNames(), name); }
 uint16_t CommandCodeByName(std::string_view name) { return CodeByName(CommandNames(), name); }
 
+void AddViewerFallbackKeys(KeyTable& table) {
+    constexpr KeyBinding kFallbacks[] = {{0x0D2B /* + */, cmSelectMask}, {0x0C2D /* - */, cmDeSelectMask}};
+    for (const KeyBinding& b : kFallbacks)
+        if (table.LookupTyped(b.key) == 0) table.Insert(b.key, b.command);
+}
+
 void LoadKeys(KeyTable& table, std::string_view scope) {
     const int section = FindSection("[KEYS]");
     if (section < 0) return;
@@ -187,9 +213,15 @@ void LoadKeys(KeyTable& table, std::string_view scope) {
         if (GetValueCount(k) != 3 || GetValueType(k, 1) != vkString) continue;
         ConfigCell first = GetValue(k, 1);
         if (!first.str || UpCaseCopy(*first.str) != wanted) continue;
-        const uint16_t key = KeyValue(k, 2, KeyNames());
+        const uint16_t key = KeyOfLine(k);
         const uint16_t command = KeyValue(k, 3, CommandNames());
-        if (key != 0 && command != 0) table.Insert(key, command);
+        if (key == 0 || command == 0) continue;
+        table.Insert(key, command);
+        // A letter written as a letter is the key, either case; as a
+        // number it is that one character.
+        const bool named = GetValueType(k, 2) == vkString;
+        if (named && key >= 'A' && key <= 'Z') table.Insert(static_cast<uint16_t>(key | 0x20), command);
+        if (named && key >= 'a' && key <= 'z') table.Insert(static_cast<uint16_t>(key & ~0x20), command);
     }
 }
 

@@ -31,6 +31,10 @@ public:
     bool Insert(uint16_t key, uint16_t command);
     // The bound command, 0 when unbound.
     uint16_t Lookup(uint16_t key) const;
+    // The command of a key as typed: its own binding, else that of its
+    // character alone (a KEY line naming a plain character binds the
+    // character whatever scan code the keyboard gives it).
+    uint16_t LookupTyped(uint16_t key) const;
     std::size_t Count() const { return bindings_.size(); }
     const std::vector<KeyBinding>& Bindings() const { return bindings_; }
 
@@ -47,8 +51,15 @@ std::span<const KeyBinding> GlobalDefaultKeys();
 std::span<const KeyBinding> ViewerDefaultKeys();
 
 // Adds the [KEYS] KEY lines of the scope (MAIN, GLOBAL, VIEWER; any case).
+// A key named by one printable character (Q, +) or by a number below 256
+// (113) is that character as typed; a letter binds both its cases.
 // Uses and changes the configuration selection.
 void LoadKeys(KeyTable& table, std::string_view scope);
+
+// After the VIEWER lines: the main keyboard's + and - select and unselect
+// by mask (for keyboards without a keypad), unless a line gave those keys
+// or their characters to something else.
+void AddViewerFallbackKeys(KeyTable& table);
 
 // The fixed vocabularies (174 key names, 40 command names, upper case).
 std::span<const KeyName> KeyNames();

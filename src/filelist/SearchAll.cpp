@@ -180,14 +180,15 @@ std::string BoardLabel(const std::string& listPath, const FtnAddress& board) {
 }
 
 TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, std::string text, bool caseSensitive, int where,
-                             int threads)
+                             int threads, TLoadedList loaded)
     : TSearchAllRun(
           std::move(lists),
           [text = std::move(text), caseSensitive](TCodePage page) { return PatternForList(text, caseSensitive, page); },
-          where, threads) {}
+          where, threads, std::move(loaded)) {}
 
-TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads)
-    : lists_(std::move(lists)), patternFor_(std::move(patternFor)), where_(where) {
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
+                             TLoadedList loaded)
+    : lists_(std::move(lists)), patternFor_(std::move(patternFor)), loaded_(std::move(loaded)), where_(where) {
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads_ = std::clamp(threads > 0 ? threads : machine, 1, kMaxWorkers);
     for (int i = 0; i < static_cast<int>(lists_.size()); ++i) {
@@ -405,6 +406,7 @@ void TSearchAllRun::SearchOne(int index) {
         }
         changed_.notify_all();
     }
+    if (loaded_ && !cancel_.load()) loaded_(index, store);
     store.Done();
     if (pattern.LimitHit()) {
         std::lock_guard<std::mutex> lock(mutex_);

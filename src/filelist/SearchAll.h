@@ -37,6 +37,9 @@
 
 namespace nivra {
 
+class TListStore;
+
+
 // One list to search and what the viewer would open it with.
 struct TSearchAllList {
     std::string path;
@@ -103,14 +106,21 @@ struct TSearchAllCounts {
 // must only compute.
 using TPatternFor = std::function<TSearchPattern(TCodePage)>;
 
+// Called on a worker for each list it loaded and searched to its end, with
+// the list's index and its loaded store (valid during the call only): what
+// the catalog of seen lists records of a searched list. Lists the search
+// ruled out by their bytes alone are not loaded, so not handed over.
+using TLoadedList = std::function<void(int index, const TListStore& store)>;
+
 class TSearchAllRun {
 public:
     // `where` is TSearchRec::where; threads 0: as many as the machine has.
     // `text` is code page 866, as the viewer's search dialog gives it
     // (PatternForList).
     TSearchAllRun(std::vector<TSearchAllList> lists, std::string text, bool caseSensitive, int where,
-                  int threads = 0);
-    TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads = 0);
+                  int threads = 0, TLoadedList loaded = {});
+    TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads = 0,
+                  TLoadedList loaded = {});
     // Cancels and waits for the workers.
     ~TSearchAllRun();
     TSearchAllRun(const TSearchAllRun&) = delete;
@@ -146,6 +156,7 @@ private:
 
     std::vector<TSearchAllList> lists_;
     TPatternFor patternFor_;
+    TLoadedList loaded_;
     int where_;
     int threads_;
     std::vector<std::vector<int>> groups_;   // list indices by equal switches

@@ -69,6 +69,12 @@ int32_t PrevTopic() {
     return h.ring[size_t(h.ptr)];
 }
 
+void RecordOpenedTopic(int32_t topic) {
+    const History& h = TheHistory();
+    if (h.used && h.ring[size_t(h.ptr)] == topic) return;
+    PushTopic(topic);
+}
+
 void ResetTopicHistory() { TheHistory() = History{}; }
 int HistoryEnd() { return TheHistory().end; }
 int HistoryPtr() { return TheHistory().ptr; }

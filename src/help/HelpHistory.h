@@ -17,6 +17,9 @@ inline constexpr int kHistorySlots = 128;
 
 void PushTopic(int32_t topic);
 int32_t PrevTopic();
+// A topic help was opened on: pushed unless it is the current entry
+// already (F1 twice on one view adds it once).
+void RecordOpenedTopic(int32_t topic);
 
 // Start-up state (empty); for tests.
 void ResetTopicHistory();

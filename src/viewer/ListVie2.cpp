@@ -50,9 +50,11 @@ TFileListViewer::TFileListViewer(const TRect& bounds, const std::string& listPat
     DebugTrace(kInit, "Starting filelist viewer, RAM " + FreeRam());
     DebugTrace(kInit, "Inherited init passed, RAM " + FreeRam());
     growMode = gfGrowHiX | gfGrowHiY;
+    pageHomeEnd = true;
     SetRange(0);
     Keys = std::make_unique<KeyTable>(CreateKeyTable(ViewerDefaultKeys()));
     LoadKeys(*Keys, "VIEWER");
+    AddViewerFallbackKeys(*Keys);
     DebugTrace(kInit, "KeyTable loaded, RAM " + FreeRam());
     LoadList(listPath, fromArchive);
     DebugTrace(kInit, "Init Ok, RAM" + FreeRam());

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 
+#include "catalog/Catalog.h"
+#include "catalog/CatalogJob.h"
 #include "config/HelpContexts.h"
 #include "config/Strings.h"
 #include "filelist/ListStore.h"
@@ -259,11 +263,44 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     results.Search.text = rec.text;
     results.Search.where = rec.where;
     results.Search.options = rec.options;
-    TSearchAllRun run(std::move(lists), [search](TCodePage page) { return PatternForRec(search, page); }, rec.where);
+    TSeenLists seen(lists);
+    TSearchAllRun run(std::move(lists), [search](TCodePage page) { return PatternForRec(search, page); }, rec.where,
+                      0, seen.Hook());
     const bool whole = RunWithProgress(run, results, unreadable);
+    seen.Record();
     if (run.Counts().limited > 0) MessageBox(kRegexLimitMessage, mfError | mfOKButton);
     window->SetSummary(rec.text, run.Counts().hits, run.Counts().failed + unreadable, !whole);
     return window;
+}
+
+TSeenLists::TSeenLists(const std::vector<TSearchAllList>& lists) : catalog_(CatalogPath()) {
+    if (catalog_.empty()) return;
+    for (const TSearchAllList& item : lists) {
+        std::error_code ec;
+        const std::filesystem::path where = std::filesystem::absolute(item.path, ec);
+        ids_.emplace_back(ec ? item.path : where.string(), item.to);
+    }
+}
+
+TLoadedList TSeenLists::Hook() {
+    if (catalog_.empty()) return {};
+    return [this](int index, const TListStore& store) {
+        const auto& [path, setTo] = ids_[static_cast<std::size_t>(index)];
+        // The board the list window would propose for it: its To, else the
+        // first address of its header (as the hits name it).
+        FtnAddress to = setTo;
+        if (to.Zone == 0 && store.Addresses.Count() > 0) to = store.Addresses.At(0);
+        TCatalogList list = CatalogListOf(store, path, to);
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen_.push_back(std::move(list));
+    };
+}
+
+void TSeenLists::Record() {
+    if (catalog_.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    SearchRecorder().Record(catalog_, std::move(seen_), static_cast<int64_t>(std::time(nullptr)));
+    seen_.clear();
 }
 
 }  // namespace nivra

@@ -88,6 +88,7 @@ void TSearchResultsViewer::AddHits(const std::vector<TSearchAllHit>& hits, const
         row.path = lists[static_cast<std::size_t>(h.list)].path;
         const std::string& shown = lists[static_cast<std::size_t>(h.list)].shownName;
         row.board = BoardLabel(shown.empty() ? row.path : shown, h.board);
+        row.boardAddress = h.board;
         row.area = h.area;
         row.text = h.text;
         row.line = h.line;
@@ -169,6 +170,11 @@ TSearchResultsWindow::TSearchResultsWindow(const TRect& bounds)
     TRect interior = GetExtent();
     interior.Grow(-1, -1);
     viewer_ = Insert(std::make_unique<TSearchResultsViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));
+}
+
+FtnAddress TSearchResultsWindow::FocusedBoard() const {
+    if (viewer_ == nullptr || viewer_->Focused < 0 || viewer_->Focused >= int32_t(viewer_->Rows().size())) return {};
+    return viewer_->Rows()[std::size_t(viewer_->Focused)].boardAddress;
 }
 
 void TSearchResultsWindow::SetSummary(const std::string& text, long hits, int failed, bool cancelled) {

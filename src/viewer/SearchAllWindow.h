@@ -17,10 +17,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "filelist/Search.h"
+#include "catalog/CatalogEntries.h"
 #include "filelist/SearchAll.h"
 #include "tui/views/ListViewer.h"
 #include "tui/views/View.h"
@@ -56,6 +58,7 @@ void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec);
 struct TSearchResultRow {
     std::string path;    // the list as opened
     std::string board;   // BoardLabel
+    FtnAddress boardAddress;   // what Node info starts on for this row
     std::string area;
     std::string text;    // the raw line
     int32_t line = -1;
@@ -93,6 +96,8 @@ class TSearchResultsWindow : public TWindow {
 public:
     TSearchResultsWindow(const TRect& bounds);
     TSearchResultsViewer* Viewer() const { return viewer_; }
+    // The focused hit's board ("Node info" on this window); zero when none.
+    FtnAddress FocusedBoard() const;
     // Shows what was searched and how it ended in the title.
     void SetSummary(const std::string& text, long hits, int failed, bool cancelled);
     TSearchAllRec Rec;   // the last search, offered again
@@ -130,6 +135,27 @@ bool IsPackedList(const std::string& path);
 // cannot be listed, adds one to `failed`. Runs the archivers, with a wait
 // window: the owner's thread only (SearchAllPacked.cpp).
 std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& failed);
+
+// The lists a search loaded, for the catalog of seen lists: Hook() hands
+// the run a copy of each loaded list's entries (nothing with the catalog
+// off), Record() has them recorded in the background once the run is over.
+class TSeenLists {
+public:
+    explicit TSeenLists(const std::vector<TSearchAllList>& lists);
+    TLoadedList Hook();
+    void Record();
+    // Taken so far (tests).
+    std::size_t Count() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return seen_.size();
+    }
+
+private:
+    std::string catalog_;
+    std::vector<std::pair<std::string, FtnAddress>> ids_;   // absolute path, To setting
+    mutable std::mutex mutex_;
+    std::vector<TCatalogList> seen_;
+};
 
 // Runs `run` to its end behind a progress window counting lists and hits,
 // feeding `results` as hits arrive; Esc cancels. `failed` adds the

@@ -133,10 +133,47 @@ TEST_F(ContextHelp, FollowingAReferenceAndGoingBack) {
     Fetch();
     ASSERT_FALSE(shots_.empty());
     EXPECT_NE(shots_[0].find("The menu bar"), std::string::npos) << shots_[0];
-    // Menu bar, File menu; closing from the menu bar (after going back)
-    // appends the menu bar again and its selected reference, the :)) menu.
-    EXPECT_EQ(HistoryEnd(), 4);
-    EXPECT_EQ(PrevTopic(), hcMenus);
+    // The main screen F1 opened, menu bar, File menu; closing from the
+    // menu bar (after going back) appends the menu bar again and its
+    // selected reference, the :)) menu.
+    EXPECT_EQ(HistoryEnd(), 5);
+    for (int32_t topic : {hcMenus, hcMenuFile, hcMenus, hcMainScreen}) EXPECT_EQ(PrevTopic(), topic);
+}
+
+// With help closed, the previous-topic command (Alt+F1, or the Help menu's
+// item) opens help where it was, and going on back reaches the topic F1
+// first opened.
+TEST_F(ContextHelp, PreviousTopicWithHelpClosedReopensWhereHelpWas) {
+    const struct {
+        const char* how;
+        bool byMenu;
+    } ways[] = {{"Alt+F1", false}, {"Help menu, Previous topic", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ResetTopicHistory();
+        shots_.clear();
+        Start();
+        term_->PushKey(kbF1);     // the main screen's topic
+        term_->PushKey(kbEnter);  // its first reference, the menu bar
+        term_->PushKey(kbEsc);    // closed on the menu bar
+        Fetch();
+        Watch();
+        if (way.byMenu)
+            app_->PutEvent(TEvent::Command(cmPrevHelp));
+        else
+            term_->PushKey(kbAltF1);
+        bool again = false;
+        term_->SetEmptyQueueHook([&] {
+            shots_.push_back(Joined(term_->ScreenUtf8()));
+            if (!again) term_->PushKey(kbAltF1);  // inside help now
+            again = true;
+        });
+        Fetch();
+        ASSERT_GE(shots_.size(), 2u);
+        EXPECT_NE(shots_[0].find("The menu bar"), std::string::npos) << shots_[0];
+        EXPECT_NE(shots_[1].find("The main screen"), std::string::npos) << shots_[1];
+        term_->SetEmptyQueueHook({});
+    }
 }
 
 TEST_F(ContextHelp, HelpColorsPaintTheWindow) {

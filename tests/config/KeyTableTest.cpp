@@ -109,6 +109,39 @@ TEST_F(LoadKeysTest, KeyLinesOfTheScope) {
     EXPECT_EQ(main.Lookup(kAltL), cmFreqList);
 }
 
+// A key named by a plain character (or its number) binds it as typed,
+// whatever scan code comes with it; a letter both cases. The plain + and -
+// select by mask unless a line took them.
+TEST_F(LoadKeysTest, PlainCharactersAreBoundAsTyped) {
+    LoadConfigText(
+        "[KEYS]\n"
+        "KEY MAIN Q EXIT\n"
+        "KEY MAIN 119 WINCLOSE\n"    // w
+        "KEY MAIN ! ABOUT\n"
+        "KEY VIEWER - TAGFILE\n"
+        "KEY VIEWER QQ EXIT\n");     // no such key
+    KeyTable main = CreateKeyTable(MainDefaultKeys());
+    LoadKeys(main, "MAIN");
+    const struct {
+        uint16_t typed;  // as the keyboard gives it: scan code and character
+        uint16_t command;
+    } cases[] = {
+        {0x1071 /* q */, 1}, {0x1051 /* Q */, 1}, {0x1177 /* w */, 4},
+        {0x1157 /* W: a code is one character */, 0}, {0x0221 /* ! */, cmAbout}, {0x1000 /* Alt+Q */, 0},
+        {0x1011 /* Ctrl+Q */, 0}, {0x2D00 /* Alt+X */, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(main.LookupTyped(c.typed), c.command) << std::hex << c.typed;
+
+    KeyTable viewer = CreateKeyTable(ViewerDefaultKeys());
+    LoadKeys(viewer, "VIEWER");
+    AddViewerFallbackKeys(viewer);
+    EXPECT_EQ(viewer.LookupTyped(0x0D2B), cmSelectMask);
+    EXPECT_EQ(viewer.LookupTyped(0x0C2D), cmTagFile);  // the line's, not the fallback
+    EXPECT_EQ(viewer.LookupTyped(0x4E2B), cmSelectMask);  // grey +
+    EXPECT_EQ(viewer.LookupTyped(0x4A2D), cmDeSelectMask);
+    EXPECT_EQ(viewer.LookupTyped(0x1071), 0);
+}
+
 TEST_F(LoadKeysTest, NoKeysSectionChangesNothing) {
     LoadConfigText("[FREQ]\nKEY VIEWER F2 ABOUT\n");
     KeyTable t = CreateKeyTable(GlobalDefaultKeys());

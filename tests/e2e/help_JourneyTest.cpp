@@ -1,6 +1,6 @@
 // Context help in a real terminal: F1 on the empty main screen, F1 inside
 // the help window (no second window), following references and going
-// back with Alt+F1, and F1 in a dialog. The help file is the one the build
+// back with Alt+F1 (also with help closed), and F1 in a dialog. The help file is the one the build
 // compiled beside the program, found there as an installed one is.
 
 #include <gtest/gtest.h>
@@ -70,6 +70,21 @@ TEST(HelpJourney, MainScreenReferencesBackAndADialog) {
     ASSERT_TRUE(s.WaitForText("The menu bar")) << s.Screen();
     EXPECT_TRUE(s.WaitForTextGone("The File menu")) << s.Screen();
 
+    s.SendKeys({"Escape"});
+    ASSERT_TRUE(s.WaitForTextGone(kHelpTitle)) << s.Screen();
+
+    // Help closed, Alt+F1 opens it where it was, and goes on back through
+    // the run's topics to the one F1 opened.
+    s.SendKeys({"M-F1"});
+    ASSERT_TRUE(s.WaitForText("The menu bar")) << s.Screen();
+    EXPECT_EQ(Count(s.Screen(), kHelpTitle), 1) << s.Screen();
+    s.SendKeys({"M-F1"});
+    ASSERT_TRUE(s.WaitForText("The File menu")) << s.Screen();
+    s.SendKeys({"M-F1"});
+    ASSERT_TRUE(s.WaitForTextGone("The File menu")) << s.Screen();
+    EXPECT_TRUE(s.WaitForText("The menu bar")) << s.Screen();
+    s.SendKeys({"M-F1"});
+    ASSERT_TRUE(s.WaitForText("The main screen")) << s.Screen();
     s.SendKeys({"Escape"});
     ASSERT_TRUE(s.WaitForTextGone(kHelpTitle)) << s.Screen();
 

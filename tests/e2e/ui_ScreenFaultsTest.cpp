@@ -2,10 +2,12 @@
 // program, and one just big enough (below the minimum the screen says so;
 // at the minimum a fixed dialog that does not fit is moved and shrunk so
 // that its buttons show); disabled menu items without colours; presses in
-// a list window after a menu was open.
+// a list window after a menu was open; keys typed ahead, keys without a
+// keypad and letters bound in [KEYS].
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -15,6 +17,15 @@
 
 namespace nivra::test {
 namespace {
+
+// A list of one file in one area, whose header names its board, and a
+// configuration with `extra` appended; the command line that opens it.
+std::string WriteOneFileList(TempDir& dir, const std::string& extra = "") {
+    dir.Write("LIST.TXT", "Welcome to the Test BBS, 2:5020/1234\nArea: Utils\nF1.ZIP 1000 01-02-98 file\n");
+    dir.Write("areas.tpl", "[TEMPLATE plain]\nArea: ~A\n[END]\n");
+    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nCPS 2000\n" + extra);
+    return BuiltFile("nivra") + " LIST.TXT";
+}
 
 TEST(ScreenJourney, TooSmallThenJustBigEnough) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
@@ -61,6 +72,24 @@ TEST(ScreenJourney, TooSmallThenJustBigEnough) {
     s.SendKeys({"Escape"});
     ASSERT_TRUE(s.WaitForTextGone("Fileareas")) << s.Screen();
 
+    // The notice says how to leave, and Alt+X does.
+    s.Resize(40, 12);
+    ASSERT_TRUE(s.WaitForText("Alt+X to quit")) << s.Screen();
+    s.SendKeys({"M-x"});
+    EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+// An Enter typed while the program starts, before "Set address To:" is
+// up, is kept and answers that dialog, as in any terminal program.
+TEST(ScreenJourney, KeysTypedAheadReachTheDialogThatComesUp) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    const std::string run = WriteOneFileList(dir);
+    TmuxSession s(run, {.workDir = dir.Path()});
+    ASSERT_TRUE(s.Started());
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("LIST.TXT \u2550\u2550> 2:5020/1234")) << s.Screen();
+    EXPECT_EQ(s.Screen().find("Set address To:"), std::string::npos) << s.Screen();
     s.SendKeys({"M-x"});
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
 }
@@ -127,6 +156,56 @@ TEST(ScreenJourney, ClicksReachTheListAfterAMenu) {
     EXPECT_TRUE(s.WaitForText("Line     6/32")) << s.Screen();  // the status line follows the focus
     s.SendKeys({"M-x"});
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+// Without a keypad: the main keyboard's + and - and the Freq menu reach
+// Select/Unselect by mask, and a [KEYS] line naming a plain letter works.
+TEST(ScreenJourney, KeysWithoutAKeypadAndLetterBindings) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    const std::string run = WriteOneFileList(dir, "[KEYS]\nKEY MAIN Q EXIT\n");
+    TmuxSession s(run, {.workDir = dir.Path()});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("LIST.TXT \u2550\u2550> 2:5020/1234")) << s.Screen();
+    for (const char* key : {"+", "-"}) {
+        SCOPED_TRACE(key);
+        s.SendLiteral(key);
+        ASSERT_TRUE(s.WaitForText(std::string(key) == "+" ? "Select files" : "Unselect files")) << s.Screen();
+        s.SendKeys({"Escape"});
+        ASSERT_TRUE(s.WaitForTextGone("elect files")) << s.Screen();
+    }
+    s.SendKeys({"M-q"});
+    ASSERT_TRUE(s.WaitForText("Unselect by mask")) << s.Screen();
+    s.SendKeys({"s"});
+    ASSERT_TRUE(s.WaitForText("Select files")) << s.Screen();
+    s.SendKeys({"Escape"});
+    ASSERT_TRUE(s.WaitForTextGone("Select files")) << s.Screen();
+    s.SendLiteral("q");
+    EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
+// The arrows move between the buttons of a question: Right, Enter in
+// "Create 1 freqs ?" is No, and nothing is written.
+TEST(ScreenJourney, RightThenEnterInAQuestionIsTheNextButton) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    TempDir dir;
+    const std::string run = WriteOneFileList(dir, "MODE NETMAIL\nNETMAILPATH netmail\nADDRESS 2:5020/9999.7\n");
+    dir.Write("netmail/.keep", "");
+    TmuxSession s(run, {.workDir = dir.Path(), .env = {{"XDG_STATE_HOME", dir.File("state")}}});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
+    s.SendKeys({"Enter"});
+    ASSERT_TRUE(s.WaitForText("LIST.TXT \u2550\u2550> 2:5020/1234")) << s.Screen();
+    s.SendKeys({"Down", "Down", "Space"});
+    ASSERT_TRUE(s.WaitForText("1 Freqs")) << s.Screen();
+    s.SendKeys({"M-x"});
+    ASSERT_TRUE(s.WaitForText("Create 1 freqs ?")) << s.Screen();
+    s.SendKeys({"Right", "Enter"});
+    ASSERT_TRUE(s.WaitForExit()) << s.Screen();
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("netmail")))
+        EXPECT_EQ(e.path().filename(), ".keep") << "written: " << e.path();
 }
 
 }  // namespace

@@ -282,6 +282,32 @@ TEST_F(ArchiveTable, SampleSectionsWorkWithTheRealArchivers) {
     }
 }
 
+// The help's [ARCHIVER] example, copied into a configuration as it
+// stands, lists and extracts a real zip: its column and BEGINFILES /
+// ENDFILES are what unzip -l needs.
+TEST_F(ArchiveTable, TheHelpsArchiverExampleWorksWithUnzip) {
+    if (!Have("zip") || !Have("unzip")) GTEST_SKIP() << "zip or unzip not installed";
+    std::ifstream in(std::string(NIVRA_SOURCE_DIR) + "/help/nivra.hlp.txt");
+    std::string line, example;
+    bool inTopic = false, inExample = false;
+    while (std::getline(in, line)) {
+        if (line.rfind(".topic ", 0) == 0) inTopic = line.rfind(".topic SecArchiver ", 0) == 0;
+        if (inTopic && line == " [ARCHIVER]") inExample = true;
+        if (inExample && line.empty()) break;
+        if (inExample) example += line.substr(1) + "\n";
+    }
+    ASSERT_NE(example.find("LIST"), std::string::npos) << "no example in the [ARCHIVER] topic";
+    Configure(example);
+    ASSERT_TRUE(Write("w/a.txt", "first\n"));
+    ASSERT_TRUE(Write("w/b.txt", "second\n"));
+    ASSERT_TRUE(Sh(Path("w"), "zip -q x.zip a.txt b.txt"));
+    const TListResult listed = ListArchive(Path("w/x.zip"));
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), Names(listed.members));
+    const TExtractResult got = ExtractMember(Path("w/x.zip"), "b.txt");
+    EXPECT_TRUE(got.ok) << got.command << " exit " << got.exitCode;
+    if (got.ok) ::unlink(got.file.c_str());
+}
+
 }  // namespace
 }  // namespace nivra::archivetest
 

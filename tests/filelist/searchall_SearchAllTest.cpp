@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -231,6 +232,29 @@ TEST(SearchAllTest, ListsWithoutTheTextAreNotLoaded) {
     const TSearchAllCounts counts = run.Counts();
     EXPECT_EQ(counts.done, 3);
     EXPECT_EQ(counts.failed, 0);
+}
+
+// What the catalog records of a search: each list the run loaded, once,
+// with its store; not those ruled out by their bytes, nor those that fail.
+TEST(SearchAllTest, EachLoadedListIsHandedOverOnce) {
+    ScratchDir dir;
+    const std::string a = dir.File("a.lst"), b = dir.File("b.lst"), c = dir.File("c.lst"), e = dir.File("e.lst");
+    WriteBytes(a, MakeList(300, 7));
+    WriteBytes(b, MakeList(300, 0));
+    WriteBytes(c, MakeList(50, 5));
+    WriteBytes(e, "");
+    std::mutex mutex;
+    std::map<int, int32_t> seen;   // index -> lines
+    int calls = 0;
+    TSearchAllRun run(Items({a, b, c, e}), "nodelist", false, 3, 2, [&](int index, const TListStore& store) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++calls;
+        seen[index] = store.LineCount();
+    });
+    RunHits(run);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(seen, (std::map<int, int32_t>{{0, 304}, {2, 54}}));
+    EXPECT_EQ(run.Counts().failed, 1);
 }
 
 // A list is read in pieces of a megabyte before it is loaded: a text that

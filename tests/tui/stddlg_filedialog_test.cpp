@@ -178,6 +178,23 @@ TEST_F(FileDialogTest, FocusedEntryFeedsTheNameLineAndTheInfoPane) {
     EXPECT_NE(TFileInfoPane::Describe(d->fileList->Entries()[2]).find("Directory"), std::string::npos);
 }
 
+TEST_F(FileDialogTest, HomeAndEndReachTheEndsOfALongerList) {
+    // 2 columns of 10 rows show 20 of the 48 entries.
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(tmp.Write("f" + std::to_string(100 + i) + ".lst", "x\n"));
+    auto owned = Make(dir + "/*");
+    TFileDialog* d = TProgram::deskTop->Insert(std::move(owned));
+    d->fileList->Select();
+    const int32_t last = d->fileList->Range - 1;
+    ASSERT_GT(last, 2 * d->fileList->size.y);
+    d->fileList->FocusItem(5);
+    test::SendKey(*d, kbEnd);
+    EXPECT_EQ(d->fileList->Focused, last);
+    EXPECT_EQ(d->fileName->Text(), "Zeta.TXT");
+    test::SendKey(*d, kbHome);
+    EXPECT_EQ(d->fileList->Focused, 0);
+    EXPECT_EQ(d->fileList->TopItem, 0);
+}
+
 TEST_F(FileDialogTest, ValidationEntersDirectoriesAndRefusesBadNames) {
     auto d = Make(dir + "/*");
     std::string shown;

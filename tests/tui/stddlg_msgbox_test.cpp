@@ -99,6 +99,10 @@ TEST_F(MessageBoxTest, AnswersByKey) {
         {"plain hot letter", {'n'}, cmNo},
         {"Alt hot letter", {kbAltY}, cmYes},
         {"Tab then Enter", {kbTab, kbEnter}, cmNo},
+        {"Right then Enter", {kbRight, kbEnter}, cmNo},
+        {"Right twice then Enter", {kbRight, kbRight, kbEnter}, cmCancel},
+        {"Right then Left then Enter", {kbRight, kbLeft, kbEnter}, cmYes},
+        {"Left from the first wraps to the last", {kbLeft, kbEnter}, cmCancel},
         {"Esc", {kbEsc}, cmCancel},
     };
     for (const Case& c : cases) {

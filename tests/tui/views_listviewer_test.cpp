@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,26 +61,44 @@ TEST_F(ListViewerTest, KeysMoveOverThirtyTwoBitRange) {
         int32_t focused;
         int32_t top;
     };
+    // Home and End go to the ends of the list, as in the list windows.
     const Step steps[] = {
         {kbCtrlPgDn, 99999, 99990},  // last line of the list
         {kbUp, 99998, 99990},
-        {kbHome, 99990, 99990},      // first line on the page
-        {kbPgUp, 99980, 99980},
-        {kbEnd, 99989, 99980},       // last line on the page
+        {kbHome, 0, 0},
+        {kbEnd, 99999, 99990},
+        {kbPgUp, 99989, 99989},
         {kbPgDn, 99999, 99990},
         {kbPgDn, 99999, 99990},      // clamped at the end
         {kbDown, 99999, 99990},
         {kbCtrlPgUp, 0, 0},
         {kbUp, 0, 0},                // clamped at the start
         {kbPgDn, 10, 1},
+        {kbEnd, 99999, 99990},
+        {kbHome, 0, 0},
+    };
+    // With pageHomeEnd (the file list viewer's line start and end) they
+    // stay on the page shown.
+    const Step pageSteps[] = {
+        {kbCtrlPgDn, 99999, 99990},
+        {kbUp, 99998, 99990},
+        {kbHome, 99990, 99990},      // first line on the page
+        {kbPgUp, 99980, 99980},
+        {kbEnd, 99989, 99980},       // last line on the page
+        {kbPgDn, 99999, 99990},
+        {kbCtrlPgUp, 0, 0},
+        {kbPgDn, 10, 1},
         {kbEnd, 10, 1},
         {kbHome, 1, 1},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.key);
-        Key(s.key);
-        EXPECT_EQ(list->Focused, s.focused);
-        EXPECT_EQ(list->TopItem, s.top);
+    for (bool page : {false, true}) {
+        list->pageHomeEnd = page;
+        for (const Step& s : page ? std::span<const Step>(pageSteps) : std::span<const Step>(steps)) {
+            SCOPED_TRACE(testing::Message() << "pageHomeEnd " << page << " key " << s.key);
+            Key(s.key);
+            EXPECT_EQ(list->Focused, s.focused);
+            EXPECT_EQ(list->TopItem, s.top);
+        }
     }
     // Left and Right are not the list's with one column.
     TEvent left = TEvent::Key(kbLeft);
@@ -220,7 +239,7 @@ TEST_F(ListViewerTest, HorizontalBarTakesTheKeysTheListLeaves) {
     // Keys the list answers (Down, End) never reach the bar.
     Key(kbDown);
     Key(kbEnd);
-    EXPECT_EQ(list->Focused, 9);
+    EXPECT_EQ(list->Focused, 99999);
     EXPECT_EQ(hbar->value, 0);
 }
 

@@ -7,6 +7,8 @@
 #include <any>
 
 #include "views_fixture.h"
+#include "tui/core/Commands.h"
+#include "tui/stddlg/MsgBox.h"
 #include "tui/views/Scroller.h"
 #include "tui/views/ScrollBar.h"
 #include "tui/views/StatusLine.h"
@@ -110,6 +112,135 @@ TEST_F(AppFixture, TooSmallATerminalShowsANoticeAndDropsInput) {
     EXPECT_EQ(app->commands, std::vector<uint16_t>{test::cmTestOpen});
     EXPECT_FALSE(term->Contains("too small"));
     EXPECT_TRUE(term->Contains("File"));
+}
+
+// While too small, the notice names the way out and that way works:
+// Alt+X at the top, Esc closing a dialog that is open.
+TEST_F(AppFixture, TooSmallATerminalStillQuitsOnAltXAndClosesDialogsOnEsc) {
+    app->SetMinimumSize({81, 25});
+    bool noticeInDialog = false;
+    term->SetEmptyQueueHook([&] {
+        if (!noticeInDialog && term->Contains("Esc to close the dialog")) {
+            noticeInDialog = true;
+            term->PushKey(kbEnter);  // dropped: the box would take it as OK
+            term->PushKey(kbEsc);
+        }
+    });
+    const uint16_t answer = MessageBox("Hidden", mfInformation | mfOKButton);
+    EXPECT_TRUE(noticeInDialog);
+    EXPECT_EQ(answer, cmCancel);
+    term->SetEmptyQueueHook({});
+
+    // Only Alt+X may end the loop; should it be dropped, running dry ends
+    // it and says so.
+    app->SetEndWhenInputEnds(false);
+    bool ranDry = false;
+    term->SetEmptyQueueHook([&] {
+        ranDry = true;
+        app->PutEvent(TEvent::Command(cmQuit));
+    });
+    Keys({kbF3, kbAltX});
+    // Alt+X is not bound in this program: it reaches it as a key, which the
+    // loop ends on the way a status line or key table would.
+    struct QuitOnAltX : TView {
+        QuitOnAltX() : TView(TRect(0, 0, 1, 1)) { options |= ofPostProcess; }
+        void HandleEvent(TEvent& e) override {
+            if (e.what == evKeyDown && e.keyDown.keyCode == kbAltX) {
+                PutEvent(TEvent::Command(cmQuit));
+                ClearEvent(e);
+            }
+        }
+    };
+    TProgram::deskTop->Insert(std::make_unique<QuitOnAltX>());
+    RunScript();
+    EXPECT_FALSE(ranDry);
+    EXPECT_TRUE(app->commands.empty());  // F3 was dropped
+    EXPECT_TRUE(term->Contains("Enlarge it, or Alt+X to quit."));
+}
+
+// Keys typed ahead reach what comes up on the first Idle: at start, and
+// after a window opened (a list asks for its board on its first Idle).
+class AskingApp : public test::MenuApp {
+public:
+    using MenuApp::MenuApp;
+    void Idle() override {
+        MenuApp::Idle();
+        if (!ask) return;
+        ask = false;
+        answers.push_back(MessageBox("Which board?", mfConfirmation | mfOKCancel));
+    }
+    void HandleEvent(TEvent& event) override {
+        if (event.what == evCommand && event.message.command == test::cmTestOpen) {
+            // A long task before the window (an archiver) looks for Esc
+            // and keeps every other key.
+            TEvent typed;
+            while (longTask && GetInput(typed, 0))
+                if (typed.what == evKeyDown) KeepTypedAhead(typed);
+            InsertWindow(std::make_unique<TWindow>(TRect(0, 0, 30, 10), "List", 1));
+            ask = true;
+            ClearEvent(event);
+        }
+        MenuApp::HandleEvent(event);
+    }
+    bool ask = false;
+    bool longTask = false;
+    std::vector<uint16_t> answers;
+};
+
+TEST(TypeAheadTest, KeysTypedBeforeADialogComesUpReachIt) {
+    struct Case {
+        const char* what;
+        bool askAtStart;
+        bool longTask;
+        std::vector<uint16_t> keys;
+    };
+    const Case cases[] = {
+        {"Enter typed while the program starts", true, false, {kbEnter}},
+        {"Enter typed right after the key that opens a window", false, false, {kbF3, kbEnter}},
+        {"Enter kept while a long task ran before the window", false, true, {kbF3, kbEnter}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = std::make_unique<HeadlessTerminal>(80, 25);
+        HeadlessTerminal* term = t.get();
+        AskingApp app(std::move(t));
+        app.SetEndWhenInputEnds(true);
+        app.ask = c.askAtStart;
+        app.longTask = c.longTask;
+        for (uint16_t k : c.keys) term->PushKey(k);
+        app.Run();
+        EXPECT_EQ(app.answers, std::vector<uint16_t>{cmOK});
+    }
+}
+
+// Ctrl+L and Ctrl+Z left over by every view act on the terminal, also
+// inside a dialog; a view that takes the key keeps it.
+TEST_F(AppFixture, CtrlLRepaintsAndCtrlZStopsWhereNoViewTakesThem) {
+    Keys({kbCtrlL, kbCtrlZ, kbCtrlL});
+    RunScript();
+    EXPECT_EQ(term->RepaintAllCount(), 2);
+    EXPECT_EQ(term->StopCount(), 1);
+
+    Keys({kbCtrlZ, kbCtrlL, kbEnter});
+    EXPECT_EQ(MessageBox("Still here", mfInformation | mfOKButton), cmOK);
+    EXPECT_EQ(term->RepaintAllCount(), 3);
+    EXPECT_EQ(term->StopCount(), 2);
+
+    struct TakesCtrlL : TView {
+        TakesCtrlL() : TView(TRect(0, 0, 1, 1)) { options |= ofPreProcess; }
+        void HandleEvent(TEvent& e) override {
+            if (e.what == evKeyDown && e.keyDown.keyCode == kbCtrlL) {
+                ++taken;
+                ClearEvent(e);
+            }
+        }
+        int taken = 0;
+    };
+    auto* v = TProgram::deskTop->Insert(std::make_unique<TakesCtrlL>());
+    Keys({kbCtrlL});
+    RunScript();
+    EXPECT_EQ(v->taken, 1);
+    EXPECT_EQ(term->RepaintAllCount(), 3);
 }
 
 // A dialog-like window with one value; Enter ends it with cmOK.

@@ -75,6 +75,9 @@ TEST_F(SearchAllResults, RowsAreSortedByBoardThenLine) {
                                                      "boarda.lst 2:5020/1|5", "boardb.lst 2:5020/2|1"}));
     const std::string row = results->Viewer()->GetText(3, 200);
     EXPECT_EQ(row.substr(0, 20), " boardb.lst 2:5020/2");
+    // Node info over the results starts on the focused hit's board.
+    results->Viewer()->FocusItem(3);
+    EXPECT_EQ(FormatAddress(results->FocusedBoard()), "2:5020/2");
     EXPECT_NE(row.find("NODEDIFF.A01 100 01-01-98 the nodelist diff"), std::string::npos) << row;
 }
 

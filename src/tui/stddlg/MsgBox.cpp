@@ -5,6 +5,7 @@
 #include "tui/controls/Button.h"
 #include "tui/controls/StaticText.h"
 #include "tui/core/Commands.h"
+#include "tui/core/Keys.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
@@ -28,6 +29,21 @@ constexpr ButtonKind kButtons[] = {
     {mfCancelButton, "Cancel", cmCancel},
 };
 
+// A row of buttons is walked with the arrows as well as with Tab: a user
+// who pressed Right to reach No must not have Enter answer Yes.
+class TMessageDialog : public TDialog {
+public:
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& event) override {
+        TDialog::HandleEvent(event);
+        if (event.what != evKeyDown) return;
+        const uint16_t key = event.keyDown.keyCode;
+        if (key != kbLeft && key != kbRight) return;
+        FocusNext(key == kbRight);
+        ClearEvent(event);
+    }
+};
+
 constexpr int kButtonWidth = 10;
 constexpr int kButtonGap = 2;
 
@@ -44,7 +60,7 @@ TRect DesktopCentred(int width, int height) {
 }  // namespace
 
 std::unique_ptr<TDialog> MakeMessageBox(const TRect& bounds, std::string_view msg, uint16_t options) {
-    auto d = std::make_unique<TDialog>(bounds, kTitles[options & 0x3]);
+    auto d = std::make_unique<TMessageDialog>(bounds, kTitles[options & 0x3]);
     const TPoint sz = d->size;
     d->Insert(std::make_unique<TStaticText>(TRect(3, 2, sz.x - 2, sz.y - 3), std::string(msg)));
     std::vector<const ButtonKind*> chosen;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string>
 
 #include "tui/term/CursesTerminal.h"
 #include "tui/term/TtyRestore.h"
@@ -33,14 +34,43 @@ void CursesTerminal::ReadTty() {
         return;
     }
     if (n < 0) return;
+    Decode(std::string_view(buf, static_cast<size_t>(n)));
+}
+
+void CursesTerminal::Decode(std::string_view bytes) {
     const int64_t now = NowMs();
     lastByteMs_ = now;
     std::vector<TermInput> out;
-    decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), out);
+    decoder_.Feed(bytes, out);
     for (TermInput& in : out) {
         if (in.kind == TermInput::Kind::Mouse) cooker_.Cook(in, now);
         Push(in);
     }
+}
+
+// Keys typed while the program started wait in the line discipline,
+// cooked (a line at a time, Enter turned into a newline). They are taken
+// before curses sets its modes, with the shell's modes put back at once
+// (curses records them as the ones to restore), and reach the program as
+// if typed now: an Enter typed ahead answers the first dialog.
+void CursesTerminal::TakeTypeAhead(const termios& saved) {
+    termios t = saved;
+    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (tcsetattr(ttyFd_, TCSANOW, &t) != 0) return;
+    std::string bytes;
+    char buf[512];
+    for (;;) {
+        const ssize_t n = read(ttyFd_, buf, sizeof buf);
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    tcsetattr(ttyFd_, TCSANOW, &saved);
+    if (saved.c_iflag & ICRNL)
+        for (char& c : bytes)
+            if (c == '\n') c = '\r';
+    if (!bytes.empty()) Decode(bytes);
 }
 
 // Waits at most waitMs (-1: no limit) for bytes or a resize; then runs

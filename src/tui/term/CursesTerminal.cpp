@@ -1,6 +1,7 @@
 #include "tui/term/CursesTerminal.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -65,6 +66,7 @@ bool CursesTerminal::OpenScreen(const CursesOptions& options, termios& saved) {
     ttyFd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     // The shell's modes, before curses changes anything.
     if (ttyFd_ < 0 || tcgetattr(ttyFd_, &saved) != 0) return false;
+    TakeTypeAhead(saved);
     outFile_ = fdopen(dup(ttyFd_), "w");
     inFile_ = fdopen(dup(ttyFd_), "r");
     if (outFile_ == nullptr || inFile_ == nullptr) return false;
@@ -243,5 +245,11 @@ void CursesTerminal::Resume() {
 }
 
 void CursesTerminal::Beep() { beep(); }
+
+// Raw mode makes Ctrl+Z a plain byte; the stop handler does what a stop
+// from outside does (and asks for the whole screen again when continued).
+void CursesTerminal::Stop() {
+    if (!suspended_) raise(SIGTSTP);
+}
 
 }  // namespace nivra

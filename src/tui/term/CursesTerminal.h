@@ -52,6 +52,8 @@ public:
     void Suspend() override;
     void Resume() override;
     void Beep() override;
+    void Stop() override;
+    void RepaintAll() override { redrawAll_ = true; }
 
 private:
     CursesTerminal() = default;
@@ -67,6 +69,8 @@ private:
     void SetCursorShape(CursorShape shape);
     bool WaitAndDecode(int waitMs);
     void ReadTty();
+    void Decode(std::string_view bytes);
+    void TakeTypeAhead(const termios& saved);
     int64_t NowMs() const;
 
     int ttyFd_ = -1;

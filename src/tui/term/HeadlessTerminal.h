@@ -28,6 +28,8 @@ public:
     void Suspend() override;
     void Resume() override;
     void Beep() override { ++beeps_; }
+    void Stop() override { ++stops_; }
+    void RepaintAll() override { ++repaints_; }
 
     // Script. A resize takes effect when Read() delivers it, as a real
     // terminal's size has changed by the time the program hears of it.
@@ -68,6 +70,8 @@ public:
     int BeepCount() const { return beeps_; }
     bool Suspended() const { return suspended_; }
     int SuspendCount() const { return suspends_; }
+    int StopCount() const { return stops_; }
+    int RepaintAllCount() const { return repaints_; }
 
 private:
     void Resize(int cols, int rows);
@@ -84,6 +88,8 @@ private:
     int presents_ = 0;
     int beeps_ = 0;
     int suspends_ = 0;
+    int stops_ = 0;
+    int repaints_ = 0;
     bool suspended_ = false;
 };
 

@@ -91,6 +91,12 @@ public:
     virtual void Resume() = 0;
 
     virtual void Beep() {}
+    // Stops the program as Ctrl+Z in a shell stops it (SIGTSTP): the
+    // shell's screen and modes while stopped, ours back once continued.
+    virtual void Stop() {}
+    // The next Present sends every cell, not only what changed: what
+    // another program wrote over the screen goes away.
+    virtual void RepaintAll() {}
 };
 
 }  // namespace nivra

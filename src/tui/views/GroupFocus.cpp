@@ -127,6 +127,7 @@ uint16_t TGroup::Execute() {
             TEvent e;
             GetEvent(e);
             HandleEvent(e);
+            if (TProgram::application != nullptr) TProgram::application->HandleLeftoverKey(e);
         } while (endState_ == 0);
         // A test script that ran dry ends even a view that refuses to close.
     } while (!Valid(endState_) && !(TProgram::application != nullptr && TProgram::application->InputExhausted()));

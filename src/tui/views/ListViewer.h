@@ -4,10 +4,12 @@
 // 32-bit so that lists longer than 32767 items work throughout.
 //
 // Keys (each target clamped to 0..Range-1, then focused): Up/Down by one,
-// PgUp/PgDn by a page, Home the first and End the last item on the page,
-// Ctrl+PgUp the first and Ctrl+PgDn the last item of the list; with more
-// than one column Left/Right move by a column, otherwise they are left to
-// the horizontal scroll bar. Space selects the focused item (SelectItem).
+// PgUp/PgDn by a page, Home and Ctrl+PgUp the first and End and Ctrl+PgDn
+// the last item of the list; with pageHomeEnd set, Home and End stay on
+// the page shown (the file list viewer turns its line-start and line-end
+// commands into those keys, its own Home and End into Ctrl+PgUp/PgDn).
+// With more than one column Left/Right move by a column, otherwise they
+// are left to the horizontal scroll bar. Space selects the focused item (SelectItem).
 // Mouse: a press focuses the item under it and the focus follows while the
 // button is held, scrolling by one when the mouse is above or below the
 // view on auto-repeat; a double click selects; the wheel scrolls by three.
@@ -71,6 +73,7 @@ public:
     int32_t TopItem = 0;
     int32_t Focused = 0;
     int32_t Range = 0;
+    bool pageHomeEnd = false;
 
 protected:
     // The key bindings as a table of {key, move}; false when key is none.

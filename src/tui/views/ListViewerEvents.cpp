@@ -67,8 +67,8 @@ bool TListViewer::HandleKey(TEvent& event) {
         int64_t target = Focused;
         switch (k.kind) {
         case Move::By: target += k.multiColumnOnly ? int64_t(k.lines) * size.y : k.paged ? k.lines * page : k.lines; break;
-        case Move::PageTop: target = TopItem; break;
-        case Move::PageBottom: target = int64_t(TopItem) + page - 1; break;
+        case Move::PageTop: target = pageHomeEnd ? int64_t(TopItem) : 0; break;
+        case Move::PageBottom: target = pageHomeEnd ? int64_t(TopItem) + page - 1 : int64_t(Range) - 1; break;
         case Move::First: target = 0; break;
         case Move::Last: target = int64_t(Range) - 1; break;
         }

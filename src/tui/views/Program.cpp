@@ -113,6 +113,7 @@ bool TProgram::RunOnce() {
     TEvent e;
     GetEvent(e);
     HandleEvent(e);
+    HandleLeftoverKey(e);
     CollectGarbage();
     return EndState() == 0;
 }
@@ -135,6 +136,20 @@ void TProgram::SetScreenMode(AppPaletteKind mode) {
 }
 
 void TProgram::Redraw() { TScreen::Invalidate(); }
+
+void TProgram::HandleLeftoverKey(TEvent& event) {
+    if (event.what != evKeyDown) return;
+    if (event.keyDown.keyCode == kbCtrlL) {
+        terminal_->RepaintAll();
+        Redraw();
+    } else if (event.keyDown.keyCode == kbCtrlZ) {
+        Flush();  // what the screen shows when the program is continued
+        terminal_->Stop();
+    } else {
+        return;
+    }
+    ClearEvent(event);
+}
 
 void TProgram::Suspend() { terminal_->Suspend(); }
 
@@ -160,6 +175,9 @@ TWindow* TProgram::InsertWindow(std::unique_ptr<TWindow> w) {
     std::unique_ptr<TView> v = ValidView(std::move(w));
     if (!v || deskTop == nullptr || !deskTop->Valid(cmReleasedFocus))
         return nullptr;
+    // A new window may start on its first Idle (a list asks for its
+    // board): that comes before keys typed ahead, which are meant for it.
+    idleOwed_ = true;
     return static_cast<TWindow*>(deskTop->Insert(std::move(v)));
 }
 

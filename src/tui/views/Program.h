@@ -7,7 +7,10 @@
 // The event loop, one turn per event, in named steps:
 //   Get       - the pending event (PutEvent) or the terminal's next input,
 //               cooked into a TEvent (mouse in global coordinates); on no
-//               input, Idle() runs and the screen is presented;
+//               input, Idle() runs and the screen is presented. Idle also
+//               runs first, whatever input waits, at start and after
+//               InsertWindow: keys typed ahead are kept for the dialog a
+//               window opens on its first Idle;
 //   Translate - GetEvent is virtual: the application applies its key
 //               tables here; the status line sees keys and clicks first;
 //   Route     - HandleEvent of the modal view (the program when none);
@@ -27,6 +30,7 @@
 // a long run of dry turns even views that refuse to close are ended
 // (InputExhausted), so a short script never hangs.
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -67,12 +71,21 @@ public:
 
     void GetEvent(TEvent& event) override;
     void PutEvent(const TEvent& event) override;
+    // A key read while a long task looked only for Esc: handed out, in
+    // order, before any new input (and after an Idle owed to a window
+    // that came up meanwhile, so it reaches the dialog that Idle opens).
+    void KeepTypedAhead(const TEvent& event) { typedAhead_.push_back(event); }
     // Reads the input that waits, without waiting or idling: true when Esc
-    // is among it (long work looks between its steps). Here the first other
-    // key is kept for the next GetEvent; the application keeps them all.
+    // is among it (long work looks between its steps). The keys before
+    // the Esc are kept (KeepTypedAhead), what follows it stays unread.
     virtual bool EscapePressed();
     void HandleEvent(TEvent& event) override;
     virtual void Idle();
+    // A key no view took, in the main loop and in every modal run: Ctrl+L
+    // repaints the whole screen, Ctrl+Z stops the program (raw mode turns
+    // both into plain keys). A key table that binds them wins, as it
+    // turns them into commands first.
+    void HandleLeftoverKey(TEvent& event);
     virtual void OutOfMemory();
     // p when it is usable; a null p calls OutOfMemory, a p that refuses
     // cmValid is destroyed; both give nullptr.
@@ -125,17 +138,24 @@ protected:
     void HandleInputEnd(TEvent& event);
     void PlaceCursor();
     void DrawTooSmall();
+    // The innermost modal view along the focus chain (the program when no
+    // dialog runs).
+    TView* InnermostModal();
 
 private:
     std::unique_ptr<Terminal> terminal_;
     TScreen screen_;
     std::optional<TEvent> pending_;
+    std::deque<TEvent> typedAhead_;
     bool reserveBottomRow_ = false;
     bool endWhenInputEnds_ = false;
     int inputEnds_ = 0;  // consecutive turns without input (test scripts)
     TPoint lastMouse_;
     uint8_t buttonsHeld_ = 0;
     bool partsBuilt_ = false;
+    // Idle runs before the next input is taken: at start and after a
+    // window came up, so that keys typed ahead reach what that Idle opens.
+    bool idleOwed_ = true;
     TPoint minSize_{0, 0};
 };
 

@@ -65,8 +65,11 @@ bool TProgram::GetInput(TEvent& event, int timeoutMs) {
     if (in.kind == TermInput::Kind::None)
         return false;
     Translate(in, event);
-    if (ScreenTooSmall())
-        event.what = evNothing;  // nothing to aim at: only the notice shows
+    // Nothing to aim at: only the notice shows, and only the keys it names
+    // go on (Alt+X to quit, Esc to close what is open over the desktop).
+    if (ScreenTooSmall() &&
+        !(event.what == evKeyDown && (event.keyDown.keyCode == kbAltX || event.keyDown.keyCode == kbEsc)))
+        event.what = evNothing;
     return true;
 }
 
@@ -86,7 +89,14 @@ void TProgram::HandleInputEnd(TEvent& event) {
         buttonsHeld_ = 0;
         return;
     }
-    // The innermost modal view along the focus chain.
+    TView* modal = InnermostModal();
+    if (inputEnds_ % 2 == 1 && modal != this)
+        event = TEvent::Key(kbEsc);  // menus and drags end on Esc
+    else
+        modal->EndModal(modal == this ? cmQuit : cmCancel);
+}
+
+TView* TProgram::InnermostModal() {
     TView* modal = this;
     for (TView* v = this; v != nullptr;) {
         if (v->state & sfModal)
@@ -94,10 +104,7 @@ void TProgram::HandleInputEnd(TEvent& event) {
         auto* g = dynamic_cast<TGroup*>(v);
         v = g != nullptr ? g->Current() : nullptr;
     }
-    if (inputEnds_ % 2 == 1 && modal != this)
-        event = TEvent::Key(kbEsc);  // menus and drags end on Esc
-    else
-        modal->EndModal(modal == this ? cmQuit : cmCancel);
+    return modal;
 }
 
 bool TProgram::TakePending(TEvent& event) {
@@ -116,7 +123,18 @@ bool TProgram::TakePending(TEvent& event) {
 }
 
 void TProgram::GetEvent(TEvent& event) {
-    if (!TakePending(event)) {
+    bool taken = TakePending(event);
+    if (!taken && idleOwed_) {
+        idleOwed_ = false;
+        Idle();
+        taken = TakePending(event);
+    }
+    if (!taken && !typedAhead_.empty()) {
+        event = typedAhead_.front();
+        typedAhead_.pop_front();
+        taken = true;
+    }
+    if (!taken) {
         // Presented before each read, so at most once per turn and only
         // when something asked for a repaint.
         if (TScreen::IsInvalid())
@@ -147,8 +165,8 @@ bool TProgram::EscapePressed() {
     while (GetInput(e, 0)) {
         if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc)
             return true;
-        if (e.what == evKeyDown && !pending_)
-            pending_ = e;
+        if (e.what == evKeyDown)
+            KeepTypedAhead(e);
     }
     return false;
 }
@@ -168,12 +186,17 @@ void TProgram::PlaceCursor() {
 }
 
 void TProgram::DrawTooSmall() {
+    // Alt+X quits from the main loop only: with a dialog or a question
+    // open, Esc closes it first.
     const std::string lines[] = {"The terminal is too small.",
                                  "It needs " + std::to_string(minSize_.x) + " x " + std::to_string(minSize_.y) +
                                      ", it has " + std::to_string(screen_.Columns()) + " x " +
-                                     std::to_string(screen_.Rows()) + "."};
-    const int top = std::max(0, (screen_.Rows() - 2) / 2);
-    for (int i = 0; i < 2 && top + i < screen_.Rows(); ++i) {
+                                     std::to_string(screen_.Rows()) + ".",
+                                 InnermostModal() == this ? "Enlarge it, or Alt+X to quit." :
+                                                            "Enlarge it, or Esc to close the dialog."};
+    constexpr int kLines = 3;
+    const int top = std::max(0, (screen_.Rows() - kLines) / 2);
+    for (int i = 0; i < kLines && top + i < screen_.Rows(); ++i) {
         const std::string& text = lines[i];
         const int x = std::max(0, (screen_.Columns() - int(text.size())) / 2);
         for (int c = 0; c < int(text.size()) && x + c < screen_.Columns(); ++c)

@@ -1,0 +1,59 @@
+// Lists that Search all lists went through are recorded in the catalog of
+// seen lists, under the board their window would propose, once the search
+// is over: the next week's list then marks only what is new.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
+
+#include "catalog/Catalog.h"
+#include "catalog/CatalogEntries.h"
+#include "catalog/CatalogJob.h"
+#include "filelist/ListStore.h"
+#include "filelist/SearchAll.h"
+#include "support/TempDir.h"
+#include "viewer/SearchAllWindow.h"
+
+namespace nivra {
+namespace {
+
+std::string Week(bool second) {
+    std::string text = "           Files of The Test Board, 2:5020/52\r\n\r\n";
+    text += "NODELIST.Z01     1234  01-01-27  The weekly nodelist\r\n";
+    text += "GAME.ZIP         5678  01-01-27  A game\r\n";
+    if (second) text += "NEWTOOL.ZIP      4321  08-01-27  A new tool for the nodelist\r\n";
+    return text;
+}
+
+TEST(SearchAllRecord, ASearchedListIsKnownNextWeek) {
+    test::TempDir dir;
+    const std::string catalog = dir.File("catalog.db");
+    ::setenv("NIVRA_CATALOG", catalog.c_str(), 1);
+    ASSERT_TRUE(dir.Write("boards/BBSFILES.TXT", Week(false)));
+    {
+        std::vector<TSearchAllList> lists = {{dir.File("boards/BBSFILES.TXT"), 0, GetParserSwitches(), {}}};
+        TSeenLists seen(lists);
+        TSearchAllRun run(std::move(lists), "nodelist", false, 3, 1, seen.Hook());
+        run.Wait();
+        EXPECT_EQ(seen.Count(), 1u);
+        seen.Record();
+    }
+    EXPECT_EQ(SearchRecorder().Wait(), "");
+    ::setenv("NIVRA_CATALOG", "NO", 1);
+
+    ASSERT_TRUE(dir.Write("boards/BBSFILES.TXT", Week(true)));
+    TListStore store;
+    ASSERT_TRUE(store.Init(dir.File("boards/BBSFILES.TXT"), 0));
+    FtnAddress board;
+    board.Zone = 2, board.Net = 5020, board.Node = 52;   // what the To dialog proposes: the header's
+    std::unique_ptr<TCatalog> cat = TCatalog::Open(catalog);
+    ASSERT_TRUE(cat->Usable()) << cat->Why();
+    const std::optional<TCatalogMarks> marks = cat->Compare(CatalogListOf(store, dir.File("boards/BBSFILES.TXT"), board));
+    ASSERT_TRUE(marks.has_value());
+    EXPECT_EQ(marks->lines, std::vector<int32_t>{4});
+}
+
+}  // namespace
+}  // namespace nivra
