@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "filelist/ListSettings.h"
+#include "filelist/EntryConditions.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
 
@@ -44,10 +45,14 @@ void PrintSummary(std::ostream& out, const std::string& path, const TListStore& 
 // code page 866); one that does not compile never matches.
 TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page, bool regex = false);
 
-// `threads` as FindAllInStore takes it (0: the machine's).
+// `threads` as FindAllInStore takes it (0: the machine's). With
+// `conditions`, only file entries that meet them are hits; an empty `text`
+// then makes every such entry a hit (column 1). `prefix` starts each
+// printed line (PATH<TAB> for several lists).
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
                      bool caseSensitive, int where, TCodePage page = TCodePage::Cp866,
                      const TTextOut& lineText = {}, int threads = 0, bool regex = false,
-                     bool* limited = nullptr);
+                     bool* limited = nullptr, const TEntryConditions& conditions = {},
+                     const std::string& prefix = {});
 
 }  // namespace nivra::listtool

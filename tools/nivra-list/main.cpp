@@ -54,6 +54,7 @@ struct Args {
     std::string searchText;
     bool caseSensitive = false;
     bool regex = false;        // --regex: the text is a regular expression
+    TEntryConditions conditions;   // --min-size, --max-size, --since, --area
     int where = TSearchRec::kNames | TSearchRec::kComments;
     int threads = 0;   // --threads: 0 is the machine's
     bool record = true;                 // --new: record the lists as seen
@@ -64,7 +65,8 @@ struct Args {
 
 const char* const kUsage =
     "usage: nivra-list [/C<config>] [/D] [--dos] [--locale] LIST...\n"
-    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--regex] [--names|--comments] [--threads N] LIST|DIR...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--regex] [--names|--comments] [CONDITIONS] [--threads N] LIST|DIR...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] CONDITIONS LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
     "       nivra-list [/C<config>] [--dos] --new [--no-record] [--since YYYY-MM-DD] LIST...\n"
@@ -80,6 +82,9 @@ const char* const kHelp =
     "  --case      the search minds letter case\n"
     "  --regex     TEXT is a regular expression (PCRE2 syntax, see man nivra-list)\n"
     "  --names     search the file names only; --comments: the rest of the lines\n"
+    "  CONDITIONS  --min-size S, --max-size S (bytes, or 100K, 10M, 1.5G),\n"
+    "              --since YYYY-MM-DD (the entry's date), --area NAME: only file\n"
+    "              entries that meet all of them; alone, every such entry\n"
     "  --index     write or refresh each list's index file\n"
     "  --locale    list text (hits, area names) in the locale's character set;\n"
     "              without it, the list's own bytes\n"
@@ -111,8 +116,17 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a == "--new") args.mode = Mode::New;
         else if (a == "--no-record") args.record = false;
         else if (a == "--since" && i + 1 < argc) {
-            args.since = ParseCatalogDate(argv[++i]);
-            if (!args.since) return false;
+            // --new: first seen since; otherwise the entry's own date.
+            args.conditions.since = ParseDateCondition(argv[++i]);
+            args.since = ParseCatalogDate(argv[i]);
+            if (!args.since || !args.conditions.since) return false;
+        } else if ((a == "--min-size" || a == "--max-size") && i + 1 < argc) {
+            const std::optional<int64_t> size = ParseSizeCondition(argv[++i]);
+            if (!size) return false;
+            (a == "--min-size" ? args.conditions.minSize : args.conditions.maxSize) = size;
+        } else if (a == "--area" && i + 1 < argc) {
+            args.conditions.area = argv[++i];
+            if (args.conditions.area.empty()) return false;
         }
         else if (a == "--case") args.caseSensitive = true;
         else if (a == "--regex") args.regex = true;
@@ -131,6 +145,9 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a.rfind("--", 0) == 0) return false;
         else args.lists.push_back(a);
     }
+    if (args.mode == Mode::New) args.conditions.since.reset();
+    // Conditions alone list the entries that meet them.
+    if (args.mode == Mode::Summary && args.conditions.Any()) args.mode = Mode::Search;
     return args.help || args.version || !args.lists.empty();
 }
 
@@ -245,6 +262,7 @@ bool ReportIndex(const std::string& path, const TListStore& store) {
 // need not be loaded (nor its index written) to say so. Anything that
 // keeps the bytes from being read goes the ordinary way, which names why.
 bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& settings) {
+    if (args.searchText.empty()) return false;   // conditions alone: every entry counts
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st{};
@@ -306,7 +324,7 @@ struct TOneResult {
     long hits = 0;
 };
 
-TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog) {
+TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog, const std::string& prefix = {}) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
     // Read, but no hit: a found-nothing for the exit code.
@@ -328,7 +346,8 @@ TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog) 
     if (args.mode == Mode::Search) {
         bool limited = false;
         result.hits = PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where,
-                                      settings.ShownPage, text, args.threads, args.regex, &limited);
+                                      settings.ShownPage, text, args.threads, args.regex, &limited, args.conditions,
+                                      prefix);
         if (limited) {
             std::cerr << "nivra-list: " << EscapeField(path) << ": " << kRegexLimitMessage << '\n';
             result.ok = false;
@@ -388,6 +407,23 @@ int main(int argc, char** argv) {
                             !error.empty())) {
         std::cerr << "nivra-list: " << error << '\n';
         return kTrouble;
+    }
+    if (SearchSeveral(args) && args.conditions.Any()) {
+        // The fields need each list's store: one list after another, each
+        // hit as PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT.
+        bool all = true;
+        long hits = 0;
+        for (const std::string& arg : args.lists) {
+            std::vector<std::string> paths{arg};
+            if (IsDirectory(arg)) paths = CollectLists(arg, "*", false).paths;
+            for (const std::string& path : paths) {
+                const TOneResult one = RunOne(args, path, nullptr, EscapeField(path) + "\t");
+                all = one.ok && all;
+                hits += one.hits;
+            }
+        }
+        const bool written = OutputWritten();
+        return !all || !written ? kTrouble : hits == 0 ? kNotFound : kFound;
     }
     if (SearchSeveral(args)) {
         const int status = RunSearchAll(args);

@@ -188,6 +188,43 @@ TEST_F(NivraListTest, SearchWithRegularExpressions) {
     }
 }
 
+// Field conditions narrow a search to the file entries that meet them, or
+// alone list those entries; over several lists each line names its list.
+TEST_F(NivraListTest, FieldConditionsNarrowAndFilter) {
+    fs::create_directories(dir_ / "lists");
+    fs::copy_file(dir_ / "store_tool.lst", dir_ / "lists" / "a.lst");
+    const char* const file1 = "6\t1\tFILE1.ZIP 1,234 01-01-98 first file\n";
+    const char* const longName = "8\t1\tLONGFILENAME.ZIP 10K 01-01-98 long name\n";
+    const char* const game = "13\t1\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n";
+    const struct {
+        const char* args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"--min-size 5K store_tool.lst", 0, std::string(longName) + game},
+        {"--max-size 10K store_tool.lst", 0, std::string(file1) + longName},
+        {"--min-size 2K --max-size 1M store_tool.lst", 0, longName},
+        {"--since 1998-02-01 store_tool.lst", 0, game},
+        {"--since 1998-03-01 store_tool.lst", 1, ""},
+        {"--area SECOND store_tool.lst", 0, game},
+        {"--area Sec store_tool.lst", 1, ""},   // a name, not a part of one
+        // On top of a search: the area header's hit and the big file's go.
+        {"--search first --max-size 1M store_tool.lst", 0, "6\t26\tFILE1.ZIP 1,234 01-01-98 first file\n"},
+        {"--search 'f.rst' --regex --area second store_tool.lst", 0,
+         "13\t36\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n"},
+        {"--min-size 1M lists store_tool.lst", 0,
+         std::string("lists/a.lst\t") + game + "store_tool.lst\t" + game},
+        {"--min-size 5Q store_tool.lst", 2, ""},
+        {"--since 1998-2-1 store_tool.lst", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out, err;
+        EXPECT_EQ(Run(std::string("/Cstore_tool.cfg ") + c.args, out, err), c.status) << err;
+        EXPECT_EQ(out, c.out);
+    }
+}
+
 // --help, -h and --version are answers, not errors: on standard output
 // with status 0. After "--" (or as ./-h) such a word is a list.
 TEST_F(NivraListTest, HelpAndVersionGoToStandardOutput) {
