@@ -166,6 +166,32 @@ TEST_F(SearchTest, NothingFoundSaysSoAndLeavesTheFocus) {
     EXPECT_FALSE(viewer_->GetState(sfCursorVis));
 }
 
+// With the box, the text is an expression over the shown list (cp866
+// letters fold); a faulty one says where, once, instead of "not found".
+TEST_F(SearchTest, RegularExpressionsFindAndSayWhatIsWrong) {
+    Rec("\xAF\xE0\xAE\xA3\\w+\\s+\xA4", kFwd, kAll, kBoth, TSearchRec::kRegex);   // "прог\w+\s+д"
+    viewer_->SearchNext(true);
+    EXPECT_EQ(viewer_->Focused, 4);
+    Rec("readme\\b.*inside$", kFwd, kAll, kComments, TSearchRec::kRegex);
+    viewer_->SearchNext(true);
+    EXPECT_EQ(viewer_->Focused, 3);
+    Rec("read(me", kFwd, kAll, kBoth, TSearchRec::kRegex);
+    viewer_->FocusItem(1);
+    int boxes = 0;
+    bool where = false, notFound = false;
+    h_.AtIdle([&] {
+        ++boxes;
+        where = h_.Term().Contains("position 8");
+        notFound = h_.Term().Contains("Line not found");
+        h_.Key(kbEnter);
+    });
+    viewer_->SearchNext(true);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(where);
+    EXPECT_FALSE(notFound);
+    EXPECT_EQ(viewer_->Focused, 1);
+}
+
 TEST_F(SearchTest, FirstDialogShowsTheInitialRecord) {
     ClearHistory();   // an operator with no history at all
     ASSERT_EQ(viewer_->SearchRec, nullptr);
