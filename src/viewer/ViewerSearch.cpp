@@ -58,7 +58,8 @@ TSearchRec NewSearchRec(int draw) {
 }
 
 std::unique_ptr<TDialog> CreateSearchDialog() {
-    auto d = std::make_unique<TDialog>(TRect(15, 4, 65, 19), "Search");
+    // 52 wide: the expression box's label keeps a blank before the frame.
+    auto d = std::make_unique<TDialog>(TRect(14, 4, 66, 19), "Search");
     d->helpCtx = hcSearchDialog;
     auto* input = d->Insert(std::make_unique<TInputLine>(TRect(12, 2, 42, 3), kMaxSearchText));
     d->Insert(std::make_unique<TLabel>(TRect(4, 2, 11, 3), "String", input));
