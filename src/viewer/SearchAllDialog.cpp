@@ -143,7 +143,7 @@ std::unique_ptr<TDialog> CreateSearchAllDialog() {
     d->Insert(std::make_unique<THistory>(TRect(50, 2, 53, 3), input, kSearchHistory));
     d->Insert(std::make_unique<TCheckBoxes>(TRect(3, 4, 24, 6), std::vector<std::string>{"F~i~les", "~C~omment"}));
     d->Insert(std::make_unique<TCheckBoxes>(TRect(27, 4, 53, 5), std::vector<std::string>{"Case ~s~ensitive"}));
-    d->Insert(std::make_unique<TCheckBoxes>(TRect(27, 5, 53, 6), std::vector<std::string>{"Regular e~x~pression"}));
+    d->Insert(std::make_unique<TCheckBoxes>(TRect(27, 5, 53, 6), std::vector<std::string>{"Regular ~e~xpression"}));
     d->Insert(std::make_unique<TRadioButtons>(
         TRect(3, 7, 53, 9), std::vector<std::string>{"~O~pen lists", "Lists in ~d~irectory"}));
     auto* dir = d->Insert(std::make_unique<TInputLine>(TRect(14, 10, 50, 11), kMaxPath));

@@ -72,7 +72,7 @@ std::unique_ptr<TDialog> CreateSearchDialog() {
                                             std::vector<std::string>{"F~i~les", "~C~omment"}));
     d->Insert(std::make_unique<TCheckBoxes>(
         TRect(26, 8, 45, 9), std::vector<std::string>{"~C~ase sensitive", "All fileareas"}));
-    d->Insert(std::make_unique<TCheckBoxes>(TRect(26, 9, 49, 10), std::vector<std::string>{"Regular e~x~pression"}));
+    d->Insert(std::make_unique<TCheckBoxes>(TRect(26, 9, 49, 10), std::vector<std::string>{"Regular ~e~xpression"}));
     d->Insert(std::make_unique<TButton>(TRect(4, 11, 25, 13), "~O~k", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(26, 11, 45, 13), "Cancel", cmCancel, bfNormal));
     input->TakeWide(true);
