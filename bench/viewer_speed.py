@@ -58,7 +58,9 @@ def start(session, command, cwd):
     tmux("kill-session", "-t", session, check=False)
     t0 = time.perf_counter()
     tmux("new-session", "-d", "-s", session, "-x", str(COLS), "-y", str(ROWS), "-c", cwd,
-         "env", "TERM=xterm-256color", "LANG=C.UTF-8", *command)
+         "env", "TERM=xterm-256color", "LANG=C.UTF-8",
+         # The user's catalog is never written by a run, unless one is named.
+         "NIVRA_CATALOG=" + os.environ.get("NIVRA_CATALOG", "NO"), *command)
     return t0
 
 
@@ -209,4 +211,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    finally:
+        # Also when a run times out: nothing the run started may outlive it.
+        tmux("kill-server", check=False)

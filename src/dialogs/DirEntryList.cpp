@@ -55,7 +55,7 @@ bool TDirEntryListBox::Less(const TDirEntry& a, const TDirEntry& b) const {
     const Group ga = GroupOf(a), gb = GroupOf(b);
     if (ga != gb) return ga < gb;
     const int c = Cp866CompareNoCase(a.name, b.name);
-    return c != 0 ? c < 0 : a.name < b.name;
+    return c != 0 ? c < 0 : a.name != b.name ? a.name < b.name : a.wide < b.wide;
 }
 
 void TDirEntryListBox::DrawRow(int row) {
@@ -84,8 +84,12 @@ void TDirEntryListBox::DrawRow(int row) {
             const std::size_t indent = hScrollBar != nullptr && GroupOf(*e) == gQuickDir
                                            ? std::size_t(std::max(hScrollBar->value, 0))
                                            : 0;
-            if (text.size() > indent && colWidth > 2)
+            if (text.size() > indent && colWidth > 2) {
                 b.MoveStr(cur + 1, std::string_view(text).substr(indent, std::size_t(colWidth - 2)), color);
+                // Only files and directories carry such characters, from index 0.
+                for (const auto& [at, cp] : e->wide)
+                    if (at < colWidth - 2) b.PutWide(cur + 1 + at, cp);
+            }
             if (ShowMarkers) {
                 b.PutChar(cur, SpecialChars[marker]);
                 b.PutChar(cur + colWidth - 2, SpecialChars[marker + 1]);

@@ -68,6 +68,11 @@ std::string TQuickNameLine::TextFor(const TDirEntry& entry, const std::string& m
     return entry.name;
 }
 
+std::vector<std::pair<int, char32_t>> TQuickNameLine::WideFor(const TDirEntry& entry) const {
+    if (entry.attr & (faQuickDir | faDrive)) return {};
+    return entry.wide;
+}
+
 TQuickInfoPane::TQuickInfoPane() : TFileInfoPane(TRect(0, 0, 1, 1)) {}
 
 std::string TQuickInfoPane::Describe(const TDirEntry& e, int width) {
@@ -99,6 +104,14 @@ void TQuickInfoPane::Draw() {
         b.MoveChar(0, ' ', color, size.x);
         if (y == size.y - 1 && (hasEntry || noRecord))
             b.MoveStr(1, hasEntry ? Describe(fileBlock, size.x - 2) : std::string("! ERROR !"), color);
+        if (y == size.y - 1 && hasEntry && !(fileBlock.attr & (faQuickDir | faDrive))) {
+            // The name leads the row, cut where the row's tail begins.
+            const std::string row = Describe(fileBlock, size.x - 2);
+            const std::size_t kept = std::min(row.size(), fileBlock.name.size());
+            const int room = row.compare(0, kept, fileBlock.name, 0, kept) == 0 ? static_cast<int>(kept) : 0;
+            for (const auto& [at, cp] : fileBlock.wide)
+                if (at < room) b.PutWide(1 + at, cp);
+        }
         WriteLine(0, y, size.x, 1, b);
     }
 }

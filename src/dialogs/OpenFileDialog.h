@@ -28,6 +28,7 @@ class TQuickNameLine : public TFileInputLine {
 public:
     TQuickNameLine();
     std::string TextFor(const TDirEntry& entry, const std::string& mask) const override;
+    std::vector<std::pair<int, char32_t>> WideFor(const TDirEntry& entry) const override;
 };
 
 // The information pane: the focused entry's name (shortened to what the

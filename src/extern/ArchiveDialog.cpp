@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "config/HelpContexts.h"
+#include "platform/CodePages.h"
 #include "tui/controls/Button.h"
 #include "tui/core/Commands.h"
 #include "tui/core/DrawBuffer.h"
@@ -33,7 +34,22 @@ const TRect kCancelRect(47, 5, 57, 7);
 
 }  // namespace
 
-std::string ShownName(const std::string& name) { return IsUtf8(name) ? Utf8ToCp866(name) : name; }
+namespace {
+
+// A UTF-8 name as cells, characters cp866 lacks as stand-ins beside them;
+// any other name (a DOS archive's cp866) as its bytes.
+TShownText ShownNameCells(const std::string& name) {
+    TShownText shown;
+    if (IsUtf8(name))
+        ShowInCells(TCodePage::Utf8, name, shown);
+    else
+        shown.cells = name;
+    return shown;
+}
+
+}  // namespace
+
+std::string ShownName(const std::string& name) { return ShownNameCells(name).cells; }
 
 TMemberList::TMemberList(const TRect& bounds, TScrollBar* aVScrollBar) : TFileList(bounds, aVScrollBar) {
     numCols = 1;
@@ -45,6 +61,11 @@ std::string TMemberList::GetText(int32_t item, int maxLen) const {
     std::string s = ShownName(e->name);
     if (maxLen >= 0 && static_cast<int>(s.size()) > maxLen) s.resize(static_cast<std::size_t>(maxLen));
     return s;
+}
+
+std::vector<std::pair<int, char32_t>> TMemberList::GetWide(int32_t item) const {
+    const TDirEntry* e = Entry(item);
+    return e != nullptr ? ShownNameCells(e->name).wide : std::vector<std::pair<int, char32_t>>();
 }
 
 TMemberInfo::TMemberInfo(const TRect& bounds) : TView(bounds) { eventMask |= evBroadcast; }

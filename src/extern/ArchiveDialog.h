@@ -20,6 +20,7 @@ class TMemberList : public TFileList {
 public:
     TMemberList(const TRect& bounds, TScrollBar* aVScrollBar);
     std::string GetText(int32_t item, int maxLen) const override;
+    std::vector<std::pair<int, char32_t>> GetWide(int32_t item) const override;
 };
 
 // The focused member: its name, and its size and date when the archive

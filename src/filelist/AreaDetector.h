@@ -51,6 +51,8 @@ public:
     // Addresses in headers read with this short-form switch instead of the
     // program-wide one.
     void SetShortForms(bool on) { capture_.shortForms = on ? 1 : 0; }
+    // The list is UTF-8: templates count its characters, not bytes.
+    void SetUtf8(bool on) { capture_.utf8 = on; }
 
 private:
     bool TryTemplate(int number, std::int32_t n, std::string_view text);

@@ -1,5 +1,8 @@
 #include "filelist/AreaMatch.h"
 
+#include "platform/CodePage866.h"
+
+#include <algorithm>
 #include <cstddef>
 
 namespace nivra {
@@ -125,6 +128,30 @@ std::size_t ApplyField(char letter, std::string_view line, std::size_t start, st
     }
 }
 
+// Bytes of the character at `at` of a UTF-8 line (1 for a malformed byte).
+std::size_t CharBytes(std::string_view line, std::size_t at)
+{
+    if (at >= line.size() || static_cast<unsigned char>(line[at]) < 0x80) {
+        return 1;
+    }
+    char32_t cp = 0;
+    const int n = DecodeUtf8(line.substr(at), cp);
+    return n > 0 ? static_cast<std::size_t>(n) : 1;
+}
+
+// Bytes of the next `chars` characters from `at`; 0 when the line has fewer.
+std::size_t BytesOfChars(std::string_view line, std::size_t at, std::size_t chars)
+{
+    std::size_t i = at;
+    for (std::size_t c = 0; c < chars; ++c) {
+        if (i >= line.size()) {
+            return 0;
+        }
+        i += CharBytes(line, i);
+    }
+    return std::min(i, line.size()) - at;
+}
+
 bool NextIsEndField(std::string_view pattern, std::size_t pi)
 {
     return pi + 1 < pattern.size() && pattern[pi] == '~' && pattern[pi + 1] == 'i';
@@ -163,13 +190,17 @@ bool MatchLine(std::string_view pattern, std::string_view line, TAreaCapture& ca
         if (p == '~' && pi + 1 < pattern.size()) {
             const Field f = ReadField(pattern, pi);
             const std::size_t left = line.size() - li;
-            const std::size_t width = (f.width == 0 || f.width > left) ? left : f.width;
+            std::size_t width = (f.width == 0 || f.width > left) ? left : f.width;
+            if (capture.utf8 && f.width != 0) {
+                const std::size_t bytes = BytesOfChars(line, li, f.width);
+                width = bytes == 0 ? left : bytes;
+            }
             FieldEnd end = FieldEnd::Continue;
             const std::size_t stop = ApplyField(f.letter, line, li, width, capture, end);
             if (end == FieldEnd::Success) {
                 return true;
             }
-            li = stop == li + width ? stop + 1 : stop;
+            li = stop == li + width ? stop + (capture.utf8 ? CharBytes(line, stop) : 1) : stop;
             pi = f.next;
             continue;
         }
@@ -179,7 +210,7 @@ bool MatchLine(std::string_view pattern, std::string_view line, TAreaCapture& ca
             return false;
         }
         ++pi;
-        ++li;
+        li += p == '@' && capture.utf8 ? CharBytes(line, li) : 1;
     }
 }
 

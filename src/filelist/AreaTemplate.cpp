@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
 
 #include "config/Strings.h"
+#include "platform/CodePage866.h"
 #include "config/TextLines.h"
 
 namespace nivra {
@@ -91,8 +93,25 @@ bool TAreaTemplates::Add(TAreaTemplate tpl)
     return true;
 }
 
+TAreaTemplates TemplatesInPage(const TAreaTemplates& table, TCodePage page)
+{
+    TAreaTemplates out;
+    for (int n = 1; n <= table.Count(); ++n) {
+        TAreaTemplate tpl = table.Get(n);
+        for (std::string& line : tpl.Lines) {
+            std::string converted;
+            if (Cp866ToPage(page, line, converted)) line = std::move(converted);
+        }
+        out.Add(std::move(tpl));
+    }
+    return out;
+}
+
 TAreaTemplates ParseTemplates(std::string_view fileText)
 {
+    std::string cp866;
+    const bool ascii = std::all_of(fileText.begin(), fileText.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && Utf8TextToCp866(fileText, cp866)) fileText = cp866;
     TAreaTemplates table;
     TAreaTemplate current;
     bool open = false;

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CodePages.h"
+
 namespace nivra {
 
 struct TAreaTemplate {
@@ -45,8 +47,15 @@ private:
 };
 
 // Parses the text of a template file. Lines end at CR LF, LF or a lone CR;
-// a line longer than 255 bytes is cut there.
+// a line longer than 255 bytes is cut there. A file in UTF-8 whose
+// characters are all code page 866's is read as its cp866 text, the form
+// templates are kept in.
 TAreaTemplates ParseTemplates(std::string_view fileText);
+
+// The table for a list in `page`: each pattern line in that page's bytes
+// (UTF-8 for a UTF-8 list). A line with a character the page lacks stays
+// as it is: it can only match the same bytes.
+TAreaTemplates TemplatesInPage(const TAreaTemplates& table, TCodePage page);
 
 // Reads and parses the file at `fileName` (already resolved by the caller
 // through the configuration file lookup). Null when it cannot be read

@@ -1,5 +1,7 @@
 #include "filelist/EntryParser.h"
 
+#include "platform/CodePage866.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -69,6 +71,53 @@ constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
 bool Is(unsigned char c, std::uint8_t cls) { return (kClasses[c] & cls) != 0; }
 
+// Whether character `cp` of a list ends a file name (see EntryParser.h);
+// `b` is its byte in a single-byte page, 0 in UTF-8.
+bool StopsName(char32_t cp, unsigned b) {
+    if (const int c866 = UnicodeToCp866(cp); c866 > 0) return Is(static_cast<unsigned char>(c866), kNameStop);
+    return !IsLetterOrMark(cp) && (b == 0 || b >= 160);
+}
+
+// Name stops of the single-byte pages other than cp866, made once.
+const std::array<bool, 256>& NameStops(TCodePage page) {
+    static const auto tables = [] {
+        std::array<std::array<bool, 256>, std::size(kAllCodePages)> t{};
+        for (std::size_t p = 0; p < t.size(); ++p) {
+            for (unsigned b = 0; b < 256; ++b) {
+                t[p][b] = b < 0x80 || kAllCodePages[p] == TCodePage::Utf8 || kAllCodePages[p] == TCodePage::Cp866
+                              ? Is(static_cast<unsigned char>(b), kNameStop)
+                              : StopsName(PageToUnicode(kAllCodePages[p], static_cast<std::uint8_t>(b)), b);
+            }
+        }
+        return t;
+    }();
+    return tables[static_cast<std::size_t>(page)];
+}
+
+// SkipName for a list in another page than cp866: characters, not bytes,
+// count towards the 13 of a short name and the 8 before its dot.
+int SkipNameInPage(std::string_view text, int i, bool longNames, TCodePage page) {
+    const int len = static_cast<int>(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::array<bool, 256>& stops = NameStops(page);
+    int chars = 0;
+    while (i < len && (longNames || chars < 13)) {
+        const unsigned char b = p[i - 1];
+        int n = 1;
+        if (b >= 0x80 && page == TCodePage::Utf8) {
+            char32_t cp = 0;
+            n = DecodeUtf8(text.substr(static_cast<std::size_t>(i - 1)), cp);
+            if (n <= 0 || i + n > len || StopsName(cp, 0)) break;
+        } else if (stops[b]) {
+            break;
+        }
+        if (!longNames && b == '.' && chars > 8) return -1;
+        i += n;
+        ++chars;
+    }
+    return i;
+}
+
 // Advances i (1-based) while i < L and the character is of the class (or,
 // with `negate`, is not).
 int Skip(std::string_view text, int i, std::uint8_t cls, bool negate = false)
@@ -85,8 +134,11 @@ int Skip(std::string_view text, int i, std::uint8_t cls, bool negate = false)
 bool CheckedSkipOk(int from, int to, int len) { return to > from && to < len - 1; }
 
 // Step 2 of the column search; -1 when a short name has a dot too late.
-int SkipName(std::string_view text, int i, bool longNames)
+int SkipName(std::string_view text, int i, bool longNames, TCodePage page)
 {
+    if (page != TCodePage::Cp866) {
+        return SkipNameInPage(text, i, longNames, page);
+    }
     if (longNames) {
         return Skip(text, i, kNameStop, true);
     }
@@ -103,14 +155,14 @@ int SkipName(std::string_view text, int i, bool longNames)
 
 // The column search; `nameEnd` receives the column after the name. `text`
 // is already cut.
-EntryColumns FindColumnsAt(std::string_view text, int& nameEnd, bool longNames)
+EntryColumns FindColumnsAt(std::string_view text, int& nameEnd, bool longNames, TCodePage page)
 {
     const int len = static_cast<int>(text.size());
     if (len == 0) {
         return {};
     }
     int i = Skip(text, 1, kLeadingBlank);
-    i = SkipName(text, i, longNames);
+    i = SkipName(text, i, longNames, page);
     if (i < 0) {
         return {};
     }
@@ -172,7 +224,7 @@ const ParserSwitches& GetParserSwitches()
 EntryColumns FindColumns(std::string_view text)
 {
     int nameEnd = 0;
-    return FindColumnsAt(Cut(text), nameEnd, gSwitches.longNames);
+    return FindColumnsAt(Cut(text), nameEnd, gSwitches.longNames, gSwitches.page);
 }
 
 SizeToken ReadSizeToken(std::string_view text)
@@ -244,7 +296,7 @@ EntryParse ParseEntryDos(std::string_view text, const ParserSwitches& switches)
     EntryParse result;
     text = Cut(text);
     int nameEnd = 0;
-    const EntryColumns cols = FindColumnsAt(text, nameEnd, switches.longNames);
+    const EntryColumns cols = FindColumnsAt(text, nameEnd, switches.longNames, switches.page);
     if (cols.sizeCol == 0) {
         return result;
     }

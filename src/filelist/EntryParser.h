@@ -8,12 +8,19 @@
 // build profile; it is what the indexing pass calls for every non-empty line,
 // so it never allocates and only reads the bytes of the view it is given.
 //
-// Characters are single bytes (code page 866 in practice); bytes >= 128 are
-// never treated as signed.
+// Characters are single bytes, or UTF-8 sequences in a UTF-8 list, only in
+// a file name (the DOS build's): there a character of the list's page that
+// code page 866 has is judged as its cp866 byte, so that a name is the same
+// name in every page (capitals such as "ИГРА.ZIP" are names, code page
+// 866's lower case and box drawing from byte 160 on end them); a letter
+// cp866 lacks is part of a name; any other character ends it where a byte
+// of 160 or above does (in UTF-8: always). Bytes >= 128 are never treated as signed.
 
 #include <cstdint>
 #include <limits>
 #include <string_view>
+
+#include "platform/CodePages.h"
 
 namespace nivra {
 
@@ -39,6 +46,11 @@ struct ParserSwitches {
     bool shortAddress = true;   // SHORTADDRESS: accept addresses without zone
     bool longNames = false;     // LONGNAMES (DOS build): lift the 13-char / dot limit
     int namePos = 0;            // NAMEPOS (OS/2 build): required 0-based name column; < 0 = any ("NO")
+    // The list's code page: which bytes are letters of a file name. A store
+    // told to guess it (CODEPAGE AUTO) sets `page` from the list's bytes
+    // before it parses a line.
+    TCodePage page = TCodePage::Cp866;
+    bool guessPage = false;
 };
 
 void SetParserSwitches(const ParserSwitches& switches);

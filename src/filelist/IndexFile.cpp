@@ -82,7 +82,10 @@ TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates) {
 TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates, const ParserSwitches& sw) {
     TIndexFingerprint f;
     f.Build = IsDosBuild() ? 1 : 2;
-    f.Switches = static_cast<uint8_t>((sw.longNames ? 1 : 0) | (sw.shortAddress ? 2 : 0) | kLargeSizeRule);
+    // The page in bits 3-5, 0 for cp866: indexes of cp866 lists written
+    // before the page counted stay valid.
+    f.Switches = static_cast<uint8_t>((sw.longNames ? 1 : 0) | (sw.shortAddress ? 2 : 0) | kLargeSizeRule |
+                                      (static_cast<unsigned>(sw.page) << 3));
     f.NamePos = static_cast<int16_t>(std::clamp(sw.namePos, -1, 32767));
     f.TemplatesCRC = TemplatesCrc(templates);
     return f;

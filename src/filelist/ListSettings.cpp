@@ -166,6 +166,16 @@ void ResolveCodePage(TListSettings& settings, std::string_view listBytes) {
     settings.ShownPage = settings.CodePage ? *settings.CodePage : GuessCodePage(listBytes);
 }
 
+ParserSwitches ParserSwitchesFor(const TListSettings& settings) {
+    return ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos,
+                          settings.CodePage.value_or(TCodePage::Cp866), !settings.CodePage.has_value()};
+}
+
+void TakeStorePage(TListSettings& settings, TCodePage storePage) {
+    settings.PageGuessed = !settings.CodePage.has_value();
+    settings.ShownPage = storePage;
+}
+
 const TViewerGlobals& ViewerGlobals() { return Globals(); }
 
 void SetViewerGlobals(const TViewerGlobals& globals) { Globals() = globals; }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "filelist/EntryParser.h"
 #include "ftn/FtnAddress.h"
 #include "platform/CodePages.h"
 
@@ -52,6 +53,13 @@ struct TListSettings {
 // Settles ShownPage: the CODEPAGE setting when it names a page, else the
 // guess over the list's bytes.
 void ResolveCodePage(TListSettings& settings, std::string_view listBytes);
+
+// The parser switches of a list under `settings`: its CODEPAGE, or the
+// guess the store makes at load (AUTO), decides which bytes are letters of
+// a file name.
+ParserSwitches ParserSwitchesFor(const TListSettings& settings);
+// Settles ShownPage with the page the store loaded the list in.
+void TakeStorePage(TListSettings& settings, TCodePage storePage);
 
 // Global settings of the viewer unit: the request defaults and the few
 // [DIRECTORY]/[INTERFACE] keys the viewer reads.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "filelist/AreaTemplate.h"
+#include "filelist/CodePageGuess.h"
 #include "filelist/Crc32.h"
 #include "filelist/PieceRun.h"
 #include "platform/DosTime.h"
@@ -147,6 +148,14 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
                                   : ThreadsFor(static_cast<std::size_t>(listSize_), kMinParallelBytes, kMaxThreads);
     Progress(pkStart, 1);
     if (!list_.Open(list.fd, static_cast<std::size_t>(listSize_))) return Fail(TLoadError::NoMemory);
+    if (switches_.guessPage) GuessPage(list.fd, static_cast<std::size_t>(st.st_size));
+    // Converted from the table given, never from an earlier Init's copy.
+    if (pageTemplates_ != nullptr && templates_ == pageTemplates_.get()) templates_ = givenTemplates_;
+    if (switches_.page != TCodePage::Cp866 && templates_ != nullptr) {
+        givenTemplates_ = templates_;
+        pageTemplates_ = std::make_unique<TAreaTemplates>(TemplatesInPage(*templates_, switches_.page));
+        templates_ = pageTemplates_.get();
+    }
     if (!ScanList()) return Fail(TLoadError::TooLarge);
     if (!noIndex_ && TryReuseIndex()) {
         reused_ = true;
@@ -161,6 +170,20 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     if (IsOs2Build() && (options_ & stoEraseList)) ::unlink(fileName_.c_str());
     loaded_ = true;
     return true;
+}
+
+// Before any line is parsed: the page says which bytes are letters of a
+// name. A preview guesses from the whole list, as the whole load will.
+void TListStore::GuessPage(int fd, std::size_t fileSize) {
+    switches_.guessPage = false;
+    if (!previewCut_) {
+        switches_.page = GuessCodePage(Bytes());
+        return;
+    }
+    TMappedFile whole;
+    switches_.page = whole.Open(fd, fileSize)
+                         ? GuessCodePage({reinterpret_cast<const char*>(whole.Data()), whole.Size()})
+                         : GuessCodePage(Bytes());
 }
 
 std::size_t TListStore::PieceBytes() const { return pieceWanted_ > 0 ? pieceWanted_ : kPieceBytes; }

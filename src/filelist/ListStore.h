@@ -104,7 +104,8 @@ public:
     // The parser switches of this list (entries, short addresses, the
     // index's fingerprint); default: the program-wide ones at Init. Stores
     // loaded side by side under different settings never share them. Set
-    // before Init.
+    // before Init. After Init, Switches().page is the list's page (guessed
+    // there when guessPage was set).
     void SetSwitches(const ParserSwitches& switches);
     const ParserSwitches& Switches() const { return switches_; }
 
@@ -207,6 +208,7 @@ private:
     uint32_t ScanIndexBody(bool& sane);
     void ReportLines(int kind, int32_t from, int32_t to);
     std::size_t PieceBytes() const;
+    void GuessPage(int fd, std::size_t fileSize);
     void BuildTable();
     std::vector<LinePiece> PlanLinePieces() const;
     void SplitAndParse(const LinePiece& piece, int32_t endLine, const ParserSwitches& switches, bool dosRules);
@@ -242,6 +244,8 @@ private:
     TLoadError error_ = TLoadError::None;
     const TAreaTemplates* templates_ = nullptr;
     bool templatesSet_ = false;
+    std::unique_ptr<TAreaTemplates> pageTemplates_;  // templates_ in the list's page
+    const TAreaTemplates* givenTemplates_ = nullptr;  // what pageTemplates_ was made from
     // The rules the table was built with (a reused one: the same, by its
     // fingerprint), for reading a saturated size again later.
     ParserSwitches switches_{};

@@ -176,6 +176,7 @@ void TListStore::BuildTable() {
         return LineText(m);
     });
     detector.SetShortForms(switches_.shortAddress);
+    detector.SetUtf8(switches_.page == TCodePage::Utf8);
     const bool areas = HaveTemplates(templates_);
     FtnAddress scan{};
     bool entrySeen = false;
@@ -226,6 +227,7 @@ void TListStore::ReportLines(int kind, int32_t from, int32_t to) {
 void TListStore::ReadBack() {
     TAreaDetector detector(templates_, lineCount_, [this](int32_t m) { return LineText(m); });
     detector.SetShortForms(switches_.shortAddress);
+    detector.SetUtf8(switches_.page == TCodePage::Utf8);
     const bool areas = HaveTemplates(templates_);
     FtnAddress scan{};
     bool entrySeen = false;

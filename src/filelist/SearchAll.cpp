@@ -167,7 +167,7 @@ TSearchAllList ListForSearch(const std::string& path) {
     item.options = ViewerGlobals().StoreOptions;
     ApplyListSection(settings, item.options, BaseName(SlashPath(path)));
     item.options &= ~stoEraseList;
-    item.switches = ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos};
+    item.switches = ParserSwitchesFor(settings);
     item.to = settings.To;
     item.codePage = settings.CodePage;
     return item;
@@ -364,7 +364,13 @@ void TSearchAllRun::SearchOne(int index) {
     }
     TListStore store;
     store.SetThreads(1);
-    store.SetSwitches(item.switches);
+    // The guess over the same bytes is the store's: made once.
+    ParserSwitches switches = item.switches;
+    if (guessed && switches.guessPage) {
+        switches.page = *guessed;
+        switches.guessPage = false;
+    }
+    store.SetSwitches(switches);
     if (!store.Init(item.path, item.options)) {
         Fail(index, store.LoadErrorText());
         return;
@@ -372,7 +378,8 @@ void TSearchAllRun::SearchOne(int index) {
     const bool dfs = store.Header().AreasWithAddresses == 1;
     FtnAddress to = item.to;
     if (to.Zone == 0 && store.Addresses.Count() > 0) to = store.Addresses.At(0);
-    const TCodePage page = item.codePage ? *item.codePage : guessed ? *guessed : GuessCodePage(store.Bytes());
+    // CODEPAGE, or the page the store guessed before it parsed the list.
+    const TCodePage page = item.codePage ? *item.codePage : store.Switches().page;
     const TSearchPattern pattern = patternFor_(page);
     const int32_t count = store.LineCount();
     std::vector<TSearchHit> found;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "freq/Macros.h"
+#include "platform/CodePages.h"
 #include "ftn/FtnAddress.h"
 
 namespace nivra {
@@ -66,6 +67,7 @@ public:
     uint32_t Attr = 0;               // message attributes (fa* bits)
     int32_t Line = -1;               // line of the entry in its list; -1 by hand
     std::string ListName;            // list the freq was tagged in; empty by hand
+    TCodePage Page = TCodePage::Cp866;  // the list's page: how FileName and Desc read
     // The list lines of the freqs joined into this one (JOINFREQS): when it
     // is written or deleted, their lines are marked as its own line is, so
     // no tag mark is left standing for a freq that is gone.

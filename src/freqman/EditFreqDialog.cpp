@@ -82,7 +82,11 @@ std::unique_ptr<TDialog> MakeEditFreqDialog(const TFreq& freq, TAddressList* add
     controls.From->SetText(FormatAddress(freq.From));
     to->SetText(FormatAddress(freq.To));
     to->Update();
-    controls.File->SetText(freq.FileName);
+    // In its list's letters; the line takes those cp866 lacks.
+    TShownText name;
+    ShowInCells(freq.Page, freq.FileName, name);
+    controls.File->TakeWide(freq.Page != TCodePage::Cp866);
+    controls.File->SetText(name.cells, name.wide);
     controls.Attr->value = freq.Attr & kEditedAttrMask;
     controls.From->Select();
     return d;
@@ -93,8 +97,18 @@ void TakeEditFreq(const TEditFreqControls& controls, TFreq& freq) {
     ScanInto(controls.To->Text(), freq.To);
     // The field holds kFileLen characters: a longer name that comes back
     // as it was shown was not edited, and is kept whole.
+    // Back in the list's bytes (a name it was tagged with keeps them).
+    TShownText shown;
+    ShowInCells(freq.Page, freq.FileName, shown);
     const std::string file = controls.File->Text();
-    if (file != std::string_view(freq.FileName).substr(0, kFileLen)) freq.FileName = file;
+    const auto wide = controls.File->Wide();
+    auto shownWide = shown.wide;
+    std::erase_if(shownWide, [](const auto& w) { return w.first >= kFileLen; });
+    if (file != std::string_view(shown.cells).substr(0, kFileLen) || wide != shownWide) {
+        std::string bytes;
+        // A character the page lacks cannot be requested from that board.
+        if (Cp866ToPage(freq.Page, file, bytes, wide)) freq.FileName = std::move(bytes);
+    }
     freq.Attr = (freq.Attr & ~kEditedAttrMask) | (controls.Attr->value & kEditedAttrMask);
 }
 

@@ -58,14 +58,33 @@ TFreqListViewer::TFreqListViewer(const TRect& bounds, TScrollBar* aVScrollBar, T
     SetRange(manager_.Freqs().Count());
 }
 
+// The freq's row in its list's letters: cells, and the characters cp866
+// lacks beside them.
+TShownText ShownFreqRow(const TFreq& f) {
+    TShownText name, desc;
+    ShowInCells(f.Page, f.FileName, name);
+    ShowInCells(f.Page, f.Desc.empty() ? std::string_view() : std::string_view(f.Desc.front()), desc);
+    TShownText row;
+    row.cells = FreqRow(name.cells, FormatAddress(f.To), desc.cells);
+    row.wide = std::move(name.wide);
+    const int descAt = static_cast<int>(row.cells.size() - desc.cells.size());
+    for (const auto& [at, cp] : desc.wide) row.wide.emplace_back(descAt + at, cp);
+    return row;
+}
+
+std::vector<std::pair<int, char32_t>> TFreqListViewer::GetWide(int32_t item) const {
+    const TFreqCollection& freqs = manager_.Freqs();
+    if (item < 0 || item >= freqs.Count()) return {};
+    return ShownFreqRow(*freqs.At(item)).wide;
+}
+
 std::string TFreqListViewer::GetText(int32_t item, int maxLen) const {
     const TFreqCollection& freqs = manager_.Freqs();
     std::string row;
     if (item < 0 || item >= freqs.Count()) {
         row = PlainMessage(kMsgNoLine) + " " + std::to_string(item) + "!";
     } else {
-        const TFreq& f = *freqs.At(item);
-        row = FreqRow(f.FileName, FormatAddress(f.To), f.Desc.empty() ? std::string() : f.Desc.front());
+        row = ShownFreqRow(*freqs.At(item)).cells;
     }
     if (maxLen >= 0 && static_cast<int>(row.size()) > maxLen) row.resize(static_cast<std::size_t>(maxLen));
     return row;

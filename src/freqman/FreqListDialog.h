@@ -29,6 +29,7 @@ public:
     TFreqListViewer(const TRect& bounds, TScrollBar* aVScrollBar, TFreqManager& manager);
 
     std::string GetText(int32_t item, int maxLen) const override;
+    std::vector<std::pair<int, char32_t>> GetWide(int32_t item) const override;
     void HandleEvent(TEvent& event) override;
 
     // The range follows the collection; the focus stays on the list.

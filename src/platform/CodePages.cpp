@@ -6,6 +6,8 @@
 
 #include "platform/CodePage866.h"
 
+#include <utf8proc.h>
+
 namespace nivra {
 namespace {
 
@@ -111,7 +113,25 @@ const Reverse& ReverseOf(TCodePage page) {
 constexpr char kLatin1Ascii[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPsaaaaaaaceeeeiiiidnooooo/ouuuuypy";
 static_assert(sizeof(kLatin1Ascii) - 1 == 64);
 
-bool IsCombining(char32_t cp) { return (cp >= 0x0300 && cp <= 0x036F) || cp == 0xFEFF || cp == 0x200B; }
+// No cell of its own: marks that go with the letter before, and the
+// zero-width characters (the byte-order mark among them).
+bool TakesNoCell(char32_t cp) {
+    if (cp == 0xFEFF || cp == 0x200B) return true;
+    const utf8proc_category_t cat = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
+    return cat == UTF8PROC_CATEGORY_MN || cat == UTF8PROC_CATEGORY_ME ||
+           (cat == UTF8PROC_CATEGORY_CF && cp != 0xAD);
+}
+
+bool TwoCellsWide(char32_t cp) { return utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)) == 2; }
+
+// The one character `base` and `mark` compose to, 0 when they make none.
+char32_t Composed(char32_t base, char32_t mark) {
+    const utf8proc_int32_t in[2] = {static_cast<utf8proc_int32_t>(base), static_cast<utf8proc_int32_t>(mark)};
+    utf8proc_int32_t buf[2] = {in[0], in[1]};
+    const utf8proc_ssize_t n =
+        utf8proc_normalize_utf32(buf, 2, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    return n == 1 ? static_cast<char32_t>(buf[0]) : 0;
+}
 
 void PushCell(TShownText& out, char32_t cp) {
     const int b = UnicodeToCp866(cp);
@@ -121,6 +141,22 @@ void PushCell(TShownText& out, char32_t cp) {
     }
     out.wide.emplace_back(int(out.cells.size()), cp);
     out.cells += NearestAscii(cp);
+}
+
+// A mark after a letter of the line: the letter becomes their one
+// character where there is one (e + U+0301 is é); otherwise the letter
+// stays as it is and the mark goes.
+void JoinMark(TShownText& out, char32_t mark) {
+    if (out.cells.empty()) return;
+    const int last = int(out.cells.size()) - 1;
+    const bool lastWide = !out.wide.empty() && out.wide.back().first == last;
+    const char32_t base = lastWide ? out.wide.back().second : Cp866ToUnicode(uint8_t(out.cells.back()));
+    if (base == kRightHalf || (!lastWide && uint8_t(out.cells.back()) < 0x20)) return;
+    const char32_t joined = Composed(base, mark);
+    if (joined == 0) return;
+    out.cells.pop_back();
+    if (lastWide) out.wide.pop_back();
+    PushCell(out, joined);
 }
 
 void ShowUtf8(std::string_view s, TShownText& out) {
@@ -143,7 +179,15 @@ void ShowUtf8(std::string_view s, TShownText& out) {
             continue;
         }
         s.remove_prefix(size_t(n));
-        if (!IsCombining(cp)) PushCell(out, cp);
+        if (TakesNoCell(cp)) {
+            JoinMark(out, cp);
+        } else {
+            PushCell(out, cp);
+            if (TwoCellsWide(cp)) {
+                out.wide.emplace_back(int(out.cells.size()), kRightHalf);
+                out.cells += out.cells.back();
+            }
+        }
     }
 }
 
@@ -281,6 +325,23 @@ int CellsBefore(TCodePage page, std::string_view text, int bytes) {
     TShownText shown;
     ShowUtf8(text.substr(0, std::min<size_t>(size_t(bytes), text.size())), shown);
     return int(shown.cells.size()) + std::max(0, bytes - int(text.size()));
+}
+
+bool IsLetterOrMark(char32_t cp) {
+    if (cp >= 0x110000) return false;
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+        case UTF8PROC_CATEGORY_LU:
+        case UTF8PROC_CATEGORY_LL:
+        case UTF8PROC_CATEGORY_LT:
+        case UTF8PROC_CATEGORY_LM:
+        case UTF8PROC_CATEGORY_LO:
+        case UTF8PROC_CATEGORY_MN:
+        case UTF8PROC_CATEGORY_MC:
+        case UTF8PROC_CATEGORY_ME:
+            return true;
+        default:
+            return false;
+    }
 }
 
 char NearestAscii(char32_t cp) {

@@ -46,16 +46,27 @@ char32_t UnicodeUpper(char32_t cp);
 // where code page 866 has the character, otherwise an ASCII stand-in plus
 // the character itself in `wide` (the terminal shows it when it can).
 // In UTF-8 a malformed byte, and a character cut off at the end of the
-// line, give one U+FFFD each; combining marks and the byte-order mark take
-// no cell.
+// line, give one U+FFFD each; a combining mark takes no cell and joins the
+// letter before it where the two make one character, the byte-order mark
+// and zero-width characters take none either; a character two cells wide
+// (CJK) takes two: its own, and one marked kRightHalf in `wide`, both with
+// stand-ins, so the columns after it stand where the terminal draws them.
 struct TShownText {
     std::string cells;
     std::vector<std::pair<int, char32_t>> wide;  // cell index, character
 };
 void ShowInCells(TCodePage page, std::string_view bytes, TShownText& out);
 
+// In `wide`: the second cell of the character in the cell before, which a
+// terminal that draws it two cells wide covers; where it cannot, the
+// stand-ins of both cells show.
+inline constexpr char32_t kRightHalf = 0x110000;
+
 // The number of cells ShowInCells gives the first `bytes` bytes of `text`.
 int CellsBefore(TCodePage page, std::string_view text, int bytes);
+
+// Whether `cp` is a letter or a mark that goes with one (Unicode L* and M*).
+bool IsLetterOrMark(char32_t cp);
 
 // The nearest printable ASCII character of `cp` ('?' when there is none).
 char NearestAscii(char32_t cp);

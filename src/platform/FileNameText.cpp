@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "platform/CodePage866.h"
 
@@ -32,7 +33,83 @@ void ForEachComponent(std::string_view path, const std::function<void(std::strin
     }
 }
 
+// Calls `part` with each component and its offset in `path`.
+void ForEachComponentAt(std::string_view path, const std::function<void(std::string_view, int)>& part) {
+    int at = 0;
+    ForEachComponent(path, [&](std::string_view c) {
+        part(c, at);
+        at += static_cast<int>(c.size()) + 1;
+    });
+}
+
 }  // namespace
+
+void ShowFileName(std::string_view real, TShownText& out) {
+    out.cells.clear();
+    out.wide.clear();
+    bool first = true;
+    ForEachComponent(real, [&](std::string_view c) {
+        if (!first) out.cells += '/';
+        first = false;
+        std::string converted;
+        if (IsAscii(c) || Utf8TextToCp866(c, converted)) {
+            out.cells += converted.empty() ? std::string(c) : converted;
+            return;
+        }
+        std::string cells;
+        std::vector<std::pair<int, char32_t>> wide;
+        for (std::size_t i = 0; i < c.size();) {
+            char32_t cp = 0;
+            const int n = DecodeUtf8(c.substr(i), cp);
+            if (n <= 0) {  // not UTF-8: shown by its bytes, as ShownFileName keeps it
+                cells.clear();
+                break;
+            }
+            i += static_cast<std::size_t>(n);
+            const int b = cp < 0x80 ? static_cast<int>(cp) : UnicodeToCp866(cp);
+            if (b >= 0) {
+                cells += static_cast<char>(b);
+            } else {
+                wide.emplace_back(static_cast<int>(out.cells.size() + cells.size()), cp);
+                cells += NearestAscii(cp);
+            }
+        }
+        if (cells.empty()) {
+            out.cells += c;
+            return;
+        }
+        out.cells += cells;
+        out.wide.insert(out.wide.end(), wide.begin(), wide.end());
+    });
+}
+
+std::string ShownFileNameOfCells(std::string_view cells, const std::vector<std::pair<int, char32_t>>& wide) {
+    if (wide.empty()) return std::string(cells);
+    const std::map<int, char32_t> at(wide.begin(), wide.end());
+    std::string out;
+    out.reserve(cells.size() * 2);
+    bool first = true;
+    ForEachComponentAt(cells, [&](std::string_view c, int from) {
+        if (!first) out += '/';
+        first = false;
+        const auto lo = at.lower_bound(from);
+        if (lo == at.end() || lo->first >= from + static_cast<int>(c.size())) {
+            out += c;
+            return;
+        }
+        for (int i = 0; i < static_cast<int>(c.size()); ++i) {
+            const auto w = at.find(from + i);
+            const auto b = static_cast<uint8_t>(c[static_cast<std::size_t>(i)]);
+            if (w != at.end())
+                AppendUtf8(out, w->second);
+            else if (b < 0x80)
+                out += static_cast<char>(b);
+            else
+                AppendUtf8(out, Cp866ToUnicode(b));
+        }
+    });
+    return out;
+}
 
 std::string ShownFileName(std::string_view real) {
     std::string out;

@@ -8,6 +8,10 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/CodePages.h"
 
 namespace nivra {
 
@@ -24,6 +28,19 @@ std::string ShownFileName(std::string_view real);
 // real path given here comes back unchanged unless its cp866 reading
 // converted to UTF-8 exists too.
 std::string RealFileName(std::string_view shown);
+
+// A real name as screen cells, for the views that show characters cp866
+// lacks: each UTF-8 component gets one cell per character (its cp866 byte,
+// or an ASCII stand-in with the character in `wide`); any other component
+// is shown as ShownFileName shows it. Made from the real name, because a
+// shown one cannot tell a kept UTF-8 component from cp866 text whose
+// bytes happen to read as UTF-8.
+void ShowFileName(std::string_view real, TShownText& out);
+
+// The inverse for what such a view or an input line that takes those
+// characters holds: each component with a character of `wide` becomes its
+// UTF-8 form, as ShownFileName keeps it; the rest stays as it is.
+std::string ShownFileNameOfCells(std::string_view cells, const std::vector<std::pair<int, char32_t>>& wide);
 
 // A shown path that fits `width` cells: as it is when it fits, else its
 // end behind "...", cut at a "/" where one leaves room, so that the file

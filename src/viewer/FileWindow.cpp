@@ -1,5 +1,7 @@
 #include "viewer/FileWindow.h"
 
+#include "platform/CodePages.h"
+
 #include <optional>
 
 #include "config/Commands.h"
@@ -85,7 +87,9 @@ TFileWindow::~TFileWindow() {
 
 void TFileWindow::HandleEvent(TEvent& event) {
     if (event.what == evBroadcast && event.message.command == cmSetWindowTitle && event.message.infoPtr) {
-        title = *static_cast<const std::string*>(event.message.infoPtr);
+        const auto* shown = static_cast<const TShownText*>(event.message.infoPtr);
+        title = shown->cells;
+        titleWide = shown->wide;
         if (frame) frame->DrawView();
         ClearEvent(event);
         return;

@@ -27,4 +27,9 @@ std::string ListTextToCp866(TCodePage page, std::string_view text);
 // tabs are expanded and the code page converted.
 int ListTextColumn(TCodePage page, std::string_view text, int pos);
 
+// The cells of the widest line of list `bytes` (lines cut at `maxLineLen`
+// bytes, as the store cuts them), at most `widestBytes`, the store's count
+// in bytes, which single-byte pages keep.
+int WidestLineCells(TCodePage page, std::string_view bytes, int widestBytes, int maxLineLen);
+
 }  // namespace nivra

@@ -21,6 +21,7 @@
 #include "tui/views/ScrollBar.h"
 #include "viewer/AreaIndicator.h"
 #include "viewer/FileWindow.h"
+#include "viewer/ListText.h"
 #include "viewer/LoadingListStore.h"
 
 namespace nivra {
@@ -70,7 +71,7 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
     if (section >= 0)
         DebugTrace(kInit,
                    "Special settings for filelist " + ShownFileName(nameExt) + " Section id=" + std::to_string(section));
-    const ParserSwitches switches{Settings.ShortAddress, Settings.LongNames, Settings.NamePos};
+    const ParserSwitches switches = ParserSwitchesFor(Settings);
     SetParserSwitches(switches);
     Loaded = true;
     ListName = "(Untitled)";
@@ -109,7 +110,8 @@ void TFileListViewer::ShowLoadError(const std::string& listPath) {
 
 void TFileListViewer::AfterLoad(const std::string& nameExt) {
     if (Settings.To.Zone != 0) List->Addresses.AddAddress(Settings.To);
-    ResolveCodePage(Settings, List->Bytes());
+    // The store decided the page before it parsed the entries.
+    TakeStorePage(Settings, List->Switches().page);
     DebugTrace(kInit, std::string("Code page ") + CodePageName(Settings.ShownPage) +
                           (Settings.PageGuessed ? " (guessed)" : ""));
     TaggedCount = 0;
@@ -118,6 +120,7 @@ void TFileListViewer::AfterLoad(const std::string& nameExt) {
     DfsMode = List->Header().AreasWithAddresses == 1;
     ListName = nameExt;
     SetRange(List->LineCount());
+    widestCells_ = WidestLineCells(Settings.ShownPage, List->Bytes(), List->MaxLineLen(), kMaxLineLen);
     SetHScrollRange();
 }
 
@@ -165,7 +168,8 @@ void TFileListViewer::FocusItem(int32_t item) {
 
 void TFileListViewer::SetHScrollRange() {
     if (!hScrollBar || !List) return;
-    const int32_t maxValue = std::max<int32_t>(0, int32_t{List->MaxLineLen()} - size.x + kHOverscroll);
+    const int32_t widest = widestCells_ >= 0 ? widestCells_ : int32_t{List->MaxLineLen()};
+    const int32_t maxValue = std::max<int32_t>(0, widest - size.x + kHOverscroll);
     hScrollBar->SetParams(std::min(hScrollBar->value, maxValue), 0, maxValue, kHPageStep, 1);
 }
 
@@ -227,13 +231,19 @@ bool TFileListViewer::HasLine(int32_t line) const {
     return List && List->IsLoaded() && line >= 0 && line < Range && line < List->LineCount();
 }
 
-void TFileListViewer::SetWindowTitle(const std::string& title) {
+void TFileListViewer::SetWindowTitle(const TShownText& title) {
     // Only this viewer titles its window; in DFS mode every tag sends its
     // area's board, mostly the one already shown.
-    if (owner && title == shownTitle_) return;
+    if (owner && title.cells == shownTitle_.cells && title.wide == shownTitle_.wide) return;
     shownTitle_ = title;
-    std::string text = title;
+    TShownText text = title;
     message(owner, evBroadcast, cmSetWindowTitle, &text);
+}
+
+TShownText TFileListViewer::TitleName() const {
+    TShownText name;
+    ShowFileName(ListName, name);
+    return name;
 }
 
 }  // namespace nivra

@@ -31,7 +31,7 @@
 // Answers that carry a value leave it in the event (read it through
 // messageEvent); cmGetFocusedLine answers in infoLong.
 // Sent: cmViewerChanged (to the application, info this viewer or nil when
-// it closes), cmSetWindowTitle (to its window, info a std::string*),
+// it closes), cmSetWindowTitle (to its window, info a TShownText*),
 // cmFreqAdd (to the application, info a new TFreq*: answered, the manager
 // owns it; unanswered, the viewer destroys it) and cmFreqRemove (info a
 // temporary TFreq* key the viewer always destroys; answered: the manager
@@ -47,6 +47,7 @@
 #include <string>
 
 #include "filelist/Search.h"  // TSearchRec, TSearchHit (the search model)
+#include "platform/CodePages.h"
 #include "freq/Macros.h"      // TMacroMode
 #include "tui/views/ListViewer.h"
 #include "filelist/ListSettings.h"
@@ -161,7 +162,10 @@ public:
     int32_t SelectNew();          // cmSelectNew: tags every new file; the number tagged
 
     // Sends cmSetWindowTitle with `title` to the owner window.
-    void SetWindowTitle(const std::string& title);
+    // Characters cp866 lacks (in the list's name) go along in `title.wide`.
+    void SetWindowTitle(const TShownText& title);
+    // The list's name for a title, in its own letters.
+    TShownText TitleName() const;
     // The line is inside the list and the list is loaded: the only lines
     // ever passed to the store.
     bool HasLine(int32_t line) const;
@@ -227,9 +231,10 @@ private:
     void ShowLoadError(const std::string& listPath);
     bool NeedsWholeList(const TEvent& event) const;
     void IdleRefresh();
-    std::string shownTitle_;   // the last title sent to the window
+    TShownText shownTitle_;    // the last title sent to the window
+    int32_t widestCells_ = -1;  // the widest line on screen; -1: the store's count
     int32_t bulkAskedArea_ = kNotBulk;  // in a selection: the area last asked for a board
-    std::string dfsTitle_;     // the title of a DFS tag for dfsTitleAddress_
+    TShownText dfsTitle_;      // the title of a DFS tag for dfsTitleAddress_
     FtnAddress dfsTitleAddress_;
     void TakeDfsDestination(int32_t line);
     void EnableFreqCommands();

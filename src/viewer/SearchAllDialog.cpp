@@ -154,6 +154,7 @@ std::unique_ptr<TDialog> CreateSearchAllDialog() {
     d->Insert(std::make_unique<TCheckBoxes>(TRect(3, 14, 30, 15), std::vector<std::string>{"Su~b~directories"}));
     d->Insert(std::make_unique<TButton>(TRect(10, 16, 25, 18), "O~k~", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(30, 16, 45, 18), "Cancel", cmCancel, bfNormal));
+    input->TakeWide(true);
     input->Select();
     return d;
 }
@@ -161,7 +162,9 @@ std::unique_ptr<TDialog> CreateSearchAllDialog() {
 TDataRecord SearchAllRecToData(const TSearchAllRec& rec) {
     const uint32_t caseBit = (rec.options & TSearchRec::kCaseSensitive) ? 1u : 0u;
     const uint32_t regexBit = (rec.options & TSearchRec::kRegex) ? 1u : 0u;
-    return {rec.text, static_cast<uint32_t>(rec.where), caseBit, regexBit, static_cast<uint32_t>(rec.scope),
+    std::any text = rec.text;
+    if (!rec.wide.empty()) text = TShownText{rec.text, rec.wide};
+    return {text, static_cast<uint32_t>(rec.where), caseBit, regexBit, static_cast<uint32_t>(rec.scope),
             rec.dir, rec.mask, static_cast<uint32_t>(rec.folder)};
 }
 
@@ -174,7 +177,14 @@ void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec) {
         const auto* v = std::any_cast<uint32_t>(&data[i]);
         return v ? static_cast<int>(*v) : 0;
     };
-    text(0, rec.text, kMaxSearchText);
+    rec.wide.clear();
+    if (const auto* shown = std::any_cast<TShownText>(&data[0])) {
+        rec.text = CutStr(shown->cells, kMaxSearchText);
+        for (const auto& w : shown->wide)
+            if (w.first >= 0 && static_cast<std::size_t>(w.first) < rec.text.size()) rec.wide.push_back(w);
+    } else {
+        text(0, rec.text, kMaxSearchText);
+    }
     rec.where = number(1);
     rec.options = ((number(2) & 1) ? TSearchRec::kCaseSensitive : 0) | ((number(3) & 1) ? TSearchRec::kRegex : 0);
     rec.scope = number(4);
@@ -239,6 +249,7 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     if (Trim(rec.text).empty()) return nullptr;
     TSearchRec search;
     search.text = rec.text;
+    search.wide = rec.wide;
     search.options = rec.options;
     if (std::string error; (rec.options & TSearchRec::kRegex) && (PatternForRec(search, TCodePage::Utf8, &error),
                                                                   !error.empty())) {
@@ -261,6 +272,7 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     std::vector<TSearchAllList> lists = ListsToSearch(rec, unreadable);
     results.Search = TSearchRec{};
     results.Search.text = rec.text;
+    results.Search.wide = rec.wide;
     results.Search.where = rec.where;
     results.Search.options = rec.options;
     TSeenLists seen(lists);

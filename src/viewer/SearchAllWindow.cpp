@@ -55,14 +55,33 @@ TSearchResultsViewer::TSearchResultsViewer(const TRect& bounds, TScrollBar* vBar
     growMode = gfGrowHiX | gfGrowHiY;
 }
 
+// A row in its list's letters: area and line as cells, and the characters
+// cp866 lacks beside them.
+TShownText ShownRow(const TSearchResultRow& r) {
+    TShownText area, text, row;
+    ShowInCells(r.page, r.area, area);
+    ShowInCells(r.page, Flat(r.text), text);
+    row.cells += r.tagged ? kRowTagMark : ' ';
+    row.cells += Column(r.board, kBoardWidth) + kDivider;
+    const int areaAt = static_cast<int>(row.cells.size());
+    for (const auto& [at, cp] : area.wide)
+        if (at < kAreaWidth) row.wide.emplace_back(areaAt + at, cp);
+    row.cells += Column(area.cells, kAreaWidth) + kDivider;
+    const int textAt = static_cast<int>(row.cells.size());
+    for (const auto& [at, cp] : text.wide) row.wide.emplace_back(textAt + at, cp);
+    row.cells += text.cells;
+    return row;
+}
+
 std::string TSearchResultsViewer::GetText(int32_t item, int maxLen) const {
     if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return {};
-    const TSearchResultRow& r = rows_[static_cast<std::size_t>(item)];
-    std::string s;
-    s += r.tagged ? kRowTagMark : ' ';
-    s += Column(r.board, kBoardWidth) + kDivider + Column(ListTextToCp866(r.page, r.area), kAreaWidth) + kDivider +
-         ListTextToCp866(r.page, Flat(r.text));
+    const std::string s = ShownRow(rows_[static_cast<std::size_t>(item)]).cells;
     return s.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
+}
+
+std::vector<std::pair<int, char32_t>> TSearchResultsViewer::GetWide(int32_t item) const {
+    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return {};
+    return ShownRow(rows_[static_cast<std::size_t>(item)]).wide;
 }
 
 void TSearchResultsViewer::Clear() {

@@ -39,6 +39,7 @@ struct TSearchAllRec {
     enum : int { kSubdirectories = 1 };              // folder options
 
     std::string text;   // at most 80 characters
+    std::vector<std::pair<int, char32_t>> wide;  // characters of text cp866 lacks
     int where = TSearchRec::kNames | TSearchRec::kComments;
     int options = 0;     // TSearchRec::kCaseSensitive
     int scope = kOpenLists;
@@ -73,6 +74,7 @@ public:
 
     void HandleEvent(TEvent& event) override;
     std::string GetText(int32_t item, int maxLen) const override;
+    std::vector<std::pair<int, char32_t>> GetWide(int32_t item) const override;
 
     void Clear();
     // Adds the hits in their sorted places; a focused row other than the

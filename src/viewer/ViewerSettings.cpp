@@ -151,7 +151,9 @@ void TFileListViewer::AddressDialog(const std::string& title, const std::string&
 
 void TFileListViewer::SetTo() {
     AddressDialog("Set address To:", "~T~o:", Settings.To, TAddressKind::To);
-    SetWindowTitle(ShownFileName(ListName) + kTitleArrow + FormatAddress(Settings.To) + NodeTitleName(Settings.To));
+    TShownText title = TitleName();
+    title.cells += kTitleArrow + FormatAddress(Settings.To) + NodeTitleName(Settings.To);
+    SetWindowTitle(title);
 }
 
 void TFileListViewer::SetFrom() {

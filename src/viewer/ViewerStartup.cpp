@@ -97,7 +97,9 @@ void TFileListViewer::FirstIdle() {
         MessageBox(Message(msgNoFileAreas), mfWarning | mfOKButton);
     if (DfsMode) {
         MessageBox(Message(msgEnteringDfs), mfInformation | mfOKButton);
-        SetWindowTitle(ShownFileName(ListName) + " - DFS mode");
+        TShownText title = TitleName();
+        title.cells += " - DFS mode";
+        SetWindowTitle(title);
     } else {
         SetTo();
     }

@@ -97,6 +97,7 @@ std::unique_ptr<TFreq> TFileListViewer::BuildFreq(int32_t line) const {
     auto freq = std::make_unique<TFreq>(TrimRight(NamePart(text, rec.SizeCol)), ListName, Settings.From,
                                         Settings.To, line, std::move(desc));
     freq->Attr = Settings.Attr;
+    freq->Page = Settings.ShownPage;
     return freq;
 }
 
@@ -118,9 +119,10 @@ void TFileListViewer::TakeDfsDestination(int32_t line) {
     }
     Settings.To = area.Address;
     // Most tags of a selection fall in the area of the one before.
-    if (!SameAddress(dfsTitleAddress_, Settings.To) || dfsTitle_.empty()) {
+    if (!SameAddress(dfsTitleAddress_, Settings.To) || dfsTitle_.cells.empty()) {
         dfsTitleAddress_ = Settings.To;
-        dfsTitle_ = ListName + kDfsArrow + FormatAddress(Settings.To);
+        dfsTitle_ = TitleName();
+        dfsTitle_.cells += kDfsArrow + FormatAddress(Settings.To);
     }
     SetWindowTitle(dfsTitle_);
 }

@@ -249,5 +249,51 @@ TEST_F(OpenListTest, TypingSearchesByNamePrefix) {
     h.Program().deskTop->Remove(d);
 }
 
+// "ÅÄÖ.lst" and "Mål" have letters cp866 lacks: shown in them, found by
+// them as typed (case aside), and opened by their real names. "Aa.lst"
+// reads like "ÅÄÖ.lst" in stand-ins and comes first.
+TEST_F(OpenListTest, NamesWithLettersCp866LacksShownFoundAndOpened) {
+    const std::string aao = "\u00c5\u00c4\u00d6.lst", mal = "M\u00e5l";
+    Write(aao, "x\n");
+    Write("Aa.lst", "x\n");
+    MakeDir(mal);
+    DialogHarness h;
+    TOpenFileDialog* d = h.Program().deskTop->Insert(Open(work + "/*.lst"));
+    auto& list = dynamic_cast<TDirEntryListBox&>(*d->fileList);
+    list.Select();
+    const auto typeWide = [&](char32_t cp) {
+        TEvent e = TEvent::Key(kbNoKey);
+        e.keyDown.wide = cp;
+        list.HandleEvent(e);
+    };
+    const auto screenHas = [&](const std::string& utf8) {
+        h.Program().Flush();
+        for (int y = 0; y < 25; ++y)
+            if (h.Term().RowUtf8(y).find(utf8) != std::string::npos) return true;
+        return false;
+    };
+    typeWide(U'\u00e5');
+    ASSERT_EQ(list.GetText(list.Focused, 255), "AAO.lst");
+    typeWide(U'\u00c4');
+    EXPECT_EQ(list.GetText(list.Focused, 255), "AAO.lst");
+    EXPECT_EQ(list.SearchPrefix(), "aA");  // the stand-ins of what was typed
+    SendKey(list, kbBack);
+    SendKey(list, kbBack);
+    SendKey(list, 'a');
+    EXPECT_EQ(list.GetText(list.Focused, 255), "Aa.lst");  // a plain "a" is no "å"
+    list.FocusItem(IndexOf(list, "AAO.lst"));
+    EXPECT_EQ(d->fileName->Text(), "AAO.lst");
+    EXPECT_EQ(d->GetFileName(), work + "/" + aao);
+    // List, name line and pane: three times on screen.
+    h.Program().Flush();
+    int rows = 0;
+    for (int y = 0; y < 25; ++y) rows += h.Term().RowUtf8(y).find(aao) != std::string::npos;
+    EXPECT_EQ(rows, 3) << testing::PrintToString(h.Term().ScreenUtf8());
+    list.FocusItem(IndexOf(list, "Mal/"));
+    EXPECT_EQ(d->GetFileName(), work + "/" + mal + "/*.lst");
+    EXPECT_TRUE(screenHas(mal + "/*.lst"));
+    h.Program().deskTop->Remove(d);
+}
+
 }  // namespace
 }  // namespace nivra::test

@@ -100,6 +100,14 @@ TEST(ArchiveDialogText, LongNamesShowTheirEndAndUtf8IsShownInCp866) {
     EXPECT_EQ("\x94\xA0\xA9\xAB.txt", TMemberInfo::Describe(e, 40));
     e.name = "\x94\xA0\xA9\xAB.txt";  // already code page 866: as it is
     EXPECT_EQ(e.name, ShownName(e.name));
+    // Letters cp866 lacks: a stand-in in the text (once dropped), the
+    // letter itself beside it in the list.
+    e.name = "Caf\xC3\xA9.lst";
+    EXPECT_EQ("Cafe.lst", TMemberInfo::Describe(e, 40));
+    TMemberList list(TRect(0, 0, 20, 5), nullptr);
+    list.NewEntries({e});
+    EXPECT_EQ(list.GetText(0, 255), "Cafe.lst");
+    EXPECT_EQ(list.GetWide(0), (std::vector<std::pair<int, char32_t>>{{3, U'\u00e9'}}));
 }
 
 }  // namespace

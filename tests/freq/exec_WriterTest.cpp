@@ -78,6 +78,7 @@ TEST_F(ExecWriterTest, HostileNamesArriveAsOneArgumentAndRunNothing) {
     const std::string names[] = {
         "$(touch " + marker + ")", "`touch " + marker + "`", "x; touch " + marker, "a'b\"c d",
         "two\nlines; touch " + marker, "../../etc/passwd", "/abs/name", "|touch " + marker + "&",
+        "\xE9\xE7\xF2\xE1.ZIP", "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP",  // KOI8-R and UTF-8 "ИГРА.ZIP"
     };
     SetTemplate("printf '[%s]' ~FN ~AT");
     for (const std::string& name : names) {

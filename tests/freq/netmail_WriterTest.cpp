@@ -171,16 +171,18 @@ TEST_F(NetmailWriterTest, AFullDiskLeavesNoMessageAndNoTemporaryFile) {
 }
 
 TEST_F(NetmailWriterTest, HostileNamesAreThePlainSubjectBytes) {
-    const std::string names[] = {"$(touch /tmp/x)", "`id`;rm -rf ~", "a'b\"c", "../../etc/passwd", "line\nbreak"};
+    // The last two: "ИГРА.ZIP" of a KOI8-R and of a UTF-8 list, their bytes.
+    const std::string names[] = {"$(touch /tmp/x)", "`id`;rm -rf ~", "a'b\"c", "../../etc/passwd", "line\nbreak",
+                                 "\xE9\xE7\xF2\xE1.ZIP", "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP"};
     TCreateRun run = BeginCreateRun();
     for (const std::string& name : names) ASSERT_TRUE(WriteFreq(MakeFreq(name, Addr(2, 5020, 200)), run));
     EndCreateRun(run);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         std::string msg = dir_.Read("netmail/" + std::to_string(2 + i) + ".msg");
         ASSERT_GE(msg.size(), 190u);
         EXPECT_EQ(msg.substr(72, names[i].size() + 1), names[i] + '\0');
     }
-    EXPECT_EQ(Files().size(), 5u);
+    EXPECT_EQ(Files().size(), 7u);
 }
 
 TEST_F(NetmailWriterTest, MessageTextIsPidThenDescriptionLines) {

@@ -130,6 +130,8 @@ TEST_F(OutboundWriterTest, HostileNamesAreRefusedOrWrittenAsOnePlainLine) {
         {"../../etc/passwd", true}, {"dir/file.zip", true},   {"C:\\AUTOEXEC.BAT", true},
         {"two\nlines", true},       {"cr\rreturn", true},     {"", true},
         {"$(touch x)", false},      {"`id`;rm", false},       {"it's\"q\"", false},
+        // Names from KOI8-R and UTF-8 lists ("ИГРА.ZIP"): the list's bytes.
+        {"\xE9\xE7\xF2\xE1.ZIP", false}, {"\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP", false},
     };
     std::string expected;
     for (const Row& r : rows) {

@@ -53,6 +53,28 @@ TEST_F(FreqManagerTest, ListShowsHeadingRowsAndButtons) {
     manager_->ListDialog();
 }
 
+// Freqs of a KOI8-R and a UTF-8 list read in their lists' letters; the
+// rows keep their columns.
+TEST_F(FreqManagerTest, ListShowsNamesAndDescriptionsInTheirListsPages) {
+    auto koi = std::make_unique<TFreq>("\xE9\xE7\xF2\xE1.ZIP", "RU.KOI", Addr(2, 5020, 9999), Addr(2, 5020, 52), 0,
+                                       std::vector<std::string>{"\xE9\xC7\xD2\xC1 \xD7 \xDB\xC1\xC8\xCD\xC1\xD4\xD9"});
+    koi->Page = TCodePage::Koi8r;  // "ИГРА.ZIP", "Игра в шахматы"
+    auto utf = std::make_unique<TFreq>("CAF\xC3\x89.ZIP", "SE.TXT", Addr(2, 5020, 9999), Addr(2, 5020, 52), 0,
+                                       std::vector<std::string>{"Caf\xC3\xA9 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0"});
+    utf->Page = TCodePage::Utf8;
+    Tag(std::move(koi));
+    Tag(std::move(utf));
+    h_.AtIdle([&] {
+        EXPECT_EQ(h_.Term().RowUtf8(5),
+                  "░░░░░║  ИГРА.ZIP              2:5020/52 Игра в шахматы                  ▲ ║░░░░░")
+            << testing::PrintToString(h_.Term().ScreenUtf8());
+        EXPECT_NE(h_.Term().RowUtf8(6).find("CAFÉ.ZIP              2:5020/52 Café Игра"), std::string::npos)
+            << testing::PrintToString(h_.Term().ScreenUtf8());
+        h_.Key(kbEsc);
+    });
+    manager_->ListDialog();
+}
+
 TEST_F(FreqManagerTest, ListDeleteForgetsTheTagOfLineZeroAndKeepsTheFocusInside) {
     FakeViewer& viewer = AddViewer("LIST.TXT");
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 3));
@@ -206,6 +228,34 @@ TEST(EditFreqDialog, TheAddressPickerStandsBesideToOnlyOverAList) {
     auto dialog = MakeEditFreqDialog(freq, nullptr, c);
     EXPECT_EQ(dialog->size, TPoint(45, 18));
     EXPECT_EQ(dialog->title, "Edit freq");
+}
+
+// Edit freq shows the name in its list's page and gives back the list's
+// bytes: the same bytes when only the flags change, the typed name in the
+// page when it is edited.
+TEST(EditFreqDialog, TheNameIsShownAndKeptInItsListsPage) {
+    DialogHarness h;
+    TFreq koi("\xE9\xE7\xF2\xE1.ZIP", "RU.KOI", Addr(2, 5020, 1), Addr(2, 5020, 2), 4, {});  // "ИГРА.ZIP"
+    koi.Page = TCodePage::Koi8r;
+    TEditFreqControls c;
+    auto dialog = MakeEditFreqDialog(koi, nullptr, c);
+    EXPECT_EQ(c.File->Text(), "\x88\x83\x90\x80.ZIP");  // cp866 "ИГРА.ZIP" on screen
+    c.Attr->value = faCra;
+    TakeEditFreq(c, koi);
+    EXPECT_EQ(koi.FileName, "\xE9\xE7\xF2\xE1.ZIP");
+    c.File->SetText("\x88\x83\x90\x9B.ZIP");  // "ИГРЫ.ZIP" typed
+    TakeEditFreq(c, koi);
+    EXPECT_EQ(koi.FileName, "\xE9\xE7\xF2\xF9.ZIP");
+
+    TFreq utf("CAF\xC3\x89.ZIP", "SE.TXT", Addr(2, 5020, 1), Addr(2, 5020, 2), 4, {});
+    utf.Page = TCodePage::Utf8;
+    TEditFreqControls u;
+    auto second = MakeEditFreqDialog(utf, nullptr, u);
+    EXPECT_EQ(u.File->Text(), "CAFE.ZIP");
+    EXPECT_EQ(u.File->Wide(), (std::vector<std::pair<int, char32_t>>{{3, U'\u00c9'}}));
+    u.Attr->value = faCra;
+    TakeEditFreq(u, utf);
+    EXPECT_EQ(utf.FileName, "CAF\xC3\x89.ZIP");
 }
 
 }  // namespace

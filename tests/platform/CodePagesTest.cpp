@@ -42,7 +42,13 @@ TEST(CodePages, LinesToCells) {
         {TCodePage::Cp1251, "\xC8\xE3\xF0\xE0 \xA7 \x98", "Игра § �", 1},
         {TCodePage::Koi8r, "\xE9\xC7\xD2\xC1 \xA0\xA1", "Игра ═║", 0},
         {TCodePage::Utf8, "\xEF\xBB\xBF\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0", "Игра", 0},  // BOM takes no cell
-        {TCodePage::Utf8, "a\xCC\x8A\xFF\xE2\x82", "a��", 2},  // combining ring, bad byte, cut char
+        // The combining ring joins its "a", a bad byte, a cut character.
+        {TCodePage::Utf8, "a\xCC\x8A\xFF\xE2\x82", "å��", 3},
+        // Cyrillic "Е" + U+0308 is cp866's "Ё"; "q" + U+0301 stays "q".
+        {TCodePage::Utf8, "\xD0\x95\xCC\x88q\xCC\x81", "Ёq", 0},
+        // Two cells for a CJK character: itself and its right half (kRightHalf,
+        // no character: U+FFFD here).
+        {TCodePage::Utf8, "\xE6\xBC\xA2!", "漢�!", 2},
         {TCodePage::Utf8, "\xE2\x94\x80\xC3\xA5", "─å", 1},
     };
     for (const auto& c : cases) {

@@ -41,6 +41,36 @@ TEST(FileNameTextTest, ShownNamesConvertWhatDecodes) {
     }
 }
 
+// Cells for the views that show characters cp866 lacks, made from real
+// names, and back to the shown form the dialogs work in.
+TEST(FileNameTextTest, CellsOfRealNamesLeadBackToTheirShownForm) {
+    using Wide = std::vector<std::pair<int, char32_t>>;
+    // "сок" in UTF-8; its cp866 bytes E1 AE AA happen to be UTF-8 too.
+    const std::string sokUtf8 = "\xD1\x81\xD0\xBE\xD0\xBA", sok866 = "\xE1\xAE\xAA";
+    const struct {
+        std::string real;
+        std::string cells;
+        Wide wide;
+    } cases[] = {
+        {"/lists/FILES.TXT", "/lists/FILES.TXT", {}},
+        {"/l/" + kCafe, "/l/cafe", {{6, U'\u00e9'}}},
+        {kCafe + "/" + kListUtf8 + "/\u00c5\u00c4\u00d6.lst", "cafe/" + kList866 + "/AAO.lst",
+         {{3, U'\u00e9'}, {12, U'\u00c5'}, {13, U'\u00c4'}, {14, U'\u00d6'}}},
+        // Cyrillic is cp866 and no wide cell, whatever its bytes look like.
+        {sokUtf8 + ".txt", sok866 + ".txt", {}},
+        // Not UTF-8: its bytes.
+        {kList866 + ".txt", kList866 + ".txt", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.real);
+        TShownText shown;
+        ShowFileName(c.real, shown);
+        EXPECT_EQ(shown.cells, c.cells);
+        EXPECT_EQ(shown.wide, c.wide);
+        EXPECT_EQ(ShownFileNameOfCells(shown.cells, shown.wide), ShownFileName(c.real));
+    }
+}
+
 // A path too long for its place keeps its end, the file name whole.
 TEST(FileNameTextTest, LongPathsKeepTheirEndWithinTheWidth) {
     const struct {

@@ -308,6 +308,27 @@ TEST_F(ControlsDialogTest, HistoryRecordsOnLeavingAndRecallsThroughTheWindow) {
     EXPECT_EQ(HistoryStr(101, 1), "second");
 }
 
+// A line that takes characters cp866 lacks: "må" recorded with its å,
+// shown so in the window, and taken back with it.
+TEST_F(ControlsDialogTest, HistoryKeepsTheCharactersCp866LacksAsTyped) {
+    s.text->TakeWide(true);
+    Type("m");
+    term->PushWide(U'\u00e5');
+    Keys({kbTab, kbShiftTab});
+    Type("x");
+    Keys({kbDown});
+    std::string shown;
+    term->SetEmptyQueueHook([&] {
+        if (!shown.empty()) return;
+        shown = term->RowUtf8(7) + "|" + term->RowUtf8(8);
+        Keys({kbEnter, kbEnter});
+    });
+    EXPECT_EQ(Run(), cmOK);
+    EXPECT_NE(shown.find(" m\u00e5 "), std::string::npos) << shown;
+    EXPECT_EQ(s.text->Text(), "ma");
+    EXPECT_EQ(s.text->Wide(), (std::vector<std::pair<int, char32_t>>{{1, U'\u00e5'}}));
+}
+
 TEST_F(ControlsDialogTest, HistoryWindowShowsTheListAndEscKeepsTheText) {
     HistoryAdd(101, "older");
     Type("mine");

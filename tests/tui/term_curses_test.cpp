@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePages.h"
 #include "tui/term/TerminalFactory.h"
 
 namespace nivra {
@@ -71,6 +72,31 @@ void WaitGo(int fd) {
     }
     term.reset();
     Report(out, "closed");
+    _exit(0);
+}
+
+// A character two cells wide, then its right half overwritten.
+[[noreturn]] void ChildDoubleWidth(int in, int out) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    auto term = MakeTerminal();
+    if (!term) {
+        Report(out, "no terminal");
+        _exit(3);
+    }
+    std::vector<TScreenCell> cells(static_cast<size_t>(term->Columns()) * term->Rows(), TScreenCell{'.', 0x1F});
+    cells[2] = {'?', 0x1F, U'\u6f22'};
+    cells[3] = {'?', 0x1F, kRightHalf};
+    cells[4] = {'Z', 0x1F};
+    auto present = [&] { term->Present(cells.data(), term->Columns(), term->Rows(), 0, 0, CursorShape::Hidden); };
+    present();
+    Report(out, "whole");
+    WaitGo(in);
+    cells[3] = {'Y', 0x1F};
+    present();
+    Report(out, "half");
+    WaitGo(in);
+    term.reset();
     _exit(0);
 }
 
@@ -205,6 +231,21 @@ TEST_F(CursesTerminalTest, WritesOnlyChangesReadsKeysAndGivesTheTerminalBack) {
     EXPECT_NE(out.find("\x1b[?1000l"), std::string::npos) << "mouse off";
     EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "main screen back";
     EXPECT_EQ(LineModes(), static_cast<tcflag_t>(ECHO | ICANON | ISIG)) << "the shell's modes back";
+}
+
+// Drawn whole across both cells in a UTF-8 locale; when the right half
+// changes, the left one shows its stand-in rather than half a character.
+TEST_F(CursesTerminalTest, CharactersTwoCellsWideDrawnWholeOrByTheirStandIn) {
+    Spawn(ChildDoubleWidth);
+    if (IsSkipped()) return;
+    std::string out;
+    ASSERT_EQ(Step(&out), "whole");
+    EXPECT_NE(out.find("\u6f22Z"), std::string::npos) << testing::PrintToString(out);
+    Go();
+    ASSERT_EQ(Step(&out), "half");
+    EXPECT_NE(out.find("?Y"), std::string::npos) << testing::PrintToString(out);
+    EXPECT_EQ(out.find("\u6f22"), std::string::npos);
+    Go();
 }
 
 TEST_F(CursesTerminalTest, SigtermGivesTheTerminalBackAndStillEndsTheProcess) {

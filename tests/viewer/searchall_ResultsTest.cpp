@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -279,6 +282,39 @@ TEST_F(SearchAllResults, PackedListsLeaveAConfiguredTempAsFound) {
     EXPECT_EQ(archivetest::DirEntries(h.dir.File("conf")), std::vector<std::string>{"mine.txt"});
 }
 
+// "målsättning" typed in the dialog, å and ä as the terminal gives them:
+// found in a UTF-8 list, as the single-list search finds it.
+TEST_F(SearchAllResults, TheDialogTakesLettersCp866LacksAndSearchesEachPageForThem) {
+    h.dir.Write("se.lst", "Files\nPLAN.ZIP 100 01-01-98 Om m\xC3\xA5ls\xC3\xA4ttning\n");
+    ASSERT_NE(h.OpenPath(h.dir.File("se.lst")), nullptr);
+    h.term->PushKey('m');
+    h.term->PushWide(U'\u00e5');
+    h.term->PushKey('l');
+    h.term->PushKey('s');
+    h.term->PushWide(U'\u00e4');
+    for (char c : std::string("ttning")) h.term->PushKey(static_cast<uint8_t>(c));
+    h.term->PushKey(kbEnter);
+    // The progress window ends as cancelled when the keys run out: give it
+    // keys it passes over until the run is through, however busy the machine.
+    int spare = 500;
+    h.term->SetEmptyQueueHook([&] {
+        if (spare-- <= 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        h.term->PushKey(kbNoKey);
+    });
+    TSearchResultsWindow* window = SearchAllLists(h.dir.Path());
+    h.term->SetEmptyQueueHook(nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Rec.wide, (std::vector<std::pair<int, char32_t>>{{1, U'\u00e5'}, {4, U'\u00e4'}}));
+    ASSERT_EQ(window->Viewer()->Rows().size(), 1u);
+    EXPECT_EQ(window->Viewer()->Rows()[0].line, 1);
+    // The row shows the line in its letters.
+    h.Show();
+    bool shown = false;
+    for (int y = 0; y < 25; ++y) shown = shown || h.term->RowUtf8(y).find("Om m\u00e5ls\u00e4tt") != std::string::npos;
+    EXPECT_TRUE(shown) << testing::PrintToString(h.term->ScreenUtf8());
+}
+
 TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {
     TSearchAllRec rec;
     rec.text = "nodelist";
@@ -288,12 +324,14 @@ TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {
     rec.dir = "/srv/lists";
     rec.mask = "*.LST";
     rec.folder = TSearchAllRec::kSubdirectories;
+    rec.wide = {{2, U'\u00e5'}};
     auto d = CreateSearchAllDialog();
     EXPECT_EQ(d->helpCtx, hcSearchAll);  // F1 opens the feature's topic
     d->SetDataRecord(SearchAllRecToData(rec));
     TSearchAllRec back;
     SearchAllRecFromData(d->DataRecord(), back);
     EXPECT_EQ(back.text, rec.text);
+    EXPECT_EQ(back.wide, rec.wide);
     EXPECT_EQ(back.where, rec.where);
     EXPECT_EQ(back.options, rec.options);
     EXPECT_EQ(back.scope, rec.scope);

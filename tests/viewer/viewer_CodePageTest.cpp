@@ -16,6 +16,7 @@
 #include "support/CodePageLists.h"
 #include "support/GoldenScreen.h"
 #include "tui/stddlg/Dialog.h"
+#include "tui/views/ScrollBar.h"
 #include "viewer/AreaIndicator.h"
 #include "viewer/AreaList.h"
 #include "viewer/FileInfo.h"
@@ -140,6 +141,46 @@ TEST_F(ViewerCodePage, Utf8ColumnsFollowCharactersAndBadBytesShowAsMarks) {
     EXPECT_EQ(expanded.size(), 20u + 229 + 1);
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_EQ(wide[0], (std::pair<int, char32_t>{249, 0xFFFD}));
+}
+
+// A combining mark joins its letter ("e" + U+0301 is one "é", "E" +
+// U+0308 "Ë", Cyrillic "Е" + U+0308 the cp866 "Ё"; "q" + U+0301 has no
+// single form: the "q"), a CJK
+// character takes two cells: the "|" after them stand in one column, as
+// on the terminal, and the size and date of the entry keep their colours.
+// The horizontal range counts those cells, not the bytes.
+TEST_F(ViewerCodePage, Utf8MarksJoinWideCharactersTakeTwoCellsColumnsStay) {
+    const std::vector<std::string> lines = {
+        "\xEF\xBB\xBF" "abcdef|", "e\u0301E\u0308q\u0301\u0415\u0308ab|", "\u6f22\u5b57ab|",
+        "FILE.ZIP 1234 01-02-94 \u6f22\u5b57 e\u0301",
+        // 100 Cyrillic letters, 200 bytes: the widest line.
+        std::string("W ") + [] { std::string r; for (int i = 0; i < 100; ++i) r += "\u0416"; return r; }(),
+    };
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    TFileWindow* w = h.Open("MARKS.LST", text);
+    ASSERT_NE(w, nullptr);
+    h.Show();
+    TFileListViewer* v = w->Viewer();
+    ASSERT_EQ(v->Settings.ShownPage, TCodePage::Utf8);
+    EXPECT_EQ(Shown(*h.term, 1, 2, 7), "abcdef|");
+    EXPECT_EQ(Shown(*h.term, 1, 3, 7), "\u00e9\u00cbq\u0401ab|");
+    EXPECT_EQ(h.term->Cell(7, 3).ch, '|');
+    // Two cells each: the character and its right half.
+    EXPECT_EQ(h.term->Cell(1, 4).wide, U'\u6f22');
+    EXPECT_EQ(h.term->Cell(2, 4).wide, kRightHalf);
+    EXPECT_EQ(h.term->Cell(7, 4).ch, '|');
+    EXPECT_NE(h.term->RowUtf8(4).find("\u6f22\u5b57ab|"), std::string::npos);
+    // The entry's columns are where their text is.
+    EXPECT_EQ(h.term->Text(15, 5, 8), "01-02-94");
+    EXPECT_EQ(h.term->Text(10, 5, 4), "1234");
+    const std::string digits = h.term->RowAttrDigits(5, true);
+    EXPECT_NE(digits[10], digits[1]);  // the size's colour, not the name's
+    EXPECT_EQ(digits[10], digits[13]);
+    EXPECT_NE(digits[15], digits[10]);
+    // 102 cells wide: the range runs to 102 - width + the overscroll.
+    ASSERT_NE(v->hScrollBar, nullptr);
+    EXPECT_EQ(v->hScrollBar->maxVal, std::max(0, 102 - v->size.x + 3));
 }
 
 TEST_F(ViewerCodePage, CodePageKeysOverrideTheGuess) {

@@ -154,9 +154,9 @@ TEST_F(ViewerInit, WindowSizeLimitsFollowTheTitle) {
     w->SizeLimits(min, max);
     EXPECT_EQ(min.x, 20);
     EXPECT_EQ(min.y, 15);
-    std::string title(40, 'T');
+    TShownText title{std::string(40, 'T'), {}};
     message(w, evBroadcast, cmSetWindowTitle, &title);
-    EXPECT_EQ(w->title, title);
+    EXPECT_EQ(w->title, title.cells);
     w->SizeLimits(min, max);
     EXPECT_EQ(min.x, 55);
 }

@@ -74,9 +74,25 @@ TEST_F(FileWindow, NumbersCountOnAndTitleComesByBroadcast) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->number, a->number + 2);  // never reused
 
-    a->Viewer()->SetWindowTitle("A.TXT ==> 2:5020/1");
+    a->Viewer()->SetWindowTitle({"A.TXT ==> 2:5020/1", {}});
     EXPECT_EQ(a->title, "A.TXT ==> 2:5020/1");
     EXPECT_EQ(c->title, "");
+}
+
+TEST_F(FileWindow, TitleShowsTheListNameInItsOwnLetters) {
+    // "ÅÄÖ" has no cp866 form; "Файлы" has one.
+    {
+        TFileWindow* w = h.Open("\u00c5\u00c4\u00d6 \u0424\u0430\u0439\u043b\u044b.TXT", "a\n");
+        ASSERT_NE(w, nullptr);
+        h.Idle();
+        h.Show();
+        bool found = false;
+        for (int y = 0; y < 25; ++y)
+            found = found || h.term->RowUtf8(y).find("\u00c5\u00c4\u00d6 \u0424\u0430\u0439\u043b\u044b.TXT") !=
+                                 std::string::npos;
+        EXPECT_TRUE(found) << ScreenDump(*h.term);
+        TProgram::deskTop->Destroy(w);
+    }
 }
 
 TEST_F(FileWindow, PressFocusesTheLineUnderTheMouse) {

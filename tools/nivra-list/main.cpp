@@ -233,7 +233,7 @@ uint32_t PrepareList(const std::string& path, Mode mode, TListSettings& settings
     uint32_t options = ViewerGlobals().StoreOptions & ~static_cast<uint32_t>(stoEraseList);
     // Named as the viewer names it, so both find the same [LIST] section.
     ApplyListSection(settings, options, BaseName(SlashPath(path)));
-    SetParserSwitches(ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos});
+    SetParserSwitches(ParserSwitchesFor(settings));
     if (mode == Mode::Index) options = (options | stoCreateIndex) & ~static_cast<uint32_t>(stoEraseIndex);
     return options;
 }
@@ -331,12 +331,12 @@ TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog, 
     if (args.mode == Mode::Search && NoHitInBytes(args, path, settings)) return {true, 0};
     TListStore store;
     store.SetThreads(args.threads);
-    store.SetSwitches(ParserSwitches{settings.ShortAddress, settings.LongNames, settings.NamePos});
+    store.SetSwitches(ParserSwitchesFor(settings));
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
         return {};
     }
-    ResolveCodePage(settings, store.Bytes());
+    TakeStorePage(settings, store.Switches().page);
     const TTextOut text = args.localeText ? TTextOut(LocaleText) : TTextOut();
     TOneResult result{true, 0};
     if (args.mode == Mode::Summary) {

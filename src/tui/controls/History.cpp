@@ -46,7 +46,7 @@ void THistory::RecordHistory(const std::string& text) { HistoryAdd(historyId, te
 
 uint16_t THistory::Open() {
     if (link == nullptr || owner == nullptr || !link->Focus()) return cmCancel;
-    RecordHistory(link->Text());
+    RecordHistory(HistoryEntry(link->Text(), link->Wide()));
     TRect r = link->GetBounds();
     r.a.x--;
     r.b.x++;
@@ -59,7 +59,8 @@ uint16_t THistory::Open() {
     const uint16_t c = owner->ExecView(w.get());
     // Enter on an empty list closes it; the line keeps what was typed.
     if (c == cmOK && w->HasSelection()) {
-        link->SetText(w->GetSelection());
+        const TShownText chosen = w->GetShownSelection();
+        link->SetText(chosen.cells, chosen.wide);
         link->SelectAll(true);
     }
     link->DrawView();
@@ -76,7 +77,7 @@ void THistory::HandleEvent(TEvent& event) {
     } else if (event.what == evBroadcast) {
         const uint16_t c = event.message.command;
         if ((c == cmReleasedFocus && event.message.infoPtr == link) || c == cmRecordHistory) {
-            RecordHistory(link->Text());
+            RecordHistory(HistoryEntry(link->Text(), link->Wide()));
         }
     }
 }

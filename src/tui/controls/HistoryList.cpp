@@ -50,4 +50,20 @@ void ClearHistory() {
     for (List& list : Lists()) list.clear();
 }
 
+std::string HistoryEntry(std::string_view text, const std::vector<std::pair<int, char32_t>>& wide) {
+    if (wide.empty()) return std::string(text);
+    std::string utf8;
+    Cp866ToPage(TCodePage::Utf8, text, utf8, wide);
+    return std::string(1, '\0') + utf8;
+}
+
+TShownText ShownHistoryEntry(std::string_view entry) {
+    TShownText shown;
+    if (!entry.empty() && entry.front() == '\0')
+        ShowInCells(TCodePage::Utf8, entry.substr(1), shown);
+    else
+        shown.cells.assign(entry);
+    return shown;
+}
+
 }  // namespace nivra

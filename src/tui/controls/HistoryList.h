@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/CodePages.h"
 
 namespace nivra {
 
@@ -28,6 +32,13 @@ std::string HistoryStr(uint8_t id, int index);
 
 // Removes entry `index` of list `id`; false when there is no such entry.
 bool HistoryRemove(uint8_t id, int index);
+
+// A text with characters cp866 lacks (index in `text`, character) as one
+// entry, and an entry as the text and those characters again. Such an
+// entry is the UTF-8 of the whole text after a NUL, which no typed text
+// holds; any other entry is its cp866 text.
+std::string HistoryEntry(std::string_view text, const std::vector<std::pair<int, char32_t>>& wide);
+TShownText ShownHistoryEntry(std::string_view entry);
 
 // Forgets every list (tests; a new session).
 void ClearHistory();

@@ -30,7 +30,7 @@ const TPalette* THistoryViewer::GetPalette() const {
 }
 
 std::string THistoryViewer::GetText(int32_t item, int maxLen) const {
-    std::string s = HistoryStr(historyId, item);
+    std::string s = ShownHistoryEntry(HistoryStr(historyId, item)).cells;
     if (maxLen >= 0 && static_cast<int>(s.size()) > maxLen) s.resize(static_cast<std::size_t>(maxLen));
     return s;
 }
@@ -38,9 +38,16 @@ std::string THistoryViewer::GetText(int32_t item, int maxLen) const {
 int THistoryViewer::HistoryWidth() const {
     int width = 0;
     for (int i = 0; i < HistoryCount(historyId); ++i) {
-        width = std::max(width, static_cast<int>(HistoryStr(historyId, i).size()));
+        width = std::max(width, static_cast<int>(ShownHistoryEntry(HistoryStr(historyId, i)).cells.size()));
     }
     return width;
+}
+
+std::vector<std::pair<int, char32_t>> THistoryViewer::GetWide(int32_t item) const {
+    // Only for the entries GetText shows (a derived viewer shows its own).
+    TShownText shown = ShownHistoryEntry(HistoryStr(historyId, item));
+    if (shown.wide.empty() || GetText(item, 255) != shown.cells) return {};
+    return std::move(shown.wide);
 }
 
 void THistoryViewer::SelectItem(int32_t) { EndModal(cmOK); }

@@ -23,6 +23,7 @@ public:
     THistoryViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar, uint8_t aHistoryId);
 
     std::string GetText(int32_t item, int maxLen) const override;
+    std::vector<std::pair<int, char32_t>> GetWide(int32_t item) const override;
     void HandleEvent(TEvent& event) override;
     const TPalette* GetPalette() const override;
     void SelectItem(int32_t item) override;

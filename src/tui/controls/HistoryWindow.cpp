@@ -38,6 +38,11 @@ void THistoryWindow::HandleEvent(TEvent& event) {
 
 bool THistoryWindow::HasSelection() const { return viewer != nullptr && viewer->Range > 0; }
 
+TShownText THistoryWindow::GetShownSelection() const {
+    if (!HasSelection()) return {};
+    return TShownText{viewer->GetText(viewer->Focused, 255), viewer->GetWide(viewer->Focused)};
+}
+
 std::string THistoryWindow::GetSelection() const {
     if (!HasSelection()) return {};
     return viewer->GetText(viewer->Focused, 255);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/CodePages.h"
 #include "tui/controls/HistoryViewer.h"
 #include "tui/views/Window.h"
 
@@ -32,6 +33,8 @@ public:
     const TPalette* GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     virtual std::string GetSelection() const;
+    // The chosen entry with the characters cp866 lacks it holds.
+    TShownText GetShownSelection() const;
     // False when the list has no entry: a cmOK then chooses nothing.
     bool HasSelection() const;
 

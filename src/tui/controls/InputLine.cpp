@@ -108,8 +108,13 @@ void TInputLine::SetData(const TDataRecord& rec, size_t& pos) {
     SelectAll(GetState(sfFocused));
 }
 
-void TInputLine::SetText(std::string_view text) {
-    edit.SetText(text);
+void TInputLine::SetText(std::string_view text) { SetText(text, {}); }
+
+void TInputLine::SetText(std::string_view text, const std::vector<std::pair<int, char32_t>>& wide) {
+    if (takeWide_ && !wide.empty())
+        edit.SetText(text, wide);
+    else
+        edit.SetText(text);
     firstPos = 0;
     AdjustView();
     DrawView();

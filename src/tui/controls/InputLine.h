@@ -47,6 +47,8 @@ public:
     const std::string& Text() const { return edit.Text(); }
     // Replaces the text; the cursor goes to its end, nothing is selected.
     void SetText(std::string_view text);
+    // The same, with characters cp866 lacks at `wide` (a line that takes them).
+    void SetText(std::string_view text, const std::vector<std::pair<int, char32_t>>& wide);
     void SelectAll(bool enable);
     void TakeWide(bool enable) { takeWide_ = enable; }
     // The characters of Text() cp866 lacks: index, character.

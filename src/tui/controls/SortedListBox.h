@@ -9,10 +9,15 @@
 // first match in list order, so any order of the items works; a derived
 // list of records overrides GetKey (the text searched, by default GetText)
 // and may override FindPrefix with a faster search over its own order.
+// Characters cp866 lacks, typed as the key decoder delivers them, extend
+// the prefix too and match the same characters of a key (GetKeyWide, by
+// default GetWide), case aside.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tui/controls/ListBox.h"
 #include "tui/core/Cp866Case.h"
@@ -28,17 +33,21 @@ public:
     void Draw() override;
 
     virtual std::string GetKey(int32_t item) const;
-    // The first item whose key starts with `prefix`, ignoring case; -1 none.
-    virtual int32_t FindPrefix(std::string_view prefix) const;
+    virtual std::vector<std::pair<int, char32_t>> GetKeyWide(int32_t item) const { return GetWide(item); }
+    // The first item whose key starts with `prefix` (with its characters
+    // cp866 lacks in `wide`), ignoring case; -1 none.
+    virtual int32_t FindPrefix(std::string_view prefix, const std::vector<std::pair<int, char32_t>>& wide = {}) const;
 
     const std::string& SearchPrefix() const { return prefix_; }
     void ResetSearch();
 
 private:
     bool HandleSearchKey(TEvent& event);
-    bool Extend(std::string candidate);
+    bool Extend(std::string candidate, std::vector<std::pair<int, char32_t>> wide);
+    bool KeyStartsWithPrefix(int32_t item) const;
 
     std::string prefix_;
+    std::vector<std::pair<int, char32_t>> prefixWide_;
 };
 
 }  // namespace nivra

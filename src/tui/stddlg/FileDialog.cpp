@@ -111,7 +111,9 @@ std::string TFileDialog::ListedPath() const {
     return directory == "/" ? "/" + wildCard : directory + "/" + wildCard;
 }
 
-std::string TFileDialog::GetShownName() const { return ExpandPath(fileName->Text(), directory); }
+std::string TFileDialog::GetShownName() const {
+    return ExpandPath(ShownFileNameOfCells(fileName->Text(), fileName->Wide()), directory);
+}
 
 std::string TFileDialog::GetFileName() const { return RealFileName(GetShownName()); }
 

@@ -42,6 +42,9 @@ void TFileInfoPane::Draw() {
         if (y == size.y - 1) {
             if (hasEntry || noRecord)
                 b.MoveStr(1, hasEntry ? Describe(fileBlock) : std::string("! ERROR !"), color);
+            if (hasEntry)
+                for (const auto& [at, cp] : fileBlock.wide)
+                    if (at < 20) b.PutWide(1 + at, cp);
         } else if (y == 0) {
             const auto* dialog = dynamic_cast<const TFileDialog*>(owner);
             if (dialog != nullptr) b.MoveStr(1, dialog->ListedPath(), color);

@@ -8,6 +8,7 @@ namespace nivra {
 
 TFileInputLine::TFileInputLine(const TRect& bounds, int aMaxLen) : TInputLine(bounds, aMaxLen) {
     eventMask |= evBroadcast;
+    TakeWide(true);
 }
 
 void TFileInputLine::HandleEvent(TEvent& event) {
@@ -16,7 +17,7 @@ void TFileInputLine::HandleEvent(TEvent& event) {
     const auto* r = static_cast<const TDirEntry*>(event.message.infoPtr);
     if (r == nullptr) return;
     const auto* dialog = dynamic_cast<const TFileDialog*>(owner);
-    SetText(TextFor(*r, dialog != nullptr ? dialog->wildCard : std::string("*")));
+    SetText(TextFor(*r, dialog != nullptr ? dialog->wildCard : std::string("*")), WideFor(*r));
 }
 
 std::string TFileInputLine::TextFor(const TDirEntry& entry, const std::string& mask) const {

@@ -17,6 +17,9 @@ public:
     void HandleEvent(TEvent& event) override;
     // What the line shows for a focused entry, given the dialog's mask.
     virtual std::string TextFor(const TDirEntry& entry, const std::string& mask) const;
+    // The characters cp866 lacks in that text (by default the entry's own,
+    // which leads it).
+    virtual std::vector<std::pair<int, char32_t>> WideFor(const TDirEntry& entry) const { return entry.wide; }
 };
 
 }  // namespace nivra

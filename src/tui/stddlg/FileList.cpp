@@ -37,10 +37,17 @@ std::string TFileList::GetKey(int32_t item) const {
     return r != nullptr ? r->name : std::string();
 }
 
+std::vector<std::pair<int, char32_t>> TFileList::GetWide(int32_t item) const {
+    const TDirEntry* r = Entry(item);
+    return r != nullptr ? r->wide : std::vector<std::pair<int, char32_t>>();
+}
+
 bool TFileList::Less(const TDirEntry& a, const TDirEntry& b) const {
     if (Rank(a) != Rank(b)) return Rank(a) < Rank(b);
     const int c = Cp866CompareNoCase(a.name, b.name);
-    return c != 0 ? c < 0 : a.name < b.name;
+    // Stand-ins alike ("AB" and "\u00C5B"): the characters they stand for
+    // keep both entries.
+    return c != 0 ? c < 0 : a.name != b.name ? a.name < b.name : a.wide < b.wide;
 }
 
 void TFileList::NewEntries(std::vector<TDirEntry> aEntries) {

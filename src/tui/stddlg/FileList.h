@@ -26,6 +26,7 @@ public:
 
     std::string GetText(int32_t item, int maxLen) const override;
     std::string GetKey(int32_t item) const override;
+    std::vector<std::pair<int, char32_t>> GetWide(int32_t item) const override;
     uint8_t ItemColor(int32_t item, uint8_t rowColor) const override;
     void FocusItem(int32_t item) override;
     void SelectItem(int32_t item) override;

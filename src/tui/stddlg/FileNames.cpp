@@ -50,7 +50,10 @@ int64_t UnixTimeOf(const fs::directory_entry& e) {
 
 TDirEntry RecordOf(const fs::directory_entry& e, bool isDir) {
     TDirEntry r;
-    r.name = ShownFileName(e.path().filename().string());
+    TShownText shown;
+    ShowFileName(e.path().filename().string(), shown);
+    r.name = std::move(shown.cells);
+    r.wide = std::move(shown.wide);
     r.attr = isDir ? faDirectory : faArchive;
     r.time = PackDosDateTime(UnixTimeOf(e));
     if (!isDir) {

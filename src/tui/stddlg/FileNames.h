@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nivra {
@@ -30,8 +31,9 @@ struct TDirEntry {
     uint16_t attr = 0;
     uint32_t time = 0;  // packed DOS date and time of the last change
     int64_t size = 0;
-    std::string name;
+    std::string name;   // shown: characters cp866 lacks as stand-ins, kept in `wide`
     uint8_t color = 0;  // foreground for lists that colour entries; 0: the list's own
+    std::vector<std::pair<int, char32_t>> wide;  // index in name, character
 
     bool IsDirectory() const { return (attr & faDirectory) != 0; }
 };

@@ -118,4 +118,15 @@ void CursesGlyphs::DrawWide(int y, int x, char32_t cp, uint8_t ch, unsigned long
     mvadd_wchnstr(y, x, &cc, 1);
 }
 
+bool CursesGlyphs::ShowsDouble(char32_t cp) const {
+    return utf8_ && cp < 0x110000 && wcwidth(static_cast<wchar_t>(cp)) == 2;
+}
+
+void CursesGlyphs::DrawDouble(int y, int x, char32_t cp, unsigned long attrs, short pair) const {
+    const wchar_t text[2] = {static_cast<wchar_t>(cp), 0};
+    cchar_t cc;
+    setcchar(&cc, text, static_cast<attr_t>(attrs), pair, nullptr);
+    mvadd_wchnstr(y, x, &cc, 1);
+}
+
 }  // namespace nivra

@@ -17,6 +17,10 @@ public:
     // A character cp866 lacks: itself where the locale shows it in one
     // column, else the cell's stand-in `ch`.
     void DrawWide(int y, int x, char32_t cp, uint8_t ch, unsigned long attrs, short pair) const;
+    // Whether the locale draws `cp` across two columns; DrawDouble then
+    // puts it at (y, x) and (y, x + 1).
+    bool ShowsDouble(char32_t cp) const;
+    void DrawDouble(int y, int x, char32_t cp, unsigned long attrs, short pair) const;
 
 private:
     struct Glyph {

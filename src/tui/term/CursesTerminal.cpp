@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/CodePages.h"
 #include "tui/term/ColorMapping.h"
 #include "tui/term/CursesGlyphs.h"
 #include "tui/term/CursesHeader.h"
@@ -190,7 +191,27 @@ void CursesTerminal::Present(const TScreenCell* cells, int cols, int rows, int c
         for (int x = 0; x < w; ++x) {
             const TScreenCell& c = cells[static_cast<size_t>(y) * cols + x];
             TScreenCell& s = shown_[static_cast<size_t>(y) * cols_ + x];
-            if (!redrawAll_ && s == c) continue;
+            // A character two cells wide is drawn whole or not at all:
+            // writing over either half blanks the other on the terminal.
+            TScreenCell* sNext = x + 1 < w ? &shown_[static_cast<size_t>(y) * cols_ + x + 1] : nullptr;
+            const TScreenCell* cNext = x + 1 < w ? &cells[static_cast<size_t>(y) * cols + x + 1] : nullptr;
+            const bool wasDouble = sNext != nullptr && sNext->wide == kRightHalf && glyphs_->ShowsDouble(s.wide);
+            if (cNext != nullptr && cNext->wide == kRightHalf && glyphs_->ShowsDouble(c.wide)) {
+                if (redrawAll_ || !(s == c) || !(*sNext == *cNext)) {
+                    const AttrEntry& e = gAttrTable[c.attr];
+                    glyphs_->DrawDouble(y, x, c.wide, e.attrs, e.pair);
+                }
+                s = c;
+                *sNext = *cNext;
+                ++x;
+                continue;
+            }
+            if (wasDouble) {
+                sNext->wide = 0;  // the right half goes too: drawn again below
+                sNext->ch = 0;
+            } else if (!redrawAll_ && s == c) {
+                continue;
+            }
             DrawCell(x, y, c);
             s = c;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CodePages.h"
 #include "tui/term/CodePage866.h"
 #include "tui/term/PcKeyMap.h"
 
@@ -118,6 +119,8 @@ std::string HeadlessTerminal::RowUtf8(int y) const {
     if (y < 0 || y >= rows_) return out;
     for (int x = 0; x < cols_; ++x) {
         const TScreenCell& c = Cell(x, y);
+        // As a terminal that draws the character before across both cells.
+        if (c.wide == kRightHalf && x > 0 && Cell(x - 1, y).wide != 0) continue;
         AppendUtf8(out, c.wide != 0 ? c.wide : Cp866ToUnicode(c.ch));
     }
     return out;

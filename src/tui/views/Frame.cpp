@@ -105,6 +105,9 @@ void TFrame::DrawTop(int attr, int iconAttr) {
         if (!t.empty()) {
             int x = std::clamp((size.x - int(t.size()) - 2) / 2, left, right + 1 - int(t.size()) - 2);
             b.MoveStr(x, " " + t + " ", uint8_t(attr));
+            if (w->title.compare(0, t.size(), t) == 0)
+                for (const auto& [at, cp] : w->titleWide)
+                    if (at < int(t.size())) b.PutWide(x + 1 + at, cp);
         }
     }
     WriteLine(0, 0, size.x, 1, b);

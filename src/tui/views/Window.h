@@ -8,6 +8,8 @@
 // cmCancel instead, and its runner destroys it.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tui/views/Group.h"
 
@@ -57,6 +59,7 @@ public:
     uint8_t palette = wpBlueWindow;
     TFrame* frame = nullptr;
     std::string title;
+    std::vector<std::pair<int, char32_t>> titleWide;  // characters cp866 lacks in title
 
     static constexpr TPoint minWinSize{16, 6};
 

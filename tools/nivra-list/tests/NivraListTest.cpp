@@ -464,6 +464,39 @@ TEST_F(NivraListTest, CodePagesGuessedAndSearchedFromUtf8Text) {
     EXPECT_EQ(out, "");
 }
 
+// Cyrillic file names are entries in every page and both builds, and a
+// UTF-8 --search argument finds them by name in each page.
+TEST_F(NivraListTest, CyrillicNamesAreEntriesAndFoundByNameInEveryPage) {
+    const std::string utf8 =
+        "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP 1234 01-02-94 \xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F "
+        "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 \xD0\xB4\xD0\xBB\xD1\x8F \xD0\xB2\xD1\x81\xD0\xB5\xD1\x85\r\n"  // ИГРА.ZIP Новая игра для всех
+        "\xD0\xAF\xD0\x91\xD0\x9B\xD0\x9E\xD0\x9A\xD0\x9E.ARJ 10 01-02-94 \xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE "
+        "\xD0\xB2 \xD1\x81\xD0\xB0\xD0\xB4\xD1\x83\r\n"  // ЯБЛОКО.ARJ Яблоко в саду
+        "README.TXT 1 01-02-94 \xD0\xA7\xD0\xB8\xD1\x82\xD0\xB0\xD1\x82\xD1\x8C \xD0\xB2\xD1\x81\xD0\xB5\xD0\xBC\r\n";
+    FILE* f = std::fopen((dir_ / "ru-UTF-8.lst").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(utf8.c_str(), f);
+    std::fclose(f);
+    for (const char* page : {"CP866", "CP1251", "KOI8-R", "UTF-8"}) {
+        SCOPED_TRACE(page);
+        const std::string file = std::string("ru-") + page + ".lst";
+        if (std::string(page) != "UTF-8") {
+            const std::string cmd = "iconv -f UTF-8 -t " + std::string(page) + " '" + (dir_ / "ru-UTF-8.lst").string() +
+                                    "' > '" + (dir_ / file).string() + "'";
+            ASSERT_EQ(std::system(cmd.c_str()), 0);
+        }
+        for (const char* build : {"", "--dos "}) {
+            SCOPED_TRACE(build);
+            std::string out, err;
+            ASSERT_EQ(Run(build + file, out, err), 0) << err;
+            EXPECT_NE(out.find("\nentries=3\n"), std::string::npos) << out;
+            ASSERT_EQ(Run(std::string(build) + "--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 --names " + file, out, err), 0)
+                << err;  // "игра"
+            EXPECT_EQ(out.substr(0, out.find('\t', 2) + 1), "1\t1\t") << out;
+        }
+    }
+}
+
 // Hits and area names of Cyrillic lists: the list's own bytes by default
 // (scripts compare them with the list), the locale's text with --locale,
 // in a UTF-8 locale and in an ASCII one alike.
