@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/Config.h"
 #include "config/Debug.h"
 #include "config/LastingHistory.h"
-#include "config/Strings.h"
 #include "tui/controls/HistoryList.h"
 
 namespace nivra {
@@ -24,10 +24,10 @@ void Trace(const std::string& text) { DebugTrace("Nivra/History", text); }
 }  // namespace
 
 int LastingHistoryLimit() {
-    const std::string value = Trim(ConfigString("[INTERFACE]", "HISTORY").value_or(""));
-    if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos)
-        return kHistoryLimit;
-    return std::min(std::stoi(value), kHistoryLimit);
+    // The configuration types a number as one; anything else keeps the default.
+    const std::optional<int32_t> value = ConfigInt("[INTERFACE]", "HISTORY");
+    if (!value || *value < 0) return kHistoryLimit;
+    return std::min(*value, kHistoryLimit);
 }
 
 void LoadLastingHistory() {
