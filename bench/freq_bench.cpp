@@ -117,6 +117,9 @@ void RemoveTree(const std::string& dir) {
 int main(int argc, char** argv) {
     const Options o = Parse(argc, argv);
     const std::string root = o.dir + "/nivra-freqbench-" + std::to_string(::getpid());
+    // Every freq written goes into the request history, as for a user; the
+    // bench's own catalog, never the user's.
+    ::setenv("NIVRA_CATALOG", (root + "/catalog.db").c_str(), 1);
     SetBuildProfile(BuildKind::Os2);
     int rc = 0;
     {

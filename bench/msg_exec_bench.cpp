@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     const std::string root = dir + "/msg_exec_bench." + std::to_string(::getpid());
     ::mkdir(root.c_str(), 0777);
     ::setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+    // The request history of these freqs goes to the bench's own catalog.
+    ::setenv("NIVRA_CATALOG", (root + "/state/catalog.db").c_str(), 1);
     const std::string netmail = root + "/netmail";
     const std::string shellDir = root + "/shell";
 

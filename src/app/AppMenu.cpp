@@ -23,6 +23,7 @@ const char* const kNextNewItem = "~N~ext new file";
 const char* const kPrevNewItem = "~P~revious new file";
 const char* const kSelectNewItem = "S~e~lect new files";
 const char* const kNewFilesItem = "New files of all ~b~oards";
+const char* const kRequestsItem = "Re~q~uests";
 // Reachable without the grey + and - keys.
 const char* const kSelectMaskItem = "~S~elect by mask";
 const char* const kUnselectMaskItem = "~U~nselect by mask";
@@ -47,7 +48,8 @@ TMenu BuildAppMenu() {
                 {Item(32, cmFreqList, hcMenuFreq), Item(33, cmFreqManual, hcMenuFreq), MenuLine(),
                  Item(34, cmFreqCreate, hcMenuFreq), Item(35, cmFreqDelete, hcMenuFreq), MenuLine(),
                  MenuItem(kSelectMaskItem, cmSelectMask, kbNoKey, hcMenuFreq),
-                 MenuItem(kUnselectMaskItem, cmDeSelectMask, kbNoKey, hcMenuFreq)},
+                 MenuItem(kUnselectMaskItem, cmDeSelectMask, kbNoKey, hcMenuFreq), MenuLine(),
+                 MenuItem(kRequestsItem, cmRequests, kbNoKey, hcMenuFreq)},
                 hcMenuFreq),
         SubMenu(Message(36),
                 {Item(37, cmPrevArea, hcMenuArea), Item(38, cmNextArea, hcMenuArea),

@@ -31,7 +31,9 @@
 #include "viewer/ListVie2.h"
 #include "viewer/NodeInfo.h"
 #include "viewer/SearchAllWindow.h"
+#include "freq/RequestRecorder.h"
 #include "viewer/NewFilesWindow.h"
+#include "viewer/RequestsWindow.h"
 #include "filelist/ListSettings.h"
 #include "viewer/StatusView.h"
 
@@ -217,6 +219,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
         case cmSearchAll: SearchAllLists(DefaultDir); break;
         case cmNodeInfo: NodeInfo(); break;
         case cmNewFiles: ShowNewFiles(); break;
+        case cmRequests: ShowRequests(); break;
         case cmReadConfig:
             ReadConfig();
             Redraw();
@@ -229,6 +232,7 @@ void TNivraApp::HandleEvent(TEvent& event) {
 void TNivraApp::Idle() {
     EnableCommandsOnIdle();
     ReportNodelistProblems();
+    CheckHistory(kHistoryIdleMs);
     TEvent idle = TEvent::Command(cmIdle);
     HandleEvent(idle);
     ForEach([](TView* v) {
@@ -279,6 +283,7 @@ void TNivraApp::ReadConfig() {
     if (std::optional<std::string> help = GetString(FindKey("HELPFILE"))) HelpFile = CutStr(*help);
     ReadRequestLogSettings();
     ReadFreqSettings();
+    CloseHistoryCatalog();
     // Busy flags of a run of ours that was killed would keep binkd from
     // the board until we next wrote for it.
     RemoveStaleOwnFlags(FreqSettings().BinkOutbound);

@@ -42,6 +42,8 @@ struct TCatalogMigration {
     const char* sql;
 };
 const std::vector<TCatalogMigration>& CatalogMigrations();
+// Step 2: the request history (catalog/Requests.h).
+extern const char* const kRequestSchema;
 
 // One file entry of a list as the catalog keeps it.
 struct TCatalogEntry {
@@ -124,11 +126,12 @@ public:
 
     // The connection, for later tables of the same file.
     sqlite3* Db() const { return db_; }
+    // Marks the catalog failed with the reason for rc; always false.
+    // `message`: SQLite's words when a statement failed ("": the connection's).
+    bool Fail(int rc, const std::string& message = {});
 
 private:
     TCatalog() = default;
-    // `message`: SQLite's words when a statement failed ("": the connection's).
-    bool Fail(int rc, const std::string& message = {});
     bool Exec(const char* sql);
     bool Migrate(const std::vector<TCatalogMigration>& steps);
 

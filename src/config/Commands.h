@@ -79,6 +79,7 @@ inline constexpr uint16_t cmPrevHelp = 30003;     // help window: previous topic
 inline constexpr uint16_t cmSearchAll = 30004;    // application: "Search all lists" (viewer/SearchAllWindow.h)
 inline constexpr uint16_t cmNodeInfo = 30005;     // application: "Node info" (viewer/NodeInfo.h)
 inline constexpr uint16_t cmNewFiles = 30020;     // application: the "New files" window of every board
+inline constexpr uint16_t cmRequests = 30021;     // application: the "Requests" window (viewer/RequestsWindow.h)
 
 // A status gadget's local menu (the DOS build's top row).
 inline constexpr uint16_t cmGadgetMove = 30010;

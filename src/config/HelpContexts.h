@@ -48,6 +48,7 @@ enum : uint16_t {
     hcSearchAll = 54,
     hcNodeInfo = 55,
     hcNewFiles = 60,
+    hcRequests = 61,
     // The freq manager's dialogs and questions.
     hcFreqList = 50,
     hcEditFreq = 51,
@@ -75,7 +76,7 @@ inline constexpr THelpContextName kHelpContextNames[] = {
     {"AddressHistory", hcAddressHistory}, {"Tagging", hcTagging},   {"SelectMask", hcSelectMask},
     {"FreqList", hcFreqList},       {"EditFreq", hcEditFreq},       {"CreateFreqs", hcCreateFreqs},
     {"BusyFlag", hcBusyFlag},       {"SearchAll", hcSearchAll},     {"NodeInfo", hcNodeInfo},
-    {"NewFiles", hcNewFiles},
+    {"NewFiles", hcNewFiles},       {"Requests", hcRequests},
 };
 
 }  // namespace nivra

@@ -58,6 +58,7 @@ constexpr KeyName kCommandNames[] = {
     {"TAGFILE", cmTagFile}, {"HOME", cmHome}, {"END", cmEnd}, {"SCROLLRIGHT", cmScrollRight},
     {"SCROLLLEFT", cmScrollLeft}, {"PREVHELP", cmPrevHelp}, {"SEARCHALL", cmSearchAll}, {"NODEINFO", cmNodeInfo},
     {"NEWNEXT", cmNextNew}, {"NEWPREV", cmPrevNew}, {"NEWSELECT", cmSelectNew}, {"NEWFILES", cmNewFiles},
+    {"REQUESTS", cmRequests},
 };
 // The UI library's codes used above as literals (config does not see the
 // UI): 1 cmQuit, 3 cmMenu, 4 cmClose, 5 cmZoom, 6 cmResize, 7 cmNext,

@@ -76,17 +76,20 @@ std::string LastLines(std::string_view text, int count) {
     return out;
 }
 
-bool ExecFreq(const TFreq& freq, std::string& error) {
+bool ExecFreq(const TFreq& freq, std::string& error, int* exitCode, std::string* commandLine) {
+    if (exitCode) *exitCode = -1;
     const std::string output = ExecOutputFile();
     if (!MakeDirs(DirName(output), error)) return false;
     const TCapture capture = FreqSettings().ExecPipe && Profile().capturesChildPipe ? TCapture::Pipe : TCapture::Redirect;
     // Why a command failed is mostly on its standard error: it goes to the
     // output file too, as a pipe capture takes both.
-    const std::string command =
-        capture == TCapture::Redirect ? "{ " + ExecCommand(freq) + "\n} 2>&1" : ExecCommand(freq);
+    const std::string expanded = ExecCommand(freq);
+    if (commandLine) *commandLine = expanded;
+    const std::string command = capture == TCapture::Redirect ? "{ " + expanded + "\n} 2>&1" : expanded;
     const long long before = FileSize(output);
     DebugTrace("Freq/ExecFreq", "Exec " + command);
     const int code = RunCommand(command, output, capture);
+    if (exitCode) *exitCode = code;
     if (code == 0) return true;
     error = !Runner() && ChildCancelled() ? std::string("The freq command was ended by Esc")
                                           : "The freq command ended with exit code " + std::to_string(code);

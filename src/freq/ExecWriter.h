@@ -31,7 +31,9 @@ std::string ExecCommand(const TFreq& freq);
 
 // Runs the command for freq; true when it ended with exit code 0. On
 // failure error holds the exit code and the last lines the command wrote.
-bool ExecFreq(const TFreq& freq, std::string& error);
+// exitCode and commandLine, when given, get the code (-1 when no command
+// ran) and the command as expanded.
+bool ExecFreq(const TFreq& freq, std::string& error, int* exitCode = nullptr, std::string* commandLine = nullptr);
 
 // How a command is run: returns its exit code (0 success). The default is
 // RunChild followed by ChildExitCode; tests replace it. An empty function

@@ -3,6 +3,7 @@
 #include "freq/ExecWriter.h"
 #include "freq/NetmailWriter.h"
 #include "freq/OutboundWriter.h"
+#include "freq/RequestRecorder.h"
 #include "freq/RequestLog.h"
 
 namespace nivra {
@@ -22,20 +23,26 @@ namespace {
 bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     switch (run.Mode) {
         case fmBink: return CreateBinkFreq(freq, run.Error);
-        case fmExec: return ExecFreq(freq, run.Error);
+        case fmExec: return ExecFreq(freq, run.Error, &run.ExitCode, &run.Command);
         default: return CreateNetMailFreq(freq, run);
     }
+}
+
+// What every writer's answer leads to. The log says what was requested:
+// a freq that failed is retried later and would otherwise stand there
+// twice, or for nothing. The history keeps a failed command too: its exit
+// code is what the operator asks for afterwards.
+bool Handled(const TFreq& freq, const TCreateRun& run, bool written) {
+    RecordInHistory(freq, run, written);
+    if (written) LogFreq(freq);
+    return written;
 }
 
 }  // namespace
 
 bool WriteFreq(const TFreq& freq, TCreateRun& run) {
     run.Error.clear();
-    // The log says what was requested: a freq that failed is retried
-    // later and would otherwise stand there twice, or for nothing.
-    if (!WriteWithModeWriter(freq, run)) return false;
-    LogFreq(freq);
-    return true;
+    return Handled(freq, run, WriteWithModeWriter(freq, run));
 }
 
 std::string FreqDestination(const TFreq& freq, const TCreateRun& run) {
@@ -50,10 +57,12 @@ void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::ve
     }
     run.Error.clear();
     CreateBinkFreqs(freqs, ok, run.Error);
-    for (std::size_t i = 0; i < freqs.size(); ++i)
-        if (ok[i]) LogFreq(*freqs[i]);
+    for (std::size_t i = 0; i < freqs.size(); ++i) Handled(*freqs[i], run, ok[i]);
 }
 
-void EndCreateRun(TCreateRun&) { CloseRequestLog(); }
+void EndCreateRun(TCreateRun&) {
+    CloseRequestLog();
+    FlushHistory();
+}
 
 }  // namespace nivra

@@ -22,6 +22,8 @@ struct TCreateRun {
     // directory could not be listed, DirError then says why.
     std::vector<bool> MsgUsed;
     std::string DirError;
+    int ExitCode = -1;          // external mode: the last command's exit code (-1: none ran)
+    std::string Command;        // external mode: the last command line
 };
 
 // Starts a run in the configured mode: netmail searches the highest message

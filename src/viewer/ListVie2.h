@@ -52,6 +52,7 @@
 #include "tui/views/ListViewer.h"
 #include "filelist/ListSettings.h"
 #include "ftn/FtnAddress.h"
+#include "viewer/ReceivedMarks.h"
 #include "viewer/NewFileMarks.h"
 
 namespace nivra {
@@ -201,6 +202,7 @@ public:
     bool EraseList = false;                                    // extracted list erased after reading
     bool IdleSeen = false;                                     // the first cmIdle was processed
     TNewFileMarks NewMarks;                                    // the catalog's answer for this list
+    TReceivedMarks ReceivedMarks;                              // lines whose requests were received
 
     // bulkAskedArea_ outside a selection.
     static constexpr int32_t kNotBulk = -2;

@@ -98,18 +98,22 @@ void TNewFilesViewer::HandleEvent(TEvent& event) {
     TListViewer::HandleEvent(event);
 }
 
-bool TNewFilesViewer::OpenFile(int32_t item) {
-    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
-    const TNewFile& f = rows_[static_cast<std::size_t>(item)].file;
-    TFileWindow* window = OpenListWindow(f.path, true);
+bool OpenListOnEntry(const std::string& path, int32_t line, const std::string& name) {
+    TFileWindow* window = OpenListWindow(path, true);
     if (!window || !window->Viewer()->List) return false;
     TFileListViewer* viewer = window->Viewer();
-    const int32_t line = FindNewFileLine(*viewer->List, f.line, f.name);
-    if (!viewer->HasLine(line)) return false;
-    viewer->FocusItemNum(line);
+    const int32_t found = FindNewFileLine(*viewer->List, line, name);
+    if (!viewer->HasLine(found)) return false;
+    viewer->FocusItemNum(found);
     viewer->DrawView();
     viewer->UpdateIndicator();
     return true;
+}
+
+bool TNewFilesViewer::OpenFile(int32_t item) {
+    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
+    const TNewFile& f = rows_[static_cast<std::size_t>(item)].file;
+    return OpenListOnEntry(f.path, f.line, f.name);
 }
 
 bool TNewFilesViewer::TagFile(int32_t item) {

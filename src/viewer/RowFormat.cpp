@@ -33,11 +33,13 @@ std::string ExpandTabs(std::string_view raw) {
 
 TRowLine RowLineOf(uint8_t typeFlags, uint8_t sizeCol, uint8_t dateCol, uint8_t descCol, bool zeroBasedCols) {
     const int shift = zeroBasedCols ? 1 : 0;
-    return {typeFlags, sizeCol + shift, dateCol + shift, descCol + shift, false};
+    return {typeFlags, sizeCol + shift, dateCol + shift, descCol + shift, false, false};
 }
 
 uint8_t LineColor(const TRowLine& line, int pos) {
     if (line.typeFlags & lfTagged) return vcTagged;
+    // A received file was requested too: what became of it tells more.
+    if (line.isReceived) return vcReceived;
     if (line.typeFlags & lfRequested) return vcRequested;
     if (line.isNew) return vcNew;
     const uint8_t type = line.typeFlags & kLineTypeMask;

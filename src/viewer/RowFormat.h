@@ -24,6 +24,7 @@ enum : uint8_t {
     vcAddressLine = 10,
     vcAreaHeader = 11,
     vcNew = 12,  // a file entry new since the board's list before
+    vcReceived = 13,  // a file entry whose request was received
 };
 
 // Tab stops every 8 columns counted from 0; every tab gives at least one
@@ -37,6 +38,7 @@ struct TRowLine {
     int dateCol = 0;
     int descCol = 0;
     bool isNew = false;  // new in this version of the list (the catalog's marks)
+    bool isReceived = false;  // its request was received (the request history)
 };
 
 // The row's view of a record's columns. The OS/2 build's records hold

@@ -39,6 +39,7 @@ void TFileListViewer::DrawRow(TDrawBuffer& buf, int32_t line, bool active, int h
         List->GetLine(line, info);
         rowLine = RowLineOf(info.TypeFlags, info.SizeCol, info.DateCol, info.DescCol, IsOs2Build());
         rowLine.isNew = NewMarks.IsNew(line);
+        rowLine.isReceived = ReceivedMarks.Has(line);
         expanded = ExpandTabs(info.Text);
         ListTextToCells(Settings.ShownPage, expanded, rowLine, wide);
         req.line = &rowLine;

@@ -102,6 +102,7 @@ void TFileListViewer::HandleCommand(TEvent& event) {
         // it (an error box of a list that failed to open).
         if (!GetState(sfActive)) return;
         PollCatalog();
+        if (List && ReceivedMarks.Poll(ListName, Settings.To, DfsMode, *List)) DrawView();
         if (IdleSeen)
             IdleRefresh();
         else if (GetState(sfFocused))

@@ -25,12 +25,12 @@ protected:
 TEST_F(AppPaletteTest, DefaultsPerScreenMode) {
     struct Case {
         AppPaletteKind kind;
-        uint8_t e128, e131, e138, e139, e144, e151;
+        uint8_t e128, e131, e138, e139, e140, e144, e151;
     };
     const Case cases[] = {
-        {AppPaletteKind::Color, 0x1B, 0x3F, 0x1F, 0x1D, 0x37, 0x1E},
-        {AppPaletteKind::BlackWhite, 0x07, 0x7F, 0x0F, 0x0F, 0x07, 0x70},
-        {AppPaletteKind::Monochrome, 0x07, 0x09, 0x0F, 0x0F, 0x07, 0x70},
+        {AppPaletteKind::Color, 0x1B, 0x3F, 0x1F, 0x1D, 0x12, 0x37, 0x1E},
+        {AppPaletteKind::BlackWhite, 0x07, 0x7F, 0x0F, 0x0F, 0x0F, 0x07, 0x70},
+        {AppPaletteKind::Monochrome, 0x07, 0x09, 0x0F, 0x0F, 0x01, 0x07, 0x70},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -42,7 +42,8 @@ TEST_F(AppPaletteTest, DefaultsPerScreenMode) {
         EXPECT_EQ(p[131], c.e131);
         EXPECT_EQ(p[138], c.e138);
         EXPECT_EQ(p[139], c.e139);   // new files
-        for (std::size_t i = 140; i <= 143; ++i) EXPECT_EQ(p[i], 0) << i;
+        EXPECT_EQ(p[140], c.e140);   // received files
+        for (std::size_t i = 141; i <= 143; ++i) EXPECT_EQ(p[i], 0) << i;
         EXPECT_EQ(p[144], c.e144);
         EXPECT_EQ(p[151], c.e151);
     }
@@ -58,7 +59,8 @@ TEST_F(AppPaletteTest, ColourKeys) {
         "WINCOLORS $1F 0x1E\n"
         "HELPCOLORS 0x1FF NOTANUMBER 7\n"
         "DIALOGCOLORS 200\n"
-        "NEWFILECOLORS $4E $4F\n");
+        "NEWFILECOLORS $4E $4F\n"
+        "RECEIVEDCOLORS $2A\n");
     ApplyInterfaceSettings(p);
     EXPECT_EQ(p[1], 1);
     EXPECT_EQ(p[3], 3);
@@ -66,7 +68,8 @@ TEST_F(AppPaletteTest, ColourKeys) {
     EXPECT_EQ(p[128], 1);
     EXPECT_EQ(p[138], 11);
     EXPECT_EQ(p[139], 0x4E);  // NEWFILECOLORS, not FILELISTCOLORS' twelfth value
-    EXPECT_EQ(p[140], before[140]);
+    EXPECT_EQ(p[140], 0x2A);  // RECEIVEDCOLORS, not NEWFILECOLORS' second value
+    EXPECT_EQ(p[141], before[141]);
     EXPECT_EQ(p[8], 0x1F);
     EXPECT_EQ(p[9], 0x1E);
     EXPECT_EQ(p[10], before[10]);

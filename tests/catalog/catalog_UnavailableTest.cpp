@@ -147,7 +147,7 @@ TEST(CatalogUnavailable, AFullFileSystemSaysSoAndKeepsWhatWasThere) {
     TempDir dir;
     const std::string mnt = dir.File("small");
     std::filesystem::create_directory(mnt);
-    if (std::system(("mount -t tmpfs -o size=96k tmpfs '" + mnt + "' 2>/dev/null").c_str()) != 0)
+    if (std::system(("mount -t tmpfs -o size=160k tmpfs '" + mnt + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
     struct Unmount {
         std::string at;
@@ -246,14 +246,15 @@ TEST(CatalogUnavailable, ACancelledRecordLeavesTheCatalogAsItWas) {
 // had; a step a later program adds runs once, also with two programs.
 TEST(CatalogUnavailable, AnOlderSchemaIsMigratedAndKeepsItsHistory) {
     TwoWeeks t;
-    ASSERT_EQ(Count(t.db, "PRAGMA user_version"), 1);
+    const int today = CatalogMigrations().back().version;
+    ASSERT_EQ(Count(t.db, "PRAGMA user_version"), today);
     std::vector<TCatalogMigration> later = CatalogMigrations();
-    later.push_back({2, "CREATE TABLE request(id INTEGER PRIMARY KEY, name TEXT NOT NULL)"});
+    later.push_back({today + 1, "CREATE TABLE later_step(id INTEGER PRIMARY KEY, name TEXT NOT NULL)"});
     const TCatalogOptions options{5000, 0, &later};
     auto c = TCatalog::Open(t.db, options);
     ASSERT_TRUE(c->Usable()) << c->Why();
-    EXPECT_EQ(c->SchemaVersion(), 2);
-    EXPECT_EQ(Count(t.db, "SELECT count(*) FROM request"), 0);
+    EXPECT_EQ(c->SchemaVersion(), today + 1);
+    EXPECT_EQ(Count(t.db, "SELECT count(*) FROM later_step"), 0);
     EXPECT_EQ(c->Compare(t.w2.list)->lines.size(), 10u);
     auto again = TCatalog::Open(t.db, options);
     EXPECT_TRUE(again->Usable()) << again->Why();

@@ -33,7 +33,7 @@ TEST(KeyTableTest, SortedAndFirstBindingWins) {
 
 TEST(KeyTableTest, VocabulariesAndDefaults) {
     ASSERT_EQ(KeyNames().size(), 174u);
-    ASSERT_EQ(CommandNames().size(), 46u);
+    ASSERT_EQ(CommandNames().size(), 47u);
     std::set<std::string> names;
     for (const KeyName& k : KeyNames()) names.insert(k.name);
     EXPECT_EQ(names.size(), 174u);  // no duplicates

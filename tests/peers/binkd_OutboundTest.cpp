@@ -13,10 +13,15 @@
 #include <algorithm>
 
 #include "PeerSupport.h"
+#include "catalog/Catalog.h"
+#include "catalog/Requests.h"
+#include "config/Config.h"
 #include "freq/Freq.h"
 #include "freq/FreqWriter.h"
+#include "freq/RequestRecorder.h"
 #include "freq/OutboundWriter.h"
 #include "support/TempDir.h"
+#include "viewer/RequestsWindow.h"
 
 namespace nivra {
 namespace {
@@ -158,6 +163,90 @@ TEST_F(BinkdPeerTest, HoldWaitsUntilTheOtherSideCalls) {
     EXPECT_EQ(Received("HOLD.ZIP"), "content of HOLD.ZIP") << LogA();
     EXPECT_NE(LogA().find("rcvd: HOLD.ZIP"), std::string::npos) << LogA();
     EXPECT_FALSE(Exists(dir_.File("a/outbound/139c00c8.req")));
+}
+
+
+// The request history of the requesting node: the catalog the writers
+// record into, and its states as the watcher reads them from this node's
+// outbound, inbound and binkd log.
+class BinkdHistoryTest : public BinkdPeerTest {
+protected:
+    void SetUp() override {
+        BinkdPeerTest::SetUp();
+        if (IsSkipped()) return;
+        CloseHistoryCatalog();
+        env_ = std::make_unique<test::ScopedEnv>("NIVRA_CATALOG", dir_.File("catalog.db"));
+    }
+    void TearDown() override {
+        CloseHistoryCatalog();
+        env_.reset();
+        BinkdPeerTest::TearDown();
+    }
+    // The states after a check, oldest request first, as "NAME=state ".
+    std::string States(const TRequestWatch& watch) {
+        auto catalog = TCatalog::Open(dir_.File("catalog.db"));
+        TRequestWatcher watcher(watch);
+        EXPECT_TRUE(watcher.Update(*catalog)) << catalog->Why();
+        std::string out;
+        for (const TRequestRecord& r : Requests(*catalog).value_or(std::vector<TRequestRecord>{}))
+            out += r.file + "=" + RequestStateName(r.state) + " ";
+        return out;
+    }
+    TRequestWatch Watch() { return {{dir_.File("a/inbound")}, dir_.File("a/binkd.log"), 0}; }
+
+    std::unique_ptr<test::ScopedEnv> env_;
+};
+
+// Served by the board's freq hook in the same session: written while the
+// request waits in the outbound, sent once binkd took it (read from the
+// outbound alone), received once the file is in the inbound.
+TEST_F(BinkdHistoryTest, AServedRequestGoesWrittenSentReceived) {
+    Write("FILES.ZIP", Addr(2, 5020, 200), faCra);
+    EXPECT_EQ(States(Watch()), "FILES.ZIP=written ");
+    {
+        auto catalog = TCatalog::Open(dir_.File("catalog.db"));
+        const auto rows = Requests(*catalog).value();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].board, "2:5020/200");
+        EXPECT_EQ(rows[0].list, "BBS.LST");
+        EXPECT_EQ(rows[0].line, 1);
+        EXPECT_EQ(rows[0].mode, rmBink);
+        EXPECT_EQ(rows[0].dest, dir_.File("a/outbound/139c00c8.req"));
+        EXPECT_EQ(rows[0].flow, dir_.File("a/outbound/139c00c8.clo"));
+    }
+    Session("b", "a", {});
+    ASSERT_EQ(Received("FILES.ZIP"), "content of FILES.ZIP") << LogA();
+    EXPECT_EQ(States({{}, "", 0}), "FILES.ZIP=sent ");
+    EXPECT_EQ(States(Watch()), "FILES.ZIP=received ");
+    auto catalog = TCatalog::Open(dir_.File("catalog.db"));
+    const auto rows = Requests(*catalog).value();
+    EXPECT_EQ(rows[0].received, dir_.File("a/inbound/FILES.ZIP"));
+    EXPECT_EQ(rows[0].receivedSize, static_cast<int64_t>(std::string("content of FILES.ZIP").size()));
+    // The Requests window's row, from the program's own check of the
+    // configured inbound.
+    LoadConfigText("[DIRECTORY]\nINBOUND " + dir_.File("a/inbound") + "\nMAILERLOG " + dir_.File("a/binkd.log") +
+                   "\n");
+    CloseHistoryCatalog();
+    TRequestsViewer window(TRect(0, 0, 100, 10), nullptr);
+    ASSERT_TRUE(window.Refill());
+    ASSERT_EQ(window.Rows().size(), 1u);
+    const std::string row = window.GetText(0, 100);
+    EXPECT_NE(row.find("received"), std::string::npos) << row;
+    EXPECT_NE(row.find("2:5020/200"), std::string::npos) << row;
+    EXPECT_NE(row.find("FILES.ZIP"), std::string::npos) << row;
+    EXPECT_NE(row.find("BBS.LST:2"), std::string::npos) << row;
+    LoadConfigText("");
+}
+
+// A file the board does not have: the session ends without it, binkd's
+// log says so, and a file of that name that came before does not count.
+TEST_F(BinkdHistoryTest, AFileTheBoardLacksIsNotReceivedAfterTheSession) {
+    ASSERT_TRUE(dir_.Write("a/inbound/MISSING.ZIP", "an older copy"));
+    Write("MISSING.ZIP", Addr(2, 5020, 200), faCra);
+    Write("FILES.ZIP", Addr(2, 5020, 200), faCra);
+    Session("b", "a", {});
+    ASSERT_NE(LogA().find("done (to 2:5020/200@fidonet, OK"), std::string::npos) << LogA();
+    EXPECT_EQ(States(Watch()), "MISSING.ZIP=not-received FILES.ZIP=received ") << LogA();
 }
 
 // binkd in session with the board: the request it sent is deleted when the

@@ -12,9 +12,12 @@
 #include <set>
 
 #include "PeerSupport.h"
+#include "catalog/Catalog.h"
+#include "catalog/Requests.h"
 #include "freq/Clock.h"
 #include "freq/Freq.h"
 #include "freq/FreqWriter.h"
+#include "freq/RequestRecorder.h"
 #include "support/TempDir.h"
 
 namespace nivra {
@@ -96,19 +99,29 @@ std::string Prefs(const std::string& root) {
            "NETMAIL \"NETMAIL\" 2:5020/1234.5 MSG \"" + root + "/netmail\"\n";
 }
 
+// The directories crashmail works in, below dir, and its configuration.
+void MakeCrashmailDir(const test::TempDir& dir) {
+    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
+    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
+}
+
+// Netmail mode into crashmail's netmail directory.
+TFreqSettings NetmailSettings(const test::TempDir& dir) {
+    TFreqSettings s;
+    s.Mode = fmNetmail;
+    s.NetmailPath = dir.File("netmail");
+    return s;
+}
+
 TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     const std::string crashmail = test::FindProgram("crashmail");
     if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
     test::TempDir dir;
-    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
-    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
+    ASSERT_NO_FATAL_FAILURE(MakeCrashmailDir(dir));
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
 
     const TFreqSettings saved = FreqSettings();
-    TFreqSettings s;
-    s.Mode = fmNetmail;
-    s.NetmailPath = dir.File("netmail");
-    SetFreqSettings(s);
+    SetFreqSettings(NetmailSettings(dir));
     const FtnAddress me = Addr(2, 5020, 1234, 5, "Ivan Petrov");
     const std::string longName(36, 'L');
     TFreqCollection freqs;
@@ -169,14 +182,10 @@ TEST(CrashmailPeerTest, FreqsAfterSentMessagesWereDeletedAreStillExported) {
     const std::string crashmail = test::FindProgram("crashmail");
     if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
     test::TempDir dir;
-    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
-    ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
+    ASSERT_NO_FATAL_FAILURE(MakeCrashmailDir(dir));
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
     const TFreqSettings saved = FreqSettings();
-    TFreqSettings s;
-    s.Mode = fmNetmail;
-    s.NetmailPath = dir.File("netmail");
-    SetFreqSettings(s);
+    SetFreqSettings(NetmailSettings(dir));
     auto write = [&](const std::vector<std::string>& names) {
         TCreateRun run = BeginCreateRun();
         for (const std::string& name : names) {
@@ -317,6 +326,50 @@ TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
     }
     EXPECT_NE(arrived["FILES.ZIP"].find("\rFILES.ZIP  about FILES.ZIP\r    more about it\r"), std::string::npos);
     EXPECT_EQ(serials.size(), 4u);
+}
+
+
+// The history follows a netmail freq to its export: written while the
+// message waits, sent once crashmail set its Sent bit; a joined freq is
+// followed name by name.
+TEST(CrashmailPeerTest, TheHistorySeesEachFreqExported) {
+    const std::string crashmail = test::FindProgram("crashmail");
+    if (crashmail.empty()) GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
+    test::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(MakeCrashmailDir(dir));
+    const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
+    CloseHistoryCatalog();
+    const test::ScopedEnv catalogPath("NIVRA_CATALOG", dir.File("catalog.db"));
+    const TFreqSettings saved = FreqSettings();
+    SetFreqSettings(NetmailSettings(dir));
+    TFreqCollection freqs;
+    for (const char* name : {"A.ZIP", "B.ZIP"}) {
+        auto f = std::make_unique<TFreq>(name, "BBS.LST", Addr(2, 5020, 1234, 5, "Ivan Petrov"),
+                                         Addr(2, 5020, 200, 0, "SysOp"), name[0] - 'A' + 3, std::vector<std::string>{});
+        f->Attr = faLoc | faFReq;
+        freqs.Insert(std::move(f));
+    }
+    JoinFreqs(freqs);
+    ASSERT_EQ(freqs.Count(), 1);
+    TCreateRun run = BeginCreateRun();
+    ASSERT_TRUE(WriteFreq(*freqs.At(0), run)) << run.Error;
+    EndCreateRun(run);
+    SetFreqSettings(saved);
+    auto states = [&] {
+        auto catalog = TCatalog::Open(dir.File("catalog.db"));
+        TRequestWatcher watcher({{dir.File("inbound")}, "", 0});
+        EXPECT_TRUE(watcher.Update(*catalog)) << catalog->Why();
+        std::string out;
+        for (const TRequestRecord& r : Requests(*catalog).value_or(std::vector<TRequestRecord>{}))
+            out += r.file + ":" + std::to_string(r.line) + "=" + RequestStateName(r.state) + " ";
+        return out;
+    };
+    EXPECT_EQ(states(), "A.ZIP:3=written B.ZIP:4=written ");
+    ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "crashmail.prefs", "SCAN", dir.File("crashmail.out")), 0)
+        << test::ReadText(dir.File("crashmail.out"));
+    ASSERT_TRUE(dir.Exists("netmail/2.msg"));
+    EXPECT_EQ(states(), "A.ZIP:3=sent B.ZIP:4=sent ") << test::ReadText(dir.File("crashmail.log"));
+    CloseHistoryCatalog();
 }
 
 }  // namespace

@@ -66,8 +66,15 @@ TEST(ViewerRowFormat, ColourByTypeAndFlagsFirstMatchWins) {
     const struct {
         uint8_t typeFlags;
         uint8_t color;
+        bool isNew = false;
+        bool isReceived = false;
     } cases[] = {
         {ltFileEntry | lfTagged, vcTagged},
+        // Received: requested once, and it came; tagged again wins.
+        {ltFileEntry | lfRequested, vcReceived, false, true},
+        {ltFileEntry, vcReceived, true, true},
+        {ltFileEntry | lfTagged, vcTagged, false, true},
+        {ltFileEntry | lfRequested, vcRequested, true, false},
         {ltFileEntry | lfRequested, vcRequested},
         {ltFileEntry | lfTagged | lfRequested, vcTagged},
         {ltAreaHeader, vcAreaHeader},
@@ -78,7 +85,7 @@ TEST(ViewerRowFormat, ColourByTypeAndFlagsFirstMatchWins) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.typeFlags));
-        const TRowLine line{c.typeFlags, 3, 5, 7};
+        const TRowLine line{c.typeFlags, 3, 5, 7, c.isNew, c.isReceived};
         EXPECT_EQ(LineColor(line, 1), c.color);
         EXPECT_EQ(LineColor(line, 9), c.color);
     }

@@ -30,6 +30,7 @@
 #include "filelist/SearchRegex.h"
 #include "nivra-list/ListReport.h"
 #include "nivra-list/NodeReport.h"
+#include "nivra-list/RequestReport.h"
 #include "nodelist/NodelistSettings.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -61,6 +62,7 @@ struct Args {
     std::optional<int64_t> since;       // --new --since DATE
     std::vector<std::string> lists;
     std::vector<const char*> configArgv;   // argv[0] and the /C, /D switches
+    TRequestArgs requests;
 };
 
 const char* const kUsage =
@@ -70,6 +72,7 @@ const char* const kUsage =
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
     "       nivra-list [/C<config>] [--dos] --new [--no-record] [--since YYYY-MM-DD] LIST...\n"
+    "       nivra-list [/C<config>] --requests [--state S] [--board ADDRESS]\n"
     "       nivra-list --help | -h | --version\n";
 
 const char* const kHelp =
@@ -91,6 +94,8 @@ const char* const kHelp =
     "  --node A    the nodelist's entry of each address A\n"
     "  --new       the entries no earlier version of the board's list had, against\n"
     "              the catalog of seen lists (--no-record, --since YYYY-MM-DD)\n"
+    "  --requests  the request history with its states brought up to date\n"
+    "              (--state written|sent|received|not-received, --board ADDRESS)\n"
     "Options end at \"--\"; later arguments are lists (a list named -h: ./-h).\n";
 
 // The viewer's own test tells a switch from an absolute list path; of the
@@ -102,10 +107,11 @@ bool IsConfigSwitch(const std::string& a) {
 
 bool ParseArgs(int argc, char** argv, Args& args) {
     args.configArgv.push_back(argv[0]);
-    bool options = true;
+    bool options = true, badRequestArg = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (!options) args.lists.push_back(a);
+        else if (ParseRequestArg(argc, argv, i, args.requests, badRequestArg)) continue;
         else if (a == "--") options = false;
         else if (a == "--help" || a == "-h") args.help = true;
         else if (a == "--version") args.version = true;
@@ -148,6 +154,7 @@ bool ParseArgs(int argc, char** argv, Args& args) {
     if (args.mode == Mode::New) args.conditions.since.reset();
     // Conditions alone list the entries that meet them.
     if (args.mode == Mode::Summary && args.conditions.Any()) args.mode = Mode::Search;
+    if (args.requests.wanted && !args.help && !args.version) return !badRequestArg && args.lists.empty();
     return args.help || args.version || !args.lists.empty();
 }
 
@@ -397,6 +404,10 @@ int main(int argc, char** argv) {
     ReadViewerSettings();
     // Lists still load, without areas, as in the viewer.
     if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) std::cerr << "nivra-list: " << why << '\n';
+    if (args.requests.wanted) {
+        const int code = PrintRequests(std::cout, std::cerr, args.requests);
+        return OutputWritten() ? code : 1;
+    }
     if (args.mode == Mode::Node) {
         const bool ok = PrintNodeEntries(std::cout, args.lists);
         return OutputWritten() && ok ? 0 : 1;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RunTool.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,15 +55,7 @@ protected:
         const std::string errFile = (dir_ / "stderr.txt").string();
         const std::string cmd = "cd '" + dir_.string() + "' && env -u NIVRA_CATALOG XDG_STATE_HOME='" + (dir_ / "state").string() +
                                 "' '" NIVRA_LIST_BIN "' /Cnivra.cfg " + args + " 2>'" + errFile + "'";
-        out.clear();
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (p == nullptr) return -1;
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        const int status = ::pclose(p);
-        std::ifstream e(errFile);
-        err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return nivra::tooltest::RunCapture(cmd, errFile, out, err);
     }
 
     fs::path dir_;

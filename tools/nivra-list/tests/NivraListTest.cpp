@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RunTool.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -37,18 +39,7 @@ protected:
         const std::string errFile = (dir_ / "stderr.txt").string();
         const std::string cmd =
             prefix + "cd '" + dir_.string() + "' && '" NIVRA_LIST_BIN "' " + args + " 2>'" + errFile + "'";
-        out.clear();
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (p == nullptr) return -1;
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        const int status = ::pclose(p);
-        err.clear();
-        if (FILE* e = std::fopen(errFile.c_str(), "r")) {
-            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, e)) > 0;) err.append(buf, n);
-            std::fclose(e);
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return nivra::tooltest::RunCapture(cmd, errFile, out, err);
     }
 
     // As Run, with files limited to 2048 bytes at most (the shell counts in

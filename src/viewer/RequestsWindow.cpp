@@ -1,0 +1,192 @@
+#include "viewer/RequestsWindow.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "catalog/Catalog.h"
+#include "config/HelpContexts.h"
+#include "config/Commands.h"
+#include "freq/Freq.h"
+#include "freq/RequestRecorder.h"
+#include "ftn/FtnAddress.h"
+#include "tui/core/Keys.h"
+#include "tui/stddlg/MsgBox.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "tui/views/ScrollBar.h"
+#include "viewer/FileWindow.h"
+#include "viewer/ListVie2.h"
+#include "viewer/NewFilesWindow.h"
+#include "viewer/SearchAllWindow.h"
+
+namespace nivra {
+
+namespace {
+
+constexpr int kStateWidth = 12;
+constexpr int kBoardWidth = 16;
+constexpr int kFileWidth = 14;
+constexpr char kDivider = '\xB3';
+constexpr int kFieldLength = 40;
+
+std::string Column(const std::string& s, int width) {
+    std::string out = s.substr(0, static_cast<std::size_t>(width));
+    out.resize(static_cast<std::size_t>(width), ' ');
+    return out;
+}
+
+TRequestsWindow* FindRequestsWindow() {
+    if (!TProgram::deskTop) return nullptr;
+    return static_cast<TRequestsWindow*>(
+        TProgram::deskTop->FirstThat([](TView* v) { return dynamic_cast<TRequestsWindow*>(v) != nullptr; }));
+}
+
+}  // namespace
+
+TRequestsViewer::TRequestsViewer(const TRect& bounds, TScrollBar* vBar) : TListViewer(bounds, 1, nullptr, vBar) {
+    growMode = gfGrowHiX | gfGrowHiY;
+}
+
+std::string TRequestsViewer::GetText(int32_t item, int maxLen) const {
+    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return {};
+    const TRequestRecord& r = rows_[static_cast<std::size_t>(item)];
+    std::string s = FormatRequestTime(r.written).substr(0, 16) + kDivider + Column(RequestStateName(r.state), kStateWidth) +
+                    kDivider + Column(r.board, kBoardWidth) + kDivider + Column(r.file, kFileWidth) + ' ' +
+                    (r.list.empty() ? std::string("(by hand)") : r.list + ":" + std::to_string(r.line + 1));
+    if (r.exitCode && *r.exitCode != 0) s += " exit " + std::to_string(*r.exitCode);
+    return s.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
+}
+
+bool TRequestsViewer::Refill() {
+    TCatalog* catalog = HistoryCatalog();
+    if (!catalog) {
+        MessageBox("The request history is turned off (CATALOG NO).", mfInformation | mfOKButton);
+        return false;
+    }
+    CheckHistory(0);
+    std::optional<std::vector<TRequestRecord>> rows = Requests(*catalog, Filter);
+    if (!rows) {
+        MessageBox("The request history is unavailable:\r\x03" + catalog->Why(), mfWarning | mfOKButton);
+        return false;
+    }
+    rows_ = std::move(*rows);
+    SetRange(static_cast<int32_t>(rows_.size()));
+    if (Focused >= Range) FocusItem(std::max(Range - 1, 0));
+    DrawView();
+    return true;
+}
+
+void TRequestsViewer::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown) {
+        const uint16_t key = event.keyDown.keyCode;
+        if (key == kbEnter || key == kbCtrlR || key == kbDel || key == kbCtrlF) {
+            ClearEvent(event);
+            if (key == kbEnter) OpenRequest(Focused);
+            else if (key == kbCtrlR) RequestAgain(Focused);
+            else if (key == kbDel) DeleteRow(Focused);
+            else if (AskFilter()) Refill();
+            if (auto* window = dynamic_cast<TRequestsWindow*>(owner)) window->UpdateTitle();
+            DrawView();
+            return;
+        }
+    }
+    TListViewer::HandleEvent(event);
+}
+
+bool TRequestsViewer::OpenRequest(int32_t item) {
+    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
+    const TRequestRecord& r = rows_[static_cast<std::size_t>(item)];
+    TCatalog* catalog = HistoryCatalog();
+    const std::string path = catalog ? RequestListPath(*catalog, r) : std::string();
+    if (path.empty()) {
+        MessageBox("Where the list " + (r.list.empty() ? std::string("of this request") : r.list) +
+                       " is, is not known.",
+                   mfInformation | mfOKButton);
+        return false;
+    }
+    return OpenListOnEntry(path, r.line, r.file);
+}
+
+bool TRequestsViewer::RequestAgain(int32_t item) {
+    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
+    const TRequestRecord& r = rows_[static_cast<std::size_t>(item)];
+    if (r.state != TRequestState::NotReceived) {
+        MessageBox("Only a request that was not received is made again.", mfInformation | mfOKButton);
+        return false;
+    }
+    FtnAddress to;
+    int pos = 0;
+    if (ScanAddress(r.board, pos, to, false) == akNone) return false;
+    auto freq = std::make_unique<TFreq>(r.file, r.list, FreqSettings().Address, to, r.line, std::vector<std::string>{});
+    freq->Size = r.size;
+    // Answered: the freq manager owns it now.
+    if (!TProgram::application || !message(TProgram::application, evBroadcast, cmFreqAdd, freq.get())) return false;
+    freq.release();
+    return true;
+}
+
+bool TRequestsViewer::DeleteRow(int32_t item) {
+    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
+    TCatalog* catalog = HistoryCatalog();
+    if (!catalog || !DeleteRequest(*catalog, rows_[static_cast<std::size_t>(item)].id)) {
+        MessageBox("The request history cannot be changed:\r\x03" + (catalog ? catalog->Why() : std::string()),
+                   mfWarning | mfOKButton);
+        return false;
+    }
+    NoteHistoryChanged();
+    rows_.erase(rows_.begin() + item);
+    SetRange(static_cast<int32_t>(rows_.size()));
+    if (Focused >= Range) FocusItem(std::max(Range - 1, 0));
+    return true;
+}
+
+bool TRequestsViewer::AskFilter() {
+    const TInputBoxResult stateBox =
+        InputBox("Requests", "State (written, sent, received, not-received; empty: all)",
+                 Filter.state ? RequestStateName(*Filter.state) : "", kFieldLength);
+    if (stateBox.command == cmCancel) return false;
+    std::optional<TRequestState> wanted;
+    if (!stateBox.text.empty() && !(wanted = ParseRequestState(stateBox.text))) {
+        MessageBox("Not a state: " + stateBox.text, mfError | mfOKButton);
+        return false;
+    }
+    const TInputBoxResult board = InputBox("Requests", "Board (empty: all)", Filter.board, kFieldLength);
+    if (board.command == cmCancel) return false;
+    Filter.state = wanted;
+    Filter.board = board.text;
+    return true;
+}
+
+TRequestsWindow::TRequestsWindow(const TRect& bounds) : TWindow(bounds, "Requests", TFileWindow::NextNumber()) {
+    options |= ofTileable;
+    helpCtx = hcRequests;
+    TRect interior = GetExtent();
+    interior.Grow(-1, -1);
+    viewer_ = Insert(std::make_unique<TRequestsViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));
+}
+
+void TRequestsWindow::UpdateTitle() {
+    const TRequestFilter& f = viewer_->Filter;
+    std::string text = "Requests";
+    if (f.state) text += std::string(" ") + RequestStateName(*f.state);
+    if (!f.board.empty()) text += " to " + f.board;
+    SetTitle(text + ": " + std::to_string(viewer_->Rows().size()));
+}
+
+TRequestsWindow* ShowRequests() {
+    TRequestsWindow* window = FindRequestsWindow();
+    const bool made = window == nullptr;
+    if (!window && TProgram::application && TProgram::deskTop)
+        window = static_cast<TRequestsWindow*>(
+            TProgram::application->InsertWindow(std::make_unique<TRequestsWindow>(TProgram::deskTop->GetExtent())));
+    if (!window) return nullptr;
+    if (!window->Viewer()->Refill()) {
+        if (made) TProgram::deskTop->Destroy(window);
+        return nullptr;
+    }
+    window->UpdateTitle();
+    window->Select();
+    return window;
+}
+
+}  // namespace nivra
