@@ -1,6 +1,6 @@
 #include "app/AppSeams.h"
 
-#include "app/ArchiveUi.h"
+#include "viewer/ArchiveUi.h"
 #include "extern/Archivers.h"
 #include "extern/Child.h"
 #include "freqman/FreqManager.h"
@@ -27,9 +27,9 @@ ListWindowMaker& WindowMaker() {
 
 void SetListWindowMaker(ListWindowMaker maker) { WindowMaker() = std::move(maker); }
 
-std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary) {
+std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary, const std::string& archive) {
     if (WindowMaker()) return WindowMaker()(fileName, temporary);
-    return std::make_unique<TFileWindow>(fileName, temporary);
+    return std::make_unique<TFileWindow>(fileName, temporary, archive);
 }
 
 std::string ExtractIfPacked(const std::string& fileName, bool& packed) {

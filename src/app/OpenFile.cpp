@@ -52,9 +52,11 @@ std::string TNivraApp::OpenFile(const std::string& name) {
         if (lastCommand == cmCancel) break;
         result = DirPart(chosen) + mask;
         bool packed = false;
+        const std::string archive = chosen;
         chosen = ExtractIfPacked(chosen, packed);
         if (!chosen.empty()) {
-            if (std::unique_ptr<TWindow> window = MakeListWindow(chosen, packed)) InsertWindow(std::move(window));
+            if (std::unique_ptr<TWindow> window = MakeListWindow(chosen, packed, packed ? archive : std::string()))
+                InsertWindow(std::move(window));
             break;
         }
     }

@@ -44,9 +44,11 @@ class TChooser {
 public:
     TChooser(TArchiveUi& ui, int depth) : ui_(ui), depth_(depth) {}
     std::string Run(const std::string& path);
+    std::string RunFor(const std::string& path, const std::string& fileName);
 
 private:
     std::string Extract(const std::string& path, const TDirEntry& member);
+    bool List(const std::string& path);
 
     TArchiveUi& ui_;
     int depth_;
@@ -72,18 +74,34 @@ std::string TChooser::Extract(const std::string& path, const TDirEntry& member) 
     return TChooser(ui_, depth_ + 1).Run(r.file);
 }
 
-std::string TChooser::Run(const std::string& path) {
+bool TChooser::List(const std::string& path) {
     const int idx = ArchiverFor(path);
-    if (idx < 0) return {};
+    if (idx < 0) return false;
     ui_.BeginWait(kMsgReading, path,
                   ListedWithoutCommand(path) ? std::string() : ProgramOf(ArcCommand(idx, TArcKind::List, path, "")));
     const TListResult listed = ListArchive(path);
     ui_.EndWait();
     if (listed.Failed()) {
         ui_.ShowError(ListingFailure(listed));
-        return {};
+        return false;
     }
     members_ = listed.members;
+    return true;
+}
+
+std::string TChooser::RunFor(const std::string& path, const std::string& fileName) {
+    if (!List(path)) return {};
+    const std::string wanted = UpCaseCopy(fileName);
+    // A member that is an archive itself is no list that was recorded.
+    for (const TDirEntry& member : members_)
+        if (!member.IsDirectory() && ArchiverFor(member.name) < 0 && UpCaseCopy(MemberFileName(member.name)) == wanted)
+            return Extract(path, member);
+    ui_.ShowError("\x03" + fileName + " is no longer in\r\x03" + path);
+    return {};
+}
+
+std::string TChooser::Run(const std::string& path) {
+    if (!List(path)) return {};
     // One member is taken without asking; when it leads nowhere (it cannot
     // be extracted, or the operator cancels inside it) there is nothing
     // else to choose here.
@@ -107,6 +125,10 @@ std::string TChooser::Run(const std::string& path) {
 }  // namespace
 
 std::string ChooseFromArchive(const std::string& path, TArchiveUi& ui) { return TChooser(ui, 0).Run(path); }
+
+std::string ExtractListMember(const std::string& path, const std::string& fileName, TArchiveUi& ui) {
+    return TChooser(ui, 0).RunFor(path, fileName);
+}
 
 std::string UnconfiguredArchiveText(const std::string& path) {
     if (ArchiverFor(path) >= 0) return {};

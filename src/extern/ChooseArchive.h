@@ -43,6 +43,14 @@ inline constexpr int kMaxArchiveNesting = 8;
 // command) and end in "" or, when the dialog was up, the dialog again.
 std::string ChooseFromArchive(const std::string& path, TArchiveUi& ui);
 
+// A list recorded from an archive, unpacked again: the member of `path`
+// whose file name is `fileName` (any case; the first in the archive's
+// order when several are), extracted into TEMP with the wait windows of
+// ChooseFromArchive. "" when the archive cannot be read or extracted, or
+// holds no such member (shown): a list that came out of an archive inside
+// the archive is not looked for.
+std::string ExtractListMember(const std::string& path, const std::string& fileName, TArchiveUi& ui);
+
 // For a file that no archiver claims but that is an archive by its first
 // bytes: the error text saying that no archiver is set up for its
 // extension and where to set one up; "" otherwise (a list to open as it is).

@@ -49,6 +49,7 @@ struct TSearchAllList {
     std::optional<TCodePage> codePage;   // CODEPAGE; nullopt: guessed from the list, as the viewer does
     std::string shownName;      // how the results name it ("" : the file's name); a packed
                                 // list's copy is "ARCHIVE.ZIP:MEMBER"
+    std::string archive;        // a packed list's archive ("": none); the catalog keeps it
 };
 
 // What the viewer would open `path` with: the global settings, then the

@@ -48,7 +48,7 @@ THBar HScrollBarMode() {
 
 int16_t TFileWindow::NextNumber() { return ++windowCounter; }
 
-TFileWindow::TFileWindow(const std::string& listPath, bool fromArchive)
+TFileWindow::TFileWindow(const std::string& listPath, bool fromArchive, const std::string& archive)
     : TWindow(DesktopExtent(), "", NextNumber()) {
     DebugTrace(kInit, "RAM " + FreeRam());
     options |= ofTileable | ofPostProcess;
@@ -76,6 +76,7 @@ TFileWindow::TFileWindow(const std::string& listPath, bool fromArchive)
     DebugTrace(kInit, "before filelist init, RAM " + FreeRam());
     viewer_ =
         Insert(std::make_unique<TFileListViewer>(interior, listPath, hBar, vBar, indicator_, fromArchive));
+    viewer_->ArchivePath = archive;
     DebugTrace(kInit, "Init Ok, RAM " + FreeRam());
 }
 

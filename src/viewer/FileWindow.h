@@ -18,7 +18,8 @@ class TFileListViewer;
 
 class TFileWindow : public TWindow {
 public:
-    TFileWindow(const std::string& listPath, bool fromArchive);
+    // archive: the archive an extracted list came from.
+    TFileWindow(const std::string& listPath, bool fromArchive, const std::string& archive = {});
     ~TFileWindow() override;
 
     void HandleEvent(TEvent& event) override;

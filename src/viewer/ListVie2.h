@@ -203,6 +203,9 @@ public:
     bool IdleSeen = false;                                     // the first cmIdle was processed
     TNewFileMarks NewMarks;                                    // the catalog's answer for this list
     TReceivedMarks ReceivedMarks;                              // lines whose requests were received
+    // The archive an extracted list came from ("" for a plain list): the
+    // catalog keeps it, since the extracted copy is gone after the run.
+    std::string ArchivePath;
 
     // bulkAskedArea_ outside a selection.
     static constexpr int32_t kNotBulk = -2;

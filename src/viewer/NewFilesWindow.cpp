@@ -1,8 +1,11 @@
 #include "viewer/NewFilesWindow.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "config/HelpContexts.h"
+#include "config/Strings.h"
+#include "extern/ChooseArchive.h"
 #include "filelist/LineRec.h"
 #include "filelist/ListStore.h"
 #include "platform/Paths.h"
@@ -11,6 +14,7 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
+#include "viewer/ArchiveUi.h"
 #include "viewer/FileWindow.h"
 #include "viewer/ListVie2.h"
 #include "viewer/SearchAllWindow.h"
@@ -50,6 +54,38 @@ TNewFilesWindow* FindNewFilesWindow() {
     if (!TProgram::deskTop) return nullptr;
     return static_cast<TNewFilesWindow*>(
         TProgram::deskTop->FirstThat([](TView* v) { return dynamic_cast<TNewFilesWindow*>(v) != nullptr; }));
+}
+
+// The window of a row's list: by its path or, for a list recorded from an
+// archive, by the archive and the list's (the member's) name.
+TFileWindow* FindRowWindow(const TNewFile& f) {
+    if (!IsPackedList(f.path)) return FindListWindow(f.path);
+    if (!TProgram::deskTop) return nullptr;
+    return static_cast<TFileWindow*>(TProgram::deskTop->FirstThat([&](TView* v) {
+        auto* w = dynamic_cast<TFileWindow*>(v);
+        if (!w || !w->Viewer() || !w->Viewer()->List || w->Viewer()->ArchivePath.empty()) return false;
+        std::error_code ec;
+        return std::filesystem::equivalent(w->Viewer()->ArchivePath, f.path, ec) &&
+               UpCaseCopy(BaseName(SlashPath(w->Viewer()->List->FileName()))) == f.list;
+    }));
+}
+
+// A packed list is unpacked again as the operator would open it: the copy
+// the catalog saw is gone after its run.
+TFileWindow* OpenRowWindow(const TNewFile& f) {
+    if (!IsPackedList(f.path)) return OpenListWindow(f.path, true);
+    TFileWindow* w = FindRowWindow(f);
+    if (w) {
+        w->Select();
+    } else {
+        TAppArchiveUi ui;
+        const std::string file = ExtractListMember(f.path, f.list, ui);
+        if (file.empty() || !TProgram::application) return nullptr;
+        w = dynamic_cast<TFileWindow*>(
+            TProgram::application->InsertWindow(std::make_unique<TFileWindow>(file, true, f.path)));
+    }
+    if (w && w->Viewer()) w->Viewer()->FinishLoad();
+    return w;
 }
 
 }  // namespace
@@ -98,8 +134,11 @@ void TNewFilesViewer::HandleEvent(TEvent& event) {
     TListViewer::HandleEvent(event);
 }
 
-bool OpenListOnEntry(const std::string& path, int32_t line, const std::string& name) {
-    TFileWindow* window = OpenListWindow(path, true);
+namespace {
+
+// The entry `name` focused in the window's list, found as FindNewFileLine
+// finds it.
+bool FocusEntry(TFileWindow* window, int32_t line, const std::string& name) {
     if (!window || !window->Viewer()->List) return false;
     TFileListViewer* viewer = window->Viewer();
     const int32_t found = FindNewFileLine(*viewer->List, line, name);
@@ -110,19 +149,34 @@ bool OpenListOnEntry(const std::string& path, int32_t line, const std::string& n
     return true;
 }
 
+}  // namespace
+
+bool OpenListOnEntry(const std::string& path, int32_t line, const std::string& name, const std::string& list) {
+    TNewFile f;
+    f.path = path;
+    f.list = UpCaseCopy(list.empty() ? BaseName(SlashPath(path)) : list);
+    return FocusEntry(OpenRowWindow(f), line, name);
+}
+
 bool TNewFilesViewer::OpenFile(int32_t item) {
     if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
     const TNewFile& f = rows_[static_cast<std::size_t>(item)].file;
-    return OpenListOnEntry(f.path, f.line, f.name);
+    return FocusEntry(OpenRowWindow(f), f.line, f.name);
 }
 
 bool TNewFilesViewer::TagFile(int32_t item) {
     if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
     TNewFileRow& row = rows_[static_cast<std::size_t>(item)];
     int32_t line = row.file.line;
-    if (TFileWindow* open = FindListWindow(row.file.path); open && open->Viewer()->List)
+    std::string path = row.file.path;
+    // A packed list is tagged in its unpacked copy's window.
+    TFileWindow* open = IsPackedList(path) ? OpenRowWindow(row.file) : FindListWindow(path);
+    if (IsPackedList(path) && !(open && open->Viewer()->List)) return false;
+    if (open && open->Viewer()->List) {
         line = FindNewFileLine(*open->Viewer()->List, line, row.file.name);
-    return line >= 0 && ToggleListTag(row.file.path, line, dynamic_cast<TWindow*>(owner), row.tagged);
+        path = open->Viewer()->List->FileName();
+    }
+    return line >= 0 && ToggleListTag(path, line, dynamic_cast<TWindow*>(owner), row.tagged);
 }
 
 TNewFilesWindow::TNewFilesWindow(const TRect& bounds) : TWindow(bounds, "New files", TFileWindow::NextNumber()) {

@@ -104,7 +104,7 @@ bool TRequestsViewer::OpenRequest(int32_t item) {
                    mfInformation | mfOKButton);
         return false;
     }
-    return OpenListOnEntry(path, r.line, r.file);
+    return OpenListOnEntry(path, r.line, r.file, r.list);
 }
 
 bool TRequestsViewer::RequestAgain(int32_t item) {

@@ -287,22 +287,25 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
 
 TSeenLists::TSeenLists(const std::vector<TSearchAllList>& lists) : catalog_(CatalogPath()) {
     if (catalog_.empty()) return;
-    for (const TSearchAllList& item : lists) {
+    auto absolute = [](const std::string& path) {
         std::error_code ec;
-        const std::filesystem::path where = std::filesystem::absolute(item.path, ec);
-        ids_.emplace_back(ec ? item.path : where.string(), item.to);
-    }
+        const std::filesystem::path where = std::filesystem::absolute(path, ec);
+        return ec || path.empty() ? path : where.string();
+    };
+    for (const TSearchAllList& item : lists) ids_.push_back({absolute(item.path), absolute(item.archive), item.to});
 }
 
 TLoadedList TSeenLists::Hook() {
     if (catalog_.empty()) return {};
     return [this](int index, const TListStore& store) {
-        const auto& [path, setTo] = ids_[static_cast<std::size_t>(index)];
+        const TSeenId& id = ids_[static_cast<std::size_t>(index)];
         // The board the list window would propose for it: its To, else the
         // first address of its header (as the hits name it).
-        FtnAddress to = setTo;
+        FtnAddress to = id.to;
         if (to.Zone == 0 && store.Addresses.Count() > 0) to = store.Addresses.At(0);
-        TCatalogList list = CatalogListOf(store, path, to);
+        TCatalogList list = CatalogListOf(store, id.path, to);
+        // The unpacked copy is gone after the run; its name is the member's.
+        if (!id.archive.empty()) list.path = id.archive;
         std::lock_guard<std::mutex> lock(mutex_);
         seen_.push_back(std::move(list));
     };

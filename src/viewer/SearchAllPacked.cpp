@@ -42,6 +42,7 @@ std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& fai
         AddTempFile(IndexNameFor(target));
         TSearchAllList item = ListForSearch(target);
         item.shownName = shown + ":" + MemberFileName(member.name);
+        item.archive = archive;
         lists.push_back(std::move(item));
         ++extracted;
     }

@@ -154,7 +154,12 @@ public:
 
 private:
     std::string catalog_;
-    std::vector<std::pair<std::string, FtnAddress>> ids_;   // absolute path, To setting
+    struct TSeenId {
+        std::string path;      // absolute
+        std::string archive;   // absolute, "" for a plain list
+        FtnAddress to;         // the To setting
+    };
+    std::vector<TSeenId> ids_;
     mutable std::mutex mutex_;
     std::vector<TCatalogList> seen_;
 };

@@ -42,6 +42,12 @@ void TFileListViewer::StartCatalog() {
     std::error_code ec;
     const std::filesystem::path where = std::filesystem::absolute(List->FileName(), ec);
     TEntrySnapshot snapshot = SnapshotEntries(*List, ec ? List->FileName() : where.string(), Settings.To);
+    // An extracted copy is gone after the run: the catalog keeps the
+    // archive, and the list's name is the member's.
+    if (!ArchivePath.empty()) {
+        const std::filesystem::path archive = std::filesystem::absolute(ArchivePath, ec);
+        snapshot.path = ec ? ArchivePath : archive.string();
+    }
     DebugTrace(kTrace, "recording " + std::to_string(snapshot.refs.size()) + " entries in " + path);
     catalogJob_ = std::make_unique<TCatalogJob>(*List, path, std::move(snapshot),
                                                 static_cast<int64_t>(std::time(nullptr)));

@@ -2,7 +2,7 @@
 // about the archive or member, and the program being waited for.
 #include <gtest/gtest.h>
 
-#include "app/ArchiveUi.h"
+#include "viewer/ArchiveUi.h"
 #include "config/Messages.h"
 
 namespace nivra::apptest {

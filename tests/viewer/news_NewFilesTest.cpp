@@ -10,6 +10,9 @@
 
 #include "catalog/Catalog.h"
 #include "config/Commands.h"
+#include "extern/ArchiveFixture.h"
+#include "extern/ChooseArchive.h"
+#include "viewer/ArchiveUi.h"
 #include "tag_FakeManager.h"
 #include "viewer/FileInfo.h"
 #include "viewer/LoadingListStore.h"
@@ -143,6 +146,102 @@ TEST_F(NewFiles, TheWindowOfEveryBoardOpensAndTagsTheFile) {
     EXPECT_EQ(TaggedNames(*list->Viewer()), Set({"ZZ.ZIP"}));
     ASSERT_TRUE(rows->TagFile(2));
     EXPECT_TRUE(TaggedNames(*list->Viewer()).empty());
+}
+
+// Most boards send their list packed. The copy the viewer reads is gone
+// after the run, so the catalog keeps the archive, and a row of the New
+// files window unpacks the list again (found by its name in any case, in a
+// directory of the archive too), as the operator would open it.
+TEST_F(NewFiles, APackedListIsKeptByItsArchiveAndItsRowUnpacksItAgain) {
+    using archivetest::Have;
+    using archivetest::Sh;
+    if (!Have("zip") || !Have("unzip")) GTEST_SKIP() << "zip or unzip not installed";
+    struct Archivers {
+        explicit Archivers(const std::string& temp) {
+            SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
+            InitTempFiles(temp.c_str());
+        }
+        ~Archivers() {
+            DeleteTempFiles();
+            SetArchivers({});
+        }
+    } archivers(h.dir.Path());
+    const std::string zip = h.dir.File("in/BBSFILES.ZIP");
+    // The board packs week N's list as list/bbsfiles.txt.
+    auto pack = [&](const std::string& text, const std::string& member = "list/bbsfiles.txt") {
+        ASSERT_TRUE(h.dir.Write("pack/" + member, text));
+        ASSERT_TRUE(Sh(h.dir.Path(), "mkdir -p in && rm -f in/BBSFILES.ZIP && cd pack && zip -q -r -D ../in/BBSFILES.ZIP . && cd .. && rm -r pack"));
+    };
+    // A run of the program: the list opened from its archive, the copy
+    // gone at its end.
+    auto openPacked = [&]() -> TFileListViewer* {
+        TAppArchiveUi ui;
+        const std::string copy = ChooseFromArchive(zip, ui);
+        if (copy.empty()) return nullptr;
+        auto* w = static_cast<TFileWindow*>(h.program->InsertWindow(std::make_unique<TFileWindow>(copy, true, zip)));
+        if (!w) return nullptr;
+        w->Viewer()->WaitForCatalog();
+        return w->Viewer();
+    };
+    auto endRun = [&] {
+        CloseAll();
+        DeleteTempFiles();
+        InitTempFiles(h.dir.Path().c_str());
+    };
+    pack(kWeek1);
+    ASSERT_NE(openPacked(), nullptr);
+    endRun();
+    pack(kWeek2);
+    TFileListViewer* week2 = openPacked();
+    ASSERT_NE(week2, nullptr);
+    EXPECT_EQ(week2->NewMarks.Lines, (std::vector<int32_t>{3, 5, 7}));
+    endRun();
+    // The next list moved the files a line down.
+    pack(std::string("A first line more\n") + kWeek2);
+
+    h.term->SetEmptyQueueHook([&] {
+        if (h.term->Contains("Since (YYYY-MM-DD")) h.term->PushKey(kbEnter);
+    });
+    TNewFilesWindow* window = ShowNewFiles();
+    h.term->SetEmptyQueueHook(nullptr);
+    ASSERT_NE(window, nullptr);
+    TNewFilesViewer* rows = window->Viewer();
+    ASSERT_EQ(rows->Rows().size(), 3u);
+    EXPECT_EQ(rows->Rows()[1].file.path, zip);
+    EXPECT_EQ(rows->Rows()[1].file.list, "BBSFILES.TXT");
+
+    ASSERT_TRUE(rows->OpenFile(1));
+    auto* list = static_cast<TFileWindow*>(h.FirstWindow());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Viewer()->ArchivePath, zip);
+    EXPECT_EQ(NameOf(*list->Viewer(), list->Viewer()->Focused), "NEW.ZIP");
+    EXPECT_EQ(list->Viewer()->Focused, 6);
+    // Enter and Space again go to that window, not to a second copy.
+    ASSERT_TRUE(rows->OpenFile(2));
+    ASSERT_TRUE(rows->TagFile(0));
+    int windows = 0;
+    TProgram::deskTop->ForEach([&](TView* v) { windows += dynamic_cast<TFileWindow*>(v) != nullptr; });
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(list->Viewer()->Focused, 8);
+    EXPECT_EQ(TaggedNames(*list->Viewer()), Set({"BINKD10.ZIP"}));
+    // The window of this run's copy is recorded by the archive too.
+    list->Viewer()->WaitForCatalog();
+    CloseAll();
+
+    // An archive that holds the list no more (here only inside another
+    // archive) says so and opens nothing.
+    ASSERT_TRUE(Sh(h.dir.Path(), "cp in/BBSFILES.ZIP inner.zip && rm in/BBSFILES.ZIP && zip -q in/BBSFILES.ZIP inner.zip"));
+    bool said = false;
+    h.term->SetEmptyQueueHook([&] {
+        if (h.term->Contains("BBSFILES.TXT is no longer in")) {
+            said = true;
+            h.term->PushKey(kbEnter);
+        }
+    });
+    EXPECT_FALSE(rows->OpenFile(1));
+    h.term->SetEmptyQueueHook(nullptr);
+    EXPECT_TRUE(said);
+    EXPECT_EQ(h.FirstWindow(), nullptr);
 }
 
 // A large list shows a preview of its first lines first: what is compared

@@ -3,6 +3,7 @@
 // is over: the next week's list then marks only what is new.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -53,6 +54,34 @@ TEST(SearchAllRecord, ASearchedListIsKnownNextWeek) {
     const std::optional<TCatalogMarks> marks = cat->Compare(CatalogListOf(store, dir.File("boards/BBSFILES.TXT"), board));
     ASSERT_TRUE(marks.has_value());
     EXPECT_EQ(marks->lines, std::vector<int32_t>{4});
+}
+
+// A packed list is searched in its unpacked copy, which is gone after the
+// run: the catalog keeps the archive, under the member's name.
+TEST(SearchAllRecord, APackedListIsKeptByItsArchive) {
+    test::TempDir dir;
+    const std::string catalog = dir.File("catalog.db");
+    ::setenv("NIVRA_CATALOG", catalog.c_str(), 1);
+    ASSERT_TRUE(dir.Write("temp/BBSFILES.TXT", Week(false)));
+    {
+        std::vector<TSearchAllList> lists = {{dir.File("temp/BBSFILES.TXT"), 0, GetParserSwitches(), {}}};
+        lists[0].archive = dir.File("boards/BBSFILES.ZIP");
+        TSeenLists seen(lists);
+        TSearchAllRun run(std::move(lists), "nodelist", false, 3, 1, seen.Hook());
+        run.Wait();
+        seen.Record();
+    }
+    EXPECT_EQ(SearchRecorder().Wait(), "");
+    ::setenv("NIVRA_CATALOG", "NO", 1);
+    std::unique_ptr<TCatalog> cat = TCatalog::Open(catalog);
+    ASSERT_TRUE(cat->Usable()) << cat->Why();
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(cat->Db(), "SELECT name, path FROM list", -1, &q, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "BBSFILES.TXT");
+    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)), dir.File("boards/BBSFILES.ZIP"));
+    EXPECT_EQ(sqlite3_step(q), SQLITE_DONE);
+    sqlite3_finalize(q);
 }
 
 }  // namespace

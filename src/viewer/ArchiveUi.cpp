@@ -1,4 +1,4 @@
-#include "app/ArchiveUi.h"
+#include "viewer/ArchiveUi.h"
 
 #include <algorithm>
 
