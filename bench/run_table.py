@@ -149,6 +149,29 @@ def search_rows(build, work, sizes, runs, lists):
         row(label, t["ours"], "grep -r -c -i", t["grep"], "ratio<=1")
 
 
+def regex_rows(build, work, sizes, runs):
+    # Expressions are matched on every line (no byte prefilter), in the
+    # list's page as UTF-8: the anchor is rg matching the same expression.
+    nl = os.path.join(build, "tools", "nivra-list")
+    rg = shutil.which("rg")
+    for lines in sizes:
+        big = os.path.join(work, "list-%d.lst" % lines)
+        make_list(build, big, lines)
+        m = size_name(lines)
+        for what, pattern in (("no hit", "no such (text|thing) anywhere"), ("many hits", "share\\w+re")):
+            hits = subprocess.run([nl, "--search", pattern, "--regex", big], capture_output=True,
+                                  check=False).stdout.count(b"\n")
+            cmds = {"ours": [nl, "--search", pattern, "--regex", big],
+                    "grep": ["grep", "-c", "-i", "-E", pattern.replace("\\w", "[[:alnum:]_]"), big]}
+            if rg:
+                cmds["rg"] = [rg, "-c", "-i", "-e", pattern, big]
+            t = interleaved(cmds, runs)
+            label = "nivra-list --search --regex, %s, %s" % (what, m) + (" (%d hits)" % hits if hits else "")
+            if rg:
+                row(label, t["ours"], "rg -c -i -e", t["rg"], "ratio<=3")
+            row(label, t["ours"], "grep -c -i -E", t["grep"], "-")
+
+
 # ------------------------------------------------------- benchmark programs
 
 def store_rows(build, work, sizes, runs):
@@ -308,6 +331,7 @@ def main():
     try:
         steps = [
             ("search", lambda: search_rows(build, work, sizes, args.runs, args.lists)),
+            ("regex", lambda: regex_rows(build, work, sizes, args.runs)),
             ("store", lambda: store_rows(build, work, sizes, args.runs)),
             ("viewer", lambda: viewer_rows(build, work, args.runs, sizes[0])),
             ("tag", lambda: tag_rows(build, work, args.runs, sizes)),

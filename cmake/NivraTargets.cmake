@@ -63,8 +63,8 @@ function(nivra_add_test area)
   # NIVRA_TEST_TIMEOUT_<AREA> gives an area's tests more than the test
   # command's default limit (the package build compiles the whole tree).
   # No test writes the catalog in the user's home; those that need one
-  # name their own.
-  set(props LABELS ${area} ENVIRONMENT NIVRA_CATALOG=NO)
+  # name their own; nor the history of input lines.
+  set(props LABELS ${area} ENVIRONMENT NIVRA_CATALOG=NO ENVIRONMENT_MODIFICATION NIVRA_HISTORY=set:NO)
   if(DEFINED NIVRA_TEST_TIMEOUT_${area})
     list(APPEND props TIMEOUT ${NIVRA_TEST_TIMEOUT_${area}})
   endif()

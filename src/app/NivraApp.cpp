@@ -1,5 +1,7 @@
 #include "app/NivraApp.h"
 
+#include "app/AppHistory.h"
+
 #include <cstdio>
 
 #include "app/AboutBox.h"
@@ -72,6 +74,7 @@ TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit
     GlobalKeys = std::make_unique<KeyTable>(CreateKeyTable(GlobalDefaultKeys()));
     InsertTopAndBottomViews();
     ReadConfig();
+    LoadLastingHistory();
     // Lists load without areas then; the trace says why.
     if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) Trace("Init", why);
     Redraw();
@@ -87,6 +90,7 @@ TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit
 
 TNivraApp::~TNivraApp() {
     SetChildCancelCheck({});
+    SaveLastingHistory();
     ReleaseRequestLog();
     Trace("Done", "Shutdown, RAM " + FreeRam());
 }

@@ -12,6 +12,7 @@
 
 #include "config/Strings.h"
 #include "filelist/LineRec.h"
+#include "filelist/SearchRegex.h"
 #include "platform/CodePage866.h"
 
 namespace nivra {
@@ -119,6 +120,32 @@ TSearchPattern::TSearchPattern(std::string_view text, bool caseSensitive, TCodeP
 TSearchPattern TSearchPattern::Never()
 {
     return TSearchPattern({}, true);
+}
+
+TSearchPattern TSearchPattern::Regex(std::string_view utf8, bool caseSensitive, TCodePage page, std::string& error)
+{
+    TSearchPattern pattern = Never();
+    pattern.regex_ = TSearchRegex::Compile(utf8, caseSensitive, page, error);
+    return pattern;
+}
+
+bool TSearchPattern::LimitHit() const
+{
+    return regex_ && regex_->LimitHit();
+}
+
+TSearchPattern PatternForRec(const TSearchRec& rec, TCodePage page, std::string* error)
+{
+    const bool caseSensitive = (rec.options & TSearchRec::kCaseSensitive) != 0;
+    if ((rec.options & TSearchRec::kRegex) == 0) {
+        return PatternForList(rec.text, caseSensitive, page, rec.wide);
+    }
+    std::string why;
+    TSearchPattern pattern = TSearchPattern::Regex(DialogTextToUtf8(rec.text, rec.wide), caseSensitive, page, why);
+    if (error != nullptr) {
+        *error = why;
+    }
+    return pattern;
 }
 
 TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TCodePage page,
@@ -390,6 +417,9 @@ bool TSearchPattern::AsciiOnly() const
 
 const char* TSearchPattern::Candidate(const char* from, const char* last) const
 {
+    if (regex_) {
+        return from <= last ? from : nullptr;
+    }
     if (pattern_.empty() || from > last) {
         return nullptr;
     }
@@ -398,6 +428,9 @@ const char* TSearchPattern::Candidate(const char* from, const char* last) const
 
 int TSearchPattern::Find(std::string_view line, std::size_t from) const
 {
+    if (regex_) {
+        return regex_->Find(line, from);
+    }
     const std::size_t n = pattern_.size();
     if (n == 0 || line.size() < n || from > line.size() - n) {
         return 0;
@@ -464,8 +497,7 @@ std::int32_t SearchStart(const TSearchRec& rec, std::int32_t count, std::int32_t
 
 TSearchHit FindLine(const TSearchRec& rec, const TSearchSource& source, std::int32_t focused, TCodePage page)
 {
-    const TSearchPattern pattern =
-        PatternForList(rec.text, (rec.options & TSearchRec::kCaseSensitive) != 0, page, rec.wide);
+    const TSearchPattern pattern = PatternForRec(rec, page);
     return FindFrom(pattern, rec.where, source, SearchStart(rec, source.LineCount(), focused),
                     rec.direction != TSearchRec::kBackward, focused);
 }

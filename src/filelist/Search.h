@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,12 +23,14 @@
 
 namespace nivra {
 
+class TSearchRegex;
+
 // The dialog's data record, in the order of its controls.
 struct TSearchRec {
     enum : int { kBackward = 0, kForward = 1 };
     enum : int { kEntireScope = 0, kFromCursor = 1 };
     enum : int { kNames = 1, kComments = 2 };                   // where
-    enum : int { kCaseSensitive = 1, kAllAreas = 2 };           // options
+    enum : int { kCaseSensitive = 1, kAllAreas = 2, kRegex = 4 };   // options
 
     std::string text;           // at most 80 characters
     // Characters of text cp866 lacks (text holds their ASCII stand-ins):
@@ -79,15 +82,24 @@ public:
     // A pattern that never matches (text with characters the list's page
     // lacks).
     static TSearchPattern Never();
+    // A regular expression (SearchRegex.h), `utf8` whatever the list's
+    // page; Never() with `error` set when it does not compile.
+    static TSearchPattern Regex(std::string_view utf8, bool caseSensitive, TCodePage page, std::string& error);
+    bool IsRegex() const { return regex_ != nullptr; }
+    // A line took the expression past the engine's limits: the search
+    // stopped there and says so.
+    bool LimitHit() const;
     // 1-based position of the first occurrence that starts at or after
     // byte `from`, 0 when absent or empty.
     int Find(std::string_view line, std::size_t from = 0) const;
-    bool Empty() const { return pattern_.empty(); }
+    bool Empty() const { return pattern_.empty() && !regex_; }
     // Non-empty ASCII: such a pattern finds the same in every page (their
     // ASCII letters fold alike, and no other letter folds onto one), so a
     // list's page need not be known to search its bytes.
     bool AsciiOnly() const;
-    std::size_t Length() const { return pattern_.size(); }
+    // A regular expression has no length: 1, and every position is a
+    // candidate.
+    std::size_t Length() const { return regex_ ? 1 : pattern_.size(); }
     // The first position in [from, last] at which an occurrence may start
     // (nullptr: none); an occurrence there must still be checked, and
     // reads reach up to last + Length() - 1. Every real occurrence is a
@@ -116,12 +128,18 @@ private:
     // them (filtered_ false) every position is a candidate.
     TAnchor first_, second_;
     bool filtered_ = false;
+    std::shared_ptr<const TSearchRegex> regex_;
 };
 
 // The search text of the viewer's dialog (code page 866, with `wide` for
 // the characters it lacks) as a pattern for a list in `page`.
 TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TCodePage page,
                               const std::vector<std::pair<int, char32_t>>& wide = {});
+
+// The pattern of a search record for a list in `page`: the text as
+// PatternForList takes it, or as a regular expression (TSearchRec::kRegex);
+// an expression that does not compile gives Never() and `error`.
+TSearchPattern PatternForRec(const TSearchRec& rec, TCodePage page, std::string* error = nullptr);
 
 // The 1-based column of `line`'s hit for a search of `where`
 // (TSearchRec::where), 0 when the line is no hit.

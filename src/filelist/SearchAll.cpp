@@ -121,6 +121,7 @@ constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 // last Length() - 1 bytes of the one before. A failed read counts as an
 // occurrence: the list is then loaded, and its load says what is wrong.
 bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& pattern) {
+    if (pattern.IsRegex()) return true;   // see BytesHoldMatch
     const std::size_t keep = pattern.Length() - 1;
     std::vector<char> buf(kPieceBytes + keep);
     std::size_t held = 0;   // bytes kept from the piece before
@@ -414,6 +415,10 @@ void TSearchAllRun::SearchOne(int index) {
     }
     if (loaded_ && !cancel_.load()) loaded_(index, store);
     store.Done();
+    if (pattern.LimitHit()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++counts_.limited;
+    }
     Finish(index, false);
 }
 

@@ -100,6 +100,7 @@ struct TSearchAllCounts {
     int failed = 0;     // could not be read (plus TListScan::unreadable, added by the caller)
     long hits = 0;
     int skipped = 0;    // of done: not searched, the run was cancelled first
+    int limited = 0;    // of done: a regular expression ran into its limits
 };
 
 // The pattern for a list in a given page; called on the workers, so it

@@ -54,10 +54,14 @@ void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& 
 }
 
 TSearchHit FindLineInStore(const TSearchRec& rec, const TListStore& store, std::int32_t focused, TCodePage page) {
-    if (rec.direction == TSearchRec::kBackward) return FindLine(rec, TListStoreSource(store), focused, page);
-    const TSearchPattern pattern =
-        PatternForList(rec.text, (rec.options & TSearchRec::kCaseSensitive) != 0, page, rec.wide);
+    return FindLineInStore(rec, PatternForRec(rec, page), store, focused);
+}
+
+TSearchHit FindLineInStore(const TSearchRec& rec, const TSearchPattern& pattern, const TListStore& store,
+                           std::int32_t focused) {
     const std::int32_t count = store.LineCount();
+    if (rec.direction == TSearchRec::kBackward)
+        return FindFrom(pattern, rec.where, TListStoreSource(store), SearchStart(rec, count, focused), false, focused);
     std::vector<TSearchHit> found;
     for (std::int32_t from = std::max(SearchStart(rec, count, focused), std::int32_t{0}); from < count;
          from += kLinesPerThread) {
@@ -65,6 +69,7 @@ TSearchHit FindLineInStore(const TSearchRec& rec, const TListStore& store, std::
         FindAllInStore(pattern, rec.where, store, from, std::min(count, from + kLinesPerThread), found);
         for (const TSearchHit& hit : found)
             if (hit.line != focused) return hit;
+        if (pattern.LimitHit()) break;
     }
     return {};
 }
@@ -72,6 +77,8 @@ TSearchHit FindLineInStore(const TSearchRec& rec, const TListStore& store, std::
 bool BytesHoldMatch(const TSearchPattern& pattern, std::string_view bytes, int threads) {
     const std::size_t len = pattern.Length();
     if (len == 0 || bytes.size() < len) return false;
+    // An expression may need the line ends and starts it cannot see here.
+    if (pattern.IsRegex()) return true;
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const auto parts = static_cast<std::size_t>(std::clamp<std::size_t>(
         bytes.size() / kBytesPerThread, 1, static_cast<std::size_t>(threads > 0 ? threads : machine)));

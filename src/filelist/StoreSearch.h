@@ -45,6 +45,10 @@ bool BytesHoldMatch(const TSearchPattern& pattern, std::string_view bytes, int t
 // line by line.
 TSearchHit FindLineInStore(const TSearchRec& rec, const TListStore& store, std::int32_t focused,
                            TCodePage page = TCodePage::Cp866);
+// The same with the record's pattern made already (PatternForRec), so the
+// caller can ask it afterwards whether it ran into its limits.
+TSearchHit FindLineInStore(const TSearchRec& rec, const TSearchPattern& pattern, const TListStore& store,
+                           std::int32_t focused);
 
 // The line ranges [first, end) a whole-list search of `threads` threads
 // (0: as many as the machine has, 1: the caller's alone) shares out, in

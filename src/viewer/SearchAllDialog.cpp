@@ -13,6 +13,7 @@
 #include "config/HelpContexts.h"
 #include "config/Strings.h"
 #include "filelist/ListStore.h"
+#include "filelist/SearchRegex.h"
 #include "platform/Paths.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/CheckBoxes.h"
@@ -23,6 +24,7 @@
 #include "tui/controls/StaticText.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
+#include "tui/stddlg/MsgBox.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "viewer/FileWindow.h"
@@ -141,6 +143,7 @@ std::unique_ptr<TDialog> CreateSearchAllDialog() {
     d->Insert(std::make_unique<THistory>(TRect(50, 2, 53, 3), input, kSearchHistory));
     d->Insert(std::make_unique<TCheckBoxes>(TRect(3, 4, 24, 6), std::vector<std::string>{"F~i~les", "~C~omment"}));
     d->Insert(std::make_unique<TCheckBoxes>(TRect(27, 4, 53, 5), std::vector<std::string>{"Case ~s~ensitive"}));
+    d->Insert(std::make_unique<TCheckBoxes>(TRect(27, 5, 53, 6), std::vector<std::string>{"Regular ~e~xpression"}));
     d->Insert(std::make_unique<TRadioButtons>(
         TRect(3, 7, 53, 9), std::vector<std::string>{"~O~pen lists", "Lists in ~d~irectory"}));
     auto* dir = d->Insert(std::make_unique<TInputLine>(TRect(14, 10, 50, 11), kMaxPath));
@@ -158,14 +161,15 @@ std::unique_ptr<TDialog> CreateSearchAllDialog() {
 
 TDataRecord SearchAllRecToData(const TSearchAllRec& rec) {
     const uint32_t caseBit = (rec.options & TSearchRec::kCaseSensitive) ? 1u : 0u;
+    const uint32_t regexBit = (rec.options & TSearchRec::kRegex) ? 1u : 0u;
     std::any text = rec.text;
     if (!rec.wide.empty()) text = TShownText{rec.text, rec.wide};
-    return {text, static_cast<uint32_t>(rec.where), caseBit, static_cast<uint32_t>(rec.scope),
+    return {text, static_cast<uint32_t>(rec.where), caseBit, regexBit, static_cast<uint32_t>(rec.scope),
             rec.dir, rec.mask, static_cast<uint32_t>(rec.folder)};
 }
 
 void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec) {
-    if (data.size() < 7) return;
+    if (data.size() < 8) return;
     auto text = [&](std::size_t i, std::string& out, int max) {
         if (auto* s = std::any_cast<std::string>(&data[i])) out = CutStr(*s, max);
     };
@@ -182,11 +186,11 @@ void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec) {
         text(0, rec.text, kMaxSearchText);
     }
     rec.where = number(1);
-    rec.options = (number(2) & 1) ? TSearchRec::kCaseSensitive : 0;
-    rec.scope = number(3);
-    text(4, rec.dir, kMaxPath);
-    text(5, rec.mask, kMaxMask);
-    rec.folder = number(6);
+    rec.options = ((number(2) & 1) ? TSearchRec::kCaseSensitive : 0) | ((number(3) & 1) ? TSearchRec::kRegex : 0);
+    rec.scope = number(4);
+    text(5, rec.dir, kMaxPath);
+    text(6, rec.mask, kMaxMask);
+    rec.folder = number(7);
 }
 
 std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreadable) {
@@ -243,6 +247,15 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     SearchAllRecFromData(dialog->DataRecord(), rec);
     dialog.reset();
     if (Trim(rec.text).empty()) return nullptr;
+    TSearchRec search;
+    search.text = rec.text;
+    search.wide = rec.wide;
+    search.options = rec.options;
+    if (std::string error; (rec.options & TSearchRec::kRegex) && (PatternForRec(search, TCodePage::Utf8, &error),
+                                                                  !error.empty())) {
+        MessageBox(error, mfError | mfOKButton);
+        return nullptr;
+    }
     // The window comes first: unpacking the directory's archives takes a
     // while, and the operator sees at once where the hits will go.
     if (!window && TProgram::application && TProgram::deskTop)
@@ -262,16 +275,12 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     results.Search.wide = rec.wide;
     results.Search.where = rec.where;
     results.Search.options = rec.options;
-    const bool caseSensitive = (rec.options & TSearchRec::kCaseSensitive) != 0;
     TSeenLists seen(lists);
-    TSearchAllRun run(
-        std::move(lists),
-        [text = rec.text, wide = rec.wide, caseSensitive](TCodePage page) {
-            return PatternForList(text, caseSensitive, page, wide);
-        },
-        rec.where, 0, seen.Hook());
+    TSearchAllRun run(std::move(lists), [search](TCodePage page) { return PatternForRec(search, page); }, rec.where,
+                      0, seen.Hook());
     const bool whole = RunWithProgress(run, results, unreadable);
     seen.Record();
+    if (run.Counts().limited > 0) MessageBox(kRegexLimitMessage, mfError | mfOKButton);
     window->SetSummary(rec.text, run.Counts().hits, run.Counts().failed + unreadable, !whole);
     return window;
 }

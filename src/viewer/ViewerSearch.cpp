@@ -11,11 +11,13 @@
 #include "config/Strings.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
+#include "filelist/SearchRegex.h"
 #include "filelist/StoreSearch.h"
 #include "tui/core/Commands.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/CheckBoxes.h"
 #include "tui/controls/History.h"
+#include "tui/controls/HistoryList.h"
 #include "tui/controls/InputLine.h"
 #include "tui/controls/Label.h"
 #include "tui/controls/RadioButtons.h"
@@ -40,6 +42,9 @@ namespace {
 constexpr uint8_t kSearchHistory = 101;
 constexpr int kMaxSearchText = 80;
 constexpr int kMsgLineNotFound = 14;
+// A hit's column when FindLine has said already why there is none (a
+// pattern that does not compile or ran into its limits).
+constexpr int kToldAlready = -2;
 
 // The program's generator, seeded from the clock at start-up.
 int RandomDraw() { return std::rand() % 1000; }
@@ -53,7 +58,8 @@ TSearchRec NewSearchRec(int draw) {
 }
 
 std::unique_ptr<TDialog> CreateSearchDialog() {
-    auto d = std::make_unique<TDialog>(TRect(15, 4, 65, 19), "Search");
+    // 52 wide: the expression box's label keeps a blank before the frame.
+    auto d = std::make_unique<TDialog>(TRect(14, 4, 66, 19), "Search");
     d->helpCtx = hcSearchDialog;
     auto* input = d->Insert(std::make_unique<TInputLine>(TRect(12, 2, 42, 3), kMaxSearchText));
     d->Insert(std::make_unique<TLabel>(TRect(4, 2, 11, 3), "String", input));
@@ -66,6 +72,7 @@ std::unique_ptr<TDialog> CreateSearchDialog() {
                                             std::vector<std::string>{"F~i~les", "~C~omment"}));
     d->Insert(std::make_unique<TCheckBoxes>(
         TRect(26, 8, 45, 9), std::vector<std::string>{"~C~ase sensitive", "All fileareas"}));
+    d->Insert(std::make_unique<TCheckBoxes>(TRect(26, 9, 49, 10), std::vector<std::string>{"Regular ~e~xpression"}));
     d->Insert(std::make_unique<TButton>(TRect(4, 11, 25, 13), "~O~k", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(26, 11, 45, 13), "Cancel", cmCancel, bfNormal));
     input->TakeWide(true);
@@ -76,8 +83,9 @@ std::unique_ptr<TDialog> CreateSearchDialog() {
 TDataRecord SearchRecToData(const TSearchRec& rec) {
     std::any text = rec.text;
     if (!rec.wide.empty()) text = TShownText{rec.text, rec.wide};
+    const uint32_t regex = (rec.options & TSearchRec::kRegex) ? 1u : 0u;
     return {text, static_cast<uint32_t>(rec.direction), static_cast<uint32_t>(rec.scope),
-            static_cast<uint32_t>(rec.where), static_cast<uint32_t>(rec.options)};
+            static_cast<uint32_t>(rec.where), static_cast<uint32_t>(rec.options & ~TSearchRec::kRegex), regex};
 }
 
 void SearchRecFromData(const TDataRecord& data, TSearchRec& rec) {
@@ -94,10 +102,19 @@ void SearchRecFromData(const TDataRecord& data, TSearchRec& rec) {
     int* fields[] = {&rec.direction, &rec.scope, &rec.where, &rec.options};
     for (size_t i = 0; i < 4; ++i)
         if (auto* v = std::any_cast<uint32_t>(&data[i + 1])) *fields[i] = static_cast<int>(*v);
+    rec.options &= ~TSearchRec::kRegex;
+    if (data.size() > 5)
+        if (auto* v = std::any_cast<uint32_t>(&data[5]); v && (*v & 1)) rec.options |= TSearchRec::kRegex;
 }
 
 void TFileListViewer::SearchDialog() {
-    if (!SearchRec) SearchRec.reset(new TSearchRec(NewSearchRec(RandomDraw())));
+    if (!SearchRec) {
+        // The last text searched for, in this run or an earlier one; the
+        // drawn text only greets an operator with no history.
+        TSearchRec rec = NewSearchRec(RandomDraw());
+        if (HistoryCount(kSearchHistory) > 0) rec.text = CutStr(HistoryStr(kSearchHistory, 0), kMaxSearchText);
+        SearchRec.reset(new TSearchRec(rec));
+    }
     auto dialog = CreateSearchDialog();
     dialog->SetDataRecord(SearchRecToData(*SearchRec));
     if (ExecInDesktop(dialog.get()) == cmCancel) return;
@@ -120,8 +137,14 @@ TSearchHit TFileListViewer::FindLine() {
     // Shown while the walk runs; the walk does not service events.
     TMessageWindow* note = TMessageWindow::ShowOnDesktop(std::make_unique<TMessageWindow>(
         TRect(20, 5, 60, 10), "\r\x03Searching for \"%s\"", std::vector<TFormatArg>{SearchRec->text}));
-    TSearchHit hit = FindLineInStore(*SearchRec, *List, Focused, Settings.ShownPage);
+    std::string error;
+    const TSearchPattern pattern = PatternForRec(*SearchRec, Settings.ShownPage, &error);
+    TSearchHit hit = error.empty() ? FindLineInStore(*SearchRec, pattern, *List, Focused) : TSearchHit{};
     TMessageWindow::RemoveFromDesktop(note);
+    if (!error.empty() || (!hit.Found() && pattern.LimitHit())) {
+        MessageBox(error.empty() ? std::string(kRegexLimitMessage) : error, mfError | mfOKButton);
+        hit.column = kToldAlready;
+    }
     return hit;
 }
 
@@ -137,6 +160,7 @@ void TFileListViewer::ScrollColumnIntoView(int col) {
 }
 
 void TFileListViewer::ShowSearchHit(const TSearchHit& hit) {
+    if (hit.column == kToldAlready) return;
     if (!hit.Found() || !HasLine(hit.line)) {
         MessageBox(Message(kMsgLineNotFound), mfInformation | mfOKButton);
         return;

@@ -83,6 +83,42 @@ TEST(ViewerJourney, OpenPageSearchAndQuit) {
     EXPECT_TRUE(s.WaitForExit()) << s.Screen();
 }
 
+// A regular-expression search in one run; the next run's Find offers its
+// text from the history file, and the tag-mask history is kept as well.
+TEST(ViewerJourney, ExpressionSearchAndItsTextInTheNextRun) {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
+    Fixture f;
+    const std::vector<std::pair<std::string, std::string>> env = {{"NIVRA_HISTORY", f.dir.File("state/history")}};
+    {
+        TmuxSession s(BuiltFile("nivra") + " LIST.TXT", {.workDir = f.dir.Path(), .env = env});
+        ASSERT_TRUE(s.Started());
+        ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
+        s.SendKeys({"Enter"});
+        ASSERT_TRUE(s.WaitForText("LIST.TXT \u2550\u2550> 2:5020/1234")) << s.Screen();
+        s.SendKeys({"F7"});
+        ASSERT_TRUE(s.WaitForText("Regular expression")) << s.Screen();
+        s.SendKeys({"End"});
+        for (int i = 0; i < 20; ++i) s.SendKeys({"BSpace"});
+        s.SendLiteral("game3[5-9]\\.z");
+        s.SendKeys({"M-e"});   // the box
+        s.SendKeys({"Enter"});
+        EXPECT_TRUE(s.WaitForTextGone("String")) << s.Screen();
+        EXPECT_TRUE(s.WaitForText("GAME35.ZIP   1035 Bytes")) << s.Screen();
+        s.SendKeys({"M-x"});
+        EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+    }
+    EXPECT_NE(f.dir.Read("state/history").find("101\tgame3[5-9]\\\\.z\n"), std::string::npos)
+        << f.dir.Read("state/history");
+    TmuxSession s(BuiltFile("nivra") + " LIST.TXT", {.workDir = f.dir.Path(), .env = env});
+    ASSERT_TRUE(s.Started());
+    ASSERT_TRUE(s.WaitForText("Set address To:")) << s.Screen();
+    s.SendKeys({"Enter"});
+    s.SendKeys({"F7"});
+    EXPECT_TRUE(s.WaitForText("game3[5-9]\\.z")) << s.Screen();
+    s.SendKeys({"Escape", "M-x"});
+    EXPECT_TRUE(s.WaitForExit()) << s.Screen();
+}
+
 TEST(ViewerJourney, ListThatCannotBeReadLeavesNoWindow) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     Fixture f;

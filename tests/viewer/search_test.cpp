@@ -8,6 +8,7 @@
 #include "dialogs_harness.h"
 #include "filelist/Search.h"
 #include "support/TempDir.h"
+#include "tui/controls/HistoryList.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "viewer/ListVie2.h"
@@ -165,7 +166,34 @@ TEST_F(SearchTest, NothingFoundSaysSoAndLeavesTheFocus) {
     EXPECT_FALSE(viewer_->GetState(sfCursorVis));
 }
 
+// With the box, the text is an expression over the shown list (cp866
+// letters fold); a faulty one says where, once, instead of "not found".
+TEST_F(SearchTest, RegularExpressionsFindAndSayWhatIsWrong) {
+    Rec("\xAF\xE0\xAE\xA3\\w+\\s+\xA4", kFwd, kAll, kBoth, TSearchRec::kRegex);   // "прог\w+\s+д"
+    viewer_->SearchNext(true);
+    EXPECT_EQ(viewer_->Focused, 4);
+    Rec("readme\\b.*inside$", kFwd, kAll, kComments, TSearchRec::kRegex);
+    viewer_->SearchNext(true);
+    EXPECT_EQ(viewer_->Focused, 3);
+    Rec("read(me", kFwd, kAll, kBoth, TSearchRec::kRegex);
+    viewer_->FocusItem(1);
+    int boxes = 0;
+    bool where = false, notFound = false;
+    h_.AtIdle([&] {
+        ++boxes;
+        where = h_.Term().Contains("position 8");
+        notFound = h_.Term().Contains("Line not found");
+        h_.Key(kbEnter);
+    });
+    viewer_->SearchNext(true);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(where);
+    EXPECT_FALSE(notFound);
+    EXPECT_EQ(viewer_->Focused, 1);
+}
+
 TEST_F(SearchTest, FirstDialogShowsTheInitialRecord) {
+    ClearHistory();   // an operator with no history at all
     ASSERT_EQ(viewer_->SearchRec, nullptr);
     bool seen = false;
     h_.AtIdle([&] {
@@ -181,6 +209,24 @@ TEST_F(SearchTest, FirstDialogShowsTheInitialRecord) {
     EXPECT_EQ(r.scope, kCursor);
     EXPECT_EQ(r.where, kBoth);
     EXPECT_EQ(r.options, 0);
+}
+
+// With a history (this run's or an earlier run's), the first dialog
+// offers the last text searched for instead of the drawn one.
+TEST_F(SearchTest, FirstDialogOffersTheLastTextSearchedFor) {
+    ClearHistory();
+    HistoryAdd(101, "older");
+    HistoryAdd(101, "nodelist");
+    bool seen = false;
+    h_.AtIdle([&] {
+        seen = h_.Term().Contains("nodelist");
+        h_.Key(kbEsc);
+    });
+    viewer_->SearchDialog();
+    EXPECT_TRUE(seen);
+    ASSERT_NE(viewer_->SearchRec, nullptr);
+    EXPECT_EQ(viewer_->SearchRec->text, "nodelist");
+    ClearHistory();
 }
 
 TEST_F(SearchTest, DialogByKeysSearchesAndKeepsItsSettings) {
@@ -212,6 +258,21 @@ TEST(SearchRecDataTest, RoundTripInControlOrder) {
     EXPECT_EQ(out.scope, 0);
     EXPECT_EQ(out.where, 2);
     EXPECT_EQ(out.options, 1);
+}
+
+// The regular-expression box is a control of its own: its bit goes to the
+// box and back, the case box keeps its own.
+TEST(SearchRecDataTest, RegexBoxRoundTripsThroughTheDialog) {
+    for (const int options : {0, int{TSearchRec::kRegex}, TSearchRec::kCaseSensitive | TSearchRec::kRegex}) {
+        SCOPED_TRACE(options);
+        TSearchRec in = NewSearchRec(1);
+        in.options = options;
+        auto dialog = CreateSearchDialog();
+        dialog->SetDataRecord(SearchRecToData(in));
+        TSearchRec out;
+        SearchRecFromData(dialog->DataRecord(), out);
+        EXPECT_EQ(out.options, options);
+    }
 }
 
 }  // namespace

@@ -319,7 +319,7 @@ TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {
     TSearchAllRec rec;
     rec.text = "nodelist";
     rec.where = TSearchRec::kComments;
-    rec.options = TSearchRec::kCaseSensitive;
+    rec.options = TSearchRec::kCaseSensitive | TSearchRec::kRegex;
     rec.scope = TSearchAllRec::kDirectory;
     rec.dir = "/srv/lists";
     rec.mask = "*.LST";

@@ -15,6 +15,7 @@
 
 #include "filelist/ListTotals.h"
 #include "filelist/Search.h"
+#include "filelist/SearchRegex.h"
 #include "filelist/StoreSearch.h"
 #include "ftn/FtnAddress.h"
 #include "platform/CodePage866.h"
@@ -129,7 +130,11 @@ void PrintSummary(std::ostream& out, const std::string& path, const TListStore& 
     if (settings.PageGuessed) out << "codepage-guessed=1\n";
 }
 
-TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page) {
+TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page, bool regex) {
+    if (regex) {
+        std::string error;
+        return TSearchPattern::Regex(IsUtf8(text) ? text : DialogTextToUtf8(text, {}), caseSensitive, page, error);
+    }
     std::string inPage;
     const bool converted = Utf8ToPage(page, text, inPage);
     // Well-formed UTF-8 with a character the page lacks can never match.
@@ -139,8 +144,10 @@ TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, T
 }
 
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
-                     bool caseSensitive, int where, TCodePage page, const TTextOut& lineText, int threads) {
-    const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page);
+                     bool caseSensitive, int where, TCodePage page, const TTextOut& lineText, int threads,
+                     bool regex, bool* limited, const TEntryConditions& conditions, const std::string& prefix) {
+    const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page, regex);
+    const TEntryFilter filter(conditions, store, page);
     // A million hits are a million lines: the list goes in steps to the
     // threads, each formats its step's lines, and this thread writes the
     // steps in order as they are done, so the text never piles up whole.
@@ -157,9 +164,17 @@ long PrintSearchHits(std::ostream& out, const TListStore& store, const std::stri
         for (std::size_t k; (k = next.fetch_add(1)) < steps;) {
             hits.clear();
             const auto first = static_cast<int32_t>(k) * kLinesPerStep;
-            FindAllInStore(pattern, where, store, first, std::min(count, first + kLinesPerStep), hits);
+            const int32_t end = std::min(count, first + kLinesPerStep);
+            if (!text.empty()) FindAllInStore(pattern, where, store, first, end, hits);
+            else
+                for (int32_t n = first; n < end; ++n) hits.push_back({1, n});
+            if (conditions.Any())
+                hits.erase(std::remove_if(hits.begin(), hits.end(),
+                                          [&](const TSearchHit& h) { return !filter.Meets(h.line); }),
+                           hits.end());
             std::string block;
             for (const TSearchHit& hit : hits) {
+                block += prefix;
                 block += std::to_string(hit.line + 1);
                 block += '\t';
                 block += std::to_string(hit.column);
@@ -194,6 +209,7 @@ long PrintSearchHits(std::ostream& out, const TListStore& store, const std::stri
         out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     for (std::thread& t : pool) t.join();
+    if (limited != nullptr) *limited = pattern.LimitHit();
     return total;
 }
 

@@ -27,6 +27,7 @@
 #include "filelist/StoreSearch.h"
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
+#include "filelist/SearchRegex.h"
 #include "nivra-list/ListReport.h"
 #include "nivra-list/NodeReport.h"
 #include "nivra-list/RequestReport.h"
@@ -53,6 +54,8 @@ struct Args {
     bool dos = false;
     std::string searchText;
     bool caseSensitive = false;
+    bool regex = false;        // --regex: the text is a regular expression
+    TEntryConditions conditions;   // --min-size, --max-size, --since, --area
     int where = TSearchRec::kNames | TSearchRec::kComments;
     int threads = 0;   // --threads: 0 is the machine's
     bool record = true;                 // --new: record the lists as seen
@@ -64,7 +67,8 @@ struct Args {
 
 const char* const kUsage =
     "usage: nivra-list [/C<config>] [/D] [--dos] [--locale] LIST...\n"
-    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--names|--comments] [--threads N] LIST|DIR...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--regex] [--names|--comments] [CONDITIONS] [--threads N] LIST|DIR...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] CONDITIONS LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
     "       nivra-list [/C<config>] [--dos] --new [--no-record] [--since YYYY-MM-DD] LIST...\n"
@@ -79,7 +83,11 @@ const char* const kHelp =
     "  --search T  the lines the viewer's search for T stops at; exit 0 when a line\n"
     "              matched, 1 when none did, 2 when a list could not be read\n"
     "  --case      the search minds letter case\n"
+    "  --regex     TEXT is a regular expression (PCRE2 syntax, see man nivra-list)\n"
     "  --names     search the file names only; --comments: the rest of the lines\n"
+    "  CONDITIONS  --min-size S, --max-size S (bytes, or 100K, 10M, 1.5G),\n"
+    "              --since YYYY-MM-DD (the entry's date), --area NAME: only file\n"
+    "              entries that meet all of them; alone, every such entry\n"
     "  --index     write or refresh each list's index file\n"
     "  --locale    list text (hits, area names) in the locale's character set;\n"
     "              without it, the list's own bytes\n"
@@ -114,10 +122,20 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a == "--new") args.mode = Mode::New;
         else if (a == "--no-record") args.record = false;
         else if (a == "--since" && i + 1 < argc) {
-            args.since = ParseCatalogDate(argv[++i]);
-            if (!args.since) return false;
+            // --new: first seen since; otherwise the entry's own date.
+            args.conditions.since = ParseDateCondition(argv[++i]);
+            args.since = ParseCatalogDate(argv[i]);
+            if (!args.since || !args.conditions.since) return false;
+        } else if ((a == "--min-size" || a == "--max-size") && i + 1 < argc) {
+            const std::optional<int64_t> size = ParseSizeCondition(argv[++i]);
+            if (!size) return false;
+            (a == "--min-size" ? args.conditions.minSize : args.conditions.maxSize) = size;
+        } else if (a == "--area" && i + 1 < argc) {
+            args.conditions.area = argv[++i];
+            if (args.conditions.area.empty()) return false;
         }
         else if (a == "--case") args.caseSensitive = true;
+        else if (a == "--regex") args.regex = true;
         else if (a == "--names") args.where = TSearchRec::kNames;
         else if (a == "--comments") args.where = TSearchRec::kComments;
         else if (a == "--threads" && i + 1 < argc) {
@@ -133,6 +151,9 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         else if (a.rfind("--", 0) == 0) return false;
         else args.lists.push_back(a);
     }
+    if (args.mode == Mode::New) args.conditions.since.reset();
+    // Conditions alone list the entries that meet them.
+    if (args.mode == Mode::Summary && args.conditions.Any()) args.mode = Mode::Search;
     if (args.requests.wanted && !args.help && !args.version) return !badRequestArg && args.lists.empty();
     return args.help || args.version || !args.lists.empty();
 }
@@ -163,10 +184,10 @@ int RunSearchAll(const Args& args) {
         for (const std::string& p : scan.paths) items.push_back(ListForSearch(p));
     }
     const std::string text = args.searchText;
-    const bool caseSensitive = args.caseSensitive;
+    const bool caseSensitive = args.caseSensitive, regex = args.regex;
     TSearchAllRun run(
-        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page); }, args.where,
-        args.threads);
+        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page, regex); },
+        args.where, args.threads);
     run.Wait();
     // A list's hits arrive in line order (one worker walks each list
     // forward): grouping them by list in one pass puts them in order.
@@ -202,6 +223,11 @@ int RunSearchAll(const Args& args) {
     for (const TSearchAllFailure& f : run.Failures())
         problems.emplace_back(run.Lists()[static_cast<std::size_t>(f.list)].path, f.why);
     for (const auto& [path, why] : problems) std::cerr << "nivra-list: " << EscapeField(path) << ": " << why << '\n';
+    if (run.Counts().limited > 0) {
+        std::cerr << "nivra-list: " << kRegexLimitMessage << " (" << run.Counts().limited
+                  << (run.Counts().limited == 1 ? " list)\n" : " lists)\n");
+        return kTrouble;
+    }
     if (!problems.empty())
         std::cerr << "nivra-list: " << problems.size() << (problems.size() == 1 ? " file" : " files")
                   << " could not be read\n";
@@ -243,6 +269,7 @@ bool ReportIndex(const std::string& path, const TListStore& store) {
 // need not be loaded (nor its index written) to say so. Anything that
 // keeps the bytes from being read goes the ordinary way, which names why.
 bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& settings) {
+    if (args.searchText.empty()) return false;   // conditions alone: every entry counts
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st{};
@@ -253,12 +280,13 @@ bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& sett
     if (!mapped) return false;
     const std::string_view bytes(reinterpret_cast<const char*>(file.Data()), file.Size());
     // Guessing reads much of the list; plain ASCII text needs no page.
-    if (const TSearchPattern ascii = PatternForArgument(args.searchText, args.caseSensitive, TCodePage::Cp866);
+    if (const TSearchPattern ascii =
+            PatternForArgument(args.searchText, args.caseSensitive, TCodePage::Cp866, args.regex);
         !settings.CodePage && ascii.AsciiOnly())
         return !BytesHoldMatch(ascii, bytes, args.threads);
     ResolveCodePage(settings, bytes);
-    return !BytesHoldMatch(PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage), bytes,
-                           args.threads);
+    return !BytesHoldMatch(PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage, args.regex),
+                           bytes, args.threads);
 }
 
 // PATH<TAB>LINE<TAB>NAME<TAB>SIZE<TAB>DATE of each new entry, then the
@@ -303,7 +331,7 @@ struct TOneResult {
     long hits = 0;
 };
 
-TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog) {
+TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog, const std::string& prefix = {}) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
     // Read, but no hit: a found-nothing for the exit code.
@@ -322,16 +350,23 @@ TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog) 
         PrintSummary(std::cout, path, store, settings, text);
         PrintBoardName(std::cout, store, settings);
     }
-    if (args.mode == Mode::Search)
+    if (args.mode == Mode::Search) {
+        bool limited = false;
         result.hits = PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where,
-                                      settings.ShownPage, text, args.threads);
+                                      settings.ShownPage, text, args.threads, args.regex, &limited, args.conditions,
+                                      prefix);
+        if (limited) {
+            std::cerr << "nivra-list: " << EscapeField(path) << ": " << kRegexLimitMessage << '\n';
+            result.ok = false;
+        }
+    }
     if (args.mode == Mode::New && !PrintNew(args, path, store, settings, *catalog)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": history is unavailable: " << catalog->Why() << '\n';
         store.Done();
         return {};
     }
     store.Done();
-    result.ok = args.mode != Mode::Index || ReportIndex(path, store);
+    result.ok = result.ok && (args.mode != Mode::Index || ReportIndex(path, store));
     return result;
 }
 
@@ -378,6 +413,29 @@ int main(int argc, char** argv) {
         return OutputWritten() && ok ? 0 : 1;
     }
     InstallNodelist(ReadNodelistSettings());
+    if (std::string error; args.mode == Mode::Search && args.regex &&
+                           (TSearchPattern::Regex(args.searchText, args.caseSensitive, TCodePage::Utf8, error),
+                            !error.empty())) {
+        std::cerr << "nivra-list: " << error << '\n';
+        return kTrouble;
+    }
+    if (SearchSeveral(args) && args.conditions.Any()) {
+        // The fields need each list's store: one list after another, each
+        // hit as PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT.
+        bool all = true;
+        long hits = 0;
+        for (const std::string& arg : args.lists) {
+            std::vector<std::string> paths{arg};
+            if (IsDirectory(arg)) paths = CollectLists(arg, "*", false).paths;
+            for (const std::string& path : paths) {
+                const TOneResult one = RunOne(args, path, nullptr, EscapeField(path) + "\t");
+                all = one.ok && all;
+                hits += one.hits;
+            }
+        }
+        const bool written = OutputWritten();
+        return !all || !written ? kTrouble : hits == 0 ? kNotFound : kFound;
+    }
     if (SearchSeveral(args)) {
         const int status = RunSearchAll(args);
         return OutputWritten() ? status : kTrouble;

@@ -136,6 +136,86 @@ TEST_F(NivraListTest, SearchExitsAsGrepDoes) {
     }
 }
 
+// --regex: the same lines a plain search would stop at, found by an
+// expression; a faulty one says where, a runaway one says it stopped;
+// both are trouble (2), never "not found".
+TEST_F(NivraListTest, SearchWithRegularExpressions) {
+    fs::create_directories(dir_ / "lists");
+    fs::copy_file(dir_ / "store_tool.lst", dir_ / "lists" / "a.lst");
+    {
+        std::FILE* f = std::fopen((dir_ / "runaway.lst").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "NAME.ZIP 1 01-01-98 %s\r\n", std::string(200, 'a').c_str());
+        std::fclose(f);
+    }
+    const struct {
+        const char* args;
+        int status;
+        const char* out;
+        const char* err;   // part of standard error
+    } cases[] = {
+        {"--search '^file\\d\\.zip' --regex store_tool.lst", 0, "6\t1\tFILE1.ZIP 1,234 01-01-98 first file\n", ""},
+        {"--search 'first|long name' --regex --comments store_tool.lst", 0,
+         "3\t8\t Area: First\n"
+         "6\t26\tFILE1.ZIP 1,234 01-01-98 first file\n"
+         "8\t31\tLONGFILENAME.ZIP 10K 01-01-98 long name\n"
+         "13\t36\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n",
+         ""},
+        {"--search 'zip 1,2' --regex --names store_tool.lst", 0, "6\t7\tFILE1.ZIP 1,234 01-01-98 first file\n", ""},
+        {"--search 'co[nt]+inued' --regex lists", 0, "lists/a.lst\t7\t18\t                 continued description\n", ""},
+        {"--search 'f.rst' store_tool.lst", 1, "", ""},   // no box: a dot is a dot
+        {"--search 'fi(rst' --regex store_tool.lst", 2, "", "at position 7:"},
+        {"--search 'fi(rst' --regex lists", 2, "", "at position 7:"},
+        {"--search '(a|aa)+(b|d)' --regex runaway.lst", 2, "", "too much work"},
+        {"--search '(a*)*b' --regex runaway.lst", 1, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out, err;
+        EXPECT_EQ(Run(std::string("/Cstore_tool.cfg ") + c.args, out, err), c.status) << err;
+        EXPECT_EQ(out, c.out);
+        if (*c.err) EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        else EXPECT_EQ(err, "");
+    }
+}
+
+// Field conditions narrow a search to the file entries that meet them, or
+// alone list those entries; over several lists each line names its list.
+TEST_F(NivraListTest, FieldConditionsNarrowAndFilter) {
+    fs::create_directories(dir_ / "lists");
+    fs::copy_file(dir_ / "store_tool.lst", dir_ / "lists" / "a.lst");
+    const char* const file1 = "6\t1\tFILE1.ZIP 1,234 01-01-98 first file\n";
+    const char* const longName = "8\t1\tLONGFILENAME.ZIP 10K 01-01-98 long name\n";
+    const char* const game = "13\t1\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n";
+    const struct {
+        const char* args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"--min-size 5K store_tool.lst", 0, std::string(longName) + game},
+        {"--max-size 10K store_tool.lst", 0, std::string(file1) + longName},
+        {"--min-size 2K --max-size 1M store_tool.lst", 0, longName},
+        {"--since 1998-02-01 store_tool.lst", 0, game},
+        {"--since 1998-03-01 store_tool.lst", 1, ""},
+        {"--area SECOND store_tool.lst", 0, game},
+        {"--area Sec store_tool.lst", 1, ""},   // a name, not a part of one
+        // On top of a search: the area header's hit and the big file's go.
+        {"--search first --max-size 1M store_tool.lst", 0, "6\t26\tFILE1.ZIP 1,234 01-01-98 first file\n"},
+        {"--search 'f.rst' --regex --area second store_tool.lst", 0,
+         "13\t36\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n"},
+        {"--min-size 1M lists store_tool.lst", 0,
+         std::string("lists/a.lst\t") + game + "store_tool.lst\t" + game},
+        {"--min-size 5Q store_tool.lst", 2, ""},
+        {"--since 1998-2-1 store_tool.lst", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out, err;
+        EXPECT_EQ(Run(std::string("/Cstore_tool.cfg ") + c.args, out, err), c.status) << err;
+        EXPECT_EQ(out, c.out);
+    }
+}
+
 // --help, -h and --version are answers, not errors: on standard output
 // with status 0. After "--" (or as ./-h) such a word is a list.
 TEST_F(NivraListTest, HelpAndVersionGoToStandardOutput) {
