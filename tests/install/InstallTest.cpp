@@ -131,6 +131,46 @@ TEST(DebianPackage, ChangelogCarriesTheProjectVersion) {
     EXPECT_EQ(std::string(line).rfind(std::string("nivra (") + NIVRA_VERSION + ") ", 0), 0u) << line;
 }
 
+// Every library the build links (a lib*-dev of tools/packages.txt's main
+// list, the test framework aside) is a build dependency of the package:
+// a library added for the tests' machine alone builds here and fails on a
+// clean Debian builder.
+TEST(DebianPackage, BuildDependsNamesEveryLibraryTheBuildUses) {
+    const auto read = [](const std::string& path) {
+        std::string text;
+        if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+            char buf[4096];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+            std::fclose(f);
+        }
+        return text;
+    };
+    const std::string packages = read(std::string(NIVRA_SOURCE_DIR) + "/tools/packages.txt");
+    const std::string control = read(std::string(NIVRA_SOURCE_DIR) + "/debian/control");
+    ASSERT_FALSE(packages.empty());
+    const std::string depends = control.substr(0, control.find("\n\n"));
+    std::size_t checked = 0;
+    std::size_t at = 0;
+    while (at < packages.size()) {
+        std::size_t end = packages.find('\n', at);
+        if (end == std::string::npos) end = packages.size();
+        std::string line = packages.substr(at, end - at);
+        at = end + 1;
+        line = line.substr(0, line.find('#'));
+        if (line.find(':') != std::string::npos) continue;   // a group of its own (fuzz, bench, package)
+        for (std::size_t p = 0; p < line.size();) {
+            const std::size_t q = std::min(line.find(' ', p), line.size());
+            const std::string name = line.substr(p, q - p);
+            p = q + 1;
+            if (name.rfind("lib", 0) != 0 || name.size() < 8 || name.substr(name.size() - 4) != "-dev") continue;
+            if (name == "libgtest-dev" || name == "libgmock-dev") continue;
+            ++checked;
+            EXPECT_NE(depends.find(" " + name), std::string::npos) << name << " is not in debian/control's Build-Depends";
+        }
+    }
+    EXPECT_GE(checked, 3u);
+}
+
 // The package as Debian builds it: dpkg-buildpackage on a copy of the
 // source tree, lintian with errors and warnings fatal, then the installed
 // programs and pages run from a scratch root.
