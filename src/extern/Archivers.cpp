@@ -133,12 +133,17 @@ std::string ExpandArcTemplate(std::string_view tmpl, std::string_view archive, s
 }
 
 std::string ArcCommand(int archiver, TArcKind kind, std::string_view archive, std::string_view member) {
+    return ArcCommandIn(archiver, kind, archive, member, TempDirectory());
+}
+
+std::string ArcCommandIn(int archiver, TArcKind kind, std::string_view archive, std::string_view member,
+                         std::string_view tempDir) {
     const std::vector<TArchiver>& table = Archivers();
     if (archiver < 0 || archiver >= static_cast<int>(table.size())) return {};
     const TArchiver& a = table[static_cast<std::size_t>(archiver)];
     const std::string& tmpl = kind == TArcKind::List ? a.ListCmd : a.ExtractCmd;
     if (tmpl.empty()) return {};
-    std::string temp = TempDirectory();
+    std::string temp(tempDir);
     if (!temp.empty() && temp.back() == '/') temp.pop_back();
     return ArcPath() +
            ExpandArcTemplate(tmpl, archive, kind == TArcKind::List ? "*.*" : MemberForExtract(tmpl, member), temp);

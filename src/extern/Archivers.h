@@ -55,6 +55,10 @@ enum class TArcKind { List, Extract };
 // ArcPath() + the template with its fields substituted; empty when the
 // archiver has no command of that kind (or there is no such archiver).
 std::string ArcCommand(int archiver, TArcKind kind, std::string_view archive, std::string_view member);
+// The same with ~T standing for tempDir instead of TEMP (an unpacking of
+// its own, see ArchiveBatch.h).
+std::string ArcCommandIn(int archiver, TArcKind kind, std::string_view archive, std::string_view member,
+                         std::string_view tempDir);
 // The member as the extract template's program must be given it to take
 // exactly that member: unzip reads it as a pattern, so "*", "?", "[" and
 // "\\" get a "\\" before them; any other program gets it as it is (7z

@@ -214,13 +214,17 @@ std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreada
     SplitDirAndMask(dir, mask);
     const TListScan scan = CollectLists(dir, mask, (rec.folder & TSearchAllRec::kSubdirectories) != 0);
     unreadable = scan.unreadable;
+    std::vector<std::string> archives;
+    for (const std::string& p : scan.paths)
+        if (IsPackedList(p)) archives.push_back(p);
+    std::vector<std::vector<TSearchAllList>> unpacked = UnpackAllForSearch(archives, unreadable);
+    std::size_t next = 0;
     for (const std::string& p : scan.paths) {
         if (!IsPackedList(p)) {
             lists.push_back(ListForSearch(p));
             continue;
         }
-        std::vector<TSearchAllList> members = UnpackForSearch(p, unreadable);
-        for (TSearchAllList& m : members) lists.push_back(std::move(m));
+        for (TSearchAllList& m : unpacked[next++]) lists.push_back(std::move(m));
     }
     return lists;
 }

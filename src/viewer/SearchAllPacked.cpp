@@ -2,14 +2,17 @@
 // is listed and its members are extracted, each archive into a private
 // directory of its own under TEMP (two boards' archives both holding
 // FILES.BBS must not overwrite each other), and the copies are searched
-// like any list. Archivers run here, on the owner's thread, one after
-// another, before the search starts: the archiver step uses fixed file
-// names in TEMP and, in the DOS build, the screen.
+// like any list. The archives are unpacked before the search starts,
+// several at once on worker threads (ArchiveBatch.h) while this thread
+// shows how far they are and watches for Esc; where an archiver needs the
+// screen (the DOS build) or the pipe window, one after another here.
 
 #include <cstdio>
 #include <memory>
 
+#include "extern/ArchiveBatch.h"
 #include "extern/ArchiveList.h"
+#include "extern/Child.h"
 #include "extern/Archivers.h"
 #include "extern/TempFiles.h"
 #include "filelist/IndexFile.h"
@@ -49,6 +52,38 @@ std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& fai
     TMessageWindow::RemoveFromDesktop(note);
     // An archive that gave nothing to search could not be read either.
     if (extracted == 0 && listing.members.empty()) ++failed;
+    return lists;
+}
+
+std::vector<std::vector<TSearchAllList>> UnpackAllForSearch(const std::vector<std::string>& archives, int& failed) {
+    std::vector<std::vector<TSearchAllList>> lists(archives.size());
+    if (!CanUnpackInParallel()) {
+        for (std::size_t i = 0; i < archives.size(); ++i) lists[i] = UnpackForSearch(archives[i], failed);
+        return lists;
+    }
+    TMessageWindow* note = nullptr;
+    const auto progress = [&note](std::size_t done, std::size_t total) {
+        if (note) TMessageWindow::RemoveFromDesktop(note);
+        note = TMessageWindow::ShowOnDesktop(std::make_unique<TMessageWindow>(
+            TRect(15, 5, 65, 10), "\r\x03Unpacking %d of %d archives",
+            std::vector<TFormatArg>{static_cast<int64_t>(done), static_cast<int64_t>(total)}));
+    };
+    const std::function<bool()> cancel = ChildCancelCheck();
+    const std::vector<TUnpackedArchive> unpacked = UnpackArchives(archives, 0, cancel, progress);
+    if (note) TMessageWindow::RemoveFromDesktop(note);
+    for (std::size_t i = 0; i < unpacked.size(); ++i) {
+        const TUnpackedArchive& a = unpacked[i];
+        failed += a.failed;
+        const std::string shown = BaseName(SlashPath(a.archive));
+        for (const TUnpackedMember& m : a.members) {
+            AddTempFile(m.file);
+            AddTempFile(IndexNameFor(m.file));
+            TSearchAllList item = ListForSearch(m.file);
+            item.shownName = shown + ":" + MemberFileName(m.member);
+            item.archive = a.archive;
+            lists[i].push_back(std::move(item));
+        }
+    }
     return lists;
 }
 

@@ -137,6 +137,10 @@ bool IsPackedList(const std::string& path);
 // cannot be listed, adds one to `failed`. Runs the archivers, with a wait
 // window: the owner's thread only (SearchAllPacked.cpp).
 std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& failed);
+// The same for several archives at once, on worker threads where the
+// build allows it (Esc ends every running archiver); the lists of each
+// archive in the order given.
+std::vector<std::vector<TSearchAllList>> UnpackAllForSearch(const std::vector<std::string>& archives, int& failed);
 
 // The lists a search loaded, for the catalog of seen lists: Hook() hands
 // the run a copy of each loaded list's entries (nothing with the catalog
