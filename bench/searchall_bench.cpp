@@ -26,6 +26,10 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "extern/ArchiveBatch.h"
+#include "extern/Archivers.h"
+#include "extern/Child.h"
+#include "extern/TempFiles.h"
 #include "ListGenerator.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/EntryParser.h"
@@ -111,6 +115,27 @@ std::string TextFrom(const std::string& path) {
     return line.substr(0, end == std::string::npos ? 12 : end);
 }
 
+// Every tenth list packed on its own with zip; the time from the start of
+// unpacking to the search's end over the rest and the unpacked copies.
+// threads 1: one archive after another, as the owner's thread once did.
+double PackedToAllResults(const std::vector<std::string>& plain, const std::vector<std::string>& zips,
+                          unsigned threads, int searchThreads, long& unpacked) {
+    auto t0 = Clock::now();
+    std::vector<TUnpackedArchive> got;
+    if (threads == 1)
+        for (const std::string& z : zips) got.push_back(std::move(UnpackArchives({z}, 1, {}).front()));
+    else
+        got = UnpackArchives(zips, threads, {});
+    std::vector<std::string> all = plain;
+    for (const TUnpackedArchive& a : got)
+        for (const TUnpackedMember& m : a.members) all.push_back(m.file);
+    const Timed t = RunSearch(all, "no such text anywhere", 0, searchThreads);
+    const double ms = Ms(t0);
+    unpacked = static_cast<long>(all.size() - plain.size());
+    for (const TUnpackedArchive& a : got) std::filesystem::remove_all(a.dir);
+    return t.counts.failed == 0 ? ms : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +203,34 @@ int main(int argc, char** argv) {
     const bool ok = noIndex.ms <= grep && reusing.ms <= grep && hits.counts.hits > 0 && hits.firstHitMs < hits.ms &&
                     noIndex.counts.hits == 0 && noIndex.counts.failed == 0;
     std::printf("  targets (both searches <= grep, first hit before the end): %s\n", ok ? "ok" : "MISSED");
+    if (std::system("command -v zip >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1") == 0) {
+        InitTempFiles(dir.c_str());
+        ReadShellSettings();
+        SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
+        RemoveIndexes(paths);
+        std::vector<std::string> plain, zips;
+        std::filesystem::create_directory(dir + "/packed");
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (i % 10 != 0) {
+                plain.push_back(paths[i]);
+                continue;
+            }
+            zips.push_back(dir + "/packed/board" + std::to_string(i) + ".zip");
+            TimedShell("zip -q -1 -j '" + zips.back() + "' '" + paths[i] + "'");
+        }
+        long serialLists = 0, parallelLists = 0;
+        const double serial =
+            MedianMs(o.runs, [&] { return PackedToAllResults(plain, zips, 1, o.threads, serialLists); });
+        const double parallel =
+            MedianMs(o.runs, [&] { return PackedToAllResults(plain, zips, 0, o.threads, parallelLists); });
+        std::printf("  packed: %zu of %zu lists zipped, to all results: one at a time %.1f ms, at once %.1f ms "
+                    "(%ld/%ld unpacked)\n",
+                    zips.size(), paths.size(), serial, parallel, serialLists, parallelLists);
+        std::printf("row\tSearch all lists, %zu lists, %zu zipped, to all results\t%.1f\tone archive at a time\t%.1f"
+                    "\tratio<=0.5\n",
+                    paths.size(), zips.size(), parallel, serial);
+        DeleteTempFiles();
+    }
     std::filesystem::remove_all(dir);
     return o.smoke || ok ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #include "extern/ArchiveBatch.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,13 +55,14 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The members as ListArchive finds them, a list command's files in `dir`.
+// The members as ListArchive finds them, a list command's files in `dir`;
+// no colours (HIGHLIGHT is read through the configuration's one cursor).
 // False when the archive could not be listed.
 bool ListInto(const std::string& archive, const std::string& dir, const std::atomic<bool>& stop,
               std::vector<TDirEntry>& members, bool& cancelled) {
     cancelled = false;
     if (ListedWithoutCommand(archive)) {
-        const TListResult r = ListArchive(archive);
+        const TListResult r = ListArchive(archive, false);
         members = r.members;
         return !r.Failed();
     }
@@ -74,7 +77,7 @@ bool ListInto(const std::string& archive, const std::string& dir, const std::ato
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     members = ParseListOutput(text, Archivers()[static_cast<std::size_t>(idx)]);
     std::erase_if(members, [](const TDirEntry& m) { return MemberFileName(m.name).empty(); });
-    PrepareMembers(members);
+    SortMembers(members);
     return !(code != 0 && members.empty());
 }
 
@@ -116,6 +119,16 @@ void UnpackOne(TUnpackedArchive& a, const std::atomic<bool>& stop) {
     if (a.members.empty() && (members.empty() || !listed)) ++a.failed;
 }
 
+// The program's signals (an end asked, the terminal's) are for the
+// owner's thread, whose handlers and waits expect them; a child starts
+// with nothing blocked whatever its starter holds (ChildProcess.h).
+void BlockSignals() {
+    sigset_t set;
+    sigfillset(&set);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) sigdelset(&set, sig);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 }  // namespace
 
 bool CanUnpackInParallel() { return !Profile().reportsChild && !ArchiverPipe(); }
@@ -137,6 +150,7 @@ std::vector<TUnpackedArchive> UnpackArchives(const std::vector<std::string>& arc
     workers.reserve(threads);
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
+            BlockSignals();
             for (std::size_t i; (i = next.fetch_add(1)) < done.size();) {
                 UnpackOne(done[i], stop);
                 finished.fetch_add(1);

@@ -134,11 +134,15 @@ uint8_t MemberColor(std::string_view name) {
     return color != 0 ? color : kPlainMemberColor;
 }
 
-void PrepareMembers(std::vector<TDirEntry>& members) {
+void SortMembers(std::vector<TDirEntry>& members) {
     std::stable_sort(members.begin(), members.end(), MemberLess);
     members.erase(std::unique(members.begin(), members.end(),
                               [](const TDirEntry& a, const TDirEntry& b) { return a.name == b.name; }),
                   members.end());
+}
+
+void PrepareMembers(std::vector<TDirEntry>& members) {
+    SortMembers(members);
     for (TDirEntry& m : members) {
         m.attr = kMemberAttr;
         m.color = MemberColor(m.name);
@@ -178,7 +182,9 @@ bool ListedWithoutCommand(std::string_view path) {
     return idx >= 0 && (ArcCommand(idx, TArcKind::List, path, "").empty() || !ExactMembers(path).empty());
 }
 
-TListResult ListArchive(std::string_view path) {
+TListResult ListArchive(std::string_view path) { return ListArchive(path, true); }
+
+TListResult ListArchive(std::string_view path, bool colors) {
     TListResult r;
     const int idx = ArchiverFor(path);
     if (idx < 0) return r;
@@ -211,7 +217,8 @@ TListResult ListArchive(std::string_view path) {
     }
     // A name that would leave TEMP is not offered at all.
     std::erase_if(r.members, [](const TDirEntry& m) { return MemberFileName(m.name).empty(); });
-    PrepareMembers(r.members);
+    if (colors) PrepareMembers(r.members);
+    else SortMembers(r.members);
     return r;
 }
 

@@ -40,6 +40,10 @@ struct TListResult {
 
 // The members of the archive at path; empty when no archiver claims it.
 TListResult ListArchive(std::string_view path);
+// The same; without `colors` the members are only sorted (SortMembers):
+// the colours come from the configuration, whose reading is not for
+// worker threads.
+TListResult ListArchive(std::string_view path, bool colors);
 // True when ListArchive reads the archive's directory itself, running no
 // list command: a ZIP, ARJ or RAR its readers understand, or an archiver
 // without LIST.
@@ -52,8 +56,9 @@ std::vector<TDirEntry> ParseListOutput(std::string_view text, const TArchiver& a
 
 // Order of the member list: names ignoring case, then as bytes.
 bool MemberLess(const TDirEntry& a, const TDirEntry& b);
-// Sorts, drops repeated names and gives every member kMemberAttr and its
-// colour.
+// Sorts and drops repeated names.
+void SortMembers(std::vector<TDirEntry>& members);
+// SortMembers, then gives every member kMemberAttr and its colour.
 void PrepareMembers(std::vector<TDirEntry>& members);
 // [INTERFACE] HIGHLIGHT colour value masks...: the colour of the first
 // mask, in file order, that the name matches (both in capitals); 27 when
