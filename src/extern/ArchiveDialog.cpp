@@ -75,7 +75,7 @@ const TPalette* TMemberInfo::GetPalette() const {
     return &palette;
 }
 
-std::string TMemberInfo::Describe(const TDirEntry& e, int width) {
+TShownText TMemberInfo::DescribeCells(const TDirEntry& e, int width) {
     std::string tail;
     if (e.size != 0 || e.time != 0) {
         char buf[48];
@@ -84,14 +84,22 @@ std::string TMemberInfo::Describe(const TDirEntry& e, int width) {
                       (e.time >> 11) & 0x1F, (e.time >> 5) & 0x3F);
         tail = buf;
     }
-    std::string name = ShownName(e.name);
+    TShownText name = ShownNameCells(e.name);
     const int room = width - static_cast<int>(tail.size());
-    if (room > 0 && static_cast<int>(name.size()) > room) {
+    if (room > 0 && static_cast<int>(name.cells.size()) > room) {
         // The end of a long name tells members apart best.
-        name = "~" + name.substr(name.size() - static_cast<std::size_t>(room - 1));
+        const int cut = static_cast<int>(name.cells.size()) - (room - 1);
+        name.cells = "~" + name.cells.substr(static_cast<std::size_t>(cut));
+        std::vector<std::pair<int, char32_t>> kept;
+        for (const auto& [at, cp] : name.wide)
+            if (at >= cut) kept.emplace_back(at - cut + 1, cp);
+        name.wide = std::move(kept);
     }
-    std::string line = name + tail;
-    if (width >= 0 && static_cast<int>(line.size()) > width) line.resize(static_cast<std::size_t>(width));
+    TShownText line{name.cells + tail, std::move(name.wide)};
+    if (width >= 0 && static_cast<int>(line.cells.size()) > width) {
+        line.cells.resize(static_cast<std::size_t>(width));
+        std::erase_if(line.wide, [width](const auto& w) { return w.first >= width; });
+    }
     return line;
 }
 
@@ -99,7 +107,11 @@ void TMemberInfo::Draw() {
     const uint8_t color = MapColor(1);
     TDrawBuffer b;
     b.MoveChar(0, ' ', color, size.x);
-    if (has_) b.MoveStr(1, Describe(entry_, size.x - 2), color);
+    if (has_) {
+        const TShownText line = DescribeCells(entry_, size.x - 2);
+        b.MoveStr(1, line.cells, color);
+        for (const auto& [at, cp] : line.wide) b.PutWide(1 + at, cp);
+    }
     WriteLine(0, 0, size.x, size.y, b);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePages.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/stddlg/FileList.h"
 
@@ -31,7 +32,9 @@ public:
     void Draw() override;
     void HandleEvent(TEvent& event) override;
     const TPalette* GetPalette() const override;
-    static std::string Describe(const TDirEntry& e, int width);
+    static std::string Describe(const TDirEntry& e, int width) { return DescribeCells(e, width).cells; }
+    // The line with the letters cp866 lacks beside the stand-ins.
+    static TShownText DescribeCells(const TDirEntry& e, int width);
 
 private:
     TDirEntry entry_;

@@ -13,7 +13,9 @@
 #include "tui/controls/InputLine.h"
 #include "tui/controls/Label.h"
 #include "tui/core/Commands.h"
+#include "platform/CodePages.h"
 #include "tui/stddlg/Dialog.h"
+#include "tui/stddlg/MsgBox.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "viewer/AddressHistory.h"
@@ -92,7 +94,8 @@ std::unique_ptr<TDialog> MakeEditFreqDialog(const TFreq& freq, TAddressList* add
     return d;
 }
 
-void TakeEditFreq(const TEditFreqControls& controls, TFreq& freq) {
+bool TakeEditFreq(const TEditFreqControls& controls, TFreq& freq) {
+    bool taken = true;
     ScanInto(controls.From->Text(), freq.From);
     ScanInto(controls.To->Text(), freq.To);
     // The field holds kFileLen characters: a longer name that comes back
@@ -107,9 +110,11 @@ void TakeEditFreq(const TEditFreqControls& controls, TFreq& freq) {
     if (file != std::string_view(shown.cells).substr(0, kFileLen) || wide != shownWide) {
         std::string bytes;
         // A character the page lacks cannot be requested from that board.
-        if (Cp866ToPage(freq.Page, file, bytes, wide)) freq.FileName = std::move(bytes);
+        taken = Cp866ToPage(freq.Page, file, bytes, wide);
+        if (taken) freq.FileName = std::move(bytes);
     }
     freq.Attr = (freq.Attr & ~kEditedAttrMask) | (controls.Attr->value & kEditedAttrMask);
+    return taken;
 }
 
 uint16_t RunEditFreqDialog(TFreq& freq, TAddressList* addresses) {
@@ -117,7 +122,10 @@ uint16_t RunEditFreqDialog(TFreq& freq, TAddressList* addresses) {
     auto dialog = MakeEditFreqDialog(freq, addresses, controls);
     TGroup* desk = TProgram::deskTop;
     const uint16_t result = desk ? desk->ExecView(dialog.get()) : uint16_t(cmCancel);
-    if (result != cmCancel) TakeEditFreq(controls, freq);
+    if (result != cmCancel && !TakeEditFreq(controls, freq))
+        MessageBox(std::string("The file name was not changed: code page ") + CodePageName(freq.Page) +
+                       " of the list has no such letter.",
+                   mfError | mfOKButton);
     return result;
 }
 

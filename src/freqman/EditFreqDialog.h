@@ -33,9 +33,11 @@ std::unique_ptr<TDialog> MakeEditFreqDialog(const TFreq& freq, TAddressList* add
 // texts (names unchanged; a text without an address leaves it as it was),
 // FileName replaced (unless the field shows it as it was, cut to the
 // field's length), Attr bits 0-17 from the boxes and bits 18-31 kept.
-void TakeEditFreq(const TEditFreqControls& controls, TFreq& freq);
+// False when the typed name has a character the list's page lacks: the
+// name stays as it was, the rest is taken.
+bool TakeEditFreq(const TEditFreqControls& controls, TFreq& freq);
 // Runs the dialog on the desktop and returns the command that closed it;
-// freq changes only on OK.
+// freq changes only on OK; a name that could not be taken is told.
 uint16_t RunEditFreqDialog(TFreq& freq, TAddressList* addresses);
 
 }  // namespace nivra

@@ -271,6 +271,7 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     TSearchResultsViewer& results = *window->Viewer();
     results.Clear();
     window->SetTitle("Searching for \"" + rec.text + "\"");
+    window->SetTitleWide(rec.wide, static_cast<int>(std::string_view("Searching for \"").size()));
     window->DrawView();
     int unreadable = 0;
     std::vector<TSearchAllList> lists = ListsToSearch(rec, unreadable);
@@ -285,7 +286,7 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     const bool whole = RunWithProgress(run, results, unreadable);
     seen.Record();
     if (run.Counts().limited > 0) MessageBox(kRegexLimitMessage, mfError | mfOKButton);
-    window->SetSummary(rec.text, run.Counts().hits, run.Counts().failed + unreadable, !whole);
+    window->SetSummary(rec.text, rec.wide, run.Counts().hits, run.Counts().failed + unreadable, !whole);
     return window;
 }
 

@@ -196,11 +196,13 @@ FtnAddress TSearchResultsWindow::FocusedBoard() const {
     return viewer_->Rows()[std::size_t(viewer_->Focused)].boardAddress;
 }
 
-void TSearchResultsWindow::SetSummary(const std::string& text, long hits, int failed, bool cancelled) {
+void TSearchResultsWindow::SetSummary(const std::string& text, const std::vector<std::pair<int, char32_t>>& wide,
+                                      long hits, int failed, bool cancelled) {
     std::string t = "\"" + text + "\": " + std::to_string(hits) + (hits == 1 ? " hit" : " hits");
     if (failed > 0) t += ", " + std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be read";
     if (cancelled) t += ", cancelled";
     SetTitle(t);
+    SetTitleWide(wide, 1);  // after the opening quote
     DrawView();
 }
 

@@ -101,7 +101,9 @@ public:
     // The focused hit's board ("Node info" on this window); zero when none.
     FtnAddress FocusedBoard() const;
     // Shows what was searched and how it ended in the title.
-    void SetSummary(const std::string& text, long hits, int failed, bool cancelled);
+    // `wide`: the letters cp866 lacks in `text` (as the dialog's record keeps them).
+    void SetSummary(const std::string& text, const std::vector<std::pair<int, char32_t>>& wide, long hits, int failed,
+                    bool cancelled);
     TSearchAllRec Rec;   // the last search, offered again
 
 private:

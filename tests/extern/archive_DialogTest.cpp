@@ -104,6 +104,13 @@ TEST(ArchiveDialogText, LongNamesShowTheirEndAndUtf8IsShownInCp866) {
     // letter itself beside it in the list.
     e.name = "Caf\xC3\xA9.lst";
     EXPECT_EQ("Cafe.lst", TMemberInfo::Describe(e, 40));
+    // The information line shows the letter too, also where a long name
+    // shows only its end.
+    EXPECT_EQ(TMemberInfo::DescribeCells(e, 40).wide, (std::vector<std::pair<int, char32_t>>{{3, U'\u00e9'}}));
+    TDirEntry longer;
+    longer.name = "a-long-member-name-Caf\xC3\xA9.lst";
+    EXPECT_EQ(TMemberInfo::DescribeCells(longer, 10).cells, "~-Cafe.lst");
+    EXPECT_EQ(TMemberInfo::DescribeCells(longer, 10).wide, (std::vector<std::pair<int, char32_t>>{{5, U'\u00e9'}}));
     TMemberList list(TRect(0, 0, 20, 5), nullptr);
     list.NewEntries({e});
     EXPECT_EQ(list.GetText(0, 255), "Cafe.lst");

@@ -258,6 +258,34 @@ TEST(EditFreqDialog, TheNameIsShownAndKeptInItsListsPage) {
     EXPECT_EQ(utf.FileName, "CAF\xC3\x89.ZIP");
 }
 
+// A letter the list's page lacks (no KOI8-R \u00e9) cannot go into the
+// request: the name stays, and the operator is told so.
+TEST(EditFreqDialog, ANameThePageCannotHoldIsKeptAndTold) {
+    DialogHarness h;
+    TFreq koi("\xE9\xE7\xF2\xE1.ZIP", "RU.KOI", Addr(2, 5020, 1), Addr(2, 5020, 2), 4, {});
+    koi.Page = TCodePage::Koi8r;
+    bool told = false;
+    h.AtIdle([&] {
+        h.Key(GetAltCode('F'));
+        h.Key(kbEnd);
+        h.Term().PushWide(U'\u00e9');
+        h.Key(kbEnter);
+    });
+    h.AtIdle([&] {
+        told = h.Term().Contains("was not changed");
+        h.Key(kbEnter);
+    });
+    EXPECT_EQ(RunEditFreqDialog(koi, nullptr), cmOK);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(koi.FileName, "\xE9\xE7\xF2\xE1.ZIP");
+    // A name the page holds is taken without a word.
+    TEditFreqControls c;
+    auto dialog = MakeEditFreqDialog(koi, nullptr, c);
+    c.File->SetText("\x88\x83\x90\x9B.ZIP");
+    EXPECT_TRUE(TakeEditFreq(c, koi));
+    EXPECT_EQ(koi.FileName, "\xE9\xE7\xF2\xF9.ZIP");
+}
+
 }  // namespace
 }  // namespace nivra::test
 

@@ -10,6 +10,7 @@
 
 #include "controls_fixture.h"
 #include "platform/DosTime.h"
+#include "platform/FileNameText.h"
 #include "support/TempDir.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/HistoryList.h"
@@ -399,6 +400,21 @@ TEST_F(ChDirDialogTest, TreeChdirRevertAndOk) {
     d.dirInput->SetText(dir + "/nothing");
     EXPECT_FALSE(d.Valid(cmOK));
     EXPECT_TRUE(complained);
+}
+
+// Directories with letters cp866 lacks: shown in them in the tree, and an
+// entry leads to the directory itself (its stand-ins name none).
+TEST_F(ChDirDialogTest, TreeShowsAndKeepsLettersCp866Lacks) {
+    std::filesystem::create_directories(tmp.File("M\u00e5l/\u00d6st"));
+    TDirListBox list(TRect(0, 0, 40, 10), nullptr);
+    list.NewDirectory(ShownFileName(dir + "/M\u00e5l"));
+    const int32_t cur = list.cur;
+    const std::string mal = list.GetText(cur, 255), ost = list.GetText(cur + 1, 255);
+    ASSERT_EQ(mal.substr(mal.size() - 3), "Mal");
+    EXPECT_EQ(list.GetWide(cur), (std::vector<std::pair<int, char32_t>>{{int(mal.size()) - 2, U'\u00e5'}}));
+    ASSERT_EQ(ost.substr(ost.size() - 3), "Ost");
+    EXPECT_EQ(list.GetWide(cur + 1), (std::vector<std::pair<int, char32_t>>{{int(ost.size()) - 3, U'\u00d6'}}));
+    EXPECT_TRUE(std::filesystem::is_directory(RealFileName(list.PathOf(cur + 1)))) << list.PathOf(cur + 1);
 }
 
 TEST_F(ChDirDialogTest, TreeChoiceReachesOkAndChdirFromAButton) {

@@ -313,6 +313,11 @@ TEST_F(SearchAllResults, TheDialogTakesLettersCp866LacksAndSearchesEachPageForTh
     bool shown = false;
     for (int y = 0; y < 25; ++y) shown = shown || h.term->RowUtf8(y).find("Om m\u00e5ls\u00e4tt") != std::string::npos;
     EXPECT_TRUE(shown) << testing::PrintToString(h.term->ScreenUtf8());
+    // So does the window's title, the searched text as typed.
+    bool titled = false;
+    for (int y = 0; y < 25; ++y)
+        titled = titled || h.term->RowUtf8(y).find("\"m\u00e5ls\u00e4ttning\": 1 hit") != std::string::npos;
+    EXPECT_TRUE(titled) << testing::PrintToString(h.term->ScreenUtf8());
 }
 
 TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {

@@ -279,6 +279,25 @@ TEST_F(ViewerCodePage, StatusLineShowsLettersCp866Lacks) {
     EXPECT_EQ(Shown(*h.term, 0, y, 24), "  SPEL.ZIP    1234 Bytes") << ScreenDump(*h.term);
 }
 
+// A Cyrillic name (a name in every page since entries follow the list's
+// page) shows in its letters on the status line whatever page the list is in.
+TEST_F(ViewerCodePage, StatusLineShowsCyrillicNamesOfEveryPage) {
+    for (TCodePage page : {TCodePage::Koi8r, TCodePage::Cp1251, TCodePage::Utf8}) {
+        SCOPED_TRACE(CodePageName(page));
+        TFileListViewer* v = OpenIn(page, "RU.LST",
+                                    "SPEL.ZIP   1234 92-05-01 \u0418\u0433\u0440\u0430\r\n"
+                                    "\u0418\u0413\u0420\u0410.ZIP   100 92-05-02 \u0418\u0433\u0440\u0430\r\n");
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->Settings.ShownPage, page);
+        v->FocusItem(1);
+        h.status->Info = StatusInfoOf(v);
+        h.status->DrawView();
+        h.Show();
+        EXPECT_EQ(Shown(*h.term, 0, h.term->Rows() - 1, 24), "  \u0418\u0413\u0420\u0410.ZIP    100 Bytes ")
+            << ScreenDump(*h.term);
+    }
+}
+
 // The Search dialog takes letters cp866 lacks as the terminal sends them
 // and finds them in the list's page, without regard to case; in a cp866
 // list such a text can never match.

@@ -29,6 +29,8 @@ public:
     void NewDirectory(const std::string& dir);
     // The full path of an entry; empty out of range.
     std::string PathOf(int32_t item) const;
+    // Letters cp866 lacks in an entry's name.
+    std::vector<std::pair<int, char32_t>> GetWide(int32_t item) const override;
     // Subdirectory names of `dir`, sorted; hidden ones left out.
     virtual std::vector<std::string> ReadSubdirs(const std::string& dir) const;
 
@@ -37,6 +39,7 @@ public:
 
 protected:
     std::vector<std::string> paths;
+    std::vector<std::vector<std::pair<int, char32_t>>> wides;
 };
 
 }  // namespace nivra

@@ -19,6 +19,15 @@ const std::string& TWindow::GetTitle(int) const { return title; }
 
 void TWindow::SetTitle(std::string aTitle) {
     title = std::move(aTitle);
+    titleWide.clear();
+    if (frame != nullptr)
+        frame->DrawView();
+}
+
+void TWindow::SetTitleWide(const std::vector<std::pair<int, char32_t>>& wide, int at) {
+    titleWide.clear();
+    for (const auto& [cell, cp] : wide)
+        if (cell >= 0 && at + cell < int(title.size())) titleWide.emplace_back(at + cell, cp);
     if (frame != nullptr)
         frame->DrawView();
 }

@@ -41,7 +41,10 @@ public:
     TWindow(const TRect& bounds, std::string aTitle, int16_t aNumber);
 
     virtual const std::string& GetTitle(int maxSize) const;
+    // The title's letters cp866 lacks go with it: a new title drops them.
     void SetTitle(std::string aTitle);
+    // Letters cp866 lacks of a text placed at cell `at` of the title.
+    void SetTitleWide(const std::vector<std::pair<int, char32_t>>& wide, int at);
     virtual void Close();
     virtual void Zoom();
     // A scroll bar along the right edge (vertical) or bottom edge
