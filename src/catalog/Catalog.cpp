@@ -11,10 +11,11 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "config/Config.h"
-#include "platform/Paths.h"
-#include "config/Strings.h"
 #include "catalog/CatalogSql.h"
+#include "config/Config.h"
+#include "config/Strings.h"
+#include "platform/Paths.h"
+#include "platform/StateDir.h"
 
 namespace nivra {
 namespace {
@@ -410,9 +411,8 @@ std::optional<std::vector<TNewFile>> TCatalog::NewFiles(std::optional<int64_t> s
 }
 
 std::string DefaultCatalogPath(const char* stateHome, const char* home) {
-    if (stateHome != nullptr && *stateHome == '/') return JoinPath(JoinPath(stateHome, "nivra"), "catalog.db");
-    if (home != nullptr && *home != 0) return JoinPath(JoinPath(home, ".local/state/nivra"), "catalog.db");
-    return "catalog.db";
+    // With no state directory, the current one.
+    return JoinPath(StateDirFrom(stateHome, home), "catalog.db");
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/Paths.h"
+#include "platform/StateDir.h"
 
 namespace nivra {
 
@@ -82,11 +83,8 @@ private:
 std::string LastingHistoryFile() {
     if (const char* own = std::getenv("NIVRA_HISTORY"); own != nullptr && *own != 0)
         return std::string(own) == "NO" ? std::string() : std::string(own);
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && *state == '/') return JoinPath(JoinPath(state, "nivra"), "history");
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != 0) return JoinPath(home, ".local/state/nivra/history");
-    return {};
+    const std::string state = UserStateDir();
+    return state.empty() ? std::string() : JoinPath(state, "history");
 }
 
 THistoryLists ReadLastingHistory(const std::string& path, std::string* why) {

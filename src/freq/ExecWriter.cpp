@@ -10,6 +10,7 @@
 #include "freq/RequestLog.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/StateDir.h"
 
 namespace nivra {
 
@@ -43,9 +44,8 @@ std::string OutputSince(const std::string& path, long long from) {
 
 std::string ExecOutputDir(std::string_view tempSetting, const char* stateHome, const char* home) {
     if (!tempSetting.empty()) return std::string(tempSetting);
-    if (stateHome != nullptr && *stateHome == '/') return JoinPath(stateHome, "nivra");
-    if (home != nullptr && *home != 0) return JoinPath(home, ".local/state/nivra");
-    return ".";
+    const std::string state = StateDirFrom(stateHome, home);
+    return state.empty() ? "." : state;
 }
 
 std::string ExecOutputFile() {

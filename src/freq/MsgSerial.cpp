@@ -11,6 +11,7 @@
 
 #include "freq/FreqFiles.h"
 #include "platform/Paths.h"
+#include "platform/StateDir.h"
 
 namespace nivra {
 
@@ -72,11 +73,8 @@ bool TakeFromFile(const std::string& file, uint64_t now, uint32_t& serial) {
 }  // namespace
 
 std::string MsgSerialFile() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && *state == '/') return JoinPath(JoinPath(state, "nivra"), "msgid.serial");
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != 0) return JoinPath(home, ".local/state/nivra/msgid.serial");
-    return {};
+    const std::string state = UserStateDir();
+    return state.empty() ? std::string() : JoinPath(state, "msgid.serial");
 }
 
 uint32_t NextMsgSerial(const std::string& file, uint64_t now) {

@@ -10,9 +10,9 @@
 #include "config/Config.h"
 #include "config/Strings.h"
 #include "extern/Child.h"
-#include "freq/ExecWriter.h"
 #include "freq/FreqFiles.h"
 #include "platform/Paths.h"
+#include "platform/StateDir.h"
 
 namespace nivra {
 
@@ -70,7 +70,7 @@ std::optional<std::string> LogNameSetting() {
     if (!value) return value;
     const std::string name = Trim(*value);
     if (name.empty() || name.find_first_of("/\\") != std::string::npos) return ConfigPath(name);
-    return JoinPath(ExecOutputDir("", std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), name);
+    return JoinPath(UserStateDir(), name);
 }
 
 // A value from a list as one file-name component.

@@ -6,6 +6,7 @@
 #include "config/Config.h"
 #include "config/Strings.h"
 #include "platform/Paths.h"
+#include "platform/StateDir.h"
 
 namespace nivra {
 namespace {
@@ -47,10 +48,8 @@ std::vector<std::string> NodelistFiles(const TNodelistSettings& s) {
 }
 
 std::string NodelistIndexDir() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && *state == '/') return JoinPath(state, "nivra");
-    const char* home = std::getenv("HOME");
-    return JoinPath(JoinPath(home != nullptr && *home != '\0' ? home : "/tmp", ".local/state"), "nivra");
+    const std::string state = UserStateDir();
+    return state.empty() ? "/tmp/.local/state/nivra" : state;
 }
 
 void InstallNodelist(const TNodelistSettings& s) {
