@@ -8,8 +8,6 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "SampleJourney.h"
@@ -19,13 +17,6 @@
 
 namespace nivra::test {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 int PrivateDirs(const std::string& tmp) {
     int n = 0;
@@ -40,8 +31,8 @@ TEST(SignalJourney, EveryCatchableEndKeepsTheTagsAndRemovesTemp) {
         SCOPED_TRACE(strsignal(sig));
         TempDir dir;
         const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
-        dir.Write("BBSFILES.TXT", ReadFile(sample + "BBSFILES.TXT"));
-        dir.Write("areas.tpl", ReadFile(sample + "areas.tpl"));
+        dir.Write("BBSFILES.TXT", ReadWholeFile(sample + "BBSFILES.TXT"));
+        dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
         dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nADDRESS 2:5020/9999.7\nCREATEINDEX YES\n"
                                "MODE NETMAIL\nNETMAILPATH netmail\n[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n");
         dir.Write("netmail/1.msg", "");

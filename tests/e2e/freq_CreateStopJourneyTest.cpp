@@ -8,9 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "SampleJourney.h"
@@ -21,19 +19,12 @@
 namespace nivra::test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 // Waits until the commands of a run have written at least n lines.
 bool WaitForLines(const std::string& path, int n) {
     for (int i = 0; i < 250; ++i) {
-        if (Lines(ReadFile(path)) >= n) return true;
+        if (Lines(ReadWholeFile(path)) >= n) return true;
         usleep(20000);
     }
     return false;
@@ -55,8 +46,8 @@ TEST(CreateStopJourney, EscStopsTheRunAndAKillEndsItWithTheRestPending) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir dir;
     const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
-    dir.Write("BBSFILES.TXT", ReadFile(sample + "BBSFILES.TXT"));
-    dir.Write("areas.tpl", ReadFile(sample + "areas.tpl"));
+    dir.Write("BBSFILES.TXT", ReadWholeFile(sample + "BBSFILES.TXT"));
+    dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
     dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\nTEMP " + dir.File("temp") +
                                "\n[FREQ]\nADDRESS 2:5020/9999.7\nCREATEINDEX YES\n"
                                "MODE EXEC \"sleep 0.2; echo ~FN\"\n[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n");
@@ -82,7 +73,7 @@ TEST(CreateStopJourney, EscStopsTheRunAndAKillEndsItWithTheRestPending) {
         ASSERT_TRUE(s.WaitForTextGone("Stopped by Esc")) << s.Screen();
         // Still running, the rest pending, and nothing ran after the stop.
         EXPECT_TRUE(s.WaitForText(std::to_string(19 - done) + " Freqs")) << s.Screen();
-        EXPECT_EQ(Lines(ReadFile(output)), done);
+        EXPECT_EQ(Lines(ReadWholeFile(output)), done);
 
         // A kill while the next run writes ends the program now, not after
         // every freq; those written stay written.
@@ -93,7 +84,7 @@ TEST(CreateStopJourney, EscStopsTheRunAndAKillEndsItWithTheRestPending) {
         ASSERT_EQ(0, kill(s.ProgramPid(), SIGTERM));
         ASSERT_TRUE(s.WaitForExit(3000)) << s.Screen();
     }
-    const int written = Lines(ReadFile(output));
+    const int written = Lines(ReadWholeFile(output));
     EXPECT_LT(written, 19);
     TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", options);
     ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));

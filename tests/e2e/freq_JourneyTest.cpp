@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "SampleJourney.h"
@@ -23,20 +21,13 @@
 namespace nivra::test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // The sample list (ours, in sample/) with a configuration of the test's own.
 struct SampleFixture {
     TempDir dir;
     explicit SampleFixture(const std::string& freqSection) {
         const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
-        dir.Write("BBSFILES.TXT", ReadFile(sample + "BBSFILES.TXT"));
-        dir.Write("areas.tpl", ReadFile(sample + "areas.tpl"));
+        dir.Write("BBSFILES.TXT", ReadWholeFile(sample + "BBSFILES.TXT"));
+        dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
         dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nADDRESS 2:5020/9999.7\nCREATEINDEX YES\n" + freqSection +
                                    "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
                                    "[KEYS]\nKEY MAIN ALT-L FREQLIST\nKEY MAIN ALT-C FREQCREATE\n");

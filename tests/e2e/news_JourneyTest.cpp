@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "SampleJourney.h"
@@ -19,13 +17,6 @@
 
 namespace nivra::test {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -47,13 +38,13 @@ TEST(NewFilesJourney, WeekOneThenWeekTwoShowsWhatIsNew) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir dir;
     const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
-    const std::string week1 = ReadFile(sample + "BBSFILES.TXT");
+    const std::string week1 = ReadWholeFile(sample + "BBSFILES.TXT");
     ASSERT_NE(week1.find("RAR200.EXE    231K"), std::string::npos);
     ASSERT_NE(week1.find("HIEW600.ZIP   210K"), std::string::npos);
     dir.Write("w1/BBSFILES.TXT", week1);
     dir.Write("w2/BBSFILES.TXT", Replaced(Replaced(week1, "RAR200.EXE    231K", "RAR250.EXE    240K"),
                                           "HIEW600.ZIP   210K", "HIEW600.ZIP   211K"));
-    dir.Write("areas.tpl", ReadFile(sample + "areas.tpl"));
+    dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
     dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\nCATALOG catalog.db\n"
                            "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n");
     const std::string nivra = BuiltFile("nivra") + " /Cnivra.cfg ";
@@ -111,7 +102,7 @@ TEST(NewFilesJourney, APackedListsRowOpensInALaterRun) {
     if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0) GTEST_SKIP() << "zip or unzip not installed";
     TempDir dir;
     const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
-    const std::string week1 = ReadFile(sample + "BBSFILES.TXT");
+    const std::string week1 = ReadWholeFile(sample + "BBSFILES.TXT");
     const std::string week2 = Replaced(Replaced(week1, "RAR200.EXE    231K", "RAR250.EXE    240K"),
                                        "HIEW600.ZIP   210K", "HIEW600.ZIP   211K");
     auto pack = [&](const std::string& text) {
@@ -120,7 +111,7 @@ TEST(NewFilesJourney, APackedListsRowOpensInALaterRun) {
                                "zip -q -j in/BBSFILES.ZIP pack/BBSFILES.TXT && rm -r pack").c_str()),
                   0);
     };
-    dir.Write("areas.tpl", ReadFile(sample + "areas.tpl"));
+    dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
     dir.Write("OTHER.TXT", "Files of another board, 2:5020/1\n\nONE.ZIP 10 01-01-98 x\n");
     dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\nCATALOG catalog.db\n"
                            "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"

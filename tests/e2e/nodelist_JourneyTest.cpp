@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/TempDir.h"
@@ -15,19 +13,12 @@
 namespace nivra::test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 TEST(NodelistJourney, TheBoardsNameAsTypedAndTheQuestionBeforeCreating) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir dir, state;
     const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
-    dir.Write("BBSFILES.TXT", ReadFile(sample + "BBSFILES.TXT"));
-    dir.Write("areas.tpl", ReadFile(sample + "areas.tpl"));
+    dir.Write("BBSFILES.TXT", ReadWholeFile(sample + "BBSFILES.TXT"));
+    dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
     dir.Write("nodelist/NODELIST.004", "Zone,2,Europe,Europe,Zone_Sysop,-Unpublished-,300,CM\r\n"
                                        "Host,5020,Moscow,Moscow,Host_Sysop,7-095-0,9600,CM,XA\r\n"
                                        ",42,Happy_Board,Moscow,Ivan_Ivanov,7-095-1,9600,CM,XA,IBN\r\n"

@@ -1,6 +1,8 @@
 #include "TestPaths.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace nivra::test {
 namespace {
@@ -29,5 +31,12 @@ std::string TestDataDir(const std::string& area) {
 }
 
 std::string BuiltFile(const std::string& relative) { return std::string(NIVRA_BINARY_DIR) + "/" + relative; }
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
 
 }  // namespace nivra::test

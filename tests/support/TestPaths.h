@@ -14,6 +14,8 @@ std::string SharedCorpusDir();
 std::string TestDataDir(const std::string& area);
 // A file built into the build tree (e.g. "nivra", "tests/e2e_probe").
 std::string BuiltFile(const std::string& relative);
+// A file's bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 
 }  // namespace nivra::test
 
