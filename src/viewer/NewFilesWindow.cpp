@@ -31,12 +31,6 @@ constexpr char kRowTagMark = '\xFB';   // the check mark of code page 866
 constexpr uint8_t kSinceHistory = 124;
 constexpr int kDateLength = 10;
 
-std::string Column(const std::string& s, int width) {
-    std::string out = s.substr(0, static_cast<std::size_t>(width));
-    out.resize(static_cast<std::size_t>(width), ' ');
-    return out;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The entry name of a file-entry line, as the catalog took it.
@@ -108,8 +102,8 @@ std::string TNewFilesViewer::GetText(int32_t item, int maxLen) const {
     s += r.tagged ? kRowTagMark : ' ';
     // As the results of Search all lists name a board: its list, its address.
     const std::string board = r.file.list + (r.file.board.empty() ? "" : " " + r.file.board);
-    s += Column(board, kBoardWidth) + kDivider + Column(r.file.area, kAreaWidth) + kDivider +
-         Column(r.file.name, kNameWidth) + ' ' + std::to_string(r.file.size) + ' ' + r.file.date;
+    s += ResultColumn(board, kBoardWidth) + kDivider + ResultColumn(r.file.area, kAreaWidth) + kDivider +
+         ResultColumn(r.file.name, kNameWidth) + ' ' + std::to_string(r.file.size) + ' ' + r.file.date;
     return s.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
 }
 

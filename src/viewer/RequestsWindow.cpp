@@ -29,12 +29,6 @@ constexpr int kFileWidth = 14;
 constexpr char kDivider = '\xB3';
 constexpr int kFieldLength = 40;
 
-std::string Column(const std::string& s, int width) {
-    std::string out = s.substr(0, static_cast<std::size_t>(width));
-    out.resize(static_cast<std::size_t>(width), ' ');
-    return out;
-}
-
 TRequestsWindow* FindRequestsWindow() {
     if (!TProgram::deskTop) return nullptr;
     return static_cast<TRequestsWindow*>(
@@ -50,8 +44,8 @@ TRequestsViewer::TRequestsViewer(const TRect& bounds, TScrollBar* vBar) : TListV
 std::string TRequestsViewer::GetText(int32_t item, int maxLen) const {
     if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return {};
     const TRequestRecord& r = rows_[static_cast<std::size_t>(item)];
-    std::string s = FormatRequestTime(r.written).substr(0, 16) + kDivider + Column(RequestStateName(r.state), kStateWidth) +
-                    kDivider + Column(r.board, kBoardWidth) + kDivider + Column(r.file, kFileWidth) + ' ' +
+    std::string s = FormatRequestTime(r.written).substr(0, 16) + kDivider + ResultColumn(RequestStateName(r.state), kStateWidth) +
+                    kDivider + ResultColumn(r.board, kBoardWidth) + kDivider + ResultColumn(r.file, kFileWidth) + ' ' +
                     (r.list.empty() ? std::string("(by hand)") : r.list + ":" + std::to_string(r.line + 1));
     if (r.exitCode && *r.exitCode != 0) s += " exit " + std::to_string(*r.exitCode);
     return s.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));

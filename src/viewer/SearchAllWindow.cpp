@@ -29,12 +29,6 @@ constexpr char kRowTagMark = '\xFB';   // the check mark of code page 866
 // Space acts only on lines whose size column lies past this (as in the viewer).
 constexpr uint8_t kMinToggleSizeCol = 5;
 
-std::string Column(const std::string& s, int width) {
-    std::string out = s.substr(0, static_cast<std::size_t>(width));
-    out.resize(static_cast<std::size_t>(width), ' ');
-    return out;
-}
-
 bool RowBefore(const TSearchResultRow& a, const TSearchResultRow& b) {
     if (a.board != b.board) return a.board < b.board;
     if (a.path != b.path) return a.path < b.path;
@@ -62,11 +56,11 @@ TShownText ShownRow(const TSearchResultRow& r) {
     ShowInCells(r.page, r.area, area);
     ShowInCells(r.page, Flat(r.text), text);
     row.cells += r.tagged ? kRowTagMark : ' ';
-    row.cells += Column(r.board, kBoardWidth) + kDivider;
+    row.cells += ResultColumn(r.board, kBoardWidth) + kDivider;
     const int areaAt = static_cast<int>(row.cells.size());
     for (const auto& [at, cp] : area.wide)
         if (at < kAreaWidth) row.wide.emplace_back(areaAt + at, cp);
-    row.cells += Column(area.cells, kAreaWidth) + kDivider;
+    row.cells += ResultColumn(area.cells, kAreaWidth) + kDivider;
     const int textAt = static_cast<int>(row.cells.size());
     for (const auto& [at, cp] : text.wide) row.wide.emplace_back(textAt + at, cp);
     row.cells += text.cells;
@@ -229,6 +223,12 @@ TFileWindow* OpenListWindow(const std::string& path, bool front) {
     // A hit's line may lie past a large list's preview.
     if (w && w->Viewer()) w->Viewer()->FinishLoad();
     return w;
+}
+
+std::string ResultColumn(const std::string& s, int width) {
+    std::string out = s.substr(0, static_cast<std::size_t>(width));
+    out.resize(static_cast<std::size_t>(width), ' ');
+    return out;
 }
 
 }  // namespace nivra

@@ -55,6 +55,10 @@ std::unique_ptr<TDialog> CreateSearchAllDialog();
 TDataRecord SearchAllRecToData(const TSearchAllRec& rec);
 void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec);
 
+// `s` cut or padded with blanks to `width` cells: a column of the results
+// windows (Search all lists, New files, Requests).
+std::string ResultColumn(const std::string& s, int width);
+
 // One row of the results.
 struct TSearchResultRow {
     std::string path;    // the list as opened
