@@ -19,8 +19,6 @@ bool IsDirectory(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
-
 // Removes one trailing separator; the root stays.
 void DropTrailingSeparator(std::string& name) {
     if (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
@@ -37,13 +35,13 @@ std::string TNivraApp::OpenFile(const std::string& name) {
     for (;;) {
         DropTrailingSeparator(work);
         const bool isDir = IsDirectory(work);
-        const bool useDialog = isDir || HasWildcard(work) || (!work.empty() && work.back() == ':') || dialogNeeded;
+        const bool useDialog = isDir || HasWildcards(work) || (!work.empty() && work.back() == ':') || dialogNeeded;
         std::string chosen = work;
         if (useDialog) {
             // A file's name (a packed list that gave nothing) is no mask:
             // the dialog comes up on its directory.
             const bool fileName = !isDir && !work.empty() && work.back() != ':';
-            if (!HasWildcard(work)) work = isDir ? work + "/*.*" : fileName ? DirPart(work) + "*.*" : work + "*.*";
+            if (!HasWildcards(work)) work = isDir ? work + "/*.*" : fileName ? DirPart(work) + "*.*" : work + "*.*";
             mask = BaseName(work);
             chosen.clear();
             lastCommand = RunOpenDialog(work, chosen);

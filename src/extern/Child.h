@@ -76,9 +76,6 @@ bool MakeFile(std::string_view path);
 bool DirExists(std::string_view path);
 // True when an entry matching path exists and is a directory.
 bool IsDirectory(std::string_view path);
-// True when text holds "?" or "*". One test for the whole program: the
-// file dialogs' (tui/stddlg/FileNames) is this very function.
-bool HasWildcards(std::string_view text);
 
 // The interpreter: DOSSHELL / OS2SHELL of [DIRECTORY] when set, else
 // $COMSPEC, else /bin/sh. Read at start and on every configuration reload

@@ -137,6 +137,7 @@ TEST(RequestStates, ReceivedIsAFileOfThatNameThatArrivedAfterTheRequest) {
         {"name in another case", "FILES.ZIP", "inbound/files.zip", false, TRequestState::Received},
         {"second inbound", "FILES.ZIP", "inbound-unsecure/Files.Zip", false, TRequestState::Received},
         {"wildcards", "NODELIST.Z*", "inbound/nodelist.z04", false, TRequestState::Received},
+        {"a bracket set", "NODELIST.[AZ]04", "inbound/NODELIST.Z04", false, TRequestState::Received},
         {"another name", "FILES.ZIP", "inbound/FILES.ARJ", false, TRequestState::Sent},
         {"arrived before the request", "FILES.ZIP", "inbound/FILES.ZIP", true, TRequestState::Sent},
         {"wildcard match arrived before", "NODELIST.Z*", "inbound/NODELIST.Z04", true, TRequestState::Sent},

@@ -66,8 +66,6 @@ TDirEntry RecordOf(const fs::directory_entry& e, bool isDir) {
 
 }  // namespace
 
-bool HasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
-
 bool MatchWildcard(std::string_view name, std::string_view mask) {
     if (mask == "*" || mask == "*.*") return true;
     return Match(name, mask);

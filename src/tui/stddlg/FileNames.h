@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Paths.h"  // HasWildcards
+
 namespace nivra {
 
 // File attributes of a search record.
@@ -38,7 +40,6 @@ struct TDirEntry {
     bool IsDirectory() const { return (attr & faDirectory) != 0; }
 };
 
-bool HasWildcards(std::string_view s);
 // '*' any run, '?' one character; "*.*" and "*" match every name.
 bool MatchWildcard(std::string_view name, std::string_view mask);
 
