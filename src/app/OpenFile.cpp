@@ -1,11 +1,10 @@
 // TNivraApp::OpenFile: a plain name opens at once; a directory, a mask or a
 // name ending in ":" goes through the file dialog, which comes back when a
 // packed list yields nothing.
-#include <sys/stat.h>
-
 #include "app/AppSeams.h"
 #include "app/NivraApp.h"
 #include "config/Strings.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "tui/core/Commands.h"
 #include "tui/views/Window.h"
@@ -13,11 +12,6 @@
 namespace nivra {
 
 namespace {
-
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // Removes one trailing separator; the root stays.
 void DropTrailingSeparator(std::string& name) {

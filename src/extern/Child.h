@@ -74,8 +74,6 @@ bool MakeFile(std::string_view path);
 // True for an existing directory (a trailing separator is ignored; "/"
 // exists).
 bool DirExists(std::string_view path);
-// True when an entry matching path exists and is a directory.
-bool IsDirectory(std::string_view path);
 
 // The interpreter: DOSSHELL / OS2SHELL of [DIRECTORY] when set, else
 // $COMSPEC, else /bin/sh. Read at start and on every configuration reload

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace nivra {
@@ -95,13 +96,8 @@ std::string FindNoCaseIn(const std::vector<std::string>& entries, std::string_vi
 
 std::string FindNoCase(const std::string& dir, std::string_view name) { return FindNoCaseIn(ListDir(dir), name); }
 
-bool IsExistingDir(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool MakeDirs(const std::string& dir, std::string& error) {
-    if (dir.empty() || IsExistingDir(dir)) return true;
+    if (dir.empty() || IsDirectory(dir)) return true;
     std::string partial;
     std::size_t pos = 0;
     while (pos <= dir.size()) {
@@ -109,8 +105,8 @@ bool MakeDirs(const std::string& dir, std::string& error) {
         if (next == std::string::npos) next = dir.size();
         partial = dir.substr(0, next);
         pos = next + 1;
-        if (partial.empty() || IsExistingDir(partial)) continue;
-        if (::mkdir(partial.c_str(), 0777) != 0 && !(errno == EEXIST && IsExistingDir(partial))) {
+        if (partial.empty() || IsDirectory(partial)) continue;
+        if (::mkdir(partial.c_str(), 0777) != 0 && !(errno == EEXIST && IsDirectory(partial))) {
             error = "Cannot make directory " + partial + ": " +
                     (errno == EEXIST ? std::string("a file of that name is in the way") : ErrnoText(errno));
             return false;

@@ -32,9 +32,6 @@ std::string FindNoCaseIn(const std::vector<std::string>& entries, std::string_vi
 // when a part of the path is not a directory or cannot be made.
 bool MakeDirs(const std::string& dir, std::string& error);
 
-// True when path names an existing directory.
-bool IsExistingDir(const std::string& path);
-
 enum class TPublish { Written, Exists, Failed };
 
 // Writes bytes to a fresh temporary file in dir, flushes it to disk and

@@ -10,6 +10,7 @@
 #include "freq/MsgSerial.h"
 #include "freq/RequestLog.h"
 #include "freq/StoredMessage.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace nivra {
@@ -61,7 +62,7 @@ std::string NetmailDir() {
 
 bool ListMsgNumbers(const std::string& dir, std::vector<bool>& used, std::string& error) {
     used.assign(kMaxMsgNumber + 1, false);
-    if (!IsExistingDir(dir)) {
+    if (!IsDirectory(dir)) {
         struct stat st{};
         error = ::stat(dir.c_str(), &st) == 0
                     ? "The netmail directory " + dir + " (NETMAILPATH) is not a directory"

@@ -17,6 +17,7 @@
 #include "config/Debug.h"
 #include "freq/FreqFiles.h"
 #include "freq/FreqWriter.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace nivra {
@@ -381,10 +382,10 @@ void RemoveStaleOwnFlags(const std::string& outboundSetting) {
     for (const std::string& entry : ListDir(parent)) {
         if (entry != name && !(entry.size() > name.size() + 1 && entry.starts_with(name + "."))) continue;
         const std::string zone = JoinPath(parent, entry);
-        if (!IsExistingDir(zone)) continue;
+        if (!IsDirectory(zone)) continue;
         sweep(zone);
         for (const std::string& sub : ListDir(zone))
-            if (AsciiLower(sub).ends_with(".pnt") && IsExistingDir(JoinPath(zone, sub))) sweep(JoinPath(zone, sub));
+            if (AsciiLower(sub).ends_with(".pnt") && IsDirectory(JoinPath(zone, sub))) sweep(JoinPath(zone, sub));
     }
 }
 

@@ -11,14 +11,11 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/FileSystem.h"
+
 namespace nivra {
 
 namespace {
-
-bool IsDirectoryPath(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool SameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -65,7 +62,7 @@ bool ReadWholeFd(int fd, std::unique_ptr<char[]>& buf, uint64_t size, std::size_
 }  // namespace
 
 std::string ResolveNodelistFile(const std::string& setting, const std::string& base) {
-    if (setting.empty() || !IsDirectoryPath(setting)) return setting;
+    if (setting.empty() || !IsDirectory(setting)) return setting;
     DIR* d = ::opendir(setting.c_str());
     if (d == nullptr) return {};
     std::vector<std::pair<int, std::string>> found;

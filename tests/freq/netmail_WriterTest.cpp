@@ -16,6 +16,7 @@
 #include "freq/FreqWriter.h"
 #include "freq/NetmailWriter.h"
 #include "freq/StoredMessage.h"
+#include "platform/FileSystem.h"
 #include "support/TempDir.h"
 
 namespace nivra {
@@ -127,7 +128,7 @@ TEST_F(NetmailWriterTest, MissingDirectoryFailsVisiblyAndIsNotCreated) {
     SetFreqSettings(s);
     EXPECT_EQ(Run(1), 0);
     EXPECT_NE(lastError_.find("does not exist"), std::string::npos) << lastError_;
-    EXPECT_FALSE(IsExistingDir(dir_.File("no")));
+    EXPECT_FALSE(IsDirectory(dir_.File("no")));
 }
 
 TEST_F(NetmailWriterTest, DirectoryThatIsAFileFailsVisibly) {

@@ -7,6 +7,7 @@
 
 #include "platform/DosTime.h"
 #include "platform/FileNameText.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "tui/core/Cp866Case.h"
 
@@ -86,10 +87,7 @@ std::string DirOf(std::string_view path) { return DirPart(path); }
 
 std::string NameOf(std::string_view path) { return BaseName(path); }
 
-bool IsDirectory(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(RealFileName(path), ec);
-}
+bool IsShownDirectory(const std::string& path) { return !path.empty() && IsDirectory(RealFileName(path)); }
 
 bool IsRegularFile(const std::string& path) {
     std::error_code ec;

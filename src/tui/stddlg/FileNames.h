@@ -50,7 +50,8 @@ std::string ExpandPath(std::string_view name, std::string_view dir);
 std::string DirOf(std::string_view path);
 std::string NameOf(std::string_view path);
 
-bool IsDirectory(const std::string& path);
+// True when the shown or typed path names a directory on disk.
+bool IsShownDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // A name part free of characters no list file name should hold.
 bool ValidFileName(std::string_view name);

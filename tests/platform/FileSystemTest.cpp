@@ -1,0 +1,67 @@
+// The disk helpers on a real tree: directories, files, links that lead to
+// either and to nothing, and places the test may not look into.
+
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace nivra {
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.Path().empty());
+        ASSERT_TRUE(dir_.Write("d/f.txt", "x"));
+        ASSERT_TRUE(dir_.Write("empty", ""));
+        ASSERT_EQ(::symlink(P("d").c_str(), P("to-dir").c_str()), 0);
+        ASSERT_EQ(::symlink(P("d/f.txt").c_str(), P("to-file").c_str()), 0);
+        ASSERT_EQ(::symlink(P("nowhere").c_str(), P("dangling").c_str()), 0);
+    }
+    std::string P(const std::string& relative) const { return dir_.File(relative); }
+    // A directory this process may not search: what lies below it cannot be
+    // seen. Root sees through it, so the cases that need it skip there.
+    bool LockedAway() const { return ::geteuid() != 0; }
+
+    test::TempDir dir_;
+};
+
+TEST_F(FileSystemTest, IsDirectory) {
+    ASSERT_TRUE(dir_.Write("locked/inner/g.txt", "x"));
+    const struct {
+        std::string path;
+        bool directory;
+    } cases[] = {
+        {P("d"), true},
+        {P("d/"), true},  // a trailing separator is the same directory
+        {P("d//"), true},
+        {P("to-dir"), true},  // a link to a directory is one
+        {"/", true},
+        {P("d/f.txt"), false},
+        {P("empty"), false},
+        {P("to-file"), false},
+        {P("dangling"), false},
+        {P("missing"), false},
+        {P("d/f.txt/below"), false},  // a file where a directory would be
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IsDirectory(c.path), c.directory);
+    }
+    if (LockedAway()) {
+        ASSERT_EQ(::chmod(P("locked").c_str(), 0), 0);
+        EXPECT_TRUE(IsDirectory(P("locked")));
+        EXPECT_FALSE(IsDirectory(P("locked/inner"))) << "cannot be seen, so not taken for one";
+        ::chmod(P("locked").c_str(), 0700);
+    }
+}
+
+}  // namespace
+}  // namespace nivra
