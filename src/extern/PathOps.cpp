@@ -18,23 +18,15 @@ std::string_view TrimBlanks(std::string_view s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// Every directory of `dir` (which ends in "/"), from the left; a part that
-// exists already or cannot be made is passed over, and the file's creation
-// then tells.
-void MakeDirectories(const std::string& dir) {
-    for (size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1)) {
-        const std::string part = dir.substr(0, at);
-        if (!IsDirectory(part)) mkdir(part.c_str(), 0777);
-    }
-}
-
 }  // namespace
 
 bool MakeFile(std::string_view path) {
     const std::string p = SlashPath(TrimBlanks(path));
     if (p.empty()) return false;
     const std::string dir = DirPart(p);
-    if (!dir.empty() && !IsDirectory(dir)) MakeDirectories(dir);
+    // Directories that cannot be made are told by what follows: the check
+    // below, or the file's creation.
+    static_cast<void>(MakeDirectories(dir));
     // Only directories asked for: they must be there now, or the caller would
     // go on to write into a directory that could not be made.
     if (BaseName(p).empty()) return IsDirectory(dir);

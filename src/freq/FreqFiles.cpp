@@ -97,22 +97,11 @@ std::string FindNoCaseIn(const std::vector<std::string>& entries, std::string_vi
 std::string FindNoCase(const std::string& dir, std::string_view name) { return FindNoCaseIn(ListDir(dir), name); }
 
 bool MakeDirs(const std::string& dir, std::string& error) {
-    if (dir.empty() || IsDirectory(dir)) return true;
-    std::string partial;
-    std::size_t pos = 0;
-    while (pos <= dir.size()) {
-        std::size_t next = dir.find('/', pos);
-        if (next == std::string::npos) next = dir.size();
-        partial = dir.substr(0, next);
-        pos = next + 1;
-        if (partial.empty() || IsDirectory(partial)) continue;
-        if (::mkdir(partial.c_str(), 0777) != 0 && !(errno == EEXIST && IsDirectory(partial))) {
-            error = "Cannot make directory " + partial + ": " +
-                    (errno == EEXIST ? std::string("a file of that name is in the way") : ErrnoText(errno));
-            return false;
-        }
-    }
-    return true;
+    const TFileError failed = MakeDirectories(dir);
+    if (!failed) return true;
+    error = "Cannot make directory " + failed.path + ": " +
+            (failed.code == EEXIST ? std::string("a file of that name is in the way") : ErrnoText(failed.code));
+    return false;
 }
 
 bool WriteAll(int fd, std::string_view bytes, std::string& error) {

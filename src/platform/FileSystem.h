@@ -3,12 +3,31 @@
 // place with one way of saying it failed. Paths are this host's ("/"; a
 // name from a configuration file goes through SlashPath first).
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace nivra {
 
+// Why a disk chore failed: the errno of the call that failed and the path it
+// was given, for the caller to word as its messages do. False when nothing
+// failed.
+struct TFileError {
+    int code = 0;
+    std::string path;
+
+    explicit operator bool() const { return code != 0; }
+};
+
 // True when path names a directory, through symbolic links; false for ""
 // and for anything stat cannot see (missing, no search permission).
 bool IsDirectory(const std::string& path);
+
+// Creates dir and its missing parents, from the left, with `mode` (less the
+// umask); a part that is a directory already, or a link to one, is passed
+// through. Nothing to do for "" or an existing directory. On failure the
+// part that could not be made, EEXIST when something that is no directory
+// (a file, a dangling link) holds its name.
+[[nodiscard]] TFileError MakeDirectories(const std::string& dir, mode_t mode = 0777);
 
 }  // namespace nivra

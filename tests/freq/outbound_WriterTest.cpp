@@ -170,6 +170,19 @@ TEST_F(OutboundWriterTest, AnOutboundPathBlockedByAFileFailsVisibly) {
     EXPECT_NE(error_.find("BINKOUTBOUND"), std::string::npos) << error_;
 }
 
+// A dangling link in the way was reported with the errno of the check that
+// followed mkdir ("No such file or directory").
+TEST_F(OutboundWriterTest, MakeDirsNamesWhatIsInTheWay) {
+    ASSERT_TRUE(dir_.Write("plain", "x"));
+    ASSERT_EQ(::symlink(dir_.File("nowhere").c_str(), dir_.File("dangling").c_str()), 0);
+    for (const char* blocker : {"plain", "dangling"}) {
+        SCOPED_TRACE(blocker);
+        std::string error;
+        EXPECT_FALSE(MakeDirs(dir_.File(blocker) + "/Outbound", error));
+        EXPECT_EQ(error, "Cannot make directory " + dir_.File(blocker) + ": a file of that name is in the way");
+    }
+}
+
 TEST_F(OutboundWriterTest, BusyFlagsInAnyCaseAndOurOwnStaleFlag) {
     const FtnAddress to = Addr(2, 5020, 200);
     ASSERT_TRUE(MakeDirs(dir_.File("Outbound"), error_));

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/TempDir.h"
@@ -60,6 +61,54 @@ TEST_F(FileSystemTest, IsDirectory) {
         EXPECT_TRUE(IsDirectory(P("locked")));
         EXPECT_FALSE(IsDirectory(P("locked/inner"))) << "cannot be seen, so not taken for one";
         ::chmod(P("locked").c_str(), 0700);
+    }
+}
+
+TEST_F(FileSystemTest, MakeDirectories) {
+    const struct {
+        std::string dir;   // relative to the test directory
+        int code;          // the errno expected, 0 for success
+        std::string part;  // the part named on failure
+    } cases[] = {
+        {"a/b/c", 0, ""},                  // three levels missing
+        {"a/b/c", 0, ""},                  // all there already
+        {"t1/t2/", 0, ""},                 // a trailing separator
+        {"x//y", 0, ""},                   // a doubled one
+        {"to-dir/new", 0, ""},             // through a link to a directory
+        {"d", 0, ""},
+        {"d/f.txt", EEXIST, "d/f.txt"},    // a file holds the name
+        {"d/f.txt/sub", EEXIST, "d/f.txt"},  // the first part in the way is named
+        {"dangling/sub", EEXIST, "dangling"},
+        {"to-file/sub", EEXIST, "to-file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dir);
+        const TFileError e = MakeDirectories(P(c.dir));
+        EXPECT_EQ(e.code, c.code) << e.path;
+        EXPECT_EQ(static_cast<bool>(e), c.code != 0);
+        if (c.code == 0) {
+            EXPECT_TRUE(IsDirectory(P(c.dir)));
+        } else {
+            EXPECT_EQ(e.path, P(c.part));
+        }
+    }
+    EXPECT_FALSE(MakeDirectories("")) << "nothing to make";
+    EXPECT_EQ(dir_.Read("d/f.txt"), "x");
+
+    // The mode asked for, less the umask: the nodelist's index is private.
+    ASSERT_FALSE(MakeDirectories(P("private/inner"), 0700));
+    struct stat st {};
+    ASSERT_EQ(::stat(P("private/inner").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(P("private").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    if (LockedAway()) {
+        ASSERT_EQ(::chmod(P("d").c_str(), 0500), 0);
+        const TFileError e = MakeDirectories(P("d/no/deeper"));
+        EXPECT_EQ(e.code, EACCES);
+        EXPECT_EQ(e.path, P("d/no"));
+        ::chmod(P("d").c_str(), 0700);
     }
 }
 
