@@ -53,9 +53,6 @@ void RemoveStaleTemporaries(const std::string& dir);
 // existed, false with error set when it could not be made.
 bool CreateEmptyFile(const std::string& path, std::string& error);
 
-// Reads a whole file; false with error set when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
-
 // Writes every byte to fd, retrying short writes; false with error set.
 bool WriteAll(int fd, std::string_view bytes, std::string& error);
 

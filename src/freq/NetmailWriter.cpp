@@ -89,8 +89,9 @@ int ReadHighWaterMark(const std::string& dir) {
     std::string name = "1.msg";
     if (!IsPlainFileAt(dir, name.c_str())) name = FindNoCase(dir, name);
     if (name.empty()) return 0;
-    std::string bytes, error;
-    if (!ReadWholeFile(JoinPath(dir, name), bytes, error) || bytes.size() < kReplyToOffset + 2) return 0;
+    const TFileBytes first = ReadWholeFile(JoinPath(dir, name));
+    const std::string& bytes = first.bytes;
+    if (!first || bytes.size() < kReplyToOffset + 2) return 0;
     return static_cast<unsigned char>(bytes[kReplyToOffset]) |
            static_cast<unsigned char>(bytes[kReplyToOffset + 1]) << 8;
 }

@@ -39,8 +39,9 @@ constexpr auto kOwnFlagWait = std::chrono::seconds(10);
 // tells a live process from a later one that got the same number; "" where
 // /proc cannot tell.
 std::string ProcessStart(long pid) {
-    std::string text, error;
-    if (!ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", text, error)) return {};
+    const TFileBytes proc = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    if (!proc) return {};
+    const std::string& text = proc.bytes;
     std::size_t at = text.rfind(')');
     if (at == std::string::npos) return {};
     // Fields after the command name, from the state (field 3) on.
@@ -319,7 +320,12 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& 
     const bool existed = !file.empty();
     std::string old;
     if (existed) {
-        if (!ReadWholeFile(JoinPath(dir, file), old, error)) return;
+        TFileBytes request = ReadWholeFile(JoinPath(dir, file));
+        if (!request) {
+            error = "Cannot read " + request.error.path + ": " + ErrnoText(request.error.code);
+            return;
+        }
+        old = std::move(request.bytes);
     } else {
         file = stem + ".req";
     }

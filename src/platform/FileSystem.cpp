@@ -1,8 +1,12 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 
 namespace nivra {
 
@@ -22,9 +26,38 @@ TFileError MakeDirectories(const std::string& dir, mode_t mode) {
         if (::mkdir(part.c_str(), mode) == 0) continue;
         const int err = errno;  // before IsDirectory's stat sets its own
         // Another process may make the same part meanwhile: that is success.
-        if (!(err == EEXIST && IsDirectory(part))) return {err, part};
+        if (!(err == EEXIST && IsDirectory(part))) return {err, part, TFileError::TCall::MakeDirectory};
     }
     return {};
+}
+
+TFileBytes ReadWholeFile(const std::string& path) {
+    TFileBytes file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        file.error = {errno, path, TFileError::TCall::Open};
+        return file;
+    }
+    try {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) {
+                file.bytes.append(buf, static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {  // a signal (a resize, the end asked for) is no error
+                file.error = {errno, path, TFileError::TCall::Read};
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        file.error = {ENOMEM, path, TFileError::TCall::Read};
+    } catch (const std::length_error&) {
+        file.error = {ENOMEM, path, TFileError::TCall::Read};
+    }
+    ::close(fd);
+    return file;
 }
 
 }  // namespace nivra

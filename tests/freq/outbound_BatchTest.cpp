@@ -18,6 +18,7 @@
 #include "freq/FreqFiles.h"
 #include "freq/FreqWriter.h"
 #include "freq/OutboundWriter.h"
+#include "platform/FileSystem.h"
 #include "support/TempDir.h"
 
 namespace nivra {
@@ -28,8 +29,9 @@ using test::MakeFreq;
 
 // Field 22 of /proc/PID/stat, as the writer reads it.
 std::string StartOf(pid_t pid) {
-    std::string text, error;
-    if (!ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", text, error)) return {};
+    const TFileBytes proc = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    if (!proc) return {};
+    const std::string& text = proc.bytes;
     std::size_t pos = text.rfind(')') + 2;
     for (int field = 3; field < 22; ++field) pos = text.find(' ', pos) + 1;
     return text.substr(pos, text.find(' ', pos) - pos);

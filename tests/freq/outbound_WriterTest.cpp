@@ -14,6 +14,7 @@
 #include "freq/FreqFiles.h"
 #include "freq/FreqWriter.h"
 #include "freq/OutboundWriter.h"
+#include "platform/FileSystem.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -83,10 +84,12 @@ TEST_F(OutboundWriterTest, TwoFreqsToOneSystemGiveTwoLinesAndOneFlowFile) {
 }
 
 TEST_F(OutboundWriterTest, ExistingFilesAreFoundInAnyCaseAndKeepTheirContent) {
-    std::string input;
-    ASSERT_TRUE(ReadWholeFile(test::TestDataDir("freq") + "/existing.req.input", input, error_));
-    std::string expected;
-    ASSERT_TRUE(ReadWholeFile(test::TestDataDir("freq") + "/existing.req.expected", expected, error_));
+    const TFileBytes inputFile = ReadWholeFile(test::TestDataDir("freq") + "/existing.req.input");
+    ASSERT_TRUE(inputFile) << inputFile.error.path;
+    const std::string& input = inputFile.bytes;
+    const TFileBytes expectedFile = ReadWholeFile(test::TestDataDir("freq") + "/existing.req.expected");
+    ASSERT_TRUE(expectedFile) << expectedFile.error.path;
+    const std::string& expected = expectedFile.bytes;
     ASSERT_TRUE(dir_.Write("Outbound/139C00C8.REQ", input));
     ASSERT_TRUE(dir_.Write("Outbound/139C00C8.CLO", "^/files/outgoing.zip\r\n"));
     ASSERT_TRUE(Write(MakeFreq("NEWFILE.RAR", Addr(2, 5020, 200), faCra))) << error_;

@@ -112,5 +112,51 @@ TEST_F(FileSystemTest, MakeDirectories) {
     }
 }
 
+TEST_F(FileSystemTest, ReadWholeFile) {
+    const std::string binary("line 1\r\nline 2\n\0\xff end", 21);
+    std::string big(200000, 'x');  // more than one read's buffer
+    for (std::size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>('a' + i % 26);
+    ASSERT_TRUE(dir_.Write("binary", binary));
+    ASSERT_TRUE(dir_.Write("big", big));
+    using TCall = TFileError::TCall;
+    const struct {
+        std::string path;
+        std::string bytes;  // when it can be read
+        int code;
+        TCall call;
+    } cases[] = {
+        {P("binary"), binary, 0, TCall::None},
+        {P("big"), big, 0, TCall::None},
+        {P("empty"), "", 0, TCall::None},
+        {P("to-file"), "x", 0, TCall::None},
+        {P("missing"), "", ENOENT, TCall::Open},
+        {P("dangling"), "", ENOENT, TCall::Open},
+        {P("d/f.txt/below"), "", ENOTDIR, TCall::Open},
+        {P("d"), "", EISDIR, TCall::Read},
+        {P("to-dir"), "", EISDIR, TCall::Read},
+        {"", "", ENOENT, TCall::Open},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const TFileBytes file = ReadWholeFile(c.path);
+        EXPECT_EQ(static_cast<bool>(file), c.code == 0);
+        EXPECT_EQ(file.error.code, c.code);
+        EXPECT_TRUE(file.error.call == c.call);
+        EXPECT_EQ(file.error.path, c.code == 0 ? "" : c.path);
+        EXPECT_EQ(file.bytes, c.bytes);
+    }
+    // The kernel says 0 bytes; the whole text is there all the same.
+    const TFileBytes proc = ReadWholeFile("/proc/self/stat");
+    ASSERT_TRUE(proc);
+    EXPECT_NE(proc.bytes.find(") "), std::string::npos) << proc.bytes;
+
+    if (LockedAway()) {
+        ASSERT_EQ(::chmod(P("binary").c_str(), 0), 0);
+        const TFileBytes file = ReadWholeFile(P("binary"));
+        EXPECT_EQ(file.error.code, EACCES);
+        EXPECT_TRUE(file.error.call == TCall::Open);
+    }
+}
+
 }  // namespace
 }  // namespace nivra
