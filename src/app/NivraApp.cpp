@@ -15,7 +15,7 @@
 #include "config/KeyTable.h"
 #include "config/Messages.h"
 #include "config/Strings.h"
-#include "extern/Child.h"
+#include "process/Child.h"
 #include "freq/OutboundWriter.h"
 #include "gadgets/ClockView.h"
 #include "gadgets/SystemGadgets.h"

@@ -5,7 +5,7 @@
 
 #include "config/HelpContexts.h"
 #include "config/Strings.h"
-#include "extern/ChooseArchive.h"
+#include "archive/ChooseArchive.h"
 #include "filelist/LineRec.h"
 #include "filelist/ListStore.h"
 #include "platform/Paths.h"
