@@ -28,7 +28,7 @@
 #include "tui/views/StatusLine.h"
 #include "nodelist/NodelistSettings.h"
 #include "viewer/KeyTranslate.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/NodeInfo.h"
 #include "viewer/SearchAllWindow.h"
 #include "freq/RequestRecorder.h"
