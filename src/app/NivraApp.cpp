@@ -7,7 +7,7 @@
 #include "app/AboutBox.h"
 #include "app/AppMenu.h"
 #include "app/AppPalette.h"
-#include "app/AppSeams.h"
+#include "app/AppWiring.h"
 #include "config/Commands.h"
 #include "config/Config.h"
 #include "config/Debug.h"

@@ -1,4 +1,4 @@
-#include "app/AppSeams.h"
+#include "app/AppWiring.h"
 
 #include "viewer/ArchiveUi.h"
 #include "archive/Archivers.h"
