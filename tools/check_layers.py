@@ -10,10 +10,13 @@ Every folder src/NAME is the library nivra_NAME, declared by a line
     model libraries only, so nothing below it is UI.
 Usage: check_layers.py [TOP]   (TOP holds CMakeLists.txt and src/; default:
 the checkout this script is in). Prints one line per fault; exit 1 if any.
+       check_layers.py --no-ui PROGRAM...   a program made of model libraries
+links no code of the UI layer nor curses (read with nm and ldd).
 """
 
 import os
 import re
+import subprocess
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -88,7 +91,30 @@ def check(top):
     return faults
 
 
+# Symbols only the UI layer or the terminal library define.
+UI_SYMBOL = re.compile(r'nivra::T(View|Group|Program|Application)::|\b(initscr|newterm|wgetch|endwin)\b')
+
+
+def ui_symbols(program):
+    done = subprocess.run(['nm', '-C', program], capture_output=True, text=True)
+    if done.returncode != 0:
+        return [f'{program}: nm failed: {done.stderr.strip()}']
+    found = sorted({m.group(0) for m in map(UI_SYMBOL.search, done.stdout.splitlines()) if m})
+    # A UI library on the link line brings curses along as a needed library
+    # even when none of its code is pulled in.
+    needed = subprocess.run(['ldd', program], capture_output=True, text=True).stdout
+    found += sorted({line.split()[0] for line in needed.splitlines() if 'curses' in line})
+    return [f'{os.path.basename(program)}: links the UI ({", ".join(found)})'] if found else []
+
+
 def main(argv):
+    if len(argv) > 1 and argv[1] == '--no-ui':
+        faults = [f for program in argv[2:] for f in ui_symbols(program)]
+        for f in faults:
+            print(f)
+        if not faults:
+            print('no UI in', ' '.join(os.path.basename(p) for p in argv[2:]))
+        return 1 if faults else 0
     top = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     faults = check(top)
     for f in faults:

@@ -9,11 +9,11 @@
 // file-list archive holds): a chooser that showed some and said nothing of
 // the rest would hide the very list the operator looks for.
 //
-// A member is a TArchiveMember with attr kMemberAttr, the packed DOS date and
-// time (an ARJ made on Unix stores a Unix time, which is converted), the original size and the name as stored ("\" read as "/"). Names
-// whose file part MemberFileName refuses (empty, ".", "..", control
-// characters, longer than a file name) are not listed; directories are
-// not either.
+// A member is a TArchiveMember with attr kMemberAttr, the packed DOS date
+// and time (an ARJ made on Unix stores a Unix time, which is converted), the
+// original size and the name as stored ("\" read as "/"). Names whose file
+// part MemberFileName refuses (empty, ".", "..", control characters, longer
+// than a file name) are not listed; directories are not either.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #pragma once
-// The small path operations the writers and the file dialogs share.
+// The small path operations of the request writers and the request log:
+// a file made with its directories, and whether a path is a directory.
 
 #include <string_view>
 
