@@ -162,23 +162,11 @@ TArchiveMember TArchiveDialog::Focused() const {
 static_assert(TArchiveMember::kDirectoryAttr == faDirectory);
 
 TDirEntry MemberEntry(const TArchiveMember& m) {
-    TDirEntry e;
-    e.attr = m.attr;
-    e.time = m.time;
-    e.size = m.size;
-    e.name = m.name;
-    e.color = m.color;
-    return e;
+    return {.attr = m.attr, .time = m.time, .size = m.size, .name = m.name, .color = m.color};
 }
 
 TArchiveMember EntryMember(const TDirEntry& e) {
-    TArchiveMember m;
-    m.attr = e.attr;
-    m.time = e.time;
-    m.size = e.size;
-    m.name = e.name;
-    m.color = e.color;
-    return m;
+    return {.attr = e.attr, .time = e.time, .size = e.size, .name = e.name, .color = e.color};
 }
 
 }  // namespace nivra
