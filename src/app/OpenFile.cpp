@@ -1,7 +1,7 @@
 // TNivraApp::OpenFile: a plain name opens at once; a directory, a mask or a
 // name ending in ":" goes through the file dialog, which comes back when a
 // packed list yields nothing.
-#include "app/AppSeams.h"
+#include "app/AppWiring.h"
 #include "app/NivraApp.h"
 #include "config/Strings.h"
 #include "platform/FileSystem.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ExternFixture.h"
+#include "process/PathOps.h"
 
 namespace nivra::externtest {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/FileNameText.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "tui/core/Cp866Case.h"
+#include "platform/Cp866Case.h"
 
 namespace nivra {
 
