@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ExternFixture.h"
+#include "process/ChildFixture.h"
 #include "extern/ChildScreen.h"
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Application.h"

@@ -10,7 +10,7 @@
 
 #include "catalog/Catalog.h"
 #include "config/Commands.h"
-#include "extern/ArchiveFixture.h"
+#include "archive/ArchiveFixture.h"
 #include "archive/ChooseArchive.h"
 #include "viewer/ArchiveUi.h"
 #include "TagFakeManager.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "config/HelpContexts.h"
-#include "extern/ArchiveFixture.h"
+#include "archive/ArchiveFixture.h"
 #include "archive/Archivers.h"
 #include "process/TempFiles.h"
 #include "filelist/SearchAll.h"

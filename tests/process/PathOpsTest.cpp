@@ -1,11 +1,11 @@
-// MakeFile and DirExists on a real directory
-// tree: directories made from the left, an existing file never touched.
+// MakeFile and DirExists on a real directory tree: directories made from
+// the left, an existing file never touched.
 
 #include <sys/stat.h>
 
 #include <string>
 
-#include "ExternFixture.h"
+#include "ChildFixture.h"
 #include "process/PathOps.h"
 
 namespace nivra::externtest {

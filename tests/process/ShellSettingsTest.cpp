@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ExternFixture.h"
+#include "ChildFixture.h"
 
 namespace nivra::externtest {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ExternFixture.h"
+#include "ChildFixture.h"
 #include "platform/ShellQuote.h"
 
 namespace nivra::externtest {
