@@ -162,4 +162,16 @@ std::string PathFittingWidth(std::string_view shown, std::size_t width) {
     return std::string(kGap) + std::string(tail);
 }
 
+TShownText PathFittingWidth(const TShownText& shown, std::size_t width) {
+    if (shown.cells.size() <= width) return shown;
+    TShownText out{PathFittingWidth(shown.cells, width), {}};
+    // The cells kept are the end of the path, behind a gap of three dots
+    // wherever the width leaves room for one.
+    const int gap = width > 3 ? 3 : 0;
+    const int cut = static_cast<int>(shown.cells.size() - out.cells.size()) + gap;
+    for (const auto& [at, cp] : shown.wide)
+        if (at >= cut) out.wide.emplace_back(gap + at - cut, cp);
+    return out;
+}
+
 }  // namespace nivra

@@ -46,5 +46,7 @@ std::string ShownFileNameOfCells(std::string_view cells, const std::vector<std::
 // end behind "...", cut at a "/" where one leaves room, so that the file
 // name itself stays whole (a name longer than the width keeps its end).
 std::string PathFittingWidth(std::string_view shown, std::size_t width);
+// The same for cells: the characters cp866 lacks move with what is kept.
+TShownText PathFittingWidth(const TShownText& shown, std::size_t width);
 
 }  // namespace nivra

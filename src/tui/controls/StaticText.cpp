@@ -12,11 +12,19 @@ TStaticText::TStaticText(const TRect& bounds, std::string aText) : TView(bounds)
 
 void TStaticText::Draw() {
     const uint8_t color = MapColor(1);
-    const std::vector<std::string> rows = LayoutStaticText(GetText(), size.x, size.y);
+    std::vector<TRowOrigin> origins;
+    const std::vector<std::string> rows = LayoutStaticText(GetText(), size.x, size.y, &origins);
     TDrawBuffer b;
     for (int y = 0; y < size.y; ++y) {
         b.MoveChar(0, ' ', color, size.x);
-        if (y < static_cast<int>(rows.size())) b.MoveStr(0, rows[static_cast<std::size_t>(y)], color);
+        if (y < static_cast<int>(rows.size())) {
+            const std::string& row = rows[static_cast<std::size_t>(y)];
+            b.MoveStr(0, row, color);
+            const TRowOrigin& o = origins[static_cast<std::size_t>(y)];
+            const int shown = static_cast<int>(row.size()) - o.pad;
+            for (const auto& [at, cp] : wide)
+                if (at >= o.from && at < o.from + shown) b.PutWide(o.pad + at - o.from, cp);
+        }
         WriteLine(0, y, size.x, 1, b);
     }
 }
@@ -27,6 +35,11 @@ const TPalette* TStaticText::GetPalette() const {
 }
 
 std::string TStaticText::GetText() const { return text; }
+
+void TStaticText::SetWide(std::vector<std::pair<int, char32_t>> aWide) {
+    wide = std::move(aWide);
+    DrawView();
+}
 
 void TStaticText::SetText(std::string aText) {
     text = std::move(aText);

@@ -18,4 +18,13 @@ inline constexpr char kCentreMark = '\x03';
 // trailing padding and none is longer than `width`.
 std::vector<std::string> LayoutStaticText(std::string_view text, int width, int maxRows = -1);
 
+// Where a laid-out row came from: after `pad` blanks it shows the text
+// from offset `from` on.
+struct TRowOrigin {
+    int from = 0;
+    int pad = 0;
+};
+std::vector<std::string> LayoutStaticText(std::string_view text, int width, int maxRows,
+                                          std::vector<TRowOrigin>* origins);
+
 }  // namespace nivra
