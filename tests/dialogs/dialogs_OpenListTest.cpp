@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dialogs_fixture.h"
+#include "platform/FileNameText.h"
+#include "tui/controls/HistoryList.h"
 #include "tui/controls/ListBox.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
@@ -293,6 +295,46 @@ TEST_F(OpenListTest, NamesWithLettersCp866LacksShownFoundAndOpened) {
     EXPECT_EQ(d->GetFileName(), work + "/" + mal + "/*.lst");
     EXPECT_TRUE(screenHas(mal + "/*.lst"));
     h.Program().deskTop->Remove(d);
+}
+
+// The name line's history keeps such a name: chosen from it in a later
+// dialog, the line shows it in its letters and it opens the real file; a
+// name in a directory so named too.
+TEST_F(OpenListTest, HistoryKeepsNamesWithLettersCp866Lacks) {
+    ClearHistory();
+    const std::string aao = "\u00c5\u00c4\u00d6.lst", mal = "M\u00e5l";
+    Write(aao, "x\n");
+    Write(mal + "/" + aao, "x\n");
+    DialogHarness h;
+    for (const std::string& chosen : {aao, mal + "/" + aao}) {
+        SCOPED_TRACE(chosen);
+        // First dialog: the name goes into the line and is opened.
+        {
+            TOpenFileDialog* d = h.Program().deskTop->Insert(Open(work + "/*.lst"));
+            TShownText typed;
+            ShowFileName(chosen, typed);
+            d->fileName->SetText(typed.cells, typed.wide);
+            TEvent record = TEvent::Broadcast(cmRecordHistory);
+            d->HandleEvent(record);
+            h.Program().deskTop->Remove(d);
+        }
+        // Second dialog: the newest entry of the history, through its window.
+        TOpenFileDialog* d = h.Program().deskTop->Insert(Open(work + "/*.lst"));
+        d->fileName->Select();
+        bool shown = false;
+        h.AtIdle([&] {
+            for (int y = 0; y < h.Term().Rows(); ++y)
+                shown = shown || h.Term().RowUtf8(y).find(chosen) != std::string::npos;
+            h.Key(kbEnter);
+        });
+        SendKey(*d, kbDown);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(d->GetFileName(), work + "/" + chosen);
+        h.Program().Flush();
+        EXPECT_NE(h.Term().RowUtf8(d->fileName->MakeGlobal({0, 0}).y).find(chosen), std::string::npos);
+        h.Program().deskTop->Remove(d);
+    }
+    ClearHistory();
 }
 
 }  // namespace
