@@ -337,5 +337,30 @@ TEST_F(OpenListTest, HistoryKeepsNamesWithLettersCp866Lacks) {
     ClearHistory();
 }
 
+// A name written decomposed (as macOS tools write "Å": "A" and a
+// combining ring) shows composed, is found by the composed letter typed,
+// and opens the file as stored.
+TEST_F(OpenListTest, DecomposedNamesShownComposedFoundAndOpened) {
+    const std::string nfd = "A\u030aA\u0308O\u0308.lst", nfc = "\u00c5\u00c4\u00d6.lst";
+    Write(nfd, "x\n");
+    Write("Aa.lst", "x\n");
+    DialogHarness h;
+    TOpenFileDialog* d = h.Program().deskTop->Insert(Open(work + "/*.lst"));
+    auto& list = dynamic_cast<TDirEntryListBox&>(*d->fileList);
+    list.Select();
+    TEvent e = TEvent::Key(kbNoKey);
+    e.keyDown.wide = U'\u00e5';
+    list.HandleEvent(e);
+    ASSERT_EQ(list.GetText(list.Focused, 255), "AAO.lst");
+    EXPECT_EQ(d->GetFileName(), work + "/" + nfd);
+    // List, name line and pane.
+    h.Program().Flush();
+    int rows = 0;
+    for (int y = 0; y < 25; ++y) rows += h.Term().RowUtf8(y).find(nfc) != std::string::npos;
+    EXPECT_EQ(rows, 3) << testing::PrintToString(h.Term().ScreenUtf8());
+    EXPECT_TRUE(d->Valid(cmFileOpen));
+    h.Program().deskTop->Remove(d);
+}
+
 }  // namespace
 }  // namespace nivra::test
