@@ -122,9 +122,9 @@ bool TRequestsViewer::OpenRequest(int32_t item) {
     TCatalog* catalog = HistoryCatalog();
     const std::string path = catalog ? RequestListPath(*catalog, r) : std::string();
     if (path.empty()) {
-        MessageBox("Where the list " + (r.list.empty() ? std::string("of this request") : r.list) +
-                       " is, is not known.",
-                   mfInformation | mfOKButton);
+        TShownText list{"of this request", {}};
+        if (!r.list.empty()) ShowFileName(r.list, list);
+        MessageBox("Where the list %s is, is not known.", {list}, mfInformation | mfOKButton);
         return false;
     }
     return OpenListOnEntry(path, r.line, r.file, r.list);

@@ -178,6 +178,16 @@ TEST_F(RequestsWindow, FileNamesShowInTheirListsPage) {
         EXPECT_EQ(again->FileName, cases[i].file);
         EXPECT_EQ(again->Page, cases[i].page);
     }
+    // The catalog never saw the list: the box names it in its letters.
+    bool named = false;
+    h.term->SetEmptyQueueHook([&] {
+        for (int y = 0; y < h.term->Rows(); ++y)
+            named = named || h.term->RowUtf8(y).find("list M\u00e5l.lst is") != std::string::npos;
+        h.term->PushKey(kbEnter);
+    });
+    EXPECT_FALSE(rows->OpenRequest(0));
+    h.term->SetEmptyQueueHook(nullptr);
+    EXPECT_TRUE(named);
 }
 
 }  // namespace
