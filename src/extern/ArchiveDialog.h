@@ -58,5 +58,7 @@ private:
 // Text from an archive as the screen shows it: UTF-8 decoded to code page
 // 866 where the whole text decodes, else the bytes as they are.
 std::string ShownName(const std::string& name);
+// The same with the characters cp866 lacks beside their stand-ins.
+TShownText ShownNameCells(const std::string& name);
 
 }  // namespace nivra

@@ -20,10 +20,8 @@ void TStaticText::Draw() {
         if (y < static_cast<int>(rows.size())) {
             const std::string& row = rows[static_cast<std::size_t>(y)];
             b.MoveStr(0, row, color);
-            const TRowOrigin& o = origins[static_cast<std::size_t>(y)];
-            const int shown = static_cast<int>(row.size()) - o.pad;
-            for (const auto& [at, cp] : wide)
-                if (at >= o.from && at < o.from + shown) b.PutWide(o.pad + at - o.from, cp);
+            for (const auto& [at, cp] : RowWide(origins[static_cast<std::size_t>(y)], static_cast<int>(row.size()), wide))
+                b.PutWide(at, cp);
         }
         WriteLine(0, y, size.x, 1, b);
     }

@@ -25,6 +25,15 @@ std::string TrimRight(std::string_view s) {
 
 }  // namespace
 
+std::vector<std::pair<int, char32_t>> RowWide(const TRowOrigin& origin, int rowLength,
+                                              const std::vector<std::pair<int, char32_t>>& wide) {
+    std::vector<std::pair<int, char32_t>> out;
+    const int shown = rowLength - origin.pad;
+    for (const auto& [at, cp] : wide)
+        if (at >= origin.from && at < origin.from + shown) out.emplace_back(origin.pad + at - origin.from, cp);
+    return out;
+}
+
 std::vector<std::string> LayoutStaticText(std::string_view text, int width, int maxRows) {
     return LayoutStaticText(text, width, maxRows, nullptr);
 }

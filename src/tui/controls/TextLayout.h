@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nivra {
@@ -26,5 +27,9 @@ struct TRowOrigin {
 };
 std::vector<std::string> LayoutStaticText(std::string_view text, int width, int maxRows,
                                           std::vector<TRowOrigin>* origins);
+// Of `wide` (index in the text, character), those a row laid out from
+// `origin`, `rowLength` cells long, shows: at their cells in the row.
+std::vector<std::pair<int, char32_t>> RowWide(const TRowOrigin& origin, int rowLength,
+                                              const std::vector<std::pair<int, char32_t>>& wide);
 
 }  // namespace nivra

@@ -96,9 +96,12 @@ uint16_t MessageBox(std::string_view msg, uint16_t options) {
     return MessageBoxRect(DesktopCentred(kMessageBoxWidth, kMessageBoxHeight), msg, options);
 }
 
+uint16_t MessageBoxRect(const TRect& bounds, const TShownText& msg, uint16_t options) {
+    return RunOnDesktop(MakeMessageBox(bounds, msg, options));
+}
+
 uint16_t MessageBox(const TShownText& msg, uint16_t options) {
-    return RunOnDesktop(
-        MakeMessageBox(DesktopCentred(kMessageBoxWidth, kMessageBoxHeight), msg, options));
+    return MessageBoxRect(DesktopCentred(kMessageBoxWidth, kMessageBoxHeight), msg, options);
 }
 
 uint16_t MessageBox(std::string_view format, const std::vector<TFormatArg>& params, uint16_t options) {

@@ -63,6 +63,7 @@ std::unique_ptr<TDialog> MakeMessageBox(const TRect& bounds, std::string_view ms
 // Texts with characters cp866 lacks (a file's name): shown in them. The
 // formatted box above carries those of its TShownText arguments.
 uint16_t MessageBox(const TShownText& msg, uint16_t options);
+uint16_t MessageBoxRect(const TRect& bounds, const TShownText& msg, uint16_t options);
 std::unique_ptr<TDialog> MakeMessageBox(const TRect& bounds, const TShownText& msg, uint16_t options);
 
 struct TInputBoxResult {
