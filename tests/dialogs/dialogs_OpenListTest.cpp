@@ -359,6 +359,10 @@ TEST_F(OpenListTest, DecomposedNamesShownComposedFoundAndOpened) {
     for (int y = 0; y < 25; ++y) rows += h.Term().RowUtf8(y).find(nfc) != std::string::npos;
     EXPECT_EQ(rows, 3) << testing::PrintToString(h.Term().ScreenUtf8());
     EXPECT_TRUE(d->Valid(cmFileOpen));
+    // A mask typed with the letter lists it, and only it.
+    d->fileName->SetText("A*.lst", {{0, U'\u00c5'}});
+    EXPECT_FALSE(d->Valid(cmFileOpen));
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"../", "In", "LISTS", "DOCS/", "lists/", "AAO.lst", "[/]"}));
     h.Program().deskTop->Remove(d);
 }
 
