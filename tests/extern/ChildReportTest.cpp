@@ -13,6 +13,9 @@
 namespace nivra::externtest {
 namespace {
 
+using processtest::ChildFixture;
+using processtest::ScopedStdin;
+
 class ChildReportTest : public ChildFixture {
 protected:
     void SetUp() override {

@@ -17,6 +17,8 @@
 namespace nivra::externtest {
 namespace {
 
+using processtest::ChildFixture;
+
 class PipeCaptureTest : public ChildFixture {
 protected:
     void StartApp() {

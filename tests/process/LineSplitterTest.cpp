@@ -9,7 +9,7 @@
 
 #include "process/LineSplitter.h"
 
-namespace nivra::externtest {
+namespace nivra::processtest {
 namespace {
 
 std::vector<std::string> Split(const std::string& bytes, size_t piece) {
@@ -49,4 +49,4 @@ TEST(LineSplitter, CutsAtEveryLineEndOnce) {
 }
 
 }  // namespace
-}  // namespace nivra::externtest
+}  // namespace nivra::processtest

@@ -8,7 +8,7 @@
 #include "ChildFixture.h"
 #include "process/PathOps.h"
 
-namespace nivra::externtest {
+namespace nivra::processtest {
 namespace {
 
 class PathOpsTest : public ::testing::Test {
@@ -107,4 +107,4 @@ TEST_F(PathOpsTest, DirectoryTests) {
 }
 
 }  // namespace
-}  // namespace nivra::externtest
+}  // namespace nivra::processtest

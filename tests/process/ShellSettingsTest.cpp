@@ -6,7 +6,7 @@
 
 #include "ChildFixture.h"
 
-namespace nivra::externtest {
+namespace nivra::processtest {
 namespace {
 
 TEST(ShellChoice, ConfiguredThenComspecThenBinSh) {
@@ -85,4 +85,4 @@ TEST(ShellParameters, TrimmedCommandAndTheQuotedOutputFile) {
 }
 
 }  // namespace
-}  // namespace nivra::externtest
+}  // namespace nivra::processtest
