@@ -106,6 +106,24 @@ void TFreqManager::HandleBroadcast(TEvent& event) {
             DrawView();
             break;
         }
+        case cmFreqAddTagged: {
+            auto* batch = static_cast<const TTagBatch*>(event.message.infoPtr);
+            if (!batch || !batch->Origin) return;
+            freqs_.AddTagged(*batch);
+            ClearEvent(event);
+            DrawView();
+            break;
+        }
+        case cmFreqRemoveTagged: {
+            auto* batch = static_cast<TUntagBatch*>(event.message.infoPtr);
+            if (!batch || freqs_.RemoveTagged(*batch) == 0) return;
+            ClearEvent(event);
+            DrawView();
+            break;
+        }
+        case cmFreqOriginGone:
+            freqs_.Release(static_cast<const TFreqOrigin*>(event.message.infoPtr));
+            break;
         case cmFindFreqManager: ClearEvent(event); break;
         case cmListClosed:
             if (const auto* closed = static_cast<const TListClosed*>(event.message.infoPtr))

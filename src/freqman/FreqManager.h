@@ -12,8 +12,13 @@
 //                      (a null infoPtr, no manager) the sender still owns it.
 //   cmFreqRemove       infoPtr: a TFreq* key, the sender's. The first equal
 //                      pending freq is destroyed; unanswered when none is.
+//   cmFreqAddTagged    infoPtr: a TTagBatch*; every line gets a pending freq
+//                      (kept compact until it is needed whole).
+//   cmFreqRemoveTagged infoPtr: a TUntagBatch*; the lines' freqs are
+//                      destroyed, those found left in it; unanswered when none.
 //   cmFindFreqManager  answered: identifies the manager.
-// Heard, not answered: cmListClosed (infoPtr: a TListClosed*).
+// Heard, not answered: cmListClosed (infoPtr: a TListClosed*), cmFreqOriginGone
+// (infoPtr: a TFreqOrigin* whose freqs are built whole then).
 // Commands handled (menus, keys, its local menu): cmFreqList, cmFreqCreate,
 // cmFreqManual, cmFreqDelete. Left click opens the freq list, right click
 // the local menu.
