@@ -152,7 +152,7 @@ TEST(FreqCollectionTagged, BatchesAnswerAsTheWholeFreqsTheyStandFor) {
             act(model);
         };
         both([&](TFreqCollection& k) { k.Insert(MakeFreq("F1.ZIP", "A.LST", 1)); });
-        both([&](TFreqCollection& k) { k.Insert(MakeFreq("F2.ZIP", "B.LST", 2)); });
+        both([&](TFreqCollection& k) { k.Insert(MakeFreq("F3.ZIP", "B.LST", 3)); });
         EXPECT_EQ(c.AddTagged(Batch(list, Range(0, size))), size - 1);  // line 1 was pending
         for (int32_t n = 0; n < size; ++n) model.Insert(MakeFreq("F" + std::to_string(n) + ".ZIP", "A.LST", n));
         // Tagged again, from either window: nothing new.
@@ -172,9 +172,9 @@ TEST(FreqCollectionTagged, BatchesAnswerAsTheWholeFreqsTheyStandFor) {
         EXPECT_EQ(static_cast<int>(untag.Lines.size()), expected);
         for (int32_t n : untag.Lines) EXPECT_LT(n, size);  // what was found, in order
         ASSERT_EQ(Identities(c), Identities(model));
-        // The other list's freq on line 2 stays; a line read through the
+        // The other list's freq on line 3 stays; a line read through the
         // second window is the same freq.
-        EXPECT_GE(c.Search(*MakeFreq("F2.ZIP", "B.LST", 2)), 0);
+        EXPECT_GE(c.Search(*MakeFreq("F3.ZIP", "B.LST", 3)), 0);
         TUntagBatch viaAgain{again.get(), {0}};
         EXPECT_EQ(c.RemoveTagged(viaAgain), 1);
         model.Remove(*MakeFreq("F0.ZIP", "A.LST", 0));
