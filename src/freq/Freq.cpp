@@ -426,6 +426,20 @@ void TFreqCollection::Reindex() {
     indexed_ = 0;
 }
 
+void TFreqCollection::ForEachLine(const std::function<void(int, const std::string&, int32_t)>& f) const {
+    Compact();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        const int index = static_cast<int>(i);
+        if (!item.Full) {
+            f(index, origins_[item.Origin]->ListName(), item.Line);
+            continue;
+        }
+        f(index, item.Full->ListName, item.Full->Line);
+        for (const TFreqLine& line : item.Full->Joined) f(index, line.ListName, line.Line);
+    }
+}
+
 uint32_t TFreqCollection::OriginId(const std::shared_ptr<TFreqOrigin>& origin) {
     // A batch comes from the list tagged last, as a rule.
     for (std::size_t i = origins_.size(); i-- > 0;)

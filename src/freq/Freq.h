@@ -190,6 +190,11 @@ public:
     // (the edit dialog): Search finds it by its new identity from then on.
     void Reindex();
 
+    // Calls f(index, listName, line) for every line the freqs stand for,
+    // in order (each freq's own line, then those joined into it), without
+    // building a compact freq whole: forgetting or keeping millions of tags.
+    void ForEachLine(const std::function<void(int, const std::string&, int32_t)>& f) const;
+
     // A batch of tags (cmFreqAddTagged): each line not pending yet is
     // appended in its compact form; returns how many were added.
     int AddTagged(const TTagBatch& batch);

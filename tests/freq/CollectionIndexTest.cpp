@@ -218,5 +218,22 @@ TEST(FreqCollectionTagged, AFreqBuiltWholeTakesItsDestinationAndSurvivesItsList)
     EXPECT_EQ(c.Search(*MakeFreq("F4.ZIP", "LIST.TXT", 4)), -1);
 }
 
+TEST(FreqCollectionTagged, EveryLineIsWalkedWithoutBuildingAnyFreq) {
+    auto list = std::make_shared<FakeOrigin>("A.LST");
+    TFreqCollection c;
+    c.Insert(MakeFreq("HAND", "", -1));
+    ASSERT_EQ(c.AddTagged(Batch(list, {7, 9})), 2);
+    auto joined = MakeFreq("J1 J2", "B.LST", 3);
+    joined->Joined.push_back({"C.LST", 4, "J2", 0});
+    c.Append(std::move(joined));
+    list->reads = 0;
+    std::vector<std::string> lines;
+    c.ForEachLine([&](int index, const std::string& name, int32_t line) {
+        lines.push_back(std::to_string(index) + " " + name + ":" + std::to_string(line));
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{"0 :-1", "1 A.LST:7", "2 A.LST:9", "3 B.LST:3", "3 C.LST:4"}));
+    EXPECT_EQ(list->reads, 0);
+}
+
 }  // namespace
 }  // namespace nivra

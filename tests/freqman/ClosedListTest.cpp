@@ -206,5 +206,20 @@ TEST_F(ClosedListTest, TagsBroughtBackByAReopenedListUntagByMask) {
     Close();
 }
 
+TEST_F(ClosedListTest, DeleteAllForgetsTheTagsOfAnOpenList) {
+    h_.dir.Write("LIST.TXT", kDescribedList);
+    TFileListViewer* v = Open();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->SelectByMask("*", true), 3);
+    manager_->DeleteAll();
+    EXPECT_EQ(manager_->Freqs().Count(), 0);
+    EXPECT_EQ(v->TaggedCount, 0);
+    EXPECT_EQ(v->TaggedBytes, 0);
+    for (int32_t line : {1, 3, 4}) EXPECT_EQ(v->List->LineTypeFlags(line), ltFileEntry) << line;
+    // Tagged again afterwards as if never tagged.
+    EXPECT_EQ(v->SelectByMask("*", true), 3);
+    Close();
+}
+
 }  // namespace
 }  // namespace nivra::test
