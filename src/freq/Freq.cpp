@@ -214,6 +214,9 @@ int TFreqCollection::Find(const Probe& probe, uint64_t key) const {
     int best = -1;
     index_.ForKey(key, [&](uint32_t mark) {
         // Two equal freqs exist only after an edit; the first in order wins.
+        // An entry left by a key that changed without Reindex may point
+        // past the ends: it is no freq.
+        if (mark < base_ || mark - base_ >= items_.size()) return;
         const auto pos = static_cast<int>(mark - base_);
         if ((best < 0 || pos < best) && Matches(items_[static_cast<std::size_t>(pos)], probe)) best = pos;
     });
