@@ -15,7 +15,6 @@
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalog/Catalog.h"
@@ -185,41 +184,51 @@ int RunSearchAll(const Args& args) {
     }
     const std::string text = args.searchText;
     const bool caseSensitive = args.caseSensitive, regex = args.regex;
-    TSearchAllRun run(
-        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page, regex); },
-        args.where, args.threads);
-    run.Wait();
-    // A list's hits arrive in line order (one worker walks each list
-    // forward): grouping them by list in one pass puts them in order.
-    std::vector<TSearchAllHit> found = run.TakeHits();
-    std::vector<std::size_t> start(run.Lists().size() + 1, 0);
-    for (const TSearchAllHit& h : found) ++start[static_cast<std::size_t>(h.list) + 1];
-    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<TSearchAllHit> hits(found.size());
-    for (TSearchAllHit& h : found) hits[start[static_cast<std::size_t>(h.list)]++] = std::move(h);
-    // Formatted in parts on the threads, written in order.
-    // LocaleText goes through the process's locale: on this thread alone.
-    const std::size_t parts = args.localeText ? 1 : std::clamp<std::size_t>(hits.size() / 16384, 1, 16);
-    std::vector<std::string> blocks(parts);
-    auto format = [&](std::size_t k) {
-        std::string& block = blocks[k];
-        for (std::size_t i = hits.size() * k / parts; i < hits.size() * (k + 1) / parts; ++i) {
-            const TSearchAllHit& h = hits[i];
-            AppendEscaped(block, run.Lists()[static_cast<std::size_t>(h.list)].path);
-            block += '\t';
-            block += std::to_string(h.line + 1);
-            block += '\t';
-            block += std::to_string(h.column);
-            block += '\t';
-            AppendEscaped(block, args.localeText ? LocaleText(h.text, h.page) : h.text);
-            block += '\n';
-        }
+    auto patternFor = [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page, regex); };
+    std::vector<std::string> names;   // each list's path as the output writes it
+    for (const TSearchAllList& item : items) names.push_back(EscapeField(item.path));
+    auto line = [&names](std::string& out, const TSearchAllHitView& h, std::string_view shown) {
+        out += names[static_cast<std::size_t>(h.list)];
+        out += '\t';
+        out += std::to_string(h.line + 1);
+        out += '\t';
+        out += std::to_string(h.column);
+        out += '\t';
+        AppendEscaped(out, shown);
+        out += '\n';
     };
-    std::vector<std::thread> workers;
-    for (std::size_t k = 1; k < parts; ++k) workers.emplace_back(format, k);
-    format(0);
-    for (std::thread& t : workers) t.join();
-    for (const std::string& block : blocks) std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+    // LocaleText goes through the process's locale: on this thread alone;
+    // otherwise each worker writes its lists' lines as it finds them.
+    TFormatHit format;
+    if (!args.localeText) format = [&line](std::string& out, const TSearchAllHitView& h) { line(out, h, h.text); };
+    TSearchAllRun run(std::move(items), patternFor, args.where, args.threads, {}, format);
+    if (format) {
+        // Each list's lines as soon as it and those before it are done:
+        // what is written is freed while the rest is searched.
+        const int count = static_cast<int>(run.Lists().size());
+        std::string block;
+        for (int next = 0; next < count;) {
+            run.Poll(20);
+            for (; next < count && run.TakeOutput(next, block); ++next)
+                std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+        }
+        run.Wait();
+    } else {
+        run.Wait();
+        // A list's hits arrive in line order (one worker walks each list
+        // forward): grouping them by list in one pass puts them in order.
+        std::vector<TSearchAllHit> found = run.TakeHits();
+        std::vector<std::size_t> start(run.Lists().size() + 1, 0);
+        for (const TSearchAllHit& h : found) ++start[static_cast<std::size_t>(h.list) + 1];
+        for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        std::vector<TSearchAllHit> sorted(found.size());
+        for (TSearchAllHit& h : found) sorted[start[static_cast<std::size_t>(h.list)]++] = std::move(h);
+        std::string block;
+        for (const TSearchAllHit& h : sorted)
+            line(block, TSearchAllHitView{h.list, h.line, h.column, {}, {}, {}, h.page}, LocaleText(h.text, h.page));
+        std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    const long hits = run.Counts().hits;
     for (const TSearchAllFailure& f : run.Failures())
         problems.emplace_back(run.Lists()[static_cast<std::size_t>(f.list)].path, f.why);
     for (const auto& [path, why] : problems) std::cerr << "nivra-list: " << EscapeField(path) << ": " << why << '\n';
@@ -231,7 +240,7 @@ int RunSearchAll(const Args& args) {
     if (!problems.empty())
         std::cerr << "nivra-list: " << problems.size() << (problems.size() == 1 ? " file" : " files")
                   << " could not be read\n";
-    return !problems.empty() ? kTrouble : hits.empty() ? kNotFound : kFound;
+    return !problems.empty() ? kTrouble : hits == 0 ? kNotFound : kFound;
 }
 
 // The store options and parser switches the viewer would give this list.
