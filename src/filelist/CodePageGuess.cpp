@@ -193,6 +193,14 @@ struct Utf8Count {
 
 void CountUtf8(std::string_view s, Utf8Count& c) {
     while (!s.empty()) {
+        if (s.size() >= 8) {
+            uint64_t word;
+            std::memcpy(&word, s.data(), 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                s.remove_prefix(8);
+                continue;
+            }
+        }
         if (uint8_t(s[0]) < 0x80) {
             s.remove_prefix(1);
             continue;

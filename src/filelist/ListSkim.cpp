@@ -61,10 +61,17 @@ TListSkim::TListSkim(std::string_view bytes, const ParserSwitches& switches, con
 std::string_view TListSkim::LineText(std::int32_t n) const {
     const std::size_t start = starts_[static_cast<std::size_t>(n)];
     if (start >= bytes_.size()) return {};
-    const std::size_t room = std::min<std::size_t>(bytes_.size() - start, kMaxLineLen);
     const char* text = bytes_.data() + start;
-    const auto* lf = static_cast<const char*>(std::memchr(text, '\n', room));
-    const std::size_t limit = lf != nullptr ? static_cast<std::size_t>(lf - text) : room;
+    // Up to the next line's start (after its line feed), or the end.
+    const std::size_t next = static_cast<std::size_t>(n) + 1 < starts_.size()
+                                 ? starts_[static_cast<std::size_t>(n) + 1] - 1
+                                 : bytes_.size();
+    std::size_t limit = std::min<std::size_t>(next - start, kMaxLineLen);
+    if (static_cast<std::size_t>(n) + 1 >= starts_.size()) {
+        // The last line: a DOS build's final line feed is in no line.
+        if (const auto* lf = static_cast<const char*>(std::memchr(text, '\n', limit)))
+            limit = static_cast<std::size_t>(lf - text);
+    }
     const auto* cr = static_cast<const char*>(std::memchr(text, '\r', limit));
     return {text, cr != nullptr ? static_cast<std::size_t>(cr - text) : limit};
 }

@@ -111,15 +111,30 @@ constexpr std::size_t kStoreLimit = 0x7FFFFFFF;
 // Bytes read at a time when a list is searched as one text.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
-// At least `bytes` of room in the worker's buffer; it grows by at least
-// half, so a worker meeting ever longer lists does not fault in a fresh
-// buffer for each. Not cleared: reads fill it.
-bool Reserve(TSearchAllRun::TWorkerRoom& room, std::size_t bytes) {
+// At least `bytes` of room in the worker's buffer, its first `kept`
+// bytes kept; it grows by at least half, so a worker meeting ever longer
+// lists does not fault in a fresh buffer for each. Not cleared: reads
+// fill it.
+bool Reserve(TSearchAllRun::TWorkerRoom& room, std::size_t bytes, std::size_t kept = 0) {
     if (room.capacity >= bytes) return true;
     const std::size_t want = std::max(bytes, room.capacity + room.capacity / 2);
-    room.bytes.reset(new (std::nothrow) char[want]);
-    room.capacity = room.bytes ? want : 0;
-    return room.bytes != nullptr;
+    std::unique_ptr<char[]> grown(new (std::nothrow) char[want]);
+    if (!grown) return false;
+    if (kept > 0) std::memcpy(grown.get(), room.bytes.get(), kept);
+    room.bytes = std::move(grown);
+    room.capacity = want;
+    return true;
+}
+
+// Reads bytes [at, size) of `fd` into `buf` + at; the end reached.
+std::size_t ReadRest(int fd, char* buf, std::size_t at, std::size_t size) {
+    while (at < size) {
+        const ssize_t n = ::pread(fd, buf + at, size - at, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+    }
+    return at;
 }
 
 // A descriptor of `path` when it is a regular file the store could hold
@@ -138,20 +153,33 @@ int OpenList(const std::string& path, std::size_t& size) {
 }
 
 // Whether the first `size` bytes of `fd` hold an occurrence of the
-// non-empty pattern, read piece by piece, each piece starting with the
-// last Length() - 1 bytes of the one before. A failed read counts as an
-// occurrence: the list is then loaded, and its load says what is wrong.
-bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& pattern, char* buf) {
+// non-empty pattern, read piece by piece into the worker's buffer, each
+// piece searched with the last Length() - 1 bytes of the one before while
+// it is still in the cache. Once one holds it, the whole list is read
+// into the buffer and `filled` says how much of it there is, for its
+// search. A failed read counts as an occurrence: the list is then loaded,
+// and its load says what is wrong.
+bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& pattern, TSearchAllRun::TWorkerRoom& room,
+                     std::size_t& filled) {
+    filled = 0;
     if (pattern.IsRegex()) return true;   // see BytesHoldMatch
     const std::size_t keep = pattern.Length() - 1;
+    if (!Reserve(room, kPieceBytes + keep)) return true;
     std::size_t held = 0;   // bytes kept from the piece before
     for (std::size_t at = 0; at < size;) {
+        char* buf = room.bytes.get();
         const std::size_t want = std::min(kPieceBytes, size - at);
         const ssize_t n = ::pread(fd, buf + held, want, static_cast<off_t>(at));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n < 0;   // the file shrank: what was there is searched
         const std::size_t have = held + static_cast<std::size_t>(n);
-        if (pattern.Find(std::string_view(buf, have)) > 0) return true;
+        if (pattern.Find(std::string_view(buf, have)) > 0) {
+            // Most lists with a hit have it in their first piece: that
+            // one is kept, the others are read again.
+            const std::size_t kept = at == 0 ? have : 0;
+            if (Reserve(room, size, kept)) filled = ReadRest(fd, room.bytes.get(), kept, size);
+            return true;
+        }
         held = std::min(keep, have);
         std::memmove(buf, buf + have - held, held);
         at += static_cast<std::size_t>(n);
@@ -328,20 +356,21 @@ void TSearchAllRun::Work() {
 // is in some line's text, which is in the file). The page is the one the
 // store would be searched in, guessed from the same bytes, and is handed
 // back for that search.
-bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed, TWorkerRoom& room) const {
+bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed, TWorkerRoom& room,
+                               std::size_t& filled) const {
+    filled = 0;
     std::size_t size = 0;
     const int fd = OpenList(item.path, size);
     if (fd < 0) return false;
     // With the page known, or for plain ASCII text (the same in every
-    // page), the file is read in pieces up to its first occurrence: the
+    // page), the file is read in pieces into the worker's buffer: the
     // threads do not queue for the process's mappings, and a list with
-    // hits costs only the read up to its first one.
+    // hits is read once, for both searches.
     std::optional<TSearchPattern> pattern;
     if (item.codePage) pattern = patternFor_(*item.codePage);
     else if (TSearchPattern ascii = patternFor_(TCodePage::Cp866); ascii.AsciiOnly()) pattern = std::move(ascii);
     if (pattern) {
-        const bool none = !pattern->Empty() && Reserve(room, kPieceBytes + pattern->Length() - 1) &&
-                          !PiecesHoldMatch(fd, size, *pattern, room.bytes.get());
+        const bool none = !pattern->Empty() && !PiecesHoldMatch(fd, size, *pattern, room, filled);
         ::close(fd);
         return none || pattern->Empty();
     }
@@ -433,12 +462,13 @@ void TSearchAllRun::SearchOne(int index, TWorkerRoom& room) {
         return;
     }
     std::optional<TCodePage> guessed;
-    if (HoldsNoHit(item, guessed, room)) {
+    std::size_t filled = 0;
+    if (HoldsNoHit(item, guessed, room, filled)) {
         Finish(index, false);
         return;
     }
     const bool loadWanted = loaded_ || (item.options & (stoCreateIndex | stoEraseIndex)) != 0;
-    if (loadWanted || !SkimAndSearch(index, guessed, room)) LoadAndSearch(index, guessed, room);
+    if (loadWanted || !SkimAndSearch(index, guessed, room, filled)) LoadAndSearch(index, guessed, room);
 }
 
 const TAreaTemplates* TSearchAllRun::TemplatesFor(TCodePage page) {
@@ -460,27 +490,17 @@ bool ReadWhole(const std::string& path, TSearchAllRun::TWorkerRoom& room, std::s
     std::size_t want = 0;
     const int fd = OpenList(path, want);
     if (fd < 0) return false;
-    if (!Reserve(room, want)) {
-        ::close(fd);
-        return false;
-    }
-    size = 0;
-    while (size < want) {
-        const ssize_t n = ::pread(fd, room.bytes.get() + size, want - size, static_cast<off_t>(size));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        size += static_cast<std::size_t>(n);
-    }
+    size = Reserve(room, want) ? ReadRest(fd, room.bytes.get(), 0, want) : 0;
     ::close(fd);
     return size > 0;
 }
 
 }  // namespace
 
-bool TSearchAllRun::SkimAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room) {
+bool TSearchAllRun::SkimAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room, std::size_t filled) {
     const TSearchAllList& item = lists_[static_cast<std::size_t>(index)];
-    std::size_t size = 0;
-    if (!ReadWhole(item.path, room, size)) return false;
+    std::size_t size = filled;
+    if (size == 0 && !ReadWhole(item.path, room, size)) return false;
     const std::string_view bytes(room.bytes.get(), size);
     // The page the store would take: the guess over the same bytes.
     ParserSwitches switches = item.switches;

@@ -190,7 +190,8 @@ private:
     void Work();
     void SearchOne(int index, TWorkerRoom& room);
     void LoadAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room);
-    bool SkimAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room);
+    // `filled`: bytes of the list already in the room (0: none).
+    bool SkimAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room, std::size_t filled);
     const TAreaTemplates* TemplatesFor(TCodePage page);
     void Emit(const TSearchAllHitView& hit, TWorkerRoom& room);
     void Publish(TWorkerRoom& room, long hits);
@@ -208,7 +209,8 @@ private:
     void SearchSteps(const TListAtHand& list, const TSweep& sweep,
                      const std::function<std::string_view(int32_t)>& text, TWorkerRoom& room);
     void Done(int index, const TSearchPattern& pattern, TWorkerRoom& room);
-    bool HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed, TWorkerRoom& room) const;
+    bool HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed, TWorkerRoom& room,
+                    std::size_t& filled) const;
     void Finish(int index, bool failed, bool skipped = false);
     void Fail(int index, std::string why);
 

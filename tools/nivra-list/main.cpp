@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -189,11 +190,14 @@ int RunSearchAll(const Args& args) {
     for (const TSearchAllList& item : items) names.push_back(EscapeField(item.path));
     auto line = [&names](std::string& out, const TSearchAllHitView& h, std::string_view shown) {
         out += names[static_cast<std::size_t>(h.list)];
-        out += '\t';
-        out += std::to_string(h.line + 1);
-        out += '\t';
-        out += std::to_string(h.column);
-        out += '\t';
+        char numbers[32];
+        char* end = numbers;
+        *end++ = '\t';
+        end = std::to_chars(end, numbers + sizeof numbers, h.line + 1).ptr;
+        *end++ = '\t';
+        end = std::to_chars(end, numbers + sizeof numbers, h.column).ptr;
+        *end++ = '\t';
+        out.append(numbers, end);
         AppendEscaped(out, shown);
         out += '\n';
     };
