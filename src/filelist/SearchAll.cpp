@@ -159,10 +159,12 @@ int OpenList(const std::string& path, std::size_t& size) {
 // into the buffer and `filled` says how much of it there is, for its
 // search. A failed read counts as an occurrence: the list is then loaded,
 // and its load says what is wrong.
-bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& pattern, TSearchAllRun::TWorkerRoom& room,
+bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& searched, TSearchAllRun::TWorkerRoom& room,
                      std::size_t& filled) {
     filled = 0;
-    if (pattern.IsRegex()) return true;   // see BytesHoldMatch
+    const TSearchPattern* required = searched.Required();   // see BytesHoldMatch
+    if (required == nullptr) return true;
+    const TSearchPattern& pattern = *required;
     const std::size_t keep = pattern.Length() - 1;
     if (!Reserve(room, kPieceBytes + keep)) return true;
     std::size_t held = 0;   // bytes kept from the piece before
@@ -368,7 +370,8 @@ bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePa
     // hits is read once, for both searches.
     std::optional<TSearchPattern> pattern;
     if (item.codePage) pattern = patternFor_(*item.codePage);
-    else if (TSearchPattern ascii = patternFor_(TCodePage::Cp866); ascii.AsciiOnly()) pattern = std::move(ascii);
+    else if (TSearchPattern ascii = patternFor_(TCodePage::Cp866); ascii.Required() && ascii.Required()->AsciiOnly())
+        pattern = std::move(ascii);
     if (pattern) {
         const bool none = !pattern->Empty() && !PiecesHoldMatch(fd, size, *pattern, room, filled);
         ::close(fd);

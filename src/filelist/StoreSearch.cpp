@@ -57,11 +57,14 @@ TSearchHit FindLineInStore(const TSearchRec& rec, const TSearchPattern& pattern,
     return {};
 }
 
-bool BytesHoldMatch(const TSearchPattern& pattern, std::string_view bytes, int threads) {
+bool BytesHoldMatch(const TSearchPattern& searched, std::string_view bytes, int threads) {
+    // An expression may need the line ends and starts it cannot see here:
+    // only what it requires is looked for.
+    const TSearchPattern* required = searched.Required();
+    if (required == nullptr) return true;
+    const TSearchPattern& pattern = *required;
     const std::size_t len = pattern.Length();
     if (len == 0 || bytes.size() < len) return false;
-    // An expression may need the line ends and starts it cannot see here.
-    if (pattern.IsRegex()) return true;
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const auto parts = static_cast<std::size_t>(std::clamp<std::size_t>(
         bytes.size() / kBytesPerThread, 1, static_cast<std::size_t>(threads > 0 ? threads : machine)));

@@ -295,7 +295,7 @@ bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& sett
     // Guessing reads much of the list; plain ASCII text needs no page.
     if (const TSearchPattern ascii =
             PatternForArgument(args.searchText, args.caseSensitive, TCodePage::Cp866, args.regex);
-        !settings.CodePage && ascii.AsciiOnly())
+        !settings.CodePage && ascii.Required() != nullptr && ascii.Required()->AsciiOnly())
         return !BytesHoldMatch(ascii, bytes, args.threads);
     ResolveCodePage(settings, bytes);
     return !BytesHoldMatch(PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage, args.regex),
