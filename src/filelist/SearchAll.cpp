@@ -258,6 +258,21 @@ TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patt
         if (it == groups_.end()) groups_.push_back({i});
         else it->push_back(i);
     }
+    // The longest lists first: the last to be taken are short ones, so no
+    // thread is still busy with a long list while the others have nothing
+    // left. Hits and output stay in list order whatever the order of work.
+    if (threads_ > 1 && lists_.size() > 1) {
+        std::vector<off_t> sizes(lists_.size(), 0);
+        for (std::size_t i = 0; i < lists_.size(); ++i) {
+            struct stat st{};
+            if (::stat(lists_[i].path.c_str(), &st) == 0) sizes[i] = st.st_size;
+        }
+        for (std::vector<int>& g : groups_) {
+            std::stable_sort(g.begin(), g.end(), [&](int a, int b) {
+                return sizes[static_cast<std::size_t>(a)] > sizes[static_cast<std::size_t>(b)];
+            });
+        }
+    }
     counts_.lists = static_cast<int>(lists_.size());
     ownerSwitches_ = GetParserSwitches();
     StartGroup();
@@ -329,10 +344,17 @@ std::vector<TSearchAllHit> TSearchAllRun::TakeHits() {
 }
 
 bool TSearchAllRun::TakeOutput(int index, std::string& out) {
-    out.clear();
-    if (index < 0 || static_cast<std::size_t>(index) >= outputs_.size()) return true;
+    if (index < 0 || static_cast<std::size_t>(index) >= outputs_.size()) {
+        out.clear();
+        return true;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (!finished_ && finishedLists_[static_cast<std::size_t>(index)] == 0) return false;
+    // What `out` held was written: its room serves a worker again.
+    if (out.capacity() > 0 && spare_.size() < static_cast<std::size_t>(threads_)) {
+        out.clear();
+        spare_.push_back(std::move(out));
+    }
     out = std::exchange(outputs_[static_cast<std::size_t>(index)], {});
     return true;
 }
@@ -444,14 +466,20 @@ void TSearchAllRun::Publish(TWorkerRoom& room, long hits) {
     changed_.notify_all();
 }
 
-// The list's formatted hits, in a string of their own size: the worker's
-// room grows once to the longest and is used again.
+// The list's formatted hits go to the owner as they are; the worker goes
+// on in a string the owner has written out and given back (TakeOutput):
+// strings of a few hundred kilobytes made and freed for every list would
+// each be a mapping of their own, and every thread's page faults wait
+// while one is made or unmade.
 void TSearchAllRun::KeepOutput(int index, TWorkerRoom& room) {
     if (!format_ || room.out.empty()) return;
-    std::string kept = room.out;
-    room.out.clear();
     std::lock_guard<std::mutex> lock(mutex_);
-    outputs_[static_cast<std::size_t>(index)] = std::move(kept);
+    outputs_[static_cast<std::size_t>(index)] = std::move(room.out);
+    room.out.clear();
+    if (!spare_.empty()) {
+        room.out = std::move(spare_.back());
+        spare_.pop_back();
+    }
 }
 
 // One list on this thread alone: the run already has a thread per list.
@@ -563,7 +591,7 @@ void TSearchAllRun::LoadAndSearch(int index, std::optional<TCodePage> guessed, T
 // A list's hits, a step of lines at a time, each with its area and board.
 void TSearchAllRun::SearchSteps(const TListAtHand& list, const TSweep& sweep,
                                 const std::function<std::string_view(int32_t)>& text, TWorkerRoom& room) {
-    std::vector<TSearchHit> found;
+    std::vector<TSearchHit>& found = room.found;
     for (int32_t start = 0; start < list.lines && !cancel_.load(); start += kCancelStep) {
         found.clear();
         sweep(start, std::min(list.lines, start + kCancelStep), found);

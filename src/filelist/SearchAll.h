@@ -182,6 +182,7 @@ public:
         std::vector<uint32_t> starts;    // a skimmed list's line table
         std::string out;                 // the formatted hits of the list at hand
         std::vector<TSearchAllHit> batch;
+        std::vector<TSearchHit> found;   // a step's hits
     };
 
 private:
@@ -220,6 +221,7 @@ private:
     TFormatHit format_;
     std::vector<std::string> outputs_;       // by list, with format_ (under mutex_)
     std::vector<char> finishedLists_;        // by list, with format_: 1 once finished (under mutex_)
+    std::vector<std::string> spare_;         // written-out outputs' strings, for the workers (under mutex_)
     int where_;
     int threads_;
     std::vector<std::vector<int>> groups_;   // list indices by equal switches

@@ -4,6 +4,7 @@
 // does it. Output formats are documented in the README ("nivra-list").
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +168,19 @@ bool IsDirectory(const std::string& path) {
 // searched together and every hit names its list.
 bool SearchSeveral(const Args& args) {
     return args.mode == Mode::Search && (args.lists.size() > 1 || IsDirectory(args.lists.front()));
+}
+
+// A search over many lists moves hundreds of megabytes through buffers
+// on every thread. Memory handed back to the system between lists and
+// asked for again means fresh page faults, and the threads' faults wait
+// for each other while a mapping is made or unmade: for this run, which
+// ends with the process, freed memory stays with the process.
+void KeepMemoryForTheRun() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
+#endif
 }
 
 // PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT, by list in argument order, then line;
@@ -450,6 +464,7 @@ int main(int argc, char** argv) {
         return !all || !written ? kTrouble : hits == 0 ? kNotFound : kFound;
     }
     if (SearchSeveral(args)) {
+        KeepMemoryForTheRun();
         const int status = RunSearchAll(args);
         return OutputWritten() ? status : kTrouble;
     }
