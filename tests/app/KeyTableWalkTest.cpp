@@ -14,9 +14,9 @@
 #include "config/Commands.h"
 #include "config/KeyTable.h"
 #include "dialogs/QuickDirs.h"
-#include "extern/Archivers.h"
-#include "extern/Child.h"
-#include "extern/TempFiles.h"
+#include "archive/Archivers.h"
+#include "process/Child.h"
+#include "process/TempFiles.h"
 #include "filelist/Highlight.h"
 #include "filelist/ListSettings.h"
 #include "freq/Freq.h"
@@ -178,7 +178,7 @@ const std::vector<KeyCase>& Cases() {
 // Keys whose walk lives elsewhere or that no re-reading can show:
 //   MSGFILE      KeysTableWalk.MessageFileKeepsItsTexts below (needs a file)
 //   MOVEMOUSE    read once at start: KeysTableWalk.MoveMouseAtStartOnly
-//   HSCROLLBAR   read when a file window is made (tests/viewer window_FileWindowTest)
+//   HSCROLLBAR   read when a file window is made (tests/viewer/FileWindowTest.cpp)
 //   KEY VIEWER   read when a list is opened (the scope's reading: tests/config KeyTableTest)
 
 // The section names and the first word of every line in lower case.

@@ -1,0 +1,100 @@
+#include "app/AppWiring.h"
+
+#include "viewer/ArchiveUi.h"
+#include "archive/Archivers.h"
+#include "process/Child.h"
+#include "freqman/FreqManager.h"
+#include "archive/ChooseArchive.h"
+#include "process/TempFiles.h"
+#include "help/HelpHistory.h"
+#include "helpview/HelpWindow.h"
+#include "tui/core/Commands.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
+#include "tui/views/View.h"
+#include "viewer/FileWindow.h"
+
+namespace nivra {
+
+namespace {
+
+ListWindowMaker& WindowMaker() {
+    static ListWindowMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void SetListWindowMaker(ListWindowMaker maker) { WindowMaker() = std::move(maker); }
+
+std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary, const std::string& archive) {
+    if (WindowMaker()) return WindowMaker()(fileName, temporary);
+    return std::make_unique<TFileWindow>(fileName, temporary, archive);
+}
+
+std::string ExtractIfPacked(const std::string& fileName, bool& packed) {
+    packed = ArchiverFor(fileName) >= 0;
+    TAppArchiveUi ui;
+    if (!packed) {
+        // An archive shown as a list would be a screen of garbage.
+        const std::string text = UnconfiguredArchiveText(fileName);
+        if (text.empty()) return fileName;
+        ui.ShowError(text);
+        return {};
+    }
+    return ChooseFromArchive(fileName, ui);
+}
+
+int PendingFreqCount(TView* freqManager) {
+    auto* manager = dynamic_cast<TFreqManager*>(freqManager);
+    return manager ? manager->Freqs().Count() : 0;
+}
+
+std::unique_ptr<TView> MakeFreqManager(int screenCols) {
+    return std::make_unique<TFreqManager>(TFreqManager::PlaceFor(screenCols));
+}
+
+namespace {
+
+// The help file is opened for each showing and goes with the window.
+bool ShowHelp(const std::string& helpFile, int32_t topic, bool record) {
+    std::unique_ptr<THelpFile> file = THelpFile::Open(helpFile);
+    if (!file->Ok() || TProgram::application == nullptr) return false;
+    // The topic F1 opened is one the history walks back to.
+    if (record) RecordOpenedTopic(topic);
+    THelpWindow window(std::move(file), topic);
+    // F1 works inside open menus too: the window runs in the application,
+    // above the menu bar and any menu box, placed centred on the desktop.
+    if (const TDesktop* desk = TProgram::deskTop) {
+        const TRect d = desk->GetBounds();
+        window.options &= uint16_t(~ofCentered);
+        window.MoveTo(d.a.x + (d.b.x - d.a.x - window.size.x) / 2, d.a.y + (d.b.y - d.a.y - window.size.y) / 2);
+    }
+    TProgram::application->ExecView(&window);
+    return true;
+}
+
+}  // namespace
+
+bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
+    return ShowHelp(helpFile, int32_t(helpCtx), true);
+}
+
+bool RunHelpWindowBack(const std::string& helpFile) {
+    if (!THelpFile::Open(helpFile)->Ok()) return false;
+    return ShowHelp(helpFile, PrevTopic(), false);
+}
+
+// The interpreter is read with the archiver settings, at start and on
+// every reload.
+void ReadArchiveSettings() {
+    ReadArchiverSettings();
+    ReadShellSettings();
+}
+
+// The archives' start: an empty temporary-file list and the private
+// temporary directory.
+void InitSubsystems() { InitTempFiles(); }
+void CleanTemporaryFiles() { DeleteTempFiles(); }
+
+}  // namespace nivra
