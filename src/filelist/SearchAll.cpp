@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,11 +116,21 @@ constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 // bytes kept; it grows by at least half, so a worker meeting ever longer
 // lists does not fault in a fresh buffer for each. Not cleared: reads
 // fill it.
+//
+// Mapped by itself in huge pages where the system lends them: fifteen
+// workers each holding a few megabytes would otherwise fault in a
+// thousand small pages apiece, and page faults of one process's threads
+// hold each other up.
 bool Reserve(TSearchAllRun::TWorkerRoom& room, std::size_t bytes, std::size_t kept = 0) {
     if (room.capacity >= bytes) return true;
-    const std::size_t want = std::max(bytes, room.capacity + room.capacity / 2);
-    std::unique_ptr<char[]> grown(new (std::nothrow) char[want]);
-    if (!grown) return false;
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t want = (std::max(bytes, room.capacity + room.capacity / 2) + kHuge - 1) / kHuge * kHuge;
+    void* p = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+#if defined(MADV_HUGEPAGE)
+    ::madvise(p, want, MADV_HUGEPAGE);   // a hint: without it, small pages
+#endif
+    std::unique_ptr<char, TUnmapBytes> grown(static_cast<char*>(p), {want});
     if (kept > 0) std::memcpy(grown.get(), room.bytes.get(), kept);
     room.bytes = std::move(grown);
     room.capacity = want;
@@ -195,6 +206,10 @@ bool SameSwitches(const ParserSwitches& a, const ParserSwitches& b) {
 
 }  // namespace
 
+void TUnmapBytes::operator()(char* p) const {
+    if (p != nullptr) ::munmap(p, size);
+}
+
 bool IsIndexFileName(const std::string& name) {
     return name.size() > 4 && UpCaseCopy(name.substr(name.size() - 4)) == ".VDX";
 }
@@ -258,21 +273,8 @@ TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patt
         if (it == groups_.end()) groups_.push_back({i});
         else it->push_back(i);
     }
-    // The longest lists first: the last to be taken are short ones, so no
-    // thread is still busy with a long list while the others have nothing
-    // left. Hits and output stay in list order whatever the order of work.
-    if (threads_ > 1 && lists_.size() > 1) {
-        std::vector<off_t> sizes(lists_.size(), 0);
-        for (std::size_t i = 0; i < lists_.size(); ++i) {
-            struct stat st{};
-            if (::stat(lists_[i].path.c_str(), &st) == 0) sizes[i] = st.st_size;
-        }
-        for (std::vector<int>& g : groups_) {
-            std::stable_sort(g.begin(), g.end(), [&](int a, int b) {
-                return sizes[static_cast<std::size_t>(a)] > sizes[static_cast<std::size_t>(b)];
-            });
-        }
-    }
+    // Lists are taken in their order: the owner can then write out (and
+    // give back the room of) each list's lines soon after it is done.
     counts_.lists = static_cast<int>(lists_.size());
     ownerSwitches_ = GetParserSwitches();
     StartGroup();

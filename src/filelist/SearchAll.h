@@ -134,6 +134,12 @@ using TPatternFor = std::function<TSearchPattern(TCodePage)>;
 // ruled out by their bytes alone are not loaded, so not handed over.
 using TLoadedList = std::function<void(int index, const TListStore& store)>;
 
+// Frees a worker's mapped buffer.
+struct TUnmapBytes {
+    std::size_t size = 0;
+    void operator()(char* p) const;
+};
+
 class TSearchAllRun {
 public:
     // `where` is TSearchRec::where; threads 0: as many as the machine has.
@@ -177,7 +183,7 @@ public:
 
     // What a worker keeps from one list to the next.
     struct TWorkerRoom {
-        std::unique_ptr<char[]> bytes;   // a list's bytes, or a piece of them
+        std::unique_ptr<char, TUnmapBytes> bytes;   // a list's bytes, or a piece of them
         std::size_t capacity = 0;
         std::vector<uint32_t> starts;    // a skimmed list's line table
         std::string out;                 // the formatted hits of the list at hand
