@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const std::string shellDir = root + "/shell";
 
     TFreqSettings s;
-    s.Mode = fmNetmail;
+    s.Mode = TRequestMode::Netmail;
     s.NetmailPath = netmail;
     SetFreqSettings(s);
     const double ours = MedianMs(runs, [&] {
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     });
     Report("NETMAIL", freqs, ours, loop);
 
-    s.Mode = fmExec;
+    s.Mode = TRequestMode::Exec;
     s.ExecTemplate = "true ~FN ~AT";
     SetFreqSettings(s);
     TRequestLogSettings l;

@@ -119,7 +119,7 @@ void ReadFreqTo(FtnAddress& to) {
 
 void ReadFreqSection(TViewerGlobals& g) {
     TListSettings& d = g.Defaults;
-    if (auto mode = WordOf("MODE"); mode && *mode == "BINK") d.Mode = lmBink;
+    ReadRequestMode(d.Mode);
     d.Attr |= ReadAttr();
     ReadAddress("ADDRESS", d.From);
     if (auto name = GetString(FindKey("NAME"))) d.From.Name = CutStr(*name, kMaxAddressName);
@@ -155,6 +155,20 @@ void ApplyListKeys(TListSettings& s, uint32_t& options) {
 }
 
 }  // namespace
+
+void ReadRequestMode(TRequestMode& mode, std::string* execTemplate) {
+    const int key = FindKey("MODE");
+    auto word = WordOf("MODE");
+    if (!word) return;
+    if (*word == "BINK") {
+        mode = TRequestMode::Bink;
+    } else if (*word == "EXEC") {
+        mode = TRequestMode::Exec;
+        if (auto tpl = GetString(key, 2); tpl && execTemplate != nullptr) *execTemplate = *tpl;
+    } else {
+        mode = TRequestMode::Netmail;
+    }
+}
 
 TListSettings::TListSettings() {
     From.Name = "Nivra robot";

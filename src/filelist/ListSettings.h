@@ -18,8 +18,16 @@
 
 namespace nivra {
 
-// Request modes (TListSettings::Mode).
-enum : int32_t { lmNetmail = 1, lmBink = 2 };
+// How freqs are written ([FREQ] MODE): netmail messages, requests in a
+// Binkley-style outbound, or an external command. The numbers are the ones
+// the request trace and the list macro ~MF speak of.
+enum class TRequestMode : int32_t { Netmail = 1, Bink = 2, Exec = 3 };
+
+// The one reader of [FREQ] MODE, over the selected section: its first value
+// (case ignored) and, for EXEC, the command template as the second value
+// into *execTemplate. A missing key leaves both alone; any other word gives
+// netmail.
+void ReadRequestMode(TRequestMode& mode, std::string* execTemplate = nullptr);
 
 // Bits of the store options word that the viewer hands to its TListStore.
 enum : uint32_t {
@@ -34,7 +42,7 @@ enum : uint32_t {
 struct TListSettings {
     TListSettings();
 
-    int32_t Mode = lmNetmail;
+    TRequestMode Mode = TRequestMode::Netmail;
     FtnAddress From;            // own address; name "Nivra robot" by default
     bool ShortAddress = true;   // parser accepts addresses without zone
     bool LongNames = false;     // file names may contain blanks

@@ -13,7 +13,7 @@ TCreateRun BeginCreateRun() {
     run.Mode = FreqSettings().Mode;
     // Netmail: the directory is listed once per run; each message then
     // takes the next number free in this listing and on disk.
-    if (run.Mode == fmNetmail) ScanNetmailDir(run);
+    if (run.Mode == TRequestMode::Netmail) ScanNetmailDir(run);
     OpenRequestLog();
     return run;
 }
@@ -22,8 +22,8 @@ namespace {
 
 bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     switch (run.Mode) {
-        case fmBink: return CreateBinkFreq(freq, run.Error);
-        case fmExec: return ExecFreq(freq, run.Error, &run.ExitCode, &run.Command);
+        case TRequestMode::Bink: return CreateBinkFreq(freq, run.Error);
+        case TRequestMode::Exec: return ExecFreq(freq, run.Error, &run.ExitCode, &run.Command);
         default: return CreateNetMailFreq(freq, run);
     }
 }
@@ -46,11 +46,11 @@ bool WriteFreq(const TFreq& freq, TCreateRun& run) {
 }
 
 std::string FreqDestination(const TFreq& freq, const TCreateRun& run) {
-    return run.Mode == fmBink ? OutboundBaseName(freq.To) : std::string();
+    return run.Mode == TRequestMode::Bink ? OutboundBaseName(freq.To) : std::string();
 }
 
 void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok) {
-    if (run.Mode != fmBink) {
+    if (run.Mode != TRequestMode::Bink) {
         ok.assign(freqs.size(), false);
         for (std::size_t i = 0; i < freqs.size(); ++i) ok[i] = WriteFreq(*freqs[i], run);
         return;

@@ -14,7 +14,7 @@ namespace nivra {
 
 // State of one creation run.
 struct TCreateRun {
-    int32_t Mode = fmNetmail;   // the mode the run writes in
+    TRequestMode Mode = TRequestMode::Netmail;   // the mode the run writes in
     int32_t MsgBase = 0;        // netmail: the next message goes above this (found at the start, then the last written)
     std::string Error;          // the last failure, in words the operator can act on
     // Netmail: the message numbers found in the directory at the start (any

@@ -123,7 +123,7 @@ uint16_t FindHighestMsgNumber(const std::string& dir) {
 }
 
 bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
-    if (run.Mode != fmNetmail) {
+    if (run.Mode != TRequestMode::Netmail) {
         run.Error = "Netmail is not the configured MODE";
         return false;
     }

@@ -73,12 +73,12 @@ void Queue(const TFreq& freq, const TCreateRun& run) {
     r.line = freq.Line;
     r.size = freq.Size;
     switch (run.Mode) {
-        case fmBink:
+        case TRequestMode::Bink:
             r.mode = rmBink;
             p.base = OutboundBaseName(freq.To);
             if (FreqSettings().CreateLo) p.flowExt = FlavourExtension(freq.Attr);
             break;
-        case fmExec:
+        case TRequestMode::Exec:
             r.mode = rmExec;
             r.dest = run.Command;
             r.exitCode = run.ExitCode;
@@ -160,7 +160,7 @@ std::optional<int> CheckHistory(int64_t everyMs) {
 }
 
 void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written) {
-    if (!written && !(run.Mode == fmExec && run.ExitCode >= 0)) return;
+    if (!written && !(run.Mode == TRequestMode::Exec && run.ExitCode >= 0)) return;
     TCatalog* catalog = HistoryCatalog();
     if (!catalog) return;
     if (!catalog->Usable() || catalog->ReadOnly()) {

@@ -150,7 +150,7 @@ bool TFreqManager::CreateFreqs() {
     stopped_ = false;
     lastError_.clear();
     const TFreqSettings& settings = FreqSettings();
-    if (settings.Mode == fmNetmail) {
+    if (settings.Mode == TRequestMode::Netmail) {
         if (settings.JoinFreqs) JoinFreqs(freqs_);
     } else {
         // A join left by a failed netmail run: these writers take one name
@@ -223,7 +223,7 @@ void TFreqManager::WriteGroup(const std::vector<const TFreq*>& group, TCreateRun
                               std::unordered_set<const TFreq*>& written) {
     for (const TFreq* freq : group)
         DebugTrace(kDoFreqWhere,
-                   "create request " + Identity(*freq) + " in " + std::to_string(run.Mode) + " mode");
+                   "create request " + Identity(*freq) + " in " + std::to_string(static_cast<int>(run.Mode)) + " mode");
     std::vector<bool> ok;
     FreqOutput().WriteGroup(group, run, ok);
     for (std::size_t i = 0; i < group.size(); ++i) {
@@ -239,7 +239,7 @@ void TFreqManager::WriteGroup(const std::vector<const TFreq*>& group, TCreateRun
 }
 
 bool TFreqManager::DoFreq(const TFreq& freq, TCreateRun& run) {
-    DebugTrace(kDoFreqWhere, "create request " + Identity(freq) + " in " + std::to_string(run.Mode) + " mode");
+    DebugTrace(kDoFreqWhere, "create request " + Identity(freq) + " in " + std::to_string(static_cast<int>(run.Mode)) + " mode");
     if (!FreqOutput().Write(freq, run)) return false;
     MarkLinesRequested(freq, &closed_);
     return true;

@@ -111,7 +111,7 @@ protected:
     void SetUp() override {
         WriterFixture::SetUp();
         TFreqSettings s;
-        s.Mode = fmBink;
+        s.Mode = TRequestMode::Bink;
         s.Address = Addr(2, 5020, 1234);
         s.BinkOutbound = dir_.File("Outbound");
         SetFreqSettings(s);

@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         WriterFixture::SetUp();
         TFreqSettings s;
-        s.Mode = fmExec;
+        s.Mode = TRequestMode::Exec;
         SetFreqSettings(s);
         TRequestLogSettings l;
         l.TempDir = dir_.File("temp");

@@ -40,11 +40,11 @@ protected:
         CloseHistoryCatalog();
         ::setenv("NIVRA_CATALOG", path.c_str(), 1);
     }
-    void Settings(int mode, const std::string& tpl = "~FN ~AT") {
+    void Settings(TRequestMode mode, const std::string& tpl = "~FN ~AT") {
         TFreqSettings s;
         s.Mode = mode;
         s.ExecTemplate = tpl;
-        s.BinkOutbound = mode == fmBink ? dir_.File("out") : "";
+        s.BinkOutbound = mode == TRequestMode::Bink ? dir_.File("out") : "";
         s.Address = Addr(2, 5020, 1234);
         SetFreqSettings(s);
     }
@@ -82,7 +82,7 @@ TEST_F(HistoryRecorderTest, ACommandIsKeptWithItsExitCodeFailedOrNot) {
         SCOPED_TRACE(c.tpl);
         ::unlink(dir_.File("catalog.db").c_str());
         UseCatalog(dir_.File("catalog.db"));
-        Settings(fmExec, c.tpl);
+        Settings(TRequestMode::Exec, c.tpl);
         EXPECT_EQ(Write(MakeFreq("FILES.ZIP", Addr(2, 5020, 200))), c.written);
         const auto rows = History();
         ASSERT_EQ(rows.size(), 1u);
@@ -99,7 +99,7 @@ TEST_F(HistoryRecorderTest, ACommandIsKeptWithItsExitCodeFailedOrNot) {
 // The freq manager writes the freqs of one board in one rewrite of its
 // request file: each is kept, with that file.
 TEST_F(HistoryRecorderTest, FreqsWrittenTogetherAreKeptEach) {
-    Settings(fmBink);
+    Settings(TRequestMode::Bink);
     const TFreq a = MakeFreq("A.ZIP", Addr(2, 5020, 200)), b = MakeFreq("B.ZIP", Addr(2, 5020, 200));
     TCreateRun run = BeginCreateRun();
     std::vector<bool> ok;
@@ -118,12 +118,12 @@ TEST_F(HistoryRecorderTest, FreqsWrittenTogetherAreKeptEach) {
 
 // A write that failed left nothing a peer could act on: not kept.
 TEST_F(HistoryRecorderTest, AFailedWriteIsNotKept) {
-    Settings(fmBink);
+    Settings(TRequestMode::Bink);
     TFreqSettings s = FreqSettings();
     s.BinkOutbound.clear();
     SetFreqSettings(s);
     EXPECT_FALSE(Write(MakeFreq("FILES.ZIP", Addr(2, 5020, 200))));
-    Settings(fmBink);
+    Settings(TRequestMode::Bink);
     EXPECT_FALSE(Write(MakeFreq("BAD/NAME.ZIP", Addr(2, 5020, 200))));
     EXPECT_TRUE(History().empty());
 }
@@ -147,7 +147,7 @@ TEST_F(HistoryRecorderTest, AnUnusableCatalogNeverStopsARequest) {
             ASSERT_TRUE(dir_.Write("bad.db", c.content));
         }
         UseCatalog(c.path);
-        Settings(fmBink);
+        Settings(TRequestMode::Bink);
         ::unlink(dir_.File("out/139c00c8.req").c_str());
         EXPECT_TRUE(Write(MakeFreq("FILES.ZIP", Addr(2, 5020, 200))));
         EXPECT_EQ(dir_.Read("out/139c00c8.req"), "FILES.ZIP\r\n");

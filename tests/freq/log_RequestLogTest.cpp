@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         WriterFixture::SetUp();
         TFreqSettings s;
-        s.Mode = fmBink;
+        s.Mode = TRequestMode::Bink;
         s.BinkOutbound = dir_.File("out");
         s.Address = Addr(2, 5020, 1234);
         SetFreqSettings(s);
@@ -138,7 +138,7 @@ TEST_F(RequestLogTest, ControlCharactersCannotBreakALine) {
     SetLog(dir_.File("req.log"), dir_.File("files.bbs"), 14);
     // Netmail takes such a name as the subject's bytes, so it is written.
     TFreqSettings s = FreqSettings();
-    s.Mode = fmNetmail;
+    s.Mode = TRequestMode::Netmail;
     s.NetmailPath = dir_.Path();
     SetFreqSettings(s);
     TCreateRun run = BeginCreateRun();

@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         WriterFixture::SetUp();
         TFreqSettings s;
-        s.Mode = fmNetmail;
+        s.Mode = TRequestMode::Netmail;
         s.NetmailPath = dir_.File("netmail");
         ::mkdir(s.NetmailPath.c_str(), 0777);
         SetFreqSettings(s);

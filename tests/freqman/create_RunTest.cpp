@@ -19,7 +19,7 @@ const uint16_t kAltN = GetAltCode('N');
 
 class CreateTest : public FreqManagerTest {
 protected:
-    void SetMode(int32_t mode, const std::string& flag = "", bool imm = false, bool join = false) {
+    void SetMode(TRequestMode mode, const std::string& flag = "", bool imm = false, bool join = false) {
         TFreqSettings s;
         s.Mode = mode;
         s.FlagFile = flag;
@@ -147,7 +147,7 @@ TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
 // run after it; a second one ends the command (the cancel check the
 // child's wait asks), whose freq then stays pending too.
 TEST_F(CreateTest, ASecondEscEndsTheRunningCommandItself) {
-    SetMode(fmExec);
+    SetMode(TRequestMode::Exec);
     for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
     TFreqOutput output = FreqOutput();
     std::vector<bool> cancels;
@@ -173,7 +173,7 @@ TEST_F(CreateTest, ASecondEscEndsTheRunningCommandItself) {
 }
 
 TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
-    SetMode(fmBink);
+    SetMode(TRequestMode::Bink);
     Tag(MakeFreq("OTHER.ZIP", "LIST.TXT", 1, Addr(2, 5020, 1)));
     Tag(MakeFreq("BUSY.ZIP", "LIST.TXT", 2, Addr(2, 5020, 52)));
     busy_ = {"2:5020/52"};
@@ -202,7 +202,7 @@ TEST_F(CreateTest, ABoardInSessionKeepsItsFreqsPendingUntilTheSessionEnds) {
     SetFreqOutput({});
     TempDir dir;
     TFreqSettings s;
-    s.Mode = fmBink;
+    s.Mode = TRequestMode::Bink;
     s.Address = Addr(2, 5020, 9999);
     s.BinkOutbound = dir.File("out");
     SetFreqSettings(s);
@@ -229,7 +229,7 @@ TEST_F(CreateTest, ABoardInSessionKeepsItsFreqsPendingUntilTheSessionEnds) {
 }
 
 TEST_F(CreateTest, CancelAtTheBusyWarningShowsNoFailureForTheCommand) {
-    SetMode(fmExec);
+    SetMode(TRequestMode::Exec);
     Tag(MakeFreq("BUSY.ZIP", "LIST.TXT", 2));
     busy_ = {"2:5020/52"};
     int boxes = 0;
@@ -246,7 +246,7 @@ TEST_F(CreateTest, CancelAtTheBusyWarningShowsNoFailureForTheCommand) {
 }
 
 TEST_F(CreateTest, JoiningInNetmailModeMarksEveryJoinedLineRequested) {
-    SetMode(fmNetmail, "", false, true);
+    SetMode(TRequestMode::Netmail, "", false, true);
     FakeViewer& viewer = AddViewer("LIST.TXT");
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
     Tag(MakeFreq("B.ZIP", "LIST.TXT", 2));
@@ -259,11 +259,11 @@ TEST_F(CreateTest, JoiningInNetmailModeMarksEveryJoinedLineRequested) {
 // A joined netmail that failed, then written after MODE changed: the
 // request file or the command takes one name each, never "A B".
 TEST_F(CreateTest, AJoinLeftByAFailedNetmailRunIsWrittenOneNameAtATime) {
-    for (int32_t mode : {fmBink, fmExec}) {
-        SCOPED_TRACE(mode);
+    for (TRequestMode mode : {TRequestMode::Bink, TRequestMode::Exec}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         manager_->Freqs().FreeAll();
         written_.clear();
-        SetMode(fmNetmail, "", false, true);
+        SetMode(TRequestMode::Netmail, "", false, true);
         FakeViewer& viewer = AddViewer("LIST.TXT");
         Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
         Tag(MakeFreq("B.ZIP", "LIST.TXT", 2));
@@ -287,13 +287,13 @@ TEST_F(CreateTest, TheFlagFileIsTouchedAfterEveryRunOnlyWithImm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.imm);
         flags_.clear();
-        SetMode(fmNetmail, "  /tmp/out/flag.now  ", c.imm);
+        SetMode(TRequestMode::Netmail, "  /tmp/out/flag.now  ", c.imm);
         Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
         manager_->CreateFreqs();
         EXPECT_EQ(flags_, c.touched ? std::vector<std::string>{"/tmp/out/flag.now"} : std::vector<std::string>{});
     }
     flags_.clear();
-    SetMode(fmNetmail, "", true);
+    SetMode(TRequestMode::Netmail, "", true);
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
     manager_->CreateFreqs();
     EXPECT_TRUE(flags_.empty());  // no FLAG: nothing to touch
@@ -317,7 +317,7 @@ class QuitTest : public CreateTest, public ::testing::WithParamInterface<QuitCas
 
 TEST_P(QuitTest, CreateFreqsPromptAnswers) {
     const QuitCase& c = GetParam();
-    SetMode(fmNetmail, "flag.out");
+    SetMode(TRequestMode::Netmail, "flag.out");
     FakeViewer& viewer = AddViewer("LIST.TXT");
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 0));
     Tag(MakeFreq("B.ZIP", "LIST.TXT", 9));
@@ -362,7 +362,7 @@ TEST_F(CreateTest, AtQuitAFreqNoIndexCanKeepIsLostOnlyWhenTheOperatorSaysSo) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         manager_->Freqs().FreeAll();
-        SetMode(fmNetmail);
+        SetMode(TRequestMode::Netmail);
         FakeViewer& viewer = AddViewer("NOINDEX.TXT");
         viewer.KeepsIndex = false;
         Tag(r.handMade ? MakeFreq("HAND", "", -1) : MakeFreq("A.ZIP", "NOINDEX.TXT", 4));

@@ -89,7 +89,7 @@ protected:
                                         "node 2:5020/1234@fidonet 127.0.0.1:" + std::to_string(portA_) + " secret\n"));
         saved_ = FreqSettings();
         TFreqSettings s;
-        s.Mode = fmBink;
+        s.Mode = TRequestMode::Bink;
         s.Address = Addr(2, 5020, 1234);
         s.BinkOutbound = dir_.File("a/outbound");
         SetFreqSettings(s);

@@ -108,7 +108,7 @@ void MakeCrashmailDir(const test::TempDir& dir) {
 // Netmail mode into crashmail's netmail directory.
 TFreqSettings NetmailSettings(const test::TempDir& dir) {
     TFreqSettings s;
-    s.Mode = fmNetmail;
+    s.Mode = TRequestMode::Netmail;
     s.NetmailPath = dir.File("netmail");
     return s;
 }
@@ -263,7 +263,7 @@ TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
 
     const TFreqSettings saved = FreqSettings();
     TFreqSettings s;
-    s.Mode = fmNetmail;
+    s.Mode = TRequestMode::Netmail;
     s.NetmailPath = dir.File("a/netmail");
     SetFreqSettings(s);
     const FtnAddress me = Addr(2, 5020, 1234, 5, "Ivan Petrov");
