@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "BenchTiming.h"
 #include "freq/Freq.h"
@@ -31,9 +32,11 @@ FtnAddress Addr(int node) {
     return a;
 }
 
-double CreateRun(int freqs) {
+double CreateRun(const TFreqSettings& settings, int freqs) {
     const auto t0 = Clock::now();
-    TCreateRun run = BeginCreateRun();
+    TWriterEnv env;
+    env.Settings = settings;
+    TCreateRun run = BeginCreateRun(std::move(env));
     for (int i = 0; i < freqs; ++i) {
         TFreq f("FILE" + std::to_string(i) + ".ZIP", "BENCH.LST", Addr(1234), Addr(200 + i % 100), i,
                 {"description of file " + std::to_string(i)});
@@ -75,10 +78,9 @@ int main(int argc, char** argv) {
     TFreqSettings s;
     s.Mode = TRequestMode::Netmail;
     s.NetmailPath = netmail;
-    SetFreqSettings(s);
     const double ours = MedianMs(runs, [&] {
         TimedShell("rm -rf '" + netmail + "' && mkdir '" + netmail + "'");
-        return CreateRun(freqs);
+        return CreateRun(s, freqs);
     });
     // The same count of small files, each flushed, as a shell writes them.
     const double loop = MedianMs(runs, [&] {
@@ -90,12 +92,11 @@ int main(int argc, char** argv) {
 
     s.Mode = TRequestMode::Exec;
     s.ExecTemplate = "true ~FN ~AT";
-    SetFreqSettings(s);
     TRequestLogSettings l;
     l.TempDir = root + "/temp";
     SetRequestLogSettings(l);
     const int execFreqs = smoke ? freqs : freqs / 4;
-    const double exec = MedianMs(runs, [&] { return CreateRun(execFreqs); });
+    const double exec = MedianMs(runs, [&] { return CreateRun(s, execFreqs); });
     const double execLoop = MedianMs(runs, [&] {
         return TimedShell("i=0; while [ $i -lt " + std::to_string(execFreqs) +
                           " ]; do /bin/sh -c 'true FILE.ZIP 2:5020/200' >> '" + root +

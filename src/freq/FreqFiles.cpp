@@ -20,13 +20,8 @@ namespace nivra {
 
 namespace {
 
-TWriteFunction& WriteFn() {
-    static TWriteFunction fn;
-    return fn;
-}
-
-long DoWrite(int fd, const char* data, unsigned long size) {
-    if (WriteFn()) return WriteFn()(fd, data, size);
+long DoWrite(const TWriteFunction& write, int fd, const char* data, unsigned long size) {
+    if (write) return write(fd, data, size);
     return static_cast<long>(::write(fd, data, size));
 }
 
@@ -119,9 +114,9 @@ bool MakeDirs(const std::string& dir, std::string& error) {
     return true;
 }
 
-bool WriteAll(int fd, std::string_view bytes, std::string& error) {
+bool WriteAll(int fd, std::string_view bytes, std::string& error, const TWriteFunction& write) {
     while (!bytes.empty()) {
-        long n = DoWrite(fd, bytes.data(), bytes.size());
+        long n = DoWrite(write, fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error = n < 0 ? ErrnoText(errno) : "nothing written";
@@ -133,7 +128,7 @@ bool WriteAll(int fd, std::string_view bytes, std::string& error) {
 }
 
 TPublish PublishFile(const std::string& dir, const std::string& name, std::string_view bytes, bool replace,
-                     std::string& error) {
+                     std::string& error, const TWriteFunction& write) {
     const std::string target = JoinPath(dir, name);
     std::string temp;
     int fd = -1;
@@ -149,7 +144,7 @@ TPublish PublishFile(const std::string& dir, const std::string& name, std::strin
     struct stat old{};
     if (replace && ::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     std::string why;
-    bool ok = WriteAll(fd, bytes, why);
+    bool ok = WriteAll(fd, bytes, why, write);
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         why = ErrnoText(errno);
@@ -229,7 +224,5 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
     ::close(fd);
     return true;
 }
-
-void SetWriteFunction(TWriteFunction fn) { WriteFn() = std::move(fn); }
 
 }  // namespace nivra

@@ -44,8 +44,12 @@ enum class TPublish { Written, Exists, Failed };
 // given the name only when no entry of that name exists (Exists then, and
 // nothing changed). On Failed nothing under `name` changed and the
 // temporary file is gone; error says why.
+// The write(2) that WriteAll uses, given by whoever writes: a test hands
+// one that makes the disk "full". An empty function is the real one.
+using TWriteFunction = std::function<long(int fd, const char* data, unsigned long size)>;
+
 TPublish PublishFile(const std::string& dir, const std::string& name, std::string_view bytes, bool replace,
-                     std::string& error);
+                     std::string& error, const TWriteFunction& write = {});
 
 // Removes the temporary files that a run of this program killed while
 // writing left in dir (their name carries the process id, which is gone).
@@ -59,13 +63,9 @@ bool CreateEmptyFile(const std::string& path, std::string& error);
 // Reads a whole file; false with error set when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
-// Writes every byte to fd, retrying short writes; false with error set.
-bool WriteAll(int fd, std::string_view bytes, std::string& error);
-
-// The write(2) that WriteAll uses; tests replace it to make a disk "full".
-// An empty function restores the real one.
-using TWriteFunction = std::function<long(int fd, const char* data, unsigned long size)>;
-void SetWriteFunction(TWriteFunction fn);
+// Writes every byte to fd through `write`, retrying short writes; false
+// with error set.
+bool WriteAll(int fd, std::string_view bytes, std::string& error, const TWriteFunction& write = {});
 
 // strerror of errno, for messages.
 std::string ErrnoText(int err);

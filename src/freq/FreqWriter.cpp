@@ -8,9 +8,10 @@
 
 namespace nivra {
 
-TCreateRun BeginCreateRun() {
+TCreateRun BeginCreateRun(TWriterEnv env) {
     TCreateRun run;
-    run.Mode = FreqSettings().Mode;
+    run.Env = std::move(env);
+    run.Mode = run.Env.Settings.Mode;
     // Netmail: the directory is listed once per run; each message then
     // takes the next number free in this listing and on disk.
     if (run.Mode == TRequestMode::Netmail) ScanNetmailDir(run);
@@ -22,8 +23,8 @@ namespace {
 
 bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     switch (run.Mode) {
-        case TRequestMode::Bink: return CreateBinkFreq(freq, run.Error);
-        case TRequestMode::Exec: return ExecFreq(freq, run.Error, &run.ExitCode, &run.Command);
+        case TRequestMode::Bink: return CreateBinkFreq(freq, run.Env, run.Error);
+        case TRequestMode::Exec: return ExecFreq(freq, run.Env, run.Error, &run.ExitCode, &run.Command);
         default: return CreateNetMailFreq(freq, run);
     }
 }
@@ -34,7 +35,7 @@ bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
 // code is what the operator asks for afterwards.
 bool Handled(const TFreq& freq, const TCreateRun& run, bool written) {
     RecordInHistory(freq, run, written);
-    if (written) LogFreq(freq);
+    if (written) LogFreq(freq, run.Env.Now());
     return written;
 }
 
@@ -46,7 +47,7 @@ bool WriteFreq(const TFreq& freq, TCreateRun& run) {
 }
 
 std::string FreqDestination(const TFreq& freq, const TCreateRun& run) {
-    return run.Mode == TRequestMode::Bink ? OutboundBaseName(freq.To) : std::string();
+    return run.Mode == TRequestMode::Bink ? OutboundBaseName(freq.To, run.Env.Settings) : std::string();
 }
 
 void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok) {
@@ -56,7 +57,7 @@ void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::ve
         return;
     }
     run.Error.clear();
-    CreateBinkFreqs(freqs, ok, run.Error);
+    CreateBinkFreqs(freqs, run.Env, ok, run.Error);
     for (std::size_t i = 0; i < freqs.size(); ++i) Handled(*freqs[i], run, ok[i]);
 }
 

@@ -54,8 +54,8 @@ std::vector<std::string> MessageLines(const TFreq& freq) {
 
 }  // namespace
 
-std::string NetmailDir() {
-    const std::string& dir = FreqSettings().NetmailPath;
+std::string NetmailDir(const TFreqSettings& settings) {
+    const std::string& dir = settings.NetmailPath;
     return dir.empty() ? std::string(".") : dir;
 }
 
@@ -96,7 +96,7 @@ int ReadHighWaterMark(const std::string& dir) {
 
 bool ScanNetmailDir(TCreateRun& run) {
     run.MsgBase = 0;
-    const std::string dir = NetmailDir();
+    const std::string dir = NetmailDir(run.Env.Settings);
     if (!ListMsgNumbers(dir, run.MsgUsed, run.DirError)) {
         run.MsgUsed.clear();
         return false;
@@ -104,7 +104,7 @@ bool ScanNetmailDir(TCreateRun& run) {
     // A tosser exports only the messages above its high-water mark, which
     // stays when the operator deletes the messages that were sent.
     run.MsgBase = ReadHighWaterMark(dir);
-    if (!FreqSettings().OptimalMsgFill)
+    if (!run.Env.Settings.OptimalMsgFill)
         for (int n = kMaxMsgNumber; n > run.MsgBase; --n)
             if (run.MsgUsed[static_cast<std::size_t>(n)]) {
                 run.MsgBase = n;
@@ -134,14 +134,14 @@ bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
                     std::to_string(kMaxSubjectLength) + " characters a netmail subject holds";
         return false;
     }
-    const std::string dir = NetmailDir();
+    const std::string dir = NetmailDir(run.Env.Settings);
     // The directory is listed again when the run began without it, so that
     // a directory made since is used; it is never made here.
     if (run.MsgUsed.empty() && !ScanNetmailDir(run)) {
         run.Error = run.DirError;
         return false;
     }
-    TMsgInfo info = FillMsgInfo(freq.From, freq.To, freq.FileName, freq.Attr);
+    TMsgInfo info = FillMsgInfo(freq.From, freq.To, freq.FileName, freq.Attr, run.Env.Now());
     info.Serial = NextMsgSerial();
     const std::string bytes = WriteStoredMessage(info, MessageLines(freq));
     for (int n = std::max(kFirstMsgNumber, run.MsgBase + 1); n <= kMaxMsgNumber; ++n) {
@@ -149,7 +149,7 @@ bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
         const std::string name = std::to_string(n) + ".msg";
         DebugTrace("Freq/CreateNetMailFreq", "MsgName=" + JoinPath(dir, name));
         std::string error;
-        switch (PublishFile(dir, name, bytes, false, error)) {
+        switch (PublishFile(dir, name, bytes, false, error, run.Env.Write)) {
             case TPublish::Written:
                 run.MsgUsed[static_cast<std::size_t>(n)] = true;
                 // Every number up to n is taken now: the next message

@@ -20,9 +20,9 @@ inline constexpr char kDefaultDatePicture[] = "~D/~M ~h:~m:~s ";
 // Opens (creating it and its directories when absent) name for appending
 // in the first free channel; the channel, or -1.
 int OpenLog(std::string_view name);
-// Appends the channel's date picture, text and CR LF, written through to
-// the file at once. Nothing for -1 or a closed channel.
-void WriteLog(int channel, std::string_view text);
+// Appends the channel's date picture (at `now`), text and CR LF, written
+// through to the file at once. Nothing for -1 or a closed channel.
+void WriteLog(int channel, std::string_view text, const TLocalTime& now);
 void SetLogPicture(int channel, std::string_view picture);
 // Closes the channel and sets the variable to -1; nothing for -1.
 void CloseLog(int& channel);
@@ -53,8 +53,8 @@ void ReleaseRequestLog();
 // A creation run: the log is open between these two when LOGNAME is set.
 void OpenRequestLog();
 void CloseRequestLog();
-// The log line and the files-list entry of one freq.
-void LogFreq(const TFreq& freq);
+// The log line and the files-list entry of one freq, written at `now`.
+void LogFreq(const TFreq& freq, const TLocalTime& now);
 
 // The files-list entry of freq: the name(s) from column 1, the first
 // description line from column bbsComment (14 when below 1), 84 columns.

@@ -75,8 +75,8 @@ void Queue(const TFreq& freq, const TCreateRun& run) {
     switch (run.Mode) {
         case TRequestMode::Bink:
             r.mode = rmBink;
-            p.base = OutboundBaseName(freq.To);
-            if (FreqSettings().CreateLo) p.flowExt = FlavourExtension(freq.Attr);
+            p.base = OutboundBaseName(freq.To, run.Env.Settings);
+            if (run.Env.Settings.CreateLo) p.flowExt = FlavourExtension(freq.Attr);
             break;
         case TRequestMode::Exec:
             r.mode = rmExec;
@@ -85,7 +85,7 @@ void Queue(const TFreq& freq, const TCreateRun& run) {
             break;
         default:
             r.mode = rmNetmail;
-            r.dest = JoinPath(NetmailDir(), std::to_string(run.MsgBase) + ".msg");
+            r.dest = JoinPath(NetmailDir(run.Env.Settings), std::to_string(run.MsgBase) + ".msg");
             break;
     }
     if (State().pending.empty()) State().firstPending = p.record.written;

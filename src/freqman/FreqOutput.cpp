@@ -7,7 +7,10 @@ namespace nivra {
 namespace {
 
 TFreqOutput Real() {
-    return {BeginCreateRun, WriteFreq, EndCreateRun, DestinationBusy,
+    // The manager's runs write under the configuration as last read, with
+    // the real clock, commands and disk.
+    return {[] { return BeginCreateRun(TWriterEnv{FreqSettings(), {}, {}, {}}); }, WriteFreq, EndCreateRun,
+            [](const FtnAddress& to) { return DestinationBusy(to, FreqSettings()); },
             [](std::string_view path) { return nivra::MakeFile(path); }, FreqDestination, WriteFreqs};
 }
 

@@ -46,10 +46,10 @@ protected:
         s.ExecTemplate = tpl;
         s.BinkOutbound = mode == TRequestMode::Bink ? dir_.File("out") : "";
         s.Address = Addr(2, 5020, 1234);
-        SetFreqSettings(s);
+        env_.Settings = s;
     }
     bool Write(const TFreq& f) {
-        TCreateRun run = BeginCreateRun();
+        TCreateRun run = BeginCreateRun(env_);
         const bool ok = WriteFreq(f, run);
         EndCreateRun(run);
         return ok;
@@ -101,7 +101,7 @@ TEST_F(HistoryRecorderTest, ACommandIsKeptWithItsExitCodeFailedOrNot) {
 TEST_F(HistoryRecorderTest, FreqsWrittenTogetherAreKeptEach) {
     Settings(TRequestMode::Bink);
     const TFreq a = MakeFreq("A.ZIP", Addr(2, 5020, 200)), b = MakeFreq("B.ZIP", Addr(2, 5020, 200));
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     std::vector<bool> ok;
     WriteFreqs({&a, &b}, run, ok);
     EndCreateRun(run);
@@ -119,9 +119,9 @@ TEST_F(HistoryRecorderTest, FreqsWrittenTogetherAreKeptEach) {
 // A write that failed left nothing a peer could act on: not kept.
 TEST_F(HistoryRecorderTest, AFailedWriteIsNotKept) {
     Settings(TRequestMode::Bink);
-    TFreqSettings s = FreqSettings();
+    TFreqSettings s = env_.Settings;
     s.BinkOutbound.clear();
-    SetFreqSettings(s);
+    env_.Settings = s;
     EXPECT_FALSE(Write(MakeFreq("FILES.ZIP", Addr(2, 5020, 200))));
     Settings(TRequestMode::Bink);
     EXPECT_FALSE(Write(MakeFreq("BAD/NAME.ZIP", Addr(2, 5020, 200))));

@@ -1,0 +1,39 @@
+#pragma once
+// What the request writers of one run depend on, handed to them whole when
+// the run begins: the settings they write under, and the clock, command
+// runner and write(2) they use. The freq manager gives the configured
+// settings and the real services; a test gives a fixed clock, a command
+// runner that records, or a disk that fills up, without touching anything
+// another run or thread sees.
+
+#include <functional>
+#include <string_view>
+
+#include "extern/Child.h"
+#include "freq/Clock.h"
+#include "freq/Freq.h"
+#include "freq/FreqFiles.h"
+
+namespace nivra {
+
+// How a command is run: returns its exit code (0 success).
+using TChildRunner = std::function<int(std::string_view command, std::string_view outputFile, TCapture capture)>;
+
+struct TWriterEnv {
+    TFreqSettings Settings;
+    TClockSource Clock;    // empty: the wall clock (ClockNow)
+    TChildRunner Runner;   // empty: RunChild, then ChildExitCode
+    TWriteFunction Write;  // empty: write(2)
+
+    TLocalTime Now() const { return Clock ? Clock() : ClockNow(); }
+    // Whether the command ran under the real runner and the operator ended
+    // it (Esc): only then does the child's own state say so.
+    bool RealRunner() const { return !Runner; }
+    int RunCommand(std::string_view command, std::string_view outputFile, TCapture capture) const {
+        if (Runner) return Runner(command, outputFile, capture);
+        RunChild(command, outputFile, capture);
+        return ChildExitCode();
+    }
+};
+
+}  // namespace nivra
