@@ -32,10 +32,11 @@ FtnAddress Addr(int node) {
     return a;
 }
 
-double CreateRun(const TFreqSettings& settings, int freqs) {
+double CreateRun(const TFreqSettings& settings, const TRequestLogSettings& log, int freqs) {
     const auto t0 = Clock::now();
     TWriterEnv env;
     env.Settings = settings;
+    env.Log = log;
     TCreateRun run = BeginCreateRun(std::move(env));
     for (int i = 0; i < freqs; ++i) {
         TFreq f("FILE" + std::to_string(i) + ".ZIP", "BENCH.LST", Addr(1234), Addr(200 + i % 100), i,
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     s.NetmailPath = netmail;
     const double ours = MedianMs(runs, [&] {
         TimedShell("rm -rf '" + netmail + "' && mkdir '" + netmail + "'");
-        return CreateRun(s, freqs);
+        return CreateRun(s, {}, freqs);
     });
     // The same count of small files, each flushed, as a shell writes them.
     const double loop = MedianMs(runs, [&] {
@@ -94,9 +95,8 @@ int main(int argc, char** argv) {
     s.ExecTemplate = "true ~FN ~AT";
     TRequestLogSettings l;
     l.TempDir = root + "/temp";
-    SetRequestLogSettings(l);
     const int execFreqs = smoke ? freqs : freqs / 4;
-    const double exec = MedianMs(runs, [&] { return CreateRun(s, execFreqs); });
+    const double exec = MedianMs(runs, [&] { return CreateRun(s, l, execFreqs); });
     const double execLoop = MedianMs(runs, [&] {
         return TimedShell("i=0; while [ $i -lt " + std::to_string(execFreqs) +
                           " ]; do /bin/sh -c 'true FILE.ZIP 2:5020/200' >> '" + root +

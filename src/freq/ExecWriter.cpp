@@ -37,8 +37,8 @@ std::string ExecOutputDir(std::string_view tempSetting, const char* stateHome, c
     return state.empty() ? "." : state;
 }
 
-std::string ExecOutputFile() {
-    return JoinPath(ExecOutputDir(RequestLogSettings().TempDir, std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
+std::string ExecOutputFile(const TRequestLogSettings& settings) {
+    return JoinPath(ExecOutputDir(settings.TempDir, std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
                     kExecOutputName);
 }
 
@@ -67,7 +67,7 @@ std::string LastLines(std::string_view text, int count) {
 
 bool ExecFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, int* exitCode, std::string* commandLine) {
     if (exitCode) *exitCode = -1;
-    const std::string output = ExecOutputFile();
+    const std::string output = ExecOutputFile(env.Log);
     if (!MakeDirs(DirName(output), error)) return false;
     const TCapture capture = env.Settings.ExecPipe && Profile().capturesChildPipe ? TCapture::Pipe : TCapture::Redirect;
     // Why a command failed is mostly on its standard error: it goes to the

@@ -23,8 +23,8 @@ inline constexpr char kExecOutputName[] = "$$$$$$$$.FRQ";
 // The directory of the output file: tempSetting when not empty, else
 // stateHome + "/nivra", else home + "/.local/state/nivra", else ".".
 std::string ExecOutputDir(std::string_view tempSetting, const char* stateHome, const char* home);
-// The output file for the current settings and environment.
-std::string ExecOutputFile();
+// The output file for TEMP of `settings` and the environment.
+std::string ExecOutputFile(const TRequestLogSettings& settings);
 
 // The command line for freq: the template of `settings` with its macros
 // shell-quoted.
@@ -34,7 +34,7 @@ std::string ExecCommand(const TFreq& freq, const TFreqSettings& settings);
 // failure error holds the exit code and the last lines the command wrote.
 // exitCode and commandLine, when given, get the code (-1 when no command
 // ran) and the command as expanded.
-// The template, EXECPIPE and the runner are the run's (env).
+// The template, EXECPIPE, TEMP and the runner are the run's (env).
 bool ExecFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, int* exitCode = nullptr,
               std::string* commandLine = nullptr);
 

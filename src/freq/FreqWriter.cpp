@@ -15,7 +15,7 @@ TCreateRun BeginCreateRun(TWriterEnv env) {
     // Netmail: the directory is listed once per run; each message then
     // takes the next number free in this listing and on disk.
     if (run.Mode == TRequestMode::Netmail) ScanNetmailDir(run);
-    OpenRequestLog();
+    OpenRequestLog(run.Env.Log);
     return run;
 }
 
@@ -35,7 +35,7 @@ bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
 // code is what the operator asks for afterwards.
 bool Handled(const TFreq& freq, const TCreateRun& run, bool written) {
     RecordInHistory(freq, run, written);
-    if (written) LogFreq(freq, run.Env.Now());
+    if (written) LogFreq(freq, run.Env.Now(), run.Env.Log);
     return written;
 }
 

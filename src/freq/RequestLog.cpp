@@ -159,7 +159,6 @@ std::string PrintableText(std::string_view text) {
 }
 
 const TRequestLogSettings& RequestLogSettings() { return Settings(); }
-void SetRequestLogSettings(const TRequestLogSettings& settings) { Settings() = settings; }
 
 void ReadRequestLogSettings() {
     ReleaseRequestLog();
@@ -181,9 +180,9 @@ void ReleaseRequestLog() {
     CloseLog(FilesChannel());
 }
 
-void OpenRequestLog() {
+void OpenRequestLog(const TRequestLogSettings& settings) {
     CloseLog(LogChannel());
-    if (!Settings().LogName.empty()) LogChannel() = OpenLog(Settings().LogName);
+    if (!settings.LogName.empty()) LogChannel() = OpenLog(settings.LogName);
 }
 
 void CloseRequestLog() { CloseLog(LogChannel()); }
@@ -207,8 +206,7 @@ std::string FilesListName(const TFreq& freq, std::string_view pattern) {
     return name;
 }
 
-void LogFreq(const TFreq& freq, const TLocalTime& now) {
-    const TRequestLogSettings& s = Settings();
+void LogFreq(const TFreq& freq, const TLocalTime& now, const TRequestLogSettings& s) {
     if (Open(LogChannel()) != nullptr) {
         std::string text = s.LogPict;
         freq.ExpandMacros(text);

@@ -1,7 +1,7 @@
 #pragma once
 // What the request writers of one run depend on, handed to them whole when
-// the run begins: the settings they write under, and the clock, command
-// runner and write(2) they use. The freq manager gives the configured
+// the run begins: the settings they write and log under, and the clock,
+// command runner and write(2) they use. The freq manager gives the configured
 // settings and the real services; a test gives a fixed clock, a command
 // runner that records, or a disk that fills up, without touching anything
 // another run or thread sees.
@@ -13,6 +13,7 @@
 #include "freq/Clock.h"
 #include "freq/Freq.h"
 #include "freq/FreqFiles.h"
+#include "freq/RequestLog.h"
 
 namespace nivra {
 
@@ -21,6 +22,7 @@ using TChildRunner = std::function<int(std::string_view command, std::string_vie
 
 struct TWriterEnv {
     TFreqSettings Settings;
+    TRequestLogSettings Log;   // the request log, files lists and TEMP
     TClockSource Clock;    // empty: the wall clock (ClockNow)
     TChildRunner Runner;   // empty: RunChild, then ChildExitCode
     TWriteFunction Write;  // empty: write(2)

@@ -9,7 +9,7 @@ namespace {
 TFreqOutput Real() {
     // The manager's runs write under the configuration as last read, with
     // the real clock, commands and disk.
-    return {[] { return BeginCreateRun(TWriterEnv{FreqSettings(), {}, {}, {}}); }, WriteFreq, EndCreateRun,
+    return {[] { return BeginCreateRun(TWriterEnv{FreqSettings(), RequestLogSettings(), {}, {}, {}}); }, WriteFreq, EndCreateRun,
             [](const FtnAddress& to) { return DestinationBusy(to, FreqSettings()); },
             [](std::string_view path) { return nivra::MakeFile(path); }, FreqDestination, WriteFreqs};
 }

@@ -35,19 +35,17 @@ inline TLocalTime FixedTime() {
 }
 
 // Runs under env_ (a fixed clock, the settings a test puts there), with a
-// state directory of its own (the MSGID serial file lives there); the
-// environment and the request-log settings are restored when the test ends.
+// state directory of its own (the MSGID serial file lives there), which is
+// put back when the test ends, the request log closed.
 class WriterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedLog_ = RequestLogSettings();
         env_.Clock = [] { return FixedTime(); };
         if (const char* v = std::getenv("XDG_STATE_HOME")) savedState_ = v;
         ::setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
     }
     void TearDown() override {
         ReleaseRequestLog();
-        SetRequestLogSettings(savedLog_);
         if (savedState_)
             ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
         else
@@ -57,7 +55,6 @@ protected:
     TWriterEnv env_;
 
 private:
-    TRequestLogSettings savedLog_;
     std::optional<std::string> savedState_;
 };
 

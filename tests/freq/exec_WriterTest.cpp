@@ -50,7 +50,7 @@ protected:
         env_.Settings = s;
         TRequestLogSettings l;
         l.TempDir = dir_.File("temp");
-        SetRequestLogSettings(l);
+        env_.Log = l;
         env_.Runner = ShellRunner;
     }
     void SetTemplate(std::string tpl) { env_.Settings.ExecTemplate = std::move(tpl); }

@@ -28,7 +28,7 @@ protected:
         UseCatalog(dir_.File("catalog.db"));
         TRequestLogSettings l;
         l.TempDir = dir_.File("temp");
-        SetRequestLogSettings(l);
+        env_.Log = l;
     }
     void TearDown() override {
         CloseHistoryCatalog();

@@ -36,7 +36,7 @@ protected:
         l.LogName = std::move(logName);
         l.FilesBbs = std::move(filesBbs);
         l.BbsComment = comment;
-        SetRequestLogSettings(l);
+        env_.Log = l;
     }
     test::TempDir dir_;
 };
@@ -203,7 +203,7 @@ TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
     EXPECT_EQ(FreqSettings().BinkOutbound, home + "/out/bink");
     EXPECT_EQ(FreqSettings().FlagFile, home + "/flags/poll.now");
     env_.Settings = FreqSettings();
-    OpenRequestLog();
+    env_.Log = RequestLogSettings();
     TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run)) << run.Error;
     EndCreateRun(run);
@@ -215,6 +215,7 @@ TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
     LoadConfigText("");
     ReadFreqSettings();
+    ReadRequestLogSettings();
 }
 
 // A bare log name (the sample's freq.log) is kept in the user's state
@@ -231,7 +232,7 @@ TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
     ReadFreqSettings();
     EXPECT_EQ(RequestLogSettings().LogName, state.File("deep/state/nivra/freq.log"));
     env_.Settings = FreqSettings();
-    OpenRequestLog();
+    env_.Log = RequestLogSettings();
     TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run)) << run.Error;
     EndCreateRun(run);
@@ -242,11 +243,12 @@ TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
     else ::unsetenv("XDG_STATE_HOME");
     LoadConfigText("");
     ReadFreqSettings();
+    ReadRequestLogSettings();
 }
 
 TEST_F(RequestLogTest, ReloadClosesAnOpenLog) {
     SetLog(dir_.File("req.log"));
-    OpenRequestLog();
+    OpenRequestLog(env_.Log);
     LoadConfigText("");
     ReadRequestLogSettings();
     // Every slot is free again: the log channel was closed.
