@@ -103,8 +103,9 @@ public:
     void SetTemplates(const TAreaTemplates* templates);
     // The parser switches of this list (entries, short addresses, the
     // index's fingerprint); default: ParserSwitches{}. Stores loaded side by
-    // side under different settings never share them. Set before Init. After Init, Switches().page is the list's page (guessed
-    // there when guessPage was set).
+    // side under different settings never share them. Set before Init.
+    // After Init, Switches().page is the list's page (guessed there when
+    // guessPage was set).
     void SetSwitches(const ParserSwitches& switches);
     const ParserSwitches& Switches() const { return switches_; }
 

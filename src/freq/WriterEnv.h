@@ -18,14 +18,15 @@
 namespace nivra {
 
 // How a command is run: returns its exit code (0 success).
-using TChildRunner = std::function<int(std::string_view command, std::string_view outputFile, TCapture capture)>;
+using TChildRunner =
+    std::function<int(std::string_view command, std::string_view outputFile, TCapture capture)>;
 
 struct TWriterEnv {
     TFreqSettings Settings;
-    TRequestLogSettings Log;   // the request log, files lists and TEMP
-    TClockSource Clock;    // empty: the wall clock (ClockNow)
-    TChildRunner Runner;   // empty: RunChild, then ChildExitCode
-    TWriteFunction Write;  // empty: write(2)
+    TRequestLogSettings Log;  // the request log, files lists and TEMP
+    TClockSource Clock;       // empty: the wall clock (ClockNow)
+    TChildRunner Runner;      // empty: RunChild, then ChildExitCode
+    TWriteFunction Write;     // empty: write(2)
 
     TLocalTime Now() const { return Clock ? Clock() : ClockNow(); }
     // Whether the command ran under the real runner and the operator ended

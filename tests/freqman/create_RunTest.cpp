@@ -87,17 +87,16 @@ TEST_F(CreateTest, TheCreateCommandShowsTheFailureAndWhyInBothBuilds) {
 TEST_F(CreateTest, ALongRunShowsItsProgressAndTakesItAwayAfterwards) {
     for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
     bool shownWhileWriting = false;
-    TFreqOutput output = FreqOutput();
-    SetFreqOutput({{}, [&](const TFreq&, TCreateRun&) {
-                       h_.Program().Flush();
-                       shownWhileWriting = h_.Term().Contains("Creating freqs");
-                       return true;
-                   }});
+    write_ = [&](const TFreq&, TCreateRun&) {
+        h_.Program().Flush();
+        shownWhileWriting = h_.Term().Contains("Creating freqs");
+        return true;
+    };
     EXPECT_TRUE(manager_->CreateFreqs());
     EXPECT_TRUE(shownWhileWriting);
     h_.Program().Flush();
     EXPECT_FALSE(h_.Term().Contains("Creating freqs"));
-    SetFreqOutput(output);
+    write_ = {};
 }
 
 // Esc typed during a long run stops it after the freq being written: the
@@ -113,21 +112,20 @@ TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
         manager_->Freqs().FreeAll();
         written_.clear();
         for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
-        TFreqOutput output = FreqOutput();
         int writes = 0;
-        SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
-                           written_.push_back(f.FileName);
-                           if (++writes == 5) {
-                               h_.Key(kbEsc);
-                               // The run looks at the keyboard only every
-                               // few tens of milliseconds.
-                               std::this_thread::sleep_for(std::chrono::milliseconds(120));
-                               // Answered once the report is up, not by a
-                               // look at the keyboard during the run.
-                               Answer("Stopped by Esc after 5 of 30 freqs", {kbEnter});
-                           }
-                           return true;
-                       }});
+        write_ = [&](const TFreq& f, TCreateRun&) {
+            written_.push_back(f.FileName);
+            if (++writes == 5) {
+                h_.Key(kbEsc);
+                // The run looks at the keyboard only every
+                // few tens of milliseconds.
+                std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                // Answered once the report is up, not by a
+                // look at the keyboard during the run.
+                Answer("Stopped by Esc after 5 of 30 freqs", {kbEnter});
+            }
+            return true;
+        };
         writes = 0;
         if (r.atQuit) Answer("Create 30 freqs ?", {kAltY});
 
@@ -135,7 +133,7 @@ TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
             EXPECT_FALSE(manager_->Valid(cmQuit));
         else
             manager_->CreateCommand();
-        SetFreqOutput(output);
+        write_ = {};
         EXPECT_TRUE(manager_->Stopped());
         EXPECT_EQ(written_.size(), 5u);
         ASSERT_EQ(manager_->Freqs().Count(), 25);
@@ -149,22 +147,21 @@ TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
 TEST_F(CreateTest, ASecondEscEndsTheRunningCommandItself) {
     SetMode(TRequestMode::Exec);
     for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
-    TFreqOutput output = FreqOutput();
     std::vector<bool> cancels;
-    SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
-                       written_.push_back(f.FileName);
-                       if (written_.size() < 3) return true;
-                       const std::function<bool()>& check = ChildCancelCheck();
-                       cancels.push_back(check());  // no key: the command goes on
-                       h_.Key(kbEsc);
-                       cancels.push_back(check());  // the first Esc: it may finish
-                       h_.Key(kbEsc);
-                       cancels.push_back(check());  // the second: it is ended
-                       Answer("Stopped by Esc after 3 of 30 freqs", {kbEnter});
-                       return false;
-                   }});
+    write_ = [&](const TFreq& f, TCreateRun&) {
+        written_.push_back(f.FileName);
+        if (written_.size() < 3) return true;
+        const std::function<bool()>& check = ChildCancelCheck();
+        cancels.push_back(check());  // no key: the command goes on
+        h_.Key(kbEsc);
+        cancels.push_back(check());  // the first Esc: it may finish
+        h_.Key(kbEsc);
+        cancels.push_back(check());  // the second: it is ended
+        Answer("Stopped by Esc after 3 of 30 freqs", {kbEnter});
+        return false;
+    };
     manager_->CreateCommand();
-    SetFreqOutput(output);
+    write_ = {};
     EXPECT_EQ(cancels, (std::vector<bool>{false, false, true}));
     EXPECT_TRUE(manager_->Stopped());
     EXPECT_EQ(written_.size(), 3u);
@@ -199,7 +196,7 @@ TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
 // the others are written, each board's file once; after the session the
 // next create writes them.
 TEST_F(CreateTest, ABoardInSessionKeepsItsFreqsPendingUntilTheSessionEnds) {
-    SetFreqOutput({});
+    UseRealWriters();
     TempDir dir;
     TFreqSettings s;
     s.Mode = TRequestMode::Bink;
