@@ -9,7 +9,7 @@
 #include <functional>
 #include <string_view>
 
-#include "extern/Child.h"
+#include "process/Child.h"
 #include "freq/Clock.h"
 #include "freq/Freq.h"
 #include "freq/FreqFiles.h"

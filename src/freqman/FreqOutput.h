@@ -1,7 +1,7 @@
 #pragma once
 // What a freq manager calls to write requests and touch the flag file,
 // given to it when it is made: the writers of freq/FreqWriter.h under the
-// configuration as last read, and MakeFile of extern/Child.h. A test gives
+// configuration as last read, and MakeFile of process/PathOps.h. A test gives
 // its own to watch each outcome (a writer that fails, a busy destination,
 // whether the flag file was touched) without a disk.
 
