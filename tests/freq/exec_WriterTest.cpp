@@ -120,9 +120,7 @@ TEST_F(ExecWriterTest, PipeOnlyInTheOs2BuildWithExecPipe) {
     };
     for (const Row& r : rows) {
         ScopedBuildProfile profile(r.build);
-        TFreqSettings s = env_.Settings;
-        s.ExecPipe = r.execPipe;
-        env_.Settings = s;
+        env_.Settings.ExecPipe = r.execPipe;
         EXPECT_TRUE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
         EXPECT_EQ(seen, r.expected);
     }
@@ -153,9 +151,7 @@ TEST_F(ExecWriterTest, RealRunnerKeepsStandardErrorOfAFailingCommand) {
     env_.Runner = {};
     for (bool execPipe : {false, true}) {
         SCOPED_TRACE(execPipe ? "EXECPIPE YES" : "EXECPIPE NO");
-        TFreqSettings s = env_.Settings;
-        s.ExecPipe = execPipe;
-        env_.Settings = s;
+        env_.Settings.ExecPipe = execPipe;
         SetTemplate("echo out ~FN; echo 'board ~AT' unknown >&2; exit 4");
         EXPECT_FALSE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
         EXPECT_NE(error_.find("exit code 4: out A.ZIP / board 2:5020/200 unknown"), std::string::npos) << error_;

@@ -119,9 +119,7 @@ TEST_F(HistoryRecorderTest, FreqsWrittenTogetherAreKeptEach) {
 // A write that failed left nothing a peer could act on: not kept.
 TEST_F(HistoryRecorderTest, AFailedWriteIsNotKept) {
     Settings(TRequestMode::Bink);
-    TFreqSettings s = env_.Settings;
-    s.BinkOutbound.clear();
-    env_.Settings = s;
+    env_.Settings.BinkOutbound.clear();
     EXPECT_FALSE(Write(MakeFreq("FILES.ZIP", Addr(2, 5020, 200))));
     Settings(TRequestMode::Bink);
     EXPECT_FALSE(Write(MakeFreq("BAD/NAME.ZIP", Addr(2, 5020, 200))));

@@ -137,10 +137,8 @@ TEST_F(RequestLogTest, OnlyWrittenFreqsAreLoggedOnceAlsoAfterARetry) {
 TEST_F(RequestLogTest, ControlCharactersCannotBreakALine) {
     SetLog(dir_.File("req.log"), dir_.File("files.bbs"), 14);
     // Netmail takes such a name as the subject's bytes, so it is written.
-    TFreqSettings s = env_.Settings;
-    s.Mode = TRequestMode::Netmail;
-    s.NetmailPath = dir_.Path();
-    env_.Settings = s;
+    env_.Settings.Mode = TRequestMode::Netmail;
+    env_.Settings.NetmailPath = dir_.Path();
     TCreateRun run = BeginCreateRun(env_);
     WriteFreq(MakeFreq("evil\r\nRequested X", Addr(2, 5020, 200), 0, {"desc\nline"}), run);
     EndCreateRun(run);

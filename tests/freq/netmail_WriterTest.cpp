@@ -63,10 +63,8 @@ TEST_F(NetmailWriterTest, NumbersAfterTheHighestOrInTheGapsWithOptimalFill) {
     for (bool optimal : {false, true}) {
         SCOPED_TRACE(optimal ? "OPTIMALMSGFILL" : "highest + 1");
         test::TempDir dir;
-        TFreqSettings s = env_.Settings;
-        s.NetmailPath = dir.Path();
-        s.OptimalMsgFill = optimal;
-        env_.Settings = s;
+        env_.Settings.NetmailPath = dir.Path();
+        env_.Settings.OptimalMsgFill = optimal;
         for (const char* n : {"1.msg", "2.msg", "5.msg"}) ASSERT_TRUE(dir.Write(n, "x"));
         EXPECT_EQ(Run(2), 2);
         std::set<std::string> expected = {"1.msg", "2.msg", "5.msg"};
@@ -78,9 +76,7 @@ TEST_F(NetmailWriterTest, NumbersAfterTheHighestOrInTheGapsWithOptimalFill) {
 
 TEST_F(NetmailWriterTest, EmptyDirectoryStartsAtTwoEvenWithOptimalFill) {
     EXPECT_EQ(Run(1), 1);
-    TFreqSettings s = env_.Settings;
-    s.OptimalMsgFill = true;
-    env_.Settings = s;
+    env_.Settings.OptimalMsgFill = true;
     EXPECT_EQ(Run(1), 1);
     EXPECT_EQ(Files(), (std::set<std::string>{"2.msg", "3.msg"}));
 }
@@ -122,9 +118,7 @@ TEST_F(NetmailWriterTest, TemporaryFilesOfAKilledRunAreRemoved) {
 }
 
 TEST_F(NetmailWriterTest, MissingDirectoryFailsVisiblyAndIsNotCreated) {
-    TFreqSettings s = env_.Settings;
-    s.NetmailPath = dir_.File("no/such/netmail");
-    env_.Settings = s;
+    env_.Settings.NetmailPath = dir_.File("no/such/netmail");
     EXPECT_EQ(Run(1), 0);
     EXPECT_NE(lastError_.find("does not exist"), std::string::npos) << lastError_;
     EXPECT_FALSE(IsExistingDir(dir_.File("no")));
@@ -132,9 +126,7 @@ TEST_F(NetmailWriterTest, MissingDirectoryFailsVisiblyAndIsNotCreated) {
 
 TEST_F(NetmailWriterTest, DirectoryThatIsAFileFailsVisibly) {
     ASSERT_TRUE(dir_.Write("plain", "x"));
-    TFreqSettings s = env_.Settings;
-    s.NetmailPath = dir_.File("plain");
-    env_.Settings = s;
+    env_.Settings.NetmailPath = dir_.File("plain");
     EXPECT_EQ(Run(1), 0);
     EXPECT_NE(lastError_.find("not a directory"), std::string::npos) << lastError_;
 }
@@ -241,10 +233,8 @@ TEST_F(NetmailWriterTest, NumbersStayAboveTheHighWaterMarkOf1Msg) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         test::TempDir dir;
-        TFreqSettings s = env_.Settings;
-        s.NetmailPath = dir.Path();
-        s.OptimalMsgFill = r.optimal;
-        env_.Settings = s;
+        env_.Settings.NetmailPath = dir.Path();
+        env_.Settings.OptimalMsgFill = r.optimal;
         std::string one(r.mark < 0 ? 10 : 191, '\0');
         if (r.mark > 0) {
             one[kReplyToOffset] = static_cast<char>(r.mark & 0xFF);

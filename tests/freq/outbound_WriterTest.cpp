@@ -136,9 +136,7 @@ TEST_F(OutboundWriterTest, PointsAndOtherZonesGoIntoLowerCaseDirectories) {
 }
 
 TEST_F(OutboundWriterTest, CreateLoNoLeavesOnlyTheRequestFile) {
-    TFreqSettings s = env_.Settings;
-    s.CreateLo = false;
-    env_.Settings = s;
+    env_.Settings.CreateLo = false;
     ASSERT_TRUE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
     EXPECT_TRUE(dir_.Exists("Outbound/139c00c8.req"));
     EXPECT_FALSE(dir_.Exists("Outbound/139c00c8.flo"));
@@ -193,9 +191,7 @@ TEST_F(OutboundWriterTest, AnOutboundPathBlockedByAFileFailsVisibly) {
     ASSERT_TRUE(dir_.Write("Outbound", "not a directory"));
     EXPECT_FALSE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
     EXPECT_NE(error_.find("Outbound"), std::string::npos) << error_;
-    TFreqSettings s = env_.Settings;
-    s.BinkOutbound.clear();
-    env_.Settings = s;
+    env_.Settings.BinkOutbound.clear();
     EXPECT_FALSE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
     EXPECT_NE(error_.find("BINKOUTBOUND"), std::string::npos) << error_;
 }
