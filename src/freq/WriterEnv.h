@@ -9,11 +9,11 @@
 #include <functional>
 #include <string_view>
 
-#include "process/Child.h"
 #include "freq/Clock.h"
 #include "freq/Freq.h"
 #include "freq/FreqFiles.h"
 #include "freq/RequestLog.h"
+#include "process/Child.h"
 
 namespace nivra {
 
@@ -29,8 +29,8 @@ struct TWriterEnv {
     TWriteFunction Write;     // empty: write(2)
 
     TLocalTime Now() const { return Clock ? Clock() : ClockNow(); }
-    // Whether the command ran under the real runner and the operator ended
-    // it (Esc): only then does the child's own state say so.
+    // The real runner is in use: only then does the child's state tell
+    // whether Esc ended the command.
     bool RealRunner() const { return !Runner; }
     int RunCommand(std::string_view command, std::string_view outputFile, TCapture capture) const {
         if (Runner) return Runner(command, outputFile, capture);
