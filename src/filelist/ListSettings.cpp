@@ -100,14 +100,6 @@ void ReadCodePage(std::optional<TCodePage>& page) {
     if (auto word = GetString(key)) ParseCodePage(*word, page);
 }
 
-uint32_t ReadAttr() {
-    int key = FindKey("ATTR");
-    uint32_t attr = 0;
-    for (int n = 1; n <= GetValueCount(key); ++n)
-        if (auto word = GetString(key, n)) attr |= AttrBitOf(*word);
-    return attr;
-}
-
 // [FREQ] TO: an address and an optional name as the second value.
 void ReadFreqTo(FtnAddress& to) {
     ReadAddress("TO", to);
@@ -120,7 +112,7 @@ void ReadFreqTo(FtnAddress& to) {
 void ReadFreqSection(TViewerGlobals& g) {
     TListSettings& d = g.Defaults;
     ReadRequestMode(d.Mode);
-    d.Attr |= ReadAttr();
+    d.Attr |= ReadAttrSetting();
     ReadAddress("ADDRESS", d.From);
     if (auto name = GetString(FindKey("NAME"))) d.From.Name = CutStr(*name, kMaxAddressName);
     d.LongNames = IsYes("LONGNAMES", d.LongNames);
@@ -168,6 +160,14 @@ void ReadRequestMode(TRequestMode& mode, std::string* execTemplate) {
     } else {
         mode = TRequestMode::Netmail;
     }
+}
+
+uint32_t ReadAttrSetting() {
+    int key = FindKey("ATTR");
+    uint32_t attr = 0;
+    for (int n = 1; n <= GetValueCount(key); ++n)
+        if (auto word = GetString(key, n)) attr |= AttrBitOf(*word);
+    return attr;
 }
 
 TListSettings::TListSettings() {

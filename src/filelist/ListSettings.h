@@ -105,6 +105,10 @@ bool InstallAreaTemplates(std::string* why = nullptr);
 // configuration table, or -1 when no section matched (nothing changed).
 int ApplyListSection(TListSettings& settings, uint32_t& options, std::string_view listName);
 
+// The one reader of ATTR, over the selected section: the bits its words
+// name (AttrBitOf), unknown words none.
+uint32_t ReadAttrSetting();
+
 // Netmail attribute names for ATTR: bit 0 "Pvt" ... bit 17 "Imm", then
 // "a19" .. "a32" for bits 18 .. 31. Compared ignoring case; 0 when unknown.
 uint32_t AttrBitOf(std::string_view word);

@@ -261,9 +261,7 @@ void ReadFreqSettings() {
             FtnAddress scanned;
             if (ScanAddress(*text, pos, scanned) != akNone) s.Address = scanned;
         }
-        int attr = FindKey("ATTR");
-        for (int n = 1; n <= GetValueCount(attr); ++n)
-            if (auto word = GetString(attr, n)) s.Attr |= AttrBitOf(*word);
+        s.Attr |= ReadAttrSetting();
         ReadFlag(s);
         if (auto word = WordOf("JOINFREQS")) s.JoinFreqs = *word == "YES";
         s.NetmailPath = DirSetting("NETMAILPATH");
