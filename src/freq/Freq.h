@@ -35,6 +35,7 @@ struct TFreqLine {
     int32_t Line = -1;
     std::string FileName;
     std::size_t DescLines = 0;
+    TCodePage Page = TCodePage::Cp866;  // of that list
 };
 
 // One pending file request. The manager owns every TFreq it accepted; the
