@@ -123,11 +123,13 @@ protected:
             },
         };
     }
-    // A manager with the real writers in place of the one made by SetUp.
-    void UseRealWriters() {
+    // A manager writing through `output` (its gaps the real writers) in
+    // place of the one made by SetUp.
+    void UseOutput(TFreqOutput output) {
         h_.Program().Destroy(manager_);
-        manager_ = h_.Program().Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80)));
+        manager_ = h_.Program().Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80), std::move(output)));
     }
+    void UseRealWriters() { UseOutput({}); }
 
     FakeViewer& AddViewer(const std::string& list) {
         return *TProgram::deskTop->Insert(std::make_unique<FakeViewer>(list));
