@@ -22,7 +22,7 @@ namespace {
 
 bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     switch (run.Mode) {
-        case fmBink: return CreateBinkFreq(freq, run.Error);
+        case fmBink: return CreateBinkFreq(freq, run.Error, &run.ErrorPage);
         case fmExec: return ExecFreq(freq, run.Error, &run.ExitCode, &run.Command);
         default: return CreateNetMailFreq(freq, run);
     }
@@ -42,6 +42,7 @@ bool Handled(const TFreq& freq, const TCreateRun& run, bool written) {
 
 bool WriteFreq(const TFreq& freq, TCreateRun& run) {
     run.Error.clear();
+    run.ErrorPage = TCodePage::Cp866;
     return Handled(freq, run, WriteWithModeWriter(freq, run));
 }
 
@@ -56,7 +57,7 @@ void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::ve
         return;
     }
     run.Error.clear();
-    CreateBinkFreqs(freqs, ok, run.Error);
+    CreateBinkFreqs(freqs, ok, run.Error, &run.ErrorPage);
     for (std::size_t i = 0; i < freqs.size(); ++i) Handled(*freqs[i], run, ok[i]);
 }
 

@@ -275,7 +275,9 @@ bool OutboundBusy(const std::string& baseName) {
     return false;
 }
 
-void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& ok, std::string& error) {
+void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& ok, std::string& error,
+                     TCodePage* errorPage) {
+    if (errorPage) *errorPage = TCodePage::Cp866;
     ok.assign(freqs.size(), false);
     if (freqs.empty()) return;
     const std::string base = OutboundBaseName(freqs.front()->To);
@@ -287,15 +289,22 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& 
     std::vector<std::size_t> valid;
     std::vector<std::string> flavours;
     std::string refused;  // why the last unwritable name was refused
+    TCodePage refusedPage = TCodePage::Cp866;
     for (std::size_t i = 0; i < freqs.size(); ++i) {
-        if (!RequestableName(freqs[i]->FileName, refused)) continue;
+        if (!RequestableName(freqs[i]->FileName, refused)) {
+            refusedPage = freqs[i]->Page;
+            continue;
+        }
         names.push_back(freqs[i]->FileName);
         valid.push_back(i);
         std::string ext = FlavourExtension(freqs[i]->Attr);
         if (std::find(flavours.begin(), flavours.end(), ext) == flavours.end()) flavours.push_back(ext);
     }
     error = refused;
-    if (valid.empty()) return;
+    if (valid.empty()) {
+        if (errorPage && !refused.empty()) *errorPage = refusedPage;
+        return;
+    }
     const std::string dir = DirName(base), stem = BaseName(base);
     if (!MakeDirs(dir, error)) {
         DebugTrace("Freq/CreateBinkFreq", "Cannot create full path: " + base + ".req");
@@ -360,11 +369,12 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& 
     }
     for (std::size_t i : valid) ok[i] = true;
     error = refused;
+    if (errorPage && !refused.empty()) *errorPage = refusedPage;
 }
 
-bool CreateBinkFreq(const TFreq& freq, std::string& error) {
+bool CreateBinkFreq(const TFreq& freq, std::string& error, TCodePage* errorPage) {
     std::vector<bool> ok;
-    CreateBinkFreqs({&freq}, ok, error);
+    CreateBinkFreqs({&freq}, ok, error, errorPage);
     return ok.front();
 }
 
