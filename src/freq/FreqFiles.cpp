@@ -21,13 +21,8 @@ namespace nivra {
 
 namespace {
 
-TWriteFunction& WriteFn() {
-    static TWriteFunction fn;
-    return fn;
-}
-
-long DoWrite(int fd, const char* data, unsigned long size) {
-    if (WriteFn()) return WriteFn()(fd, data, size);
+long DoWrite(const TWriteFunction& write, int fd, const char* data, unsigned long size) {
+    if (write) return write(fd, data, size);
     return static_cast<long>(::write(fd, data, size));
 }
 
@@ -104,9 +99,9 @@ bool MakeDirs(const std::string& dir, std::string& error) {
     return false;
 }
 
-bool WriteAll(int fd, std::string_view bytes, std::string& error) {
+bool WriteAll(int fd, std::string_view bytes, std::string& error, const TWriteFunction& write) {
     while (!bytes.empty()) {
-        long n = DoWrite(fd, bytes.data(), bytes.size());
+        long n = DoWrite(write, fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error = n < 0 ? ErrnoText(errno) : "nothing written";
@@ -118,7 +113,7 @@ bool WriteAll(int fd, std::string_view bytes, std::string& error) {
 }
 
 TPublish PublishFile(const std::string& dir, const std::string& name, std::string_view bytes, bool replace,
-                     std::string& error) {
+                     std::string& error, const TWriteFunction& write) {
     const std::string target = JoinPath(dir, name);
     std::string temp;
     int fd = -1;
@@ -134,7 +129,7 @@ TPublish PublishFile(const std::string& dir, const std::string& name, std::strin
     struct stat old{};
     if (replace && ::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     std::string why;
-    bool ok = WriteAll(fd, bytes, why);
+    bool ok = WriteAll(fd, bytes, why, write);
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         why = ErrnoText(errno);
@@ -166,6 +161,79 @@ TPublish PublishFile(const std::string& dir, const std::string& name, std::strin
     return TPublish::Written;
 }
 
+TPublishBatch::~TPublishBatch() {
+    for (File& f : files_) {
+        if (f.Fd >= 0) ::close(f.Fd);
+        if (!f.Named && f.Error.empty()) ::unlink(f.Temp.c_str());
+    }
+}
+
+int TPublishBatch::Add(std::string_view bytes, std::string& error) {
+    File f;
+    for (int attempt = 0; attempt < 100 && f.Fd < 0; ++attempt) {
+        f.Temp = JoinPath(dir_, TemporaryName());
+        f.Fd = ::open(f.Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (f.Fd < 0 && errno != EEXIST) break;
+    }
+    if (f.Fd < 0) {
+        error = "Cannot write in " + (dir_.empty() ? std::string(".") : dir_) + ": " + ErrnoText(errno);
+        return -1;
+    }
+    std::string why;
+    if (!WriteAll(f.Fd, bytes, why, write_)) {
+        ::close(f.Fd);
+        ::unlink(f.Temp.c_str());
+        error = "Cannot write " + f.Temp + ": " + why;
+        return -1;
+    }
+    files_.push_back(std::move(f));
+    return static_cast<int>(files_.size() - 1);
+}
+
+void TPublishBatch::Flush() {
+    // All written before any is flushed: the file system commits them
+    // together instead of one journal commit each.
+    for (File& f : files_) {
+        if (f.Fd < 0) continue;
+        const bool ok = ::fsync(f.Fd) == 0;
+        const int err = errno;
+        const bool closed = ::close(f.Fd) == 0;
+        f.Fd = -1;
+        if (!ok || !closed) {
+            f.Error = "Cannot write " + f.Temp + ": " + ErrnoText(ok ? errno : err);
+            ::unlink(f.Temp.c_str());
+        }
+    }
+}
+
+TPublish TPublishBatch::Name(int file, const std::string& name, std::string& error) {
+    File& f = files_[static_cast<std::size_t>(file)];
+    if (f.Fd >= 0) Flush();
+    if (!f.Error.empty()) {
+        error = f.Error;
+        return TPublish::Failed;
+    }
+    const std::string target = JoinPath(dir_, name);
+    if (RenameNoReplace(f.Temp, target) != 0) {
+        const int err = errno;
+        if (err == EEXIST) return TPublish::Exists;
+        error = "Cannot write " + target + ": " + ErrnoText(err);
+        return TPublish::Failed;
+    }
+    f.Named = true;
+    return TPublish::Written;
+}
+
+void TPublishBatch::SyncDir() {
+    // The renames reach the disk with the directory: until then a crash
+    // could lose a name the caller counts as written.
+    int dfd = ::open(dir_.empty() ? "." : dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
 void RemoveStaleTemporaries(const std::string& dir) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (d == nullptr) return;
@@ -192,6 +260,5 @@ bool CreateEmptyFile(const std::string& path, std::string& error) {
     return true;
 }
 
-void SetWriteFunction(TWriteFunction fn) { WriteFn() = std::move(fn); }
 
 }  // namespace nivra

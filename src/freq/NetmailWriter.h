@@ -21,8 +21,9 @@ namespace nivra {
 inline constexpr int kMaxMsgNumber = 65535;
 inline constexpr int kFirstMsgNumber = 2;
 
-// The netmail directory as a path to open ("." for the empty setting).
-std::string NetmailDir();
+// The netmail directory of `settings` as a path to open ("." for the empty
+// setting).
+std::string NetmailDir(const TFreqSettings& settings);
 
 // Lists *.msg of dir (any case, ordinary files) into used (indexed by
 // number, size kMaxMsgNumber + 1). False with error set when dir is missing
@@ -44,5 +45,9 @@ uint16_t FindHighestMsgNumber(const std::string& dir);
 // (MsgSerial.h), its text the requested names and their descriptions. The message appears under its name only when whole, and
 // never replaces an existing one. False with run.Error set otherwise.
 bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run);
+// Writes freqs as CreateNetMailFreq does, numbered in order, with one flush
+// of the directory for them all: ok[i] tells whether freqs[i]'s message is
+// on disk under its name; run.Error holds the last failure.
+void CreateNetMailFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok);
 
 }  // namespace nivra

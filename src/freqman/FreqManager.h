@@ -12,8 +12,13 @@
 //                      (a null infoPtr, no manager) the sender still owns it.
 //   cmFreqRemove       infoPtr: a TFreq* key, the sender's. The first equal
 //                      pending freq is destroyed; unanswered when none is.
+//   cmFreqAddTagged    infoPtr: a TTagBatch*; every line gets a pending freq
+//                      (kept compact until it is needed whole).
+//   cmFreqRemoveTagged infoPtr: a TUntagBatch*; the lines' freqs are
+//                      destroyed, those found left in it; unanswered when none.
 //   cmFindFreqManager  answered: identifies the manager.
-// Heard, not answered: cmListClosed (infoPtr: a TListClosed*).
+// Heard, not answered: cmListClosed (infoPtr: a TListClosed*), cmFreqOriginGone
+// (infoPtr: a TFreqOrigin* whose freqs are built whole then).
 // Commands handled (menus, keys, its local menu): cmFreqList, cmFreqCreate,
 // cmFreqManual, cmFreqDelete. Left click opens the freq list, right click
 // the local menu.
@@ -35,6 +40,7 @@
 
 #include "filelist/IndexFile.h"
 #include "freq/Freq.h"
+#include "freqman/FreqOutput.h"
 #include "tui/views/View.h"
 
 namespace nivra {
@@ -73,7 +79,9 @@ public:
     // when it has fewer.
     static TRect PlaceFor(int cols, int columns = 10);
 
-    explicit TFreqManager(const TRect& bounds);
+    // Requests are written through `output` (CompleteFreqOutput fills in
+    // what it leaves empty; by default the real writers).
+    explicit TFreqManager(const TRect& bounds, TFreqOutput output = {});
     ~TFreqManager() override;
 
     void Draw() override;
@@ -125,6 +133,7 @@ private:
     // Columns the count has needed so far: ten, more for a count of five
     // digits and up (the view grows to the left and stays so).
     int columns_ = 10;
+    TFreqOutput output_;
 
     void HandleBroadcast(TEvent& event);
     void HandleCommand(TEvent& event);
@@ -162,6 +171,19 @@ TView* FindListViewer(const std::string& listName);
 // into it) that has a list and a line number of 0 or more; a line of a
 // closed list goes to `closed`, when given.
 void ForgetTags(const TFreq& freq, TClosedLists* closed = nullptr);
+// The same line by line, the last list's viewer kept between lines (while
+// it forgets, no window opens or closes).
+class TTagForgetter {
+public:
+    explicit TTagForgetter(TClosedLists* closed) : closed_(closed) {}
+    void Forget(const std::string& list, int32_t line);
+
+private:
+    TClosedLists* closed_;
+    std::string list_;
+    TView* viewer_ = nullptr;
+    bool found_ = false;
+};
 // Calls f(listName, line) for every line the freq stands for: its own,
 // then those joined into it.
 void ForEachFreqLine(const TFreq& freq, const std::function<void(const std::string&, int32_t)>& f);
