@@ -16,19 +16,7 @@
 
 namespace nivra {
 
-namespace {
-
-ListWindowMaker& WindowMaker() {
-    static ListWindowMaker maker;
-    return maker;
-}
-
-}  // namespace
-
-void SetListWindowMaker(ListWindowMaker maker) { WindowMaker() = std::move(maker); }
-
 std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary, const std::string& archive) {
-    if (WindowMaker()) return WindowMaker()(fileName, temporary);
     return std::make_unique<TFileWindow>(fileName, temporary, archive);
 }
 

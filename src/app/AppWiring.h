@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "tui/views/Window.h"
+
 namespace nivra {
 
 class TView;
-class TWindow;
 
 // A window for one list (the viewer's TFileWindow); temporary marks an
 // extracted copy, archive names the archive it came from. nullptr when no
@@ -30,13 +31,14 @@ uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName);
 // Runs the change-directory dialog.
 void RunChDirDialog();
 
-// Replacements for the two functions above that show windows, for tests that
-// watch what the application asks for; an empty function restores the
-// real one.
-using ListWindowMaker = std::function<std::unique_ptr<TWindow>(const std::string&, bool)>;
-using OpenDialogRunner = std::function<uint16_t(const std::string&, std::string&)>;
-void SetListWindowMaker(ListWindowMaker maker);
-void SetOpenDialogRunner(OpenDialogRunner runner);
+// How the application opens a list: the window maker and the open dialog it
+// calls, the real ones unless its owner gives others (tests watch what the
+// application asks for instead of showing windows).
+struct TOpenWiring {
+    std::function<std::unique_ptr<TWindow>(const std::string& fileName, bool temporary, const std::string& archive)>
+        listWindow = MakeListWindow;
+    std::function<uint16_t(const std::string& wildcard, std::string& fileName)> openDialog = RunOpenDialog;
+};
 
 // Pending freqs held by the view that answered cmFindFreqManager.
 int PendingFreqCount(TView* freqManager);

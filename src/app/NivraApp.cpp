@@ -61,7 +61,8 @@ std::unique_ptr<Terminal> TNivraApp::PreInit(const TerminalFactory& makeTerminal
     return terminal;
 }
 
-TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit(makeTerminal)) {
+TNivraApp::TNivraApp(const TerminalFactory& makeTerminal, TOpenWiring opening)
+    : TApplication(PreInit(makeTerminal)), opening_(std::move(opening)) {
     // MOVEMOUSE is honoured by reading it: a terminal cannot place the
     // pointer, so nothing moves.
     if (IsOs2Build()) moveMouse_ = UpCaseCopy(ConfigString("[INTERFACE]", "MOVEMOUSE").value_or("")) == "YES";

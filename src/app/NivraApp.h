@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppWiring.h"
 #include "extern/ChildScreen.h"
 #include "tui/views/Application.h"
 
@@ -31,7 +32,8 @@ public:
     // configuration for MOVEMOUSE) before the factory opens the screen,
     // then builds the application: menu bar, desktop, palette copy, key
     // tables, the bottom-row and top-row views, and reads the configuration.
-    explicit TNivraApp(const TerminalFactory& makeTerminal);
+    // Lists open through `opening`.
+    explicit TNivraApp(const TerminalFactory& makeTerminal, TOpenWiring opening = {});
     ~TNivraApp() override;
 
     // The smallest terminal the program works in. Dialogs too big for the
@@ -93,6 +95,7 @@ private:
     void EnableCommandsOnIdle();
 
     std::unique_ptr<TPalette> palette_;
+    TOpenWiring opening_;
     void EndInnermostModal();
 
     bool helpInUse_ = false;
