@@ -21,16 +21,17 @@ std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool tempor
 }
 
 std::string ExtractIfPacked(const std::string& fileName, bool& packed) {
-    packed = ArchiverFor(fileName) >= 0;
+    const TArchivers& arcs = ConfiguredArchivers();
+    packed = ArchiverFor(arcs, fileName) >= 0;
     TAppArchiveUi ui;
     if (!packed) {
         // An archive shown as a list would be a screen of garbage.
-        const std::string text = UnconfiguredArchiveText(fileName);
+        const std::string text = UnconfiguredArchiveText(arcs, fileName);
         if (text.empty()) return fileName;
         ui.ShowError(text);
         return {};
     }
-    return ChooseFromArchive(fileName, ui);
+    return ChooseFromArchive(arcs, fileName, ui);
 }
 
 int PendingFreqCount(TView* freqManager) {

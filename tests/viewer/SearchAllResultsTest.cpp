@@ -248,8 +248,8 @@ TEST_F(SearchAllResults, ATypedCyrillicDirectoryIsFound) {
 // left alone and an archive that cannot be listed is counted.
 TEST_F(SearchAllResults, PackedListsInTheDirectoryAreSearchedToo) {
     if (!archivetest::Have("unzip")) GTEST_SKIP() << "unzip not installed";
+    const archivetest::ConfiguredZip zip;
     InitTempFiles(h.dir.Path().c_str());
-    SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
     const std::string packed = h.dir.Path() + "/packed";
     h.dir.Write("packed/one.zip", archivetest::MakeZip({{"FILES.BBS", kBoardA}, {"inner.zip", "PK"}}));
     h.dir.Write("packed/two.zip", archivetest::MakeZip({{"FILES.BBS", kBoardB}}));
@@ -274,17 +274,16 @@ TEST_F(SearchAllResults, PackedListsInTheDirectoryAreSearchedToo) {
     EXPECT_EQ(FindListWindow(lists[1].path)->Viewer()->Focused, 1);
     while (TView* w = h.FirstWindow()) TProgram::deskTop->Destroy(w);
     DeleteTempFiles();
-    SetArchivers({});
 }
 
 // With a configured TEMP the per-archive copies are made inside the
 // program's own directory there, and TEMP is left as it was found.
 TEST_F(SearchAllResults, PackedListsLeaveAConfiguredTempAsFound) {
     if (!archivetest::Have("unzip")) GTEST_SKIP() << "unzip not installed";
+    const archivetest::ConfiguredZip zip;
     InitTempFiles(h.dir.Path().c_str());
     h.dir.Write("conf/mine.txt", "mine");
     SetConfiguredTemp(h.dir.File("conf"));
-    SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
     h.dir.Write("packed/one.zip", archivetest::MakeZip({{"FILES.BBS", kBoardA}}));
     TSearchAllRec rec;
     rec.scope = TSearchAllRec::kDirectory;
@@ -295,7 +294,6 @@ TEST_F(SearchAllResults, PackedListsLeaveAConfiguredTempAsFound) {
     EXPECT_EQ(lists[0].path.rfind(TempDirectory(), 0), 0u) << lists[0].path;
     DeleteTempFiles();
     SetConfiguredTemp(std::nullopt);
-    SetArchivers({});
     EXPECT_EQ(archivetest::DirEntries(h.dir.File("conf")), std::vector<std::string>{"mine.txt"});
 }
 
