@@ -19,6 +19,7 @@
 #include "tui/core/Markers.h"
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Window.h"
+#include "support/CommandLine.h"
 
 namespace nivra::apptest {
 
@@ -26,10 +27,8 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         InitStrings();
-        const char* argv[] = {"nivra"};
-        InitConfig(1, argv);
+        test::StartWith({"/C" + dir_.File("nivra.cfg")});
         ResetMessages();
-        SetConfigFileName(dir_.File("nivra.cfg"));
         opening_.openDialog = [this](const std::string& wildcard, std::string& file) {
             dialogs_.push_back(wildcard);
             if (dialogAnswers_.empty()) return uint16_t(cmCancel);

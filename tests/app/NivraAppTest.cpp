@@ -19,6 +19,7 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "tui/views/View.h"
+#include "support/CommandLine.h"
 
 namespace nivra::apptest {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(AppFixture, UnreadableFilesStartWithoutThem) {
     EXPECT_EQ(AreaTemplates(), nullptr);
     EXPECT_EQ(Message(20), ":))");
     app_.reset();
-    SetConfigFileName("/proc/self/mem");
+    test::StartWith({"/C/proc/self/mem"});
     EXPECT_NO_THROW(Start());
     EXPECT_EQ(app_->MainKeys->Count(), 11u);
 }
