@@ -118,8 +118,9 @@ std::string TextFrom(const std::string& path) {
 // Every tenth list packed on its own with zip; the time from the start of
 // unpacking to the search's end over the rest and the unpacked copies.
 // threads 1: one archive after another, as the owner's thread once did.
-double PackedToAllResults(const TArchivers& arcs, const std::vector<std::string>& plain, const std::vector<std::string>& zips,
-                          unsigned threads, int searchThreads, long& unpacked) {
+double PackedToAllResults(const TArchivers& arcs, const std::vector<std::string>& plain,
+                          const std::vector<std::string>& zips, unsigned threads, int searchThreads,
+                          long& unpacked) {
     auto t0 = Clock::now();
     std::vector<TUnpackedArchive> got;
     if (threads == 1)
@@ -218,10 +219,10 @@ int main(int argc, char** argv) {
             TimedShell("zip -q -1 -j '" + zips.back() + "' '" + paths[i] + "'");
         }
         long serialLists = 0, parallelLists = 0;
-        const double serial =
-            MedianMs(o.runs, [&] { return PackedToAllResults(arcs, plain, zips, 1, o.threads, serialLists); });
-        const double parallel =
-            MedianMs(o.runs, [&] { return PackedToAllResults(arcs, plain, zips, 0, o.threads, parallelLists); });
+        const double serial = MedianMs(
+            o.runs, [&] { return PackedToAllResults(arcs, plain, zips, 1, o.threads, serialLists); });
+        const double parallel = MedianMs(
+            o.runs, [&] { return PackedToAllResults(arcs, plain, zips, 0, o.threads, parallelLists); });
         std::printf("  packed: %zu of %zu lists zipped, to all results: one at a time %.1f ms, at once %.1f ms "
                     "(%ld/%ld unpacked)\n",
                     zips.size(), paths.size(), serial, parallel, serialLists, parallelLists);

@@ -16,7 +16,8 @@
 
 namespace nivra {
 
-std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary, const std::string& archive) {
+std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary,
+                                        const std::string& archive) {
     return std::make_unique<TFileWindow>(fileName, temporary, archive);
 }
 

@@ -35,7 +35,8 @@ void RunChDirDialog();
 // calls, the real ones unless its owner gives others (tests watch what the
 // application asks for instead of showing windows).
 struct TOpenWiring {
-    std::function<std::unique_ptr<TWindow>(const std::string& fileName, bool temporary, const std::string& archive)>
+    std::function<std::unique_ptr<TWindow>(const std::string& fileName, bool temporary,
+                                           const std::string& archive)>
         listWindow = MakeListWindow;
     std::function<uint16_t(const std::string& wildcard, std::string& fileName)> openDialog = RunOpenDialog;
 };

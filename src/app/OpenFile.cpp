@@ -47,7 +47,8 @@ std::string TNivraApp::OpenFile(const std::string& name) {
         const std::string archive = chosen;
         chosen = ExtractIfPacked(chosen, packed);
         if (!chosen.empty()) {
-            if (std::unique_ptr<TWindow> window = opening_.listWindow(chosen, packed, packed ? archive : std::string()))
+            if (std::unique_ptr<TWindow> window =
+                    opening_.listWindow(chosen, packed, packed ? archive : std::string()))
                 InsertWindow(std::move(window));
             break;
         }

@@ -56,8 +56,8 @@ bool IsRegularFile(const std::string& path) {
 // The members as ListArchive finds them, a list command's files in `dir`;
 // no colours (HIGHLIGHT is read through the configuration's one cursor).
 // False when the archive could not be listed.
-bool ListInto(const TArchivers& arcs, const std::string& archive, const std::string& dir, const std::atomic<bool>& stop,
-              std::vector<TArchiveMember>& members, bool& cancelled) {
+bool ListInto(const TArchivers& arcs, const std::string& archive, const std::string& dir,
+              const std::atomic<bool>& stop, std::vector<TArchiveMember>& members, bool& cancelled) {
     cancelled = false;
     if (ListedWithoutCommand(arcs, archive)) {
         const TListResult r = ListArchive(arcs, archive, false);

@@ -46,8 +46,8 @@ bool CanUnpackInParallel(const TArchivers& arcs);
 // begun are skipped. `progress(done, total)` is called on the calling
 // thread. Nested archives are left in their archive. Results in the order
 // of `archives`.
-std::vector<TUnpackedArchive> UnpackArchives(const TArchivers& arcs, const std::vector<std::string>& archives,
-                                             unsigned threads, const std::function<bool()>& cancel,
-                                             const std::function<void(std::size_t, std::size_t)>& progress = {});
+std::vector<TUnpackedArchive> UnpackArchives(
+    const TArchivers& arcs, const std::vector<std::string>& archives, unsigned threads,
+    const std::function<bool()>& cancel, const std::function<void(std::size_t, std::size_t)>& progress = {});
 
 }  // namespace nivra

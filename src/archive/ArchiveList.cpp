@@ -169,10 +169,13 @@ std::vector<TArchiveMember> ParseListOutput(std::string_view text, const TArchiv
 
 bool ListedWithoutCommand(const TArchivers& arcs, std::string_view path) {
     const int idx = ArchiverFor(arcs, path);
-    return idx >= 0 && (ArcCommand(arcs, idx, TArcKind::List, path, "").empty() || !ExactMembers(path).empty());
+    return idx >= 0 &&
+           (ArcCommand(arcs, idx, TArcKind::List, path, "").empty() || !ExactMembers(path).empty());
 }
 
-TListResult ListArchive(const TArchivers& arcs, std::string_view path) { return ListArchive(arcs, path, true); }
+TListResult ListArchive(const TArchivers& arcs, std::string_view path) {
+    return ListArchive(arcs, path, true);
+}
 
 TListResult ListArchive(const TArchivers& arcs, std::string_view path, bool colors) {
     TListResult r;

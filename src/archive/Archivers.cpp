@@ -140,8 +140,9 @@ std::string ArcCommandIn(const TArchivers& arcs, int archiver, TArcKind kind, st
     if (tmpl.empty()) return {};
     std::string temp(tempDir);
     if (!temp.empty() && temp.back() == '/') temp.pop_back();
-    return arcs.arcPath +
-           ExpandArcTemplate(tmpl, archive, kind == TArcKind::List ? "*.*" : MemberForExtract(tmpl, member), temp);
+    return arcs.arcPath + ExpandArcTemplate(tmpl, archive,
+                                            kind == TArcKind::List ? "*.*" : MemberForExtract(tmpl, member),
+                                            temp);
 }
 
 }  // namespace nivra

@@ -79,7 +79,8 @@ bool TChooser::List(const std::string& path) {
     const int idx = ArchiverFor(arcs_, path);
     if (idx < 0) return false;
     const bool builtIn = ListedWithoutCommand(arcs_, path);
-    ui_.BeginWait(kMsgReading, path, builtIn ? std::string() : ProgramOf(ArcCommand(arcs_, idx, TArcKind::List, path, "")));
+    ui_.BeginWait(kMsgReading, path,
+                  builtIn ? std::string() : ProgramOf(ArcCommand(arcs_, idx, TArcKind::List, path, "")));
     const TListResult listed = ListArchive(arcs_, path);
     ui_.EndWait();
     if (listed.Failed()) {
@@ -95,7 +96,8 @@ std::string TChooser::RunFor(const std::string& path, const std::string& fileNam
     const std::string wanted = UpCaseCopy(fileName);
     // A member that is an archive itself is no list that was recorded.
     for (const TArchiveMember& member : members_)
-        if (!member.IsDirectory() && ArchiverFor(arcs_, member.name) < 0 && UpCaseCopy(MemberFileName(member.name)) == wanted)
+        if (!member.IsDirectory() && ArchiverFor(arcs_, member.name) < 0 &&
+            UpCaseCopy(MemberFileName(member.name)) == wanted)
             return Extract(path, member);
     ui_.ShowError("\x03" + fileName + " is no longer in\r\x03" + path);
     return {};

@@ -129,5 +129,4 @@ void DumpConfig();  // to standard output
 bool DebugMode();
 const std::string& ConfigFileName();
 
-
 }  // namespace nivra

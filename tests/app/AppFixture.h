@@ -14,12 +14,12 @@
 #include "config/Config.h"
 #include "config/Messages.h"
 #include "config/Strings.h"
+#include "support/CommandLine.h"
 #include "support/TempDir.h"
 #include "tui/core/Commands.h"
 #include "tui/core/Markers.h"
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Window.h"
-#include "support/CommandLine.h"
 
 namespace nivra::apptest {
 

@@ -14,12 +14,12 @@
 #include "nodelist/NodelistSettings.h"
 #include "platform/Profile.h"
 #include "process/ChildHost.h"
+#include "support/CommandLine.h"
 #include "support/GoldenScreen.h"
 #include "tui/core/Keys.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "tui/views/View.h"
-#include "support/CommandLine.h"
 
 namespace nivra::apptest {
 namespace {

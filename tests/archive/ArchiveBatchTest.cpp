@@ -39,7 +39,8 @@ TEST_F(BatchTest, ManyWorkersGiveWhatOneGives) {
     if (!Have("zip") || !Have("unzip")) GTEST_SKIP() << "zip or unzip not installed";
     // .ZAP archives can be listed but not
     // extracted: each of their members is one failure.
-    arcs_.table = {{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}, {".ZAP", "unzip -l ~A", 31, "false ~A ~F ~T", "---------  ----------", "---------"}};
+    arcs_.table = {{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"},
+                   {".ZAP", "unzip -l ~A", 31, "false ~A ~F ~T", "---------  ----------", "---------"}};
     std::vector<std::string> archives, expected;
     for (int i = 0; i < 12; ++i) {
         const std::string sub = "src" + std::to_string(i);

@@ -68,14 +68,16 @@ protected:
 };
 
 TEST_F(ChooseTest, OneMemberIsExtractedWithoutTheDialog) {
-    const std::string got = ChooseFromArchive(arcs_, Zip("one.zip", {{"Files-Of-The-Board.TXT", "list\n"}}), ui);
+    const std::string got =
+        ChooseFromArchive(arcs_, Zip("one.zip", {{"Files-Of-The-Board.TXT", "list\n"}}), ui);
     EXPECT_EQ(TempDirectory() + "Files-Of-The-Board.TXT", got);
     EXPECT_EQ("list\n", Read(got));
     EXPECT_EQ((std::vector<std::string>{"wait 9 one.zip ()", "wait 10 Files-Of-The-Board.TXT (unzip)"}), ui.shown);
 
     // A list command is not run for a ZIP the program reads itself, and the
     // wait window does not claim it is.
-    arcs_.table = {{".ZIP", "unzip -l ~A", 31, "unzip -o -j -qq ~A ~F -d ~T", "---------  ----------", "---------"}};
+    arcs_.table = {
+        {".ZIP", "unzip -l ~A", 31, "unzip -o -j -qq ~A ~F -d ~T", "---------  ----------", "---------"}};
     ui.shown.clear();
     EXPECT_FALSE(ChooseFromArchive(arcs_, Zip("two.zip", {{"list.txt", "l\n"}}), ui).empty());
     EXPECT_EQ((std::vector<std::string>{"wait 9 two.zip ()", "wait 10 list.txt (unzip)"}), ui.shown);

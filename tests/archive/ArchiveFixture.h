@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "config/Config.h"
 #include "archive/Archivers.h"
+#include "config/Config.h"
 #include "platform/Profile.h"
 #include "process/Child.h"
 #include "process/TempFiles.h"
@@ -188,7 +188,8 @@ inline bool Sh(const std::string& dir, const std::string& command) {
 // the table is read from it; afterwards both are empty again.
 struct ConfiguredZip {
     ConfiguredZip() {
-        Read(std::string("[") + Profile().archiverSection + "]\nEXT .ZIP\nEXTRACT \"unzip -o -j -qq ~A ~F -d ~T\"\n");
+        Read(std::string("[") + Profile().archiverSection +
+             "]\nEXT .ZIP\nEXTRACT \"unzip -o -j -qq ~A ~F -d ~T\"\n");
     }
     ~ConfiguredZip() { Read(""); }
     static void Read(const std::string& text) {

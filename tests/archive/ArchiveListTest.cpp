@@ -222,7 +222,8 @@ TEST_F(ArchiveTable, ListCommandOutputStartsEmptyEachTime) {
     arcs_.table = {{".LST", "cat ~A", 1}};
     ASSERT_TRUE(Write("one.lst", "a.txt\nb.txt\n"));
     ASSERT_TRUE(Write("two.lst", "c.txt\n"));
-    EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), Names(ListArchive(arcs_, Path("one.lst")).members));
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}),
+              Names(ListArchive(arcs_, Path("one.lst")).members));
     const TListResult two = ListArchive(arcs_, Path("two.lst"));
     EXPECT_EQ((std::vector<std::string>{"c.txt"}), Names(two.members));
     EXPECT_EQ("cat " + ShellQuote(Path("two.lst")), two.command);

@@ -47,7 +47,8 @@ TEST_F(TempDirTest, ConfiguredTempIsLeftAsFound) {
     ASSERT_TRUE(Write("keep/FILES.TXT", "mine"));
     ASSERT_TRUE(Write("keep/$$$$$$$$.LST", "mine too"));
     Configure("[DIRECTORY]\nTEMP " + Path("keep") + "\n");
-    arcs_.table = {{".ZIP", "unzip -l ~A", 31, "unzip -o -j -qq ~A ~F -d ~T", "---------  ----------", "---------"}};
+    arcs_.table = {
+        {".ZIP", "unzip -l ~A", 31, "unzip -o -j -qq ~A ~F -d ~T", "---------  ----------", "---------"}};
     const std::string zip = Zip("a.zip", {{"FILES.TXT", "theirs"}, {"b.txt", "b"}});
     ASSERT_EQ(2u, ListArchive(arcs_, zip).members.size());
     const TExtractResult r = ExtractMember(arcs_, zip, "FILES.TXT");

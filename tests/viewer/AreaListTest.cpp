@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "config/Config.h"
 #include "DialogsHarness.h"
+#include "config/Config.h"
 #include "filelist/AreaCollection.h"
+#include "support/CommandLine.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/ScrollBar.h"
 #include "viewer/AreaList.h"
-#include "support/CommandLine.h"
 
 namespace nivra {
 namespace {

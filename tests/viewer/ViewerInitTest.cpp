@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ViewerHarness.h"
 #include "config/Commands.h"
 #include "config/Config.h"
 #include "ftn/FtnAddress.h"
 #include "platform/Profile.h"
-#include "viewer/LoadingListStore.h"
-#include "ViewerHarness.h"
 #include "support/CommandLine.h"
+#include "viewer/LoadingListStore.h"
 
 namespace nivra::test {
 namespace {
