@@ -526,6 +526,7 @@ void TSearchAllRun::LoadAndSearch(int index, std::optional<TCodePage> guessed, T
     const TSearchAllList& item = lists_[static_cast<std::size_t>(index)];
     TListStore store;
     store.SetThreads(1);
+    store.SetTemplates(AreaTemplates());
     // The guess over the same bytes is the store's: made once.
     ParserSwitches switches = item.switches;
     if (guessed && switches.guessPage) {
