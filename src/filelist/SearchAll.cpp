@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -26,6 +27,7 @@
 #include "filelist/MatchMask.h"
 #include "filelist/Search.h"
 #include "filelist/StoreSearch.h"
+#include "platform/FileNameText.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
@@ -41,8 +43,11 @@ constexpr std::size_t kBinaryProbe = 4096;
 // Beyond this many workers the lists wait on the disk, not on work.
 constexpr int kMaxWorkers = 16;
 
+// The mask is typed (cp866), the name as the disk has it: compared in the
+// form the file dialogs show it, so that a Cyrillic mask finds a list
+// named in UTF-8 in either case.
 bool MatchesMask(const std::string& name, const std::string& upperMask) {
-    const std::string upper = UpCaseCopy(name);
+    const std::string upper = UpCaseCopy(ShownFileName(name));
     if (MatchMask(upper, upperMask)) return true;
     // "*.*" is the habit for "every file", also those without a dot.
     return upperMask == "*.*" && upper.find('.') == std::string::npos;
@@ -200,10 +205,6 @@ bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& searched, T
     return false;
 }
 
-bool SameSwitches(const ParserSwitches& a, const ParserSwitches& b) {
-    return a.shortAddress == b.shortAddress && a.longNames == b.longNames && a.namePos == b.namePos;
-}
-
 }  // namespace
 
 void TUnmapBytes::operator()(char* p) const {
@@ -264,19 +265,15 @@ TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patt
     }
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads_ = std::clamp(threads > 0 ? threads : machine, 1, kMaxWorkers);
-    for (int i = 0; i < static_cast<int>(lists_.size()); ++i) {
-        auto same = [&](const std::vector<int>& g) {
-            return SameSwitches(lists_[static_cast<std::size_t>(g.front())].switches,
-                                lists_[static_cast<std::size_t>(i)].switches);
-        };
-        auto it = std::find_if(groups_.begin(), groups_.end(), same);
-        if (it == groups_.end()) groups_.push_back({i});
-        else it->push_back(i);
+    // One group of every list: each store parses under its own list's
+    // switches, so lists of different [LIST] sections share the workers.
+    if (!lists_.empty()) {
+        groups_.emplace_back(lists_.size());
+        std::iota(groups_.front().begin(), groups_.front().end(), 0);
     }
     // Lists are taken in their order: the owner can then write out (and
     // give back the room of) each list's lines soon after it is done.
     counts_.lists = static_cast<int>(lists_.size());
-    ownerSwitches_ = GetParserSwitches();
     StartGroup();
 }
 
@@ -296,13 +293,11 @@ void TSearchAllRun::StartGroup() {
         nextGroup_ = groups_.size();
     }
     if (nextGroup_ >= groups_.size()) {
-        SetParserSwitches(ownerSwitches_);
         finished_ = true;
         changed_.notify_all();
         return;
     }
     group_ = &groups_[nextGroup_++];
-    SetParserSwitches(lists_[static_cast<std::size_t>(group_->front())].switches);
     next_.store(0);
     {
         std::lock_guard<std::mutex> lock(mutex_);

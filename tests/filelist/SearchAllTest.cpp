@@ -21,6 +21,7 @@
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
 #include "filelist/StoreSearch.h"
+#include "platform/CodePage866.h"
 #include "platform/CodePages.h"
 #include "platform/Profile.h"
 #include "StoreTestUtil.h"
@@ -53,7 +54,7 @@ std::vector<HitKey> SingleListHits(const std::string& path, const std::string& t
 
 std::vector<TSearchAllList> Items(const std::vector<std::string>& paths, uint32_t options = 0) {
     std::vector<TSearchAllList> items;
-    for (const std::string& p : paths) items.push_back(TSearchAllList{p, options, GetParserSwitches(), {}});
+    for (const std::string& p : paths) items.push_back(TSearchAllList{p, options, ParserSwitches{}, {}});
     return items;
 }
 
@@ -134,13 +135,13 @@ TEST(SearchAllTest, DifferentParserSwitchesAreSearchedUnderTheirOwn) {
     const std::string a = dir.File("a.lst"), b = dir.File("b.lst");
     WriteBytes(a, MakeList(50, 3));
     WriteBytes(b, MakeList(50, 4));
-    const ParserSwitches before = GetParserSwitches();
+    const bool before = ShortAddressMode();
     std::vector<TSearchAllList> items = Items({a, b});
-    items[1].switches.shortAddress = !before.shortAddress;
+    items[1].switches.shortAddress = !items[0].switches.shortAddress;
     TSearchAllRun run(items, "nodelist", false, TSearchRec::kNames | TSearchRec::kComments, 2);
     run.Wait();
     EXPECT_EQ(run.Counts().hits, 17 + 13);
-    EXPECT_EQ(GetParserSwitches().shortAddress, before.shortAddress);
+    EXPECT_EQ(ShortAddressMode(), before);
 }
 
 // The text comes in code page 866; each list is searched in its own page.
@@ -437,6 +438,35 @@ TEST(SearchAllTest, MaskAndIndexFiles) {
         for (const std::string& p : CollectLists(dir.Path(), c.mask, false).paths)
             got.push_back(std::filesystem::path(p).filename().string());
         EXPECT_EQ(got, c.names);
+    }
+}
+
+// The mask as the dialog's line gives it (cp866) over names as the disk
+// has them (UTF-8, one of them decomposed).
+TEST(SearchAllTest, MaskTypedInCyrillicFindsListsNamedSo) {
+    ScratchDir dir;
+    for (const char* name : {"\u0421\u043f\u0438\u0441\u043a\u0438.lst" /* Списки */,
+                             "\u0421\u041f\u0418\u0421\u041e\u041a.TXT" /* СПИСОК */,
+                             "\u0438\u0306\u0433\u0440\u044b.lst" /* йгры, decomposed */, "a.lst"})
+        WriteBytes(dir.File(name), "x\n");
+    const struct {
+        const char* mask;  // UTF-8 here, cp866 to the scan
+        std::vector<std::string> names;
+    } cases[] = {
+        {"\u0441\u043f\u0438\u0441*" /* спис */,
+         {"\u0421\u041f\u0418\u0421\u041e\u041a.TXT", "\u0421\u043f\u0438\u0441\u043a\u0438.lst"}},
+        {"\u0419*.LST" /* Й */, {"\u0438\u0306\u0433\u0440\u044b.lst"}},
+        {"*.lst", {"a.lst", "\u0421\u043f\u0438\u0441\u043a\u0438.lst", "\u0438\u0306\u0433\u0440\u044b.lst"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        std::vector<std::string> got;
+        for (const std::string& p : CollectLists(dir.Path(), Utf8ToCp866(c.mask), false).paths)
+            got.push_back(std::filesystem::path(p).filename().string());
+        std::vector<std::string> want = c.names;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
     }
 }
 
