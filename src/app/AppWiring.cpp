@@ -47,12 +47,12 @@ std::unique_ptr<TView> MakeFreqManager(int screenCols) {
 namespace {
 
 // The help file is opened for each showing and goes with the window.
-bool ShowHelp(const std::string& helpFile, int32_t topic, bool record) {
+bool ShowHelp(const std::string& helpFile, int32_t topic, bool record, TTopicHistory& history) {
     std::unique_ptr<THelpFile> file = THelpFile::Open(helpFile);
     if (!file->Ok() || TProgram::application == nullptr) return false;
     // The topic F1 opened is one the history walks back to.
-    if (record) RecordOpenedTopic(topic);
-    THelpWindow window(std::move(file), topic);
+    if (record) history.RecordOpened(topic);
+    THelpWindow window(std::move(file), topic, history);
     // F1 works inside open menus too: the window runs in the application,
     // above the menu bar and any menu box, placed centred on the desktop.
     if (const TDesktop* desk = TProgram::deskTop) {
@@ -66,13 +66,13 @@ bool ShowHelp(const std::string& helpFile, int32_t topic, bool record) {
 
 }  // namespace
 
-bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
-    return ShowHelp(helpFile, int32_t(helpCtx), true);
+bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx, TTopicHistory& history) {
+    return ShowHelp(helpFile, int32_t(helpCtx), true, history);
 }
 
-bool RunHelpWindowBack(const std::string& helpFile) {
+bool RunHelpWindowBack(const std::string& helpFile, TTopicHistory& history) {
     if (!THelpFile::Open(helpFile)->Ok()) return false;
-    return ShowHelp(helpFile, PrevTopic(), false);
+    return ShowHelp(helpFile, history.Prev(), false, history);
 }
 
 // The interpreter is read with the archiver settings, at start and on

@@ -12,6 +12,7 @@
 
 namespace nivra {
 
+class TTopicHistory;
 class TView;
 
 // A window for one list (the viewer's TFileWindow); temporary marks an
@@ -51,11 +52,11 @@ std::unique_ptr<TView> MakeFreqManager(int screenCols);
 // Shows the help window for the file and context, recording the topic in
 // the run's topic history; false when the help file cannot be read (the
 // caller then reports message 18).
-bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx);
+bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx, TTopicHistory& history);
 // The previous-topic command with help closed: the window opens on the
 // topic one step back in the history (the one being read when help was
 // last closed on a selected reference).
-bool RunHelpWindowBack(const std::string& helpFile);
+bool RunHelpWindowBack(const std::string& helpFile, TTopicHistory& history);
 
 // Configuration readers of the other subsystems, in ReadConfig's order.
 void ReadRequestLogSettings();

@@ -199,7 +199,7 @@ void TNivraApp::EndInnermostModal() {
 void TNivraApp::ContextHelp(bool back) {
     helpInUse_ = true;
     const std::string file = LocateConfigFile(HelpFile);
-    const bool shown = back ? RunHelpWindowBack(file) : RunHelpWindow(file, GetHelpCtx());
+    const bool shown = back ? RunHelpWindowBack(file, topics_) : RunHelpWindow(file, GetHelpCtx(), topics_);
     if (!shown) MessageBox(Message(18), mfError | mfOKButton);
     helpInUse_ = false;
 }

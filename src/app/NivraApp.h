@@ -17,6 +17,7 @@
 
 #include "app/AppWiring.h"
 #include "extern/ChildScreen.h"
+#include "help/HelpHistory.h"
 #include "tui/views/Application.h"
 
 namespace nivra {
@@ -84,6 +85,8 @@ public:
     // freq manager.
     TRect GadgetLimits() const;
     bool MoveMouseRequested() const { return moveMouse_; }
+    // The run's topic history, which every help window shares.
+    TTopicHistory& TopicHistory() { return topics_; }
 
 private:
     static std::unique_ptr<Terminal> PreInit(const TerminalFactory& makeTerminal);
@@ -96,6 +99,8 @@ private:
 
     std::unique_ptr<TPalette> palette_;
     TOpenWiring opening_;
+    // Shared by every help window of the run.
+    TTopicHistory topics_;
     void EndInnermostModal();
 
     bool helpInUse_ = false;
