@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         InitStrings();
         test::StartWith({"/C" + dir_.File("nivra.cfg")});
-        ResetMessages();
+        InitMessages("");
         opening_.openDialog = [this](const std::string& wildcard, std::string& file) {
             dialogs_.push_back(wildcard);
             if (dialogAnswers_.empty()) return uint16_t(cmCancel);
@@ -44,7 +44,7 @@ protected:
     void TearDown() override {
         app_.reset();
         LoadConfigText("");
-        ResetMessages();
+        InitMessages("");
         ShowMarkers = false;
         InitStrings();
     }
