@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <algorithm>
+#include <any>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "filelist/SearchAll.h"
 #include "ftn/FtnAddress.h"
 #include "platform/CodePage866.h"
+#include "platform/FileNameText.h"
 #include "TagFakeManager.h"
 #include "tui/stddlg/Dialog.h"
 #include "viewer/SearchAllWindow.h"
@@ -335,6 +337,68 @@ TEST_F(SearchAllResults, TheDialogTakesLettersCp866LacksAndSearchesEachPageForTh
     for (int y = 0; y < 25; ++y)
         titled = titled || h.term->RowUtf8(y).find("\"m\u00e5ls\u00e4ttning\": 1 hit") != std::string::npos;
     EXPECT_TRUE(titled) << testing::PrintToString(h.term->ScreenUtf8());
+}
+
+// The dialog's directory and mask lines take letters cp866 lacks too: a
+// directory typed so is the one on disk, and a mask typed so finds the
+// lists named by it in either case, "?" taking one letter.
+TEST_F(SearchAllResults, DirectoryAndMaskTypedWithLettersCp866LackFindTheirLists) {
+    const std::string dir = "M\u00e5l";   // Mål
+    const char* const list = "Files, 2:5020/3\nC.ZIP 10 01-01-98 nodelist\n";
+    for (const char* name : {"\u00c5sa.lst", "\u00f6stra.lst", "Asa.lst", "\u00c4sa.lst"})
+        ASSERT_TRUE(h.dir.Write(dir + "/" + name, list));
+    struct Key {
+        char32_t wide;
+        const char* text;
+    };
+    const struct {
+        std::vector<Key> mask;
+        std::vector<std::string> found;   // names in Mål
+    } cases[] = {
+        {{{U'\u00e5', "*"}}, {"\u00c5sa.lst"}},
+        {{{U'\u00d6', "*.LST"}}, {"\u00f6stra.lst"}},
+        {{{0, "?sa.lst"}}, {"Asa.lst", "\u00c4sa.lst", "\u00c5sa.lst"}},
+        {{{0, "A"}, {U'\u00e5', "*"}}, {}},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(row++);
+        h.term->PushText("nodelist");
+        h.term->PushKey(kbAltD);   // lists in directory
+        h.term->PushKey(kbAltR);
+        h.term->PushText(h.dir.Path() + "/M");
+        h.term->PushWide(U'\u00e5');
+        h.term->PushText("l");
+        h.term->PushKey(kbAltM);
+        for (const Key& k : c.mask) {
+            if (k.wide != 0) h.term->PushWide(k.wide);
+            h.term->PushText(k.text);
+        }
+        h.term->PushKey(kbEnter);
+        int spare = 500;
+        h.term->SetEmptyQueueHook([&] {
+            if (spare-- <= 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            h.term->PushKey(kbNoKey);
+        });
+        TSearchResultsWindow* window = SearchAllLists(h.dir.Path());
+        h.term->SetEmptyQueueHook(nullptr);
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string> found;
+        for (const TSearchResultRow& r : window->Viewer()->Rows()) found.push_back(r.path);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.found) expected.push_back(h.dir.File(dir + "/" + name));
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+        // The next search opens on what was typed, letters and all.
+        EXPECT_EQ(window->Rec.dir, h.dir.Path() + "/" + dir);
+        TDataRecord shown = SearchAllRecToData(window->Rec);
+        const auto* line = std::any_cast<TShownText>(&shown[5]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(ShownFileNameOfCells(line->cells, line->wide), window->Rec.dir);
+        TProgram::deskTop->Destroy(window);
+    }
 }
 
 TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {
