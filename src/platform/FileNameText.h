@@ -52,6 +52,9 @@ std::string ShownFileNameOfCells(std::string_view cells, const std::vector<std::
 
 // Whether a shown name (or a mask typed for one) is one ShownFileName
 // kept in UTF-8: it holds characters cp866 lacks, else it would be cp866.
+// Text whose bytes above 127 are all cp866 letters is taken for cp866,
+// though it may be well-formed UTF-8 too: Russian names are the common
+// case, and a name and a mask cut from it must read alike.
 bool KeptInUtf8(std::string_view shown);
 // The characters of a shown name or mask, read as KeptInUtf8 tells, each
 // lower-cased for the letters of every script: a name and a mask compared
