@@ -158,16 +158,19 @@ std::string ShownFileNameOfCells(std::string_view cells, const std::vector<std::
     return out;
 }
 
-bool KeptInUtf8(std::string_view shown) {
-    // Lower-case Cyrillic in cp866 (bytes E0-EF, then 80-AF) is often well-formed
-    // UTF-8 of other scripts ("список" is); a name whose bytes above 127 are all
-    // cp866 letters is read as cp866, whichever way a mask cuts it.
-    const bool letters = std::all_of(shown.begin(), shown.end(), [](char c) {
+bool ReadsAsUtf8(std::string_view name) {
+    // Lower-case Cyrillic in cp866 (bytes E0-EF, then 80-AF) is often
+    // well-formed UTF-8 of other scripts ("список" is).
+    const bool letters = std::all_of(name.begin(), name.end(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return b < 0xB0 || (b >= 0xE0 && b < 0xF8);
     });
+    return !letters && IsUtf8(name);
+}
+
+bool KeptInUtf8(std::string_view shown) {
     std::string cp866;
-    return !letters && IsUtf8(shown) && !Utf8TextToCp866(shown, cp866);
+    return ReadsAsUtf8(shown) && !Utf8TextToCp866(shown, cp866);
 }
 
 std::u32string FoldedShownName(std::string_view shown) {
