@@ -157,7 +157,8 @@ TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, T
 
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
                      bool caseSensitive, int where, TCodePage page, const TTextOut& lineText, int threads,
-                     bool regex, bool* limited, const TEntryConditions& conditions, const std::string& prefix) {
+                     bool regex, bool* limited, const TEntryConditions& conditions, const std::string& prefix,
+                     bool countOnly) {
     const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page, regex);
     const TEntryFilter filter(conditions, store, page);
     // A million hits are a million lines: the list goes in steps to the
@@ -185,16 +186,17 @@ long PrintSearchHits(std::ostream& out, const TListStore& store, const std::stri
                                           [&](const TSearchHit& h) { return !filter.Meets(h.line); }),
                            hits.end());
             std::string block;
-            for (const TSearchHit& hit : hits) {
-                block += prefix;
-                block += std::to_string(hit.line + 1);
-                block += '\t';
-                block += std::to_string(hit.column);
-                block += '\t';
-                const std::string_view line = store.LineText(hit.line);
-                AppendEscaped(block, lineText ? lineText(line, page) : std::string(line));
-                block += '\n';
-            }
+            if (!countOnly)
+                for (const TSearchHit& hit : hits) {
+                    block += prefix;
+                    block += std::to_string(hit.line + 1);
+                    block += '\t';
+                    block += std::to_string(hit.column);
+                    block += '\t';
+                    const std::string_view line = store.LineText(hit.line);
+                    AppendEscaped(block, lineText ? lineText(line, page) : std::string(line));
+                    block += '\n';
+                }
             std::lock_guard<std::mutex> lock(mutex);
             blocks[k] = std::move(block);
             counts[k] = static_cast<long>(hits.size());
