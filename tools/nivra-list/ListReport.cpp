@@ -206,8 +206,8 @@ long PrintSearchHits(std::ostream& out, const TListStore& store, const std::stri
     };
     const auto machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     // The locale's text is made through the C library's locale, which is
-    // the process's: one worker then.
-    const int wanted = lineText ? 1 : threads > 0 ? threads : machine;
+    // the process's: one worker then (a count makes no text).
+    const int wanted = lineText && !countOnly ? 1 : threads > 0 ? threads : machine;
     const auto workers = static_cast<std::size_t>(std::min<int64_t>(wanted, int64_t(steps)));
     std::vector<std::thread> pool;
     for (std::size_t i = 0; i < workers; ++i) pool.emplace_back(work);
