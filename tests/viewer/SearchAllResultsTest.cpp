@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -181,23 +182,35 @@ TEST_F(SearchAllResults, SearchedAgainTheRowsAreReplaced) {
 }
 
 TEST_F(SearchAllResults, EscInTheProgressWindowCancelsTheRun) {
-    std::vector<std::string> big;
     std::string text = "Files\n";
-    for (int i = 0; i < 40000; ++i) text += "FILE" + std::to_string(i) + ".ZIP 100 01-01-98 nothing to see\n";
+    for (int i = 0; i < 4000; ++i) text += "FILE" + std::to_string(i) + ".ZIP 100 01-01-98 nothing to see\n";
+    text += "NEEDLE.ZIP 100 01-01-98 the one\n";
     std::vector<TSearchAllList> lists;
     for (int i = 0; i < 40; ++i) {
         const std::string name = "big" + std::to_string(i) + ".lst";
         h.dir.Write(name, text);
         lists.push_back(ListForSearch(h.dir.File(name)));
     }
-    TSearchAllRun run(lists, "nowhere to be found", false, 3, 2);
+    // Each worker holds on to its first list until the run is cancelled:
+    // a fast or a loaded machine cannot finish the run before Esc is seen.
+    std::atomic<TSearchAllRun*> running{nullptr};
+    const auto held = [&running](int, const TListStore&) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            const TSearchAllRun* run = running.load();
+            if (run != nullptr && run->Cancelled()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    TSearchAllRun run(lists, "needle", false, 3, 2, held);
+    running.store(&run);
     h.term->PushKey(kbEsc);
     EXPECT_FALSE(RunWithProgress(run, *results->Viewer(), 0));
     EXPECT_TRUE(run.Cancelled());
     // The workers are gone: the counts no longer move.
     const TSearchAllCounts counts = run.Counts();
     EXPECT_EQ(counts.done, 40);
-    EXPECT_GT(counts.skipped, 0);
+    EXPECT_GE(counts.skipped, 38);
     EXPECT_TRUE(run.Poll(0));
     EXPECT_EQ(run.Counts().skipped, counts.skipped);
 }
