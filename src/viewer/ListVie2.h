@@ -167,7 +167,8 @@ public:
     void FilterDialog();   // cmFilter
     // Shows only the entries the query keeps (of those shown already, when
     // a filter is set), keeping the focused line or the next one shown;
-    // the number kept. With none kept nothing changes.
+    // the number kept. With none kept, or an expression that ran into
+    // its limits, nothing changes.
     int32_t ApplyFilter(const TFilterQuery& query);
     // Back to the whole list, the focused line on the same row.
     void ClearFilter();    // cmClearFilter

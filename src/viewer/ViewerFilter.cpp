@@ -164,6 +164,9 @@ void TFileListViewer::FilterDialog() {
 int32_t TFileListViewer::ApplyFilter(const TFilterQuery& query) {
     if (!List || !List->IsLoaded()) return 0;
     std::vector<int32_t> entries = FilterEntries(*List, query, Settings.ShownPage);
+    // An expression that gave up on a line found only some: no view of
+    // part of the answer.
+    if (query.pattern && query.pattern->LimitHit()) return 0;
     if (Filtered()) entries = CommonEntries(FilterRows.Entries(), entries);
     DebugTrace("ListVie2/TFileListViewer.HandleEvent",
                "cmFilter, " + std::to_string(entries.size()) + " entries kept");

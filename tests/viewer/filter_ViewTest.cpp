@@ -214,6 +214,23 @@ TEST_F(FilterView, TheManagersFocusOnAHiddenLineKeepsTheRows) {
     EXPECT_EQ(v->FocusedLine(), 6);
 }
 
+// An expression that gives up on a line would keep only the entries
+// before it (A.ZIP): the view stays whole.
+TEST_F(FilterView, AnExpressionThatRunsIntoItsLimitsFiltersNothing) {
+    TFileListViewer* w = Open("RUNAWAY.TXT", "A.ZIP 100 01-01-26 ab\nB.ZIP 100 01-01-26 " + std::string(230, 'a') + "\n");
+    ASSERT_NE(w, nullptr);
+    TFilterRec rec;
+    rec.text = "(a|aa)+(b|d)$";
+    rec.options = TSearchRec::kRegex;
+    std::optional<TSearchPattern> pattern;
+    std::string error;
+    const std::optional<TFilterQuery> query = FilterQueryOf(rec, TCodePage::Cp866, pattern, error);
+    ASSERT_TRUE(query) << error;
+    EXPECT_EQ(w->ApplyFilter(*query), 0);
+    EXPECT_TRUE(pattern->LimitHit());
+    EXPECT_FALSE(w->Filtered());
+}
+
 TEST_F(FilterView, DialogFromTheKeysAndFaultyFields) {
     // Ctrl+L: the dialog; a mask, Tab past the boxes to Size and Since.
     h.term->PushText("*.zip");
