@@ -129,7 +129,8 @@ constexpr KeyBinding kViewerDefaults[] = {
     {0x5100 /* PGDN */, cmPageDown}, {0x4800 /* UP */, cmLineUp}, {0x5000 /* DOWN */, cmLineDown},
     {0x8400 /* CTRL-PGUP */, cmHome}, {0x7600 /* CTRL-PGDN */, cmEnd},
     {0x310E /* CTRL-N */, cmNextNew}, {0x1910 /* CTRL-P */, cmPrevNew},
-    {0x260C /* CTRL-L */, cmFilter}, {0x1615 /* CTRL-U */, cmClearFilter}, {0, 0},
+    // & as in less; Ctrl+L stays the program's redraw.
+    {0x0026 /* & */, cmFilter}, {0x1615 /* CTRL-U */, cmClearFilter}, {0, 0},
 };
 
 // A KEY value naming a key or command: a string by name, an integer by its

@@ -68,7 +68,8 @@ TEST(KeyTableTest, VocabulariesAndDefaults) {
     EXPECT_EQ(CreateKeyTable(GlobalDefaultKeys()).Count(), 5u);
     const KeyTable viewer = CreateKeyTable(ViewerDefaultKeys());
     EXPECT_EQ(viewer.Count(), 25u);
-    EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-L")), cmFilter);
+    EXPECT_EQ(viewer.LookupTyped(0x0826 /* & */), cmFilter);
+    EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-L")), 0);   // the redraw key
     EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-U")), cmClearFilter);
     EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-N")), cmNextNew);
     EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-P")), cmPrevNew);

@@ -46,7 +46,7 @@ TEST(FilterJourney, FilterTagTwoClearAndTheTagsStay) {
     TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.cols = 100, .rows = 30, .workDir = dir.Path()});
     ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
 
-    s.SendKeys({"C-l"});
+    s.SendLiteral("&");
     ASSERT_TRUE(s.WaitForText("YYYY-MM-DD")) << s.Screen();
     s.SendLiteral("*.ZIP");
     s.SendKeys({"Tab", "Tab", "Tab", "Tab"});

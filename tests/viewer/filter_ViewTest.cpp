@@ -232,12 +232,12 @@ TEST_F(FilterView, AnExpressionThatRunsIntoItsLimitsFiltersNothing) {
 }
 
 TEST_F(FilterView, DialogFromTheKeysAndFaultyFields) {
-    // Ctrl+L: the dialog; a mask, Tab past the boxes to Size and Since.
+    // &: the dialog; a mask, Tab past the boxes to Size and Since.
     h.term->PushText("*.zip");
     for (int k = 0; k < 4; ++k) h.term->PushKey(kbTab);
     h.term->PushText("2026-01-01");
     h.term->PushKey(kbEnter);
-    h.Key(kbCtrlL);
+    h.Key(0x0826);
     EXPECT_TRUE(v->Filtered());
     EXPECT_EQ(v->FilterRows.Entries(), (std::vector<int32_t>{3, 11, 12}));
     // Ctrl+U: the whole list again.
