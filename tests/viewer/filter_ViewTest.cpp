@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tag_FakeManager.h"
+#include "tui/controls/HistoryList.h"
 #include "viewer/StatusInfo.h"
 #include "viewer/ViewerFilter.h"
 #include "viewer_Harness.h"
@@ -240,6 +241,9 @@ TEST_F(FilterView, DialogFromTheKeysAndFaultyFields) {
     h.Key(0x0826);
     EXPECT_TRUE(v->Filtered());
     EXPECT_EQ(v->FilterRows.Entries(), (std::vector<int32_t>{3, 11, 12}));
+    // The text joins the filter history, one of those kept between runs.
+    ASSERT_GT(HistoryCount(kFilterHistory), 0);
+    EXPECT_EQ(HistoryStr(kFilterHistory, 0), "*.zip");
     // Ctrl+U: the whole list again.
     h.Key(kbCtrlU);
     EXPECT_FALSE(v->Filtered());
