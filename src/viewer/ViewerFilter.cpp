@@ -135,17 +135,19 @@ std::optional<TFilterQuery> FilterQueryOf(const TFilterRec& rec, TCodePage page,
 void TFileListViewer::FilterDialog() {
     if (!List || !List->IsLoaded()) return;
     if (!FilterData) FilterData = std::make_shared<TFilterRec>();
-    auto dialog = CreateFilterDialog();
-    dialog->SetDataRecord(FilterRecToData(*FilterData));
-    if (ExecInDesktop(dialog.get()) == cmCancel) return;
-    FilterRecFromData(dialog->DataRecord(), *FilterData);
-    dialog.reset();
     std::optional<TSearchPattern> pattern;
-    std::string error;
-    const std::optional<TFilterQuery> query = FilterQueryOf(*FilterData, Settings.ShownPage, pattern, error);
-    if (!query) {
-        MessageBox(error, mfError | mfOKButton);
-        return;
+    std::optional<TFilterQuery> query;
+    // A field that does not read is said, and the dialog comes back with
+    // what was typed.
+    while (!query) {
+        auto dialog = CreateFilterDialog();
+        dialog->SetDataRecord(FilterRecToData(*FilterData));
+        if (ExecInDesktop(dialog.get()) == cmCancel) return;
+        FilterRecFromData(dialog->DataRecord(), *FilterData);
+        dialog.reset();
+        std::string error;
+        query = FilterQueryOf(*FilterData, Settings.ShownPage, pattern, error);
+        if (!query) MessageBox(error, mfError | mfOKButton);
     }
     if (query->Empty()) {
         ClearFilter();

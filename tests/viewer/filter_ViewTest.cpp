@@ -232,6 +232,23 @@ TEST_F(FilterView, AnExpressionThatRunsIntoItsLimitsFiltersNothing) {
     EXPECT_FALSE(w->Filtered());
 }
 
+TEST_F(FilterView, AFaultyFieldIsSaidAndTheDialogComesBackWithWhatWasTyped) {
+    h.term->PushText("b");
+    for (int k = 0; k < 3; ++k) h.term->PushKey(kbTab);
+    h.term->PushText("1M");   // no comparison: not a bound
+    h.term->PushKey(kbEnter);
+    h.term->PushKey(kbEnter);   // the error box
+    // Back in the dialog: the text is still there; the size is mended.
+    for (int k = 0; k < 3; ++k) h.term->PushKey(kbTab);
+    h.term->PushText(">1M");
+    h.term->PushKey(kbEnter);
+    h.Command(cmFilter);
+    ASSERT_TRUE(v->Filtered());
+    EXPECT_EQ(v->FilterRows.Entries(), std::vector<int32_t>{5});   // B.TXT: a "b" and over 1 MiB
+    EXPECT_EQ(v->FilterData->text, "b");
+    EXPECT_EQ(v->FilterData->size, ">1M");
+}
+
 TEST_F(FilterView, DialogFromTheKeysAndFaultyFields) {
     // &: the dialog; a mask, Tab past the boxes to Size and Since.
     h.term->PushText("*.zip");
