@@ -78,7 +78,12 @@ void TFileListViewer::AreaListCommand() {
         if (!rec.empty() && rec.front().type() == typeid(int32_t))
             CurArea = std::any_cast<int32_t>(rec.front());
         DebugTrace(kHandle, "cmAreaList, pos to new area " + std::to_string(CurArea));
-        GoToArea(CurArea);
+        // An area chosen by name that the filter hides: the whole list
+        // shows it.
+        // (Clearing tells the indicator, which sets CurArea.)
+        const int32_t chosen = CurArea;
+        if (List && chosen >= 0 && chosen < List->Areas.Count() && !AreaShown(chosen)) ClearFilter();
+        GoToArea(chosen);
     }
 }
 

@@ -152,6 +152,17 @@ TEST_F(FilterView, AreaJumpsPassAreasWithoutRows) {
     EXPECT_EQ(v->FocusedLine(), 14);
     v->GoToArea(0);
     EXPECT_EQ(v->FocusedLine(), 14);
+    // Chosen by name in the area list, an area without rows is shown
+    // with the whole list; one with rows keeps the filter.
+    h.term->PushKey(kbEnter);   // the list opens on the current area, Three
+    h.Command(cmAreaList);
+    EXPECT_TRUE(v->Filtered());
+    EXPECT_EQ(v->FocusedLine(), 14);
+    h.term->PushKey(kbUp);
+    h.term->PushKey(kbEnter);
+    h.Command(cmAreaList);
+    EXPECT_FALSE(v->Filtered());
+    EXPECT_EQ(v->FocusedLine(), 9);
 }
 
 TEST_F(FilterView, SearchFindsTheShownRowsOnly) {
