@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "BenchTiming.h"
-#include "extern/ArchiveBatch.h"
-#include "extern/Archivers.h"
-#include "extern/Child.h"
-#include "extern/TempFiles.h"
+#include "archive/ArchiveBatch.h"
+#include "archive/Archivers.h"
+#include "process/Child.h"
+#include "process/TempFiles.h"
 #include "ListGenerator.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/EntryParser.h"

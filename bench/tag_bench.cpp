@@ -37,7 +37,7 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "viewer/FileWindow.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "extern/ArchiveReaders.h"
-#include "extern/TempFiles.h"
+#include "archive/ArchiveReaders.h"
+#include "process/TempFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace nivra;
     const TMemorySource src({data, size});
-    const std::vector<TDirEntry> members = ReadArjMembers(src);
+    const std::vector<TArchiveMember> members = ReadArjMembers(src);
     if (members.size() > static_cast<size_t>(kMaxBuiltinMembers)) std::abort();
-    for (const TDirEntry& m : members)
+    for (const TArchiveMember& m : members)
         if (m.attr != kMemberAttr || MemberFileName(m.name).empty()) std::abort();
     return 0;
 }

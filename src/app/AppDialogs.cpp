@@ -1,7 +1,7 @@
 // The program's file dialogs as the application runs them.
 #include <memory>
 
-#include "app/AppSeams.h"
+#include "app/AppWiring.h"
 #include "config/HelpContexts.h"
 #include "dialogs/ChangeDirDialog.h"
 #include "dialogs/OpenFileDialog.h"

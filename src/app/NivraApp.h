@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "extern/ChildScreen.h"
 #include "tui/views/Application.h"
 
 namespace nivra {
@@ -97,6 +98,9 @@ private:
     bool helpInUse_ = false;
     bool ending_ = false;
     bool moveMouse_ = false;
+    // Children run while this screen is up get it suspended or an output
+    // window.
+    TScopedScreenChildHost childHost_;
 };
 
 }  // namespace nivra

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSeams.h"
+#include "app/AppWiring.h"
 #include "app/NivraApp.h"
 #include "config/Config.h"
 #include "config/Debug.h"

@@ -3,7 +3,7 @@
 // packed list yields nothing.
 #include <sys/stat.h>
 
-#include "app/AppSeams.h"
+#include "app/AppWiring.h"
 #include "app/NivraApp.h"
 #include "config/Strings.h"
 #include "platform/Paths.h"

@@ -1,13 +1,27 @@
 #pragma once
-// The program's own command codes. The UI library's codes (cmQuit 1, cmMenu
-// 3, cmClose 4, cmZoom 5, cmResize 6, cmNext 7, cmOK 10, cmCancel 11, cmTile
-// 25, cmCascade 26, cmFileOpen 800, cmChangeDir 804) live in
-// tui/core/Commands.h. Codes 0..255 can be disabled through the command set;
-// the others are always enabled.
+// The program's own command codes, and the UI library's that the key
+// tables name (namespace ui below). Codes 0..255 can be disabled through the
+// command set; the others are always enabled.
 
 #include <cstdint>
 
 namespace nivra {
+
+// The UI library's commands (tui/core/Commands.h) that the key tables bind.
+// The configuration does not see the UI, so they are repeated here under
+// the same names; app/CommandCodes.cpp, which sees both, checks each.
+namespace ui {
+inline constexpr uint16_t cmQuit = 1;
+inline constexpr uint16_t cmMenu = 3;
+inline constexpr uint16_t cmClose = 4;
+inline constexpr uint16_t cmZoom = 5;
+inline constexpr uint16_t cmResize = 6;
+inline constexpr uint16_t cmNext = 7;
+inline constexpr uint16_t cmTile = 25;
+inline constexpr uint16_t cmCascade = 26;
+inline constexpr uint16_t cmFileOpen = 800;
+inline constexpr uint16_t cmChangeDir = 804;
+}  // namespace ui
 
 // Viewer messages from the freq manager (broadcasts; the viewer answers).
 inline constexpr uint16_t cmFocusLine = 190;       // freq manager -> viewer: focus the given line

@@ -45,14 +45,14 @@ constexpr KeyName kFixedKeys[] = {
 };
 
 constexpr KeyName kCommandNames[] = {
-    {"FILEOPEN", 800}, {"CHANGEDIR", 804}, {"READCONFIG", cmReadConfig}, {"EXIT", 1},
+    {"FILEOPEN", ui::cmFileOpen}, {"CHANGEDIR", ui::cmChangeDir}, {"READCONFIG", cmReadConfig}, {"EXIT", ui::cmQuit},
     {"FREQLIST", cmFreqList}, {"FREQMANUAL", cmFreqManual}, {"FREQCREATE", cmFreqCreate},
     {"FREQDELETE", cmFreqDelete}, {"AREAPREV", cmPrevArea}, {"AREANEXT", cmNextArea},
     {"AREALIST", cmAreaList}, {"SEARCH", cmFindText}, {"SEARCHNEXT", cmSearchAgain},
-    {"SEARCHPREV", cmSearchBack}, {"WINCLOSE", 4}, {"LINEUP", cmLineUp},
+    {"SEARCHPREV", cmSearchBack}, {"WINCLOSE", ui::cmClose}, {"LINEUP", cmLineUp},
     {"LINEDOWN", cmLineDown}, {"PAGEUP", cmPageUp}, {"PAGEDOWN", cmPageDown},
-    {"HELP", cmContextHelp}, {"WINSIZEMOVE", 6}, {"WINZOOM", 5}, {"WINNEXT", 7},
-    {"WINTILE", 25}, {"WINCASCADE", 26}, {"MENU", 3}, {"ABOUT", cmAbout},
+    {"HELP", cmContextHelp}, {"WINSIZEMOVE", ui::cmResize}, {"WINZOOM", ui::cmZoom}, {"WINNEXT", ui::cmNext},
+    {"WINTILE", ui::cmTile}, {"WINCASCADE", ui::cmCascade}, {"MENU", ui::cmMenu}, {"ABOUT", cmAbout},
     {"INFO", cmFileInfo}, {"SETCPS", cmSetCPS}, {"SETTO", cmSetTo}, {"SETFROM", cmSetFrom},
     {"GOTOLINE", cmGoToLine}, {"SELECTMASK", cmSelectMask}, {"DESELECTMASK", cmDeSelectMask},
     {"TAGFILE", cmTagFile}, {"HOME", cmHome}, {"END", cmEnd}, {"SCROLLRIGHT", cmScrollRight},
@@ -60,9 +60,6 @@ constexpr KeyName kCommandNames[] = {
     {"NEWNEXT", cmNextNew}, {"NEWPREV", cmPrevNew}, {"NEWSELECT", cmSelectNew}, {"NEWFILES", cmNewFiles},
     {"REQUESTS", cmRequests}, {"FILTER", cmFilter}, {"FILTERCLEAR", cmClearFilter},
 };
-// The UI library's codes used above as literals (config does not see the
-// UI): 1 cmQuit, 3 cmMenu, 4 cmClose, 5 cmZoom, 6 cmResize, 7 cmNext,
-// 25 cmTile, 26 cmCascade, 800 cmFileOpen, 804 cmChangeDir.
 
 // The generated families (letters, function keys, Alt digits) and the
 // fixed names, with stable storage for the names KeyName points at.
@@ -110,13 +107,15 @@ constexpr uint16_t kAltF1 = 0x6800, kAltF3 = 0x6A00, kAltF7 = 0x6E00, kCtrlF5 = 
 constexpr uint16_t kShiftF7 = 0x5A00, kShiftF10 = 0x5D00, kAltX = 0x2D00, kSpace = 0x3920;
 
 constexpr KeyBinding kMainDefaults[] = {
-    {kF3, 800}, {kAltF3, 4}, {0x1312 /* CTRL-R */, cmReadConfig}, {kF5, 5}, {kF6, 7},
-    {kAltX, 1}, {kCtrlF5, 6}, {kF10, 3}, {kF1, cmContextHelp}, {kAltF1, cmPrevHelp},
+    {kF3, ui::cmFileOpen}, {kAltF3, ui::cmClose}, {0x1312 /* CTRL-R */, cmReadConfig}, {kF5, ui::cmZoom},
+    {kF6, ui::cmNext}, {kAltX, ui::cmQuit}, {kCtrlF5, ui::cmResize}, {kF10, ui::cmMenu},
+    {kF1, cmContextHelp}, {kAltF1, cmPrevHelp},
     {kCtrlF7, cmSearchAll}, {0, 0},
 };
 
 constexpr KeyBinding kGlobalDefaults[] = {
-    {kAltF3, 4}, {kF5, 5}, {kCtrlF5, 6}, {kF1, cmContextHelp}, {kAltF1, cmPrevHelp}, {0, 0},
+    {kAltF3, ui::cmClose}, {kF5, ui::cmZoom}, {kCtrlF5, ui::cmResize}, {kF1, cmContextHelp},
+    {kAltF1, cmPrevHelp}, {0, 0},
 };
 
 constexpr KeyBinding kViewerDefaults[] = {

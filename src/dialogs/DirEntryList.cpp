@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tui/core/Cp866Case.h"
+#include "platform/Cp866Case.h"
 #include "tui/core/DrawBuffer.h"
 #include "tui/core/Markers.h"
 #include "tui/views/ScrollBar.h"

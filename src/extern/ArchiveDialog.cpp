@@ -9,7 +9,7 @@
 #include "tui/core/Commands.h"
 #include "tui/core/DrawBuffer.h"
 #include "tui/core/Palette.h"
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 #include "tui/views/ScrollBar.h"
 
 namespace nivra {
@@ -75,7 +75,7 @@ const TPalette* TMemberInfo::GetPalette() const {
     return &palette;
 }
 
-TShownText TMemberInfo::DescribeCells(const TDirEntry& e, int width) {
+TShownText TMemberInfo::DescribeCells(const TArchiveMember& e, int width) {
     std::string tail;
     if (e.size != 0 || e.time != 0) {
         char buf[48];
@@ -120,12 +120,12 @@ void TMemberInfo::HandleEvent(TEvent& event) {
     if (event.what == evBroadcast && event.message.command == cmFileFocused) {
         const auto* e = static_cast<const TDirEntry*>(event.message.infoPtr);
         has_ = e != nullptr;
-        if (e != nullptr) entry_ = *e;
+        if (e != nullptr) entry_ = EntryMember(*e);
         DrawView();
     }
 }
 
-TArchiveDialog::TArchiveDialog(const std::string& aTitle, const std::vector<TDirEntry>& members,
+TArchiveDialog::TArchiveDialog(const std::string& aTitle, const std::vector<TArchiveMember>& members,
                                const std::string& focus)
     : TDialog(TRect(0, 0, kWidth, kHeight), ShownName(aTitle)) {
     options |= ofCentered;
@@ -135,10 +135,13 @@ TArchiveDialog::TArchiveDialog(const std::string& aTitle, const std::vector<TDir
     list_ = Insert(std::make_unique<TMemberList>(kListRect, bar));
     Insert(std::make_unique<TButton>(kOkRect, "~O~k", cmOK, bfDefault));
     Insert(std::make_unique<TButton>(kCancelRect, "Cancel", cmCancel, bfNormal));
-    list_->NewEntries(members);
-    const auto& entries = list_->Entries();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].name == focus) list_->FocusItem(static_cast<int32_t>(i));
+    std::vector<TDirEntry> entries;
+    entries.reserve(members.size());
+    for (const TArchiveMember& m : members) entries.push_back(MemberEntry(m));
+    list_->NewEntries(std::move(entries));
+    const auto& shown = list_->Entries();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].name == focus) list_->FocusItem(static_cast<int32_t>(i));
     list_->Select();
 }
 
@@ -150,9 +153,20 @@ void TArchiveDialog::HandleEvent(TEvent& event) {
     }
 }
 
-TDirEntry TArchiveDialog::Focused() const {
+TArchiveMember TArchiveDialog::Focused() const {
     const TDirEntry* e = list_->Entry(list_->Focused);
-    return e != nullptr ? *e : TDirEntry{};
+    return e != nullptr ? EntryMember(*e) : TArchiveMember{};
+}
+
+// The one attribute both sides read.
+static_assert(TArchiveMember::kDirectoryAttr == faDirectory);
+
+TDirEntry MemberEntry(const TArchiveMember& m) {
+    return {.attr = m.attr, .time = m.time, .size = m.size, .name = m.name, .color = m.color};
+}
+
+TArchiveMember EntryMember(const TDirEntry& e) {
+    return {.attr = e.attr, .time = e.time, .size = e.size, .name = e.name, .color = e.color};
 }
 
 }  // namespace nivra

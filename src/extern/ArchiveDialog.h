@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveMember.h"
 #include "platform/CodePages.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/stddlg/FileList.h"
@@ -32,23 +33,23 @@ public:
     void Draw() override;
     void HandleEvent(TEvent& event) override;
     const TPalette* GetPalette() const override;
-    static std::string Describe(const TDirEntry& e, int width) { return DescribeCells(e, width).cells; }
+    static std::string Describe(const TArchiveMember& e, int width) { return DescribeCells(e, width).cells; }
     // The line with the letters cp866 lacks beside the stand-ins.
-    static TShownText DescribeCells(const TDirEntry& e, int width);
+    static TShownText DescribeCells(const TArchiveMember& e, int width);
 
 private:
-    TDirEntry entry_;
+    TArchiveMember entry_;
     bool has_ = false;
 };
 
 class TArchiveDialog : public TDialog {
 public:
     static constexpr int kWidth = 60, kHeight = 17;
-    TArchiveDialog(const std::string& aTitle, const std::vector<TDirEntry>& members, const std::string& focus);
+    TArchiveDialog(const std::string& aTitle, const std::vector<TArchiveMember>& members, const std::string& focus);
     void HandleEvent(TEvent& event) override;
     // The focused member; an entry with an empty name when the list is
     // empty.
-    TDirEntry Focused() const;
+    TArchiveMember Focused() const;
     TMemberList& List() { return *list_; }
 
 private:
@@ -58,5 +59,9 @@ private:
 // Text from an archive as the screen shows it: UTF-8 decoded to code page
 // 866 where the whole text decodes, else the bytes as they are.
 std::string ShownName(const std::string& name);
+
+// A member as an entry of the dialog's list, and back.
+TDirEntry MemberEntry(const TArchiveMember& m);
+TArchiveMember EntryMember(const TDirEntry& e);
 
 }  // namespace nivra

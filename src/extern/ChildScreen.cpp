@@ -1,42 +1,54 @@
 #include "extern/ChildScreen.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
+#include "extern/OutputWindow.h"
+#include "tui/term/TtyRestore.h"
+#include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 
 namespace nivra {
+namespace {
 
-TSuspendedScreen::TSuspendedScreen() : app_(TProgram::application) {
-    if (app_ != nullptr) app_->Suspend();
-    ttyFd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (ttyFd_ >= 0) {
-        haveModes_ = tcgetattr(ttyFd_, &modes_) == 0;
-        foreground_ = tcgetpgrp(ttyFd_);
+// The window is taken down when the child's output has ended.
+class TWindowOutputView : public TChildOutputView {
+public:
+    explicit TWindowOutputView(TDesktop* desk) {
+        auto w = std::make_unique<TOutputWindow>(TOutputWindow::PlaceFor(desk->GetExtent()));
+        window_ = desk->Insert(std::move(w));
     }
-    stdinFlags_ = fcntl(0, F_GETFL);
+    ~TWindowOutputView() override {
+        if (window_ != nullptr && window_->owner != nullptr) {
+            window_->owner->Destroy(window_);
+            TProgram::application->Flush();
+        }
+    }
+    TWindowOutputView(const TWindowOutputView&) = delete;
+    TWindowOutputView& operator=(const TWindowOutputView&) = delete;
+
+    void Add(const std::string& line) override { window_->AddLine(line); }
+    void Paint() override { TProgram::application->Flush(); }
+
+private:
+    TOutputWindow* window_ = nullptr;
+};
+
+}  // namespace
+
+void TScreenChildHost::SuspendScreen() {
+    suspended_ = TProgram::application;
+    if (suspended_ != nullptr) suspended_->Suspend();
 }
 
-TSuspendedScreen::~TSuspendedScreen() {
-    PutBack();
-    if (ttyFd_ >= 0) close(ttyFd_);
-    if (app_ != nullptr) app_->Resume();
+void TScreenChildHost::ResumeScreen() {
+    if (suspended_ != nullptr) suspended_->Resume();
+    suspended_ = nullptr;
 }
 
-void TSuspendedScreen::PutBack() {
-    if (ttyFd_ >= 0) {
-        // Taking the terminal back from another process group raises
-        // SIGTTOU, which would stop this program: hold it meanwhile.
-        sigset_t ttou, old;
-        sigemptyset(&ttou);
-        sigaddset(&ttou, SIGTTOU);
-        pthread_sigmask(SIG_BLOCK, &ttou, &old);
-        if (foreground_ > 0 && tcgetpgrp(ttyFd_) != foreground_) tcsetpgrp(ttyFd_, foreground_);
-        if (haveModes_) tcsetattr(ttyFd_, TCSANOW, &modes_);
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    }
-    if (stdinFlags_ >= 0) fcntl(0, F_SETFL, stdinFlags_);
+bool TScreenChildHost::EndAsked() { return EndSignal() != 0; }
+
+std::unique_ptr<TChildOutputView> TScreenChildHost::ShowOutput() {
+    TDesktop* desk = TProgram::deskTop;
+    if (desk == nullptr || TProgram::application == nullptr) return nullptr;
+    return std::make_unique<TWindowOutputView>(desk);
 }
 
 }  // namespace nivra

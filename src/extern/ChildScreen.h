@@ -1,37 +1,41 @@
 #pragma once
-// Guards around a child program that has the terminal (the DOS build's
-// run): the screen is suspended, and what the child may leave behind in
-// the terminal is put back before this program talks to the user again.
+// The application's screen around child programs (process/ChildHost.h):
+// suspended while the DOS build's child has the terminal, and an output
+// window at the desktop's bottom for a piped child's lines.
 
-#include <sys/types.h>
-#include <termios.h>
+#include <memory>
+
+#include "process/ChildHost.h"
 
 namespace nivra {
 
 class TProgram;
 
-// Suspends the application's screen (when there is one) and notes the
-// terminal as the shell has it: its modes, the foreground process group and
-// the flags of standard input. PutBack restores those (a child may leave the
-// terminal raw, without echo, in another process group's hands or standard
-// input non-blocking); the destructor puts them back once more and resumes
-// the screen, which the layer then redraws whole in its own modes.
-class TSuspendedScreen {
+class TScreenChildHost : public TChildHost {
 public:
-    TSuspendedScreen();
-    ~TSuspendedScreen();
-    TSuspendedScreen(const TSuspendedScreen&) = delete;
-    TSuspendedScreen& operator=(const TSuspendedScreen&) = delete;
-
-    void PutBack();
+    void SuspendScreen() override;
+    void ResumeScreen() override;
+    // The end a signal asked for (tui/term/TtyRestore.h).
+    bool EndAsked() override;
+    // None without an application and a desktop.
+    std::unique_ptr<TChildOutputView> ShowOutput() override;
 
 private:
-    TProgram* app_ = nullptr;
-    int ttyFd_ = -1;
-    bool haveModes_ = false;
-    termios modes_{};
-    pid_t foreground_ = -1;
-    int stdinFlags_ = -1;
+    TProgram* suspended_ = nullptr;
+};
+
+// Sets a TScreenChildHost as the child host for its lifetime and puts back
+// the one before.
+class TScopedScreenChildHost {
+public:
+    TScopedScreenChildHost() : before_(ChildHost()) { SetChildHost(&host_); }
+    ~TScopedScreenChildHost() { SetChildHost(before_); }
+    TScopedScreenChildHost(const TScopedScreenChildHost&) = delete;
+    TScopedScreenChildHost& operator=(const TScopedScreenChildHost&) = delete;
+
+private:
+    TScreenChildHost host_;
+    TChildHost* before_;
 };
 
 }  // namespace nivra

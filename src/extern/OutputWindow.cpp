@@ -4,7 +4,7 @@
 
 #include "tui/core/DrawBuffer.h"
 #include "tui/core/Palette.h"
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 
 namespace nivra {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "extern/Child.h"
+#include "process/Child.h"
 #include "freq/Freq.h"
 
 namespace nivra {

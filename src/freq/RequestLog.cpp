@@ -9,7 +9,7 @@
 
 #include "config/Config.h"
 #include "config/Strings.h"
-#include "extern/Child.h"
+#include "process/PathOps.h"
 #include "freq/FreqFiles.h"
 #include "platform/Paths.h"
 #include "platform/StateDir.h"

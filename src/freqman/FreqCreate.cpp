@@ -10,7 +10,7 @@
 #include "config/Messages.h"
 #include "config/Strings.h"
 #include "freqman/FreqManager.h"
-#include "extern/Child.h"
+#include "process/Child.h"
 #include "freqman/FreqOutput.h"
 #include "tui/core/Commands.h"
 #include "tui/core/Keys.h"

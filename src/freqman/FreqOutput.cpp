@@ -1,6 +1,6 @@
 #include "freqman/FreqOutput.h"
 
-#include "extern/Child.h"
+#include "process/PathOps.h"
 
 namespace nivra {
 

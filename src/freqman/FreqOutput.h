@@ -1,6 +1,6 @@
 #pragma once
 // What the freq manager calls to write requests and touch the flag file:
-// the writers of freq/FreqWriter.h and MakeFile of extern/Child.h by
+// the writers of freq/FreqWriter.h and MakeFile of process/PathOps.h by
 // default. Tests replace them to watch each outcome (a writer that fails, a
 // busy destination, whether the flag file was touched) without a disk.
 

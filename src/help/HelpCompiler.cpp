@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "help/HelpFile.h"
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 
 namespace nivra {
 

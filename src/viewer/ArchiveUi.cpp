@@ -40,7 +40,7 @@ void TAppArchiveUi::EndWait() {
     wait_ = nullptr;
 }
 
-std::optional<TDirEntry> TAppArchiveUi::ChooseMember(const std::string& title, const std::vector<TDirEntry>& members,
+std::optional<TArchiveMember> TAppArchiveUi::ChooseMember(const std::string& title, const std::vector<TArchiveMember>& members,
                                                      const std::string& focus) {
     TDesktop* desktop = TProgram::deskTop;
     if (desktop == nullptr) return std::nullopt;

@@ -2,7 +2,7 @@
 // The application's face for ChooseFromArchive: the viewer's message window
 // while an archiver works, the member dialog, error boxes.
 
-#include "extern/ChooseArchive.h"
+#include "archive/ChooseArchive.h"
 
 namespace nivra {
 
@@ -13,7 +13,7 @@ public:
     ~TAppArchiveUi() override;
     void BeginWait(int message, const std::string& name, const std::string& waitingFor) override;
     void EndWait() override;
-    std::optional<TDirEntry> ChooseMember(const std::string& title, const std::vector<TDirEntry>& members,
+    std::optional<TArchiveMember> ChooseMember(const std::string& title, const std::vector<TArchiveMember>& members,
                                           const std::string& focus) override;
     void ShowError(const std::string& text) override;
 

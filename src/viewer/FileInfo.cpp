@@ -16,7 +16,7 @@
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/NodeInfo.h"
 #include "viewer/ViewerSettings.h"
 

@@ -14,7 +14,7 @@
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
 #include "viewer/AreaIndicator.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace nivra {
 

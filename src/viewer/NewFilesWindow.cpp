@@ -5,7 +5,7 @@
 
 #include "config/HelpContexts.h"
 #include "config/Strings.h"
-#include "extern/ChooseArchive.h"
+#include "archive/ChooseArchive.h"
 #include "filelist/LineRec.h"
 #include "filelist/ListStore.h"
 #include "platform/Paths.h"
@@ -16,7 +16,7 @@
 #include "tui/views/ScrollBar.h"
 #include "viewer/ArchiveUi.h"
 #include "viewer/FileWindow.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/SearchAllWindow.h"
 
 namespace nivra {

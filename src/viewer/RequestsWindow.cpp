@@ -15,7 +15,7 @@
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
 #include "viewer/FileWindow.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/NewFilesWindow.h"
 #include "viewer/SearchAllWindow.h"
 

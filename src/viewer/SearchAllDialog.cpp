@@ -28,7 +28,7 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "viewer/FileWindow.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/SearchAllWindow.h"
 #include "viewer/ViewerSettings.h"
 

@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "extern/ArchiveBatch.h"
-#include "extern/ArchiveList.h"
-#include "extern/Child.h"
-#include "extern/Archivers.h"
-#include "extern/TempFiles.h"
+#include "archive/ArchiveBatch.h"
+#include "archive/ArchiveList.h"
+#include "process/Child.h"
+#include "archive/Archivers.h"
+#include "process/TempFiles.h"
 #include "filelist/IndexFile.h"
 #include "platform/Paths.h"
 #include "viewer/MessageWindow.h"
@@ -32,7 +32,7 @@ std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& fai
     const TListResult listing = ListArchive(archive);
     const std::string dir = TempDirectory().empty() ? std::string() : MakePrivateDirectory(TempDirectory());
     int extracted = 0;
-    for (const TDirEntry& member : listing.members) {
+    for (const TArchiveMember& member : listing.members) {
         // A nested archive is left alone: it would need a chooser of its own.
         if (member.IsDirectory() || IsPackedList(member.name) || dir.empty()) continue;
         const TExtractResult got = ExtractMember(archive, member.name);

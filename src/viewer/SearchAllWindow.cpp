@@ -15,7 +15,7 @@
 #include "tui/views/ScrollBar.h"
 #include "viewer/FileWindow.h"
 #include "viewer/ListText.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/SearchAllWindow.h"
 
 namespace nivra {

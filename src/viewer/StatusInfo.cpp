@@ -6,7 +6,7 @@
 #include "tui/core/FormatStr.h"
 #include "filelist/ListSettings.h"
 #include "viewer/ListText.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace nivra {
 

@@ -5,7 +5,7 @@
 #include "config/Commands.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace nivra {
 

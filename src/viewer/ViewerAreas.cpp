@@ -10,7 +10,7 @@
 #include "tui/views/Program.h"
 #include "viewer/AreaList.h"
 #include "filelist/ListSettings.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace nivra {
 

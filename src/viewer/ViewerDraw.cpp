@@ -5,7 +5,7 @@
 #include "tui/core/Markers.h"
 #include "tui/views/ScrollBar.h"
 #include "viewer/ListText.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/RowFormat.h"
 
 namespace nivra {

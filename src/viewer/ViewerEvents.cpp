@@ -8,7 +8,7 @@
 #include "freq/Freq.h"
 #include "tui/core/Keys.h"
 #include "viewer/KeyTranslate.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace nivra {
 

@@ -7,7 +7,7 @@
 #include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
 #include "freq/Macros.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace nivra {
 

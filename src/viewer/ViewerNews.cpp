@@ -10,7 +10,7 @@
 #include "config/Debug.h"
 #include "filelist/ListStore.h"
 #include "tui/stddlg/MsgBox.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace nivra {
 

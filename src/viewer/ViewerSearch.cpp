@@ -27,7 +27,7 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/MessageWindow.h"
 #include "viewer/ViewerSearch.h"
 #include "viewer/ListText.h"

@@ -2,7 +2,7 @@
 // Pieces of the viewer's search that stand on their own: the "Search"
 // dialog and the mapping between its data record and TSearchRec. The
 // viewer's entry points (SearchDialog, SearchNext, FindLine,
-// ShowSearchHit) are members of TFileListViewer (ListVie2.h).
+// ShowSearchHit) are members of TFileListViewer (FileListViewer.h).
 
 #include <any>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // The request-settings dialogs on their own, so that they can run without a
 // viewer: the To/From address dialog and the one-number dialogs behind
 // "Set average CPS" and "Go to line". The viewer's cmSetTo, cmSetFrom,
-// cmSetCPS and cmGoToLine (ListVie2.h) are built on them.
+// cmSetCPS and cmGoToLine (FileListViewer.h) are built on them.
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +10,7 @@
 
 #include "ftn/FtnAddress.h"
 #include "tui/core/Geometry.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace nivra {
 

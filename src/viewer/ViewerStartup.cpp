@@ -7,7 +7,7 @@
 #include "tui/core/Event.h"
 #include "tui/stddlg/MsgBox.h"
 #include "tui/views/Window.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/LoadingListStore.h"
 
 namespace nivra {

@@ -14,7 +14,7 @@
 #include "tui/core/Commands.h"
 #include "tui/stddlg/MsgBox.h"
 #include "tui/views/Program.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/ProgressWindow.h"
 #include "viewer/ViewerSettings.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSeams.h"
+#include "app/AppWiring.h"
 #include "app/NivraApp.h"
 #include "config/Config.h"
 #include "config/Messages.h"

@@ -10,7 +10,7 @@
 #include "config/HelpContexts.h"
 #include "help/HelpCompiler.h"
 #include "help/HelpHistory.h"
-#include "help/HelpWindow.h"
+#include "helpview/HelpWindow.h"
 #include "support/GoldenScreen.h"
 #include "tui/core/Keys.h"
 #include "tui/views/Desktop.h"

@@ -10,8 +10,11 @@
 #include "config/KeyTable.h"
 #include "filelist/AreaTemplate.h"
 #include "platform/Profile.h"
+#include "process/ChildHost.h"
 #include "support/GoldenScreen.h"
 #include "tui/core/Keys.h"
+#include "tui/views/Desktop.h"
+#include "tui/views/Program.h"
 #include "tui/views/View.h"
 
 namespace nivra::apptest {
@@ -239,6 +242,33 @@ TEST_F(AppFixture, GlobalKeysWorkInsideDialogsMainKeysDoNot) {
     EXPECT_NE(all.find("Error reading help file"), std::string::npos) << all;
     EXPECT_NE(all.find(" About "), std::string::npos) << all;  // the box underneath
     EXPECT_TRUE(dialogs_.empty());
+}
+
+// Children run while the application is up get its screen: suspended
+// around the DOS build's child, an output window for a piped one; once it
+// has ended they run on the bare terminal again.
+TEST_F(AppFixture, TheApplicationLendsItsScreenToChildrenWhileItRuns) {
+    Start();
+    TChildHost* host = ChildHost();
+    ASSERT_NE(host, nullptr);
+    host->SuspendScreen();
+    EXPECT_TRUE(term_->Suspended());
+    host->ResumeScreen();
+    EXPECT_FALSE(term_->Suspended());
+    EXPECT_EQ(term_->SuspendCount(), 1);
+    const size_t views = TProgram::deskTop->Subviews().size();
+    {
+        std::unique_ptr<TChildOutputView> out = host->ShowOutput();
+        ASSERT_NE(out, nullptr);
+        out->Add("PIPED-LINE");
+        out->Paint();
+        EXPECT_TRUE(term_->Contains("PIPED-LINE"));
+        EXPECT_EQ(TProgram::deskTop->Subviews().size(), views + 1);
+    }
+    EXPECT_EQ(TProgram::deskTop->Subviews().size(), views);
+    EXPECT_FALSE(host->EndAsked());
+    app_.reset();
+    EXPECT_EQ(ChildHost(), nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "config/Commands.h"
 #include "tui/views/Desktop.h"
 #include "viewer/FileWindow.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace nivra::apptest {
 namespace {

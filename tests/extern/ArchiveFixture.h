@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "extern/Archivers.h"
-#include "extern/Child.h"
-#include "extern/TempFiles.h"
+#include "archive/Archivers.h"
+#include "process/Child.h"
+#include "process/TempFiles.h"
 #include "support/TempDir.h"
 
 namespace nivra::archivetest {

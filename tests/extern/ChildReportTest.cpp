@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ExternFixture.h"
+#include "extern/ChildScreen.h"
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Application.h"
 
@@ -27,6 +28,7 @@ protected:
         ChildFixture::TearDown();
     }
 
+    TScopedScreenChildHost host_;
     HeadlessTerminal* term_ = nullptr;
     std::unique_ptr<TApplication> app_;
 };

@@ -19,7 +19,8 @@
 #include <string>
 
 #include "config/Config.h"
-#include "extern/Child.h"
+#include "extern/ChildScreen.h"
+#include "process/Child.h"
 #include "platform/Profile.h"
 #include "tui/term/TerminalFactory.h"
 #include "tui/views/Application.h"
@@ -59,6 +60,7 @@ void Shell(const char* config) {
     }
     {
         TApplication app(std::move(term));
+        TScopedScreenChildHost host;
         app.InitParts();
         app.Flush();
         Report(out, "ready");

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "config/Config.h"
-#include "extern/Child.h"
+#include "process/Child.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"
 

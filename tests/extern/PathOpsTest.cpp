@@ -1,4 +1,4 @@
-// MakeFile, DirExists, IsDirectory and HasWildcards on a real directory
+// MakeFile, DirExists and IsDirectory on a real directory
 // tree: directories made from the left, an existing file never touched.
 
 #include <sys/stat.h>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ExternFixture.h"
+#include "process/PathOps.h"
 
 namespace nivra::externtest {
 namespace {
@@ -105,15 +106,6 @@ TEST_F(PathOpsTest, DirectoryTests) {
         EXPECT_EQ(DirExists(c.path), c.dirExists);
         EXPECT_EQ(IsDirectory(c.path), c.isDirectory);
     }
-}
-
-TEST(PathOpsWildcards, HasWildcards) {
-    EXPECT_TRUE(HasWildcards("*.ZIP"));
-    EXPECT_TRUE(HasWildcards("FILE?.TXT"));
-    EXPECT_TRUE(HasWildcards("*"));
-    EXPECT_FALSE(HasWildcards("FILE.TXT"));
-    EXPECT_FALSE(HasWildcards(""));
-    EXPECT_FALSE(HasWildcards("[a-z].txt"));
 }
 
 }  // namespace

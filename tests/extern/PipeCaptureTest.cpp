@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "ExternFixture.h"
-#include "extern/LineSplitter.h"
+#include "process/LineSplitter.h"
 #include "extern/OutputWindow.h"
+#include "extern/ChildScreen.h"
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Application.h"
 #include "tui/views/Desktop.h"
@@ -69,6 +70,7 @@ protected:
     }
     size_t DesktopViews() const { return TProgram::deskTop->Subviews().size(); }
 
+    TScopedScreenChildHost host_;
     HeadlessTerminal* term_ = nullptr;
     std::unique_ptr<TApplication> app_;
 };

@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "ArchiveFixture.h"
-#include "extern/ArchiveBatch.h"
-#include "extern/Archivers.h"
-#include "extern/TempFiles.h"
+#include "archive/ArchiveBatch.h"
+#include "archive/Archivers.h"
+#include "process/TempFiles.h"
 #include "platform/Paths.h"
 
 namespace nivra::archivetest {

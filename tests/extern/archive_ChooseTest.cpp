@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "ArchiveFixture.h"
-#include "extern/ArchiveList.h"
-#include "extern/ChooseArchive.h"
+#include "archive/ArchiveList.h"
+#include "archive/ChooseArchive.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
@@ -29,16 +29,16 @@ public:
         shown.push_back("wait " + std::to_string(message) + " " + BaseName(name) + " (" + waitingFor + ")");
     }
     void EndWait() override {}
-    std::optional<TDirEntry> ChooseMember(const std::string& title, const std::vector<TDirEntry>& members,
+    std::optional<TArchiveMember> ChooseMember(const std::string& title, const std::vector<TArchiveMember>& members,
                                           const std::string&) override {
         std::string line = "dialog " + BaseName(title) + ":";
-        for (const TDirEntry& m : members) line += " " + m.name;
+        for (const TArchiveMember& m : members) line += " " + m.name;
         shown.push_back(line);
         if (answers.empty()) return std::nullopt;
         const std::optional<std::string> a = answers.front();
         answers.pop_front();
         if (!a) return std::nullopt;
-        TDirEntry e;
+        TArchiveMember e;
         e.name = *a;
         return e;
     }
@@ -181,7 +181,7 @@ TEST_F(ChooseTest, HostileMemberNamesNeverLeaveTemp) {
                                              {"a/../../../escape3.txt", "3"}, {"ctl\x1b[2J.txt", "4"}, {"..", "5"}});
     const TListResult listed = ListArchive(zip);
     ASSERT_EQ(3u, listed.members.size());
-    for (const TDirEntry& m : listed.members) {
+    for (const TArchiveMember& m : listed.members) {
         SCOPED_TRACE(m.name);
         const TExtractResult r = ExtractMember(zip, m.name);
         // unzip warns (exit 1) when it strips an absolute path, and any

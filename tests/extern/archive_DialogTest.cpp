@@ -7,8 +7,8 @@
 #include "config/Config.h"
 #include "config/HelpContexts.h"
 #include "extern/ArchiveDialog.h"
-#include "extern/ArchiveList.h"
-#include "extern/ArchiveReaders.h"
+#include "archive/ArchiveList.h"
+#include "archive/ArchiveReaders.h"
 #include "tui/core/Commands.h"
 #include "tui/core/Keys.h"
 #include "tui/views/Desktop.h"
@@ -24,7 +24,7 @@ protected:
         LoadConfigText("[INTERFACE]\nHIGHLIGHT 14 *.ZIP\nHIGHLIGHT 10 LIST*\n");
         const char* names[] = {"readme", "Inner.zip", "list.txt", kLong, "LIST.TXT"};
         for (const char* n : names) {
-            TDirEntry e;
+            TArchiveMember e;
             e.name = n;
             e.size = 1234;
             e.time = 0x5A2D3000;  // 13-01-2025 06:00
@@ -37,7 +37,7 @@ protected:
         ControlsFixture::TearDown();
     }
     static constexpr const char* kLong = "nevernever-febbs-2-200-509-and-a-much-longer-tail.txt";
-    std::vector<TDirEntry> members;
+    std::vector<TArchiveMember> members;
 };
 
 TEST_F(ArchiveDialogTest, MembersSortedColouredAndShortenedOnScreenOnly) {
@@ -93,7 +93,7 @@ TEST_F(ArchiveDialogTest, OkTakesTheFocusedMemberAndTheFocusIsKept) {
 }
 
 TEST(ArchiveDialogText, LongNamesShowTheirEndAndUtf8IsShownInCp866) {
-    TDirEntry e;
+    TArchiveMember e;
     e.name = "a-very-long-member-name-that-goes-on-and-on-until-list.txt";
     EXPECT_EQ("~on-and-on-until-list.txt", TMemberInfo::Describe(e, 25));
     e.name = "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB.txt";  // "Файл" in UTF-8
@@ -107,12 +107,12 @@ TEST(ArchiveDialogText, LongNamesShowTheirEndAndUtf8IsShownInCp866) {
     // The information line shows the letter too, also where a long name
     // shows only its end.
     EXPECT_EQ(TMemberInfo::DescribeCells(e, 40).wide, (std::vector<std::pair<int, char32_t>>{{3, U'\u00e9'}}));
-    TDirEntry longer;
+    TArchiveMember longer;
     longer.name = "a-long-member-name-Caf\xC3\xA9.lst";
     EXPECT_EQ(TMemberInfo::DescribeCells(longer, 10).cells, "~-Cafe.lst");
     EXPECT_EQ(TMemberInfo::DescribeCells(longer, 10).wide, (std::vector<std::pair<int, char32_t>>{{5, U'\u00e9'}}));
     TMemberList list(TRect(0, 0, 20, 5), nullptr);
-    list.NewEntries({e});
+    list.NewEntries({MemberEntry(e)});
     EXPECT_EQ(list.GetText(0, 255), "Cafe.lst");
     EXPECT_EQ(list.GetWide(0), (std::vector<std::pair<int, char32_t>>{{3, U'\u00e9'}}));
 }

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "ArchiveFixture.h"
-#include "extern/ArchiveList.h"
-#include "extern/ArchiveReaders.h"
+#include "archive/ArchiveList.h"
+#include "archive/ArchiveReaders.h"
 #include "platform/ShellQuote.h"
 #include "platform/Profile.h"
 #include "support/TestPaths.h"
@@ -18,9 +18,9 @@
 namespace nivra::archivetest {
 namespace {
 
-std::vector<std::string> Names(const std::vector<TDirEntry>& members) {
+std::vector<std::string> Names(const std::vector<TArchiveMember>& members) {
     std::vector<std::string> names;
-    for (const TDirEntry& m : members) names.push_back(m.name);
+    for (const TArchiveMember& m : members) names.push_back(m.name);
     return names;
 }
 
@@ -191,7 +191,7 @@ TEST_F(ArchiveTable, CommandsCarryEveryValueAsOneWord) {
 
 TEST_F(ArchiveTable, MembersSortedColouredAndNeverCut) {
     Configure("[INTERFACE]\nHIGHLIGHT 14 *.ZIP *.ARJ\nHIGHLIGHT 12 *.ZIP *.TXT\nHIGHLIGHT 9\n");
-    std::vector<TDirEntry> m(5);
+    std::vector<TArchiveMember> m(5);
     m[0].name = "readme.txt";
     m[1].name = "nevernever-febbs-2-200-509.txt";
     m[2].name = "nevernever-febbs-2-200-510.txt";  // the same first 20 characters

@@ -10,22 +10,22 @@
 #include <vector>
 
 #include "ArchiveFixture.h"
-#include "extern/ArchiveReaders.h"
+#include "archive/ArchiveReaders.h"
 #include "platform/DosTime.h"
 
 namespace nivra::archivetest {
 namespace {
 
-using Reader = std::function<std::vector<TDirEntry>(const TByteSource&)>;
+using Reader = std::function<std::vector<TArchiveMember>(const TByteSource&)>;
 
-std::vector<TDirEntry> ReadBytes(const Reader& reader, const std::string& bytes) {
+std::vector<TArchiveMember> ReadBytes(const Reader& reader, const std::string& bytes) {
     const TMemorySource src({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
     return reader(src);
 }
 
-std::vector<std::string> Names(const std::vector<TDirEntry>& members) {
+std::vector<std::string> Names(const std::vector<TArchiveMember>& members) {
     std::vector<std::string> names;
-    for (const TDirEntry& m : members) names.push_back(m.name);
+    for (const TArchiveMember& m : members) names.push_back(m.name);
     return names;
 }
 

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "ArchiveFixture.h"
-#include "extern/ArchiveList.h"
-#include "extern/ChooseArchive.h"
+#include "archive/ArchiveList.h"
+#include "archive/ChooseArchive.h"
 #include "platform/Paths.h"
 
 namespace nivra::archivetest {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ArchiveFixture.h"
-#include "extern/ArchiveReaders.h"
+#include "archive/ArchiveReaders.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -48,7 +48,7 @@ TEST(FuzzSeeds, EveryTargetGetsInputsItsParserTakes) {
     const struct {
         const char* target;
         const char* ext;
-        std::vector<TDirEntry> (*read)(const TByteSource&);
+        std::vector<TArchiveMember> (*read)(const TByteSource&);
     } readers[] = {{"fuzz_zip_reader", ".zip", ReadZipMembers},
                    {"fuzz_arj_reader", ".arj", ReadArjMembers},
                    {"fuzz_rar_reader", ".rar", ReadRarMembers}};

@@ -9,7 +9,7 @@
 #include "FreqTestSupport.h"
 #include "catalog/Catalog.h"
 #include "catalog/Requests.h"
-#include "extern/Child.h"
+#include "process/Child.h"
 #include "freq/ExecWriter.h"
 #include "freq/FreqWriter.h"
 #include "freq/RequestRecorder.h"

@@ -2,7 +2,7 @@
 // the flag file, and the quit prompt's answers.
 
 #include "freqman_Harness.h"
-#include "extern/Child.h"
+#include "process/Child.h"
 
 #include <chrono>
 #include <thread>

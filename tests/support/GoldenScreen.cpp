@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 
 namespace nivra::test {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tui/core/CommandSet.h"
-#include "tui/core/Cp866Case.h"
+#include "platform/Cp866Case.h"
 #include "tui/core/DrawBuffer.h"
 #include "tui/core/Geometry.h"
 #include "tui/core/Keys.h"

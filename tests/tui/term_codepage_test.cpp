@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 
 namespace nivra {
 namespace {

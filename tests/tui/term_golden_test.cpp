@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GoldenScreen.h"
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 
 namespace nivra {
 namespace {

@@ -9,7 +9,7 @@
 #include "support/TempDir.h"
 #include "tui/views/Desktop.h"
 #include "viewer/FileWindow.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace nivra {
 namespace {

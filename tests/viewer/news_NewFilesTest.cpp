@@ -11,7 +11,7 @@
 #include "catalog/Catalog.h"
 #include "config/Commands.h"
 #include "extern/ArchiveFixture.h"
-#include "extern/ChooseArchive.h"
+#include "archive/ChooseArchive.h"
 #include "viewer/ArchiveUi.h"
 #include "tag_FakeManager.h"
 #include "viewer/FileInfo.h"

@@ -11,7 +11,7 @@
 #include "tui/controls/HistoryList.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "filelist/ListSettings.h"
 #include "viewer/MessageWindow.h"
 #include "viewer/ViewerSearch.h"

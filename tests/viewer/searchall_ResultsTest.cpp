@@ -14,8 +14,8 @@
 
 #include "config/HelpContexts.h"
 #include "extern/ArchiveFixture.h"
-#include "extern/Archivers.h"
-#include "extern/TempFiles.h"
+#include "archive/Archivers.h"
+#include "process/TempFiles.h"
 #include "filelist/SearchAll.h"
 #include "ftn/FtnAddress.h"
 #include "tag_FakeManager.h"

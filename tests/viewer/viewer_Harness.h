@@ -18,7 +18,7 @@
 #include "tui/views/Program.h"
 #include "viewer/FileWindow.h"
 #include "filelist/ListSettings.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/StatusView.h"
 
 namespace nivra::test {

@@ -1,7 +1,7 @@
 #include "tui/controls/SortedListBox.h"
 
 #include "tui/core/Keys.h"
-#include "tui/core/Cp866Case.h"
+#include "platform/Cp866Case.h"
 #include "platform/CodePage866.h"
 #include "platform/CodePages.h"
 

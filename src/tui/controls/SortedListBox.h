@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "tui/controls/ListBox.h"
-#include "tui/core/Cp866Case.h"
+#include "platform/Cp866Case.h"
 
 namespace nivra {
 

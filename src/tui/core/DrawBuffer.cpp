@@ -1,6 +1,6 @@
 #include "tui/core/DrawBuffer.h"
 
-#include "tui/core/Cp866Case.h"
+#include "platform/Cp866Case.h"
 
 namespace nivra {
 

@@ -8,7 +8,7 @@
 #include "platform/DosTime.h"
 #include "platform/FileNameText.h"
 #include "platform/Paths.h"
-#include "tui/core/Cp866Case.h"
+#include "platform/Cp866Case.h"
 
 namespace nivra {
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cwchar>
 
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 #include "tui/term/CursesHeader.h"
 
 namespace nivra {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/CodePages.h"
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 #include "tui/term/PcKeyMap.h"
 
 namespace nivra {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/CodePages.h"
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 #include "tui/term/PcKeyMap.h"
 
 namespace nivra {

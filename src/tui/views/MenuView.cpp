@@ -1,7 +1,7 @@
 #include "tui/views/MenuView.h"
 
 
-#include "tui/core/Cp866Case.h"
+#include "platform/Cp866Case.h"
 #include "tui/core/DrawBuffer.h"
 #include "tui/views/Group.h"
 #include "tui/views/MenuBox.h"

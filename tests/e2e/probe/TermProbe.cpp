@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tui/term/CodePage866.h"
+#include "platform/CodePage866.h"
 #include "tui/term/TerminalFactory.h"
 
 namespace {

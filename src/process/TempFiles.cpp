@@ -1,4 +1,4 @@
-#include "extern/TempFiles.h"
+#include "process/TempFiles.h"
 
 #include <dirent.h>
 #include <ftw.h>

@@ -1,4 +1,4 @@
-#include "help/HelpViewer.h"
+#include "helpview/HelpViewer.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "extern/ChildProcess.h"
+#include "process/ChildProcess.h"
 
 #include <signal.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "help/HelpWindow.h"
+#include "helpview/HelpWindow.h"
 
 #include "config/HelpContexts.h"
 #include "tui/views/Desktop.h"

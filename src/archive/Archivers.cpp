@@ -1,8 +1,8 @@
-#include "extern/Archivers.h"
+#include "archive/Archivers.h"
 
 #include "config/Config.h"
 #include "config/Strings.h"
-#include "extern/TempFiles.h"
+#include "process/TempFiles.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ShellQuote.h"

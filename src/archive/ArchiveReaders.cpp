@@ -1,4 +1,4 @@
-#include "extern/ArchiveReaders.h"
+#include "archive/ArchiveReaders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "extern/TempFiles.h"
+#include "process/TempFiles.h"
 #include "platform/DosTime.h"
 #include "platform/Paths.h"
 
@@ -64,10 +64,10 @@ std::optional<std::vector<uint8_t>> ReadBytes(const TByteSource& src, uint64_t o
 }
 
 // Adds a member unless its name is refused; true while there is room.
-bool AddMember(std::vector<TDirEntry>& out, std::string name, uint32_t time, uint32_t size) {
+bool AddMember(std::vector<TArchiveMember>& out, std::string name, uint32_t time, uint32_t size) {
     name = SlashPath(name);
     if (!MemberFileName(name).empty()) {
-        TDirEntry e;
+        TArchiveMember e;
         e.attr = kMemberAttr;
         e.time = time;
         e.size = size;
@@ -175,8 +175,8 @@ constexpr uint64_t kZipMaxComment = 65535;
 
 }  // namespace
 
-std::vector<TDirEntry> ReadArjMembers(const TByteSource& src) {
-    std::vector<TDirEntry> out;
+std::vector<TArchiveMember> ReadArjMembers(const TByteSource& src) {
+    std::vector<TArchiveMember> out;
     const uint64_t window = std::min<uint64_t>(src.Size(), kArjSearch + 1);
     const auto head = ReadBytes(src, 0, static_cast<std::size_t>(window));
     if (!head || window < 2) return out;
@@ -195,8 +195,8 @@ std::vector<TDirEntry> ReadArjMembers(const TByteSource& src) {
     return out;
 }
 
-std::vector<TDirEntry> ReadRarMembers(const TByteSource& src) {
-    std::vector<TDirEntry> out;
+std::vector<TArchiveMember> ReadRarMembers(const TByteSource& src) {
+    std::vector<TArchiveMember> out;
     uint8_t start[20];
     if (!src.ReadAt(0, start, sizeof start) || std::memcmp(start, kRarMarker, sizeof kRarMarker) != 0) return out;
     const uint16_t archSize = Le16(start + 12);
@@ -231,8 +231,8 @@ std::vector<TDirEntry> ReadRarMembers(const TByteSource& src) {
     return out;
 }
 
-std::vector<TDirEntry> ReadZipMembers(const TByteSource& src) {
-    std::vector<TDirEntry> out;
+std::vector<TArchiveMember> ReadZipMembers(const TByteSource& src) {
+    std::vector<TArchiveMember> out;
     const uint64_t size = src.Size();
     if (size < kZipEnd) return out;
     const uint64_t from = size > kZipEnd + kZipMaxComment ? size - kZipEnd - kZipMaxComment : 0;

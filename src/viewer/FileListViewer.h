@@ -5,7 +5,7 @@
 // search record; other views reach it only through broadcasts (below).
 //
 // Its member functions live in several sources of this folder:
-//   ListVie2.cpp         construction, destruction, Valid, SetState, bounds
+//   FileListViewer.cpp   construction, destruction, Valid, SetState, bounds
 //   ViewerDraw.cpp       Draw, GetPalette
 //   ViewerEvents.cpp     HandleEvent: keys, navigation, broadcasts, mouse
 //   ViewerAreas.cpp      AreaOfLine, GoToArea, ScrollTo, the area commands

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "extern/Archivers.h"
-#include "tui/stddlg/FileNames.h"
+#include "archive/Archivers.h"
+#include "archive/ArchiveMember.h"
 
 namespace nivra {
 
@@ -25,7 +25,7 @@ inline constexpr char kArchiverErrorName[] = "$$$$$$$$.ERR";
 inline constexpr uint8_t kPlainMemberColor = 27;
 
 struct TListResult {
-    std::vector<TDirEntry> members;  // sorted (MemberLess), exact duplicates dropped
+    std::vector<TArchiveMember> members;  // sorted (MemberLess), exact duplicates dropped
     std::string command;             // the list command run, "" for a built-in reader
     int exitCode = 0;                // of that command
     bool cancelled = false;          // the operator ended the command
@@ -52,14 +52,14 @@ bool ListedWithoutCommand(std::string_view path);
 // The members in a list command's output under the archiver's NameColumn,
 // BeginFiles and EndFiles: from the column up to the next blank, Time and
 // Size 0, in the order found.
-std::vector<TDirEntry> ParseListOutput(std::string_view text, const TArchiver& archiver);
+std::vector<TArchiveMember> ParseListOutput(std::string_view text, const TArchiver& archiver);
 
 // Order of the member list: names ignoring case, then as bytes.
-bool MemberLess(const TDirEntry& a, const TDirEntry& b);
+bool MemberLess(const TArchiveMember& a, const TArchiveMember& b);
 // Sorts and drops repeated names.
-void SortMembers(std::vector<TDirEntry>& members);
+void SortMembers(std::vector<TArchiveMember>& members);
 // SortMembers, then gives every member kMemberAttr and its colour.
-void PrepareMembers(std::vector<TDirEntry>& members);
+void PrepareMembers(std::vector<TArchiveMember>& members);
 // [INTERFACE] HIGHLIGHT colour value masks...: the colour of the first
 // mask, in file order, that the name matches (both in capitals); 27 when
 // none does.

@@ -1,4 +1,4 @@
-#include "extern/PipeCapture.h"
+#include "process/PipeCapture.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,10 +10,8 @@
 #include <memory>
 #include <string_view>
 
-#include "extern/LineSplitter.h"
-#include "extern/OutputWindow.h"
-#include "tui/views/Desktop.h"
-#include "tui/views/Program.h"
+#include "process/ChildHost.h"
+#include "process/LineSplitter.h"
 
 namespace nivra {
 namespace {
@@ -54,19 +52,10 @@ void WriteAll(int fd, std::string_view s) {
 class TCaptureSink {
 public:
     explicit TCaptureSink(int fileFd) : fileFd_(fileFd) {
-        TDesktop* desk = TProgram::deskTop;
-        if (desk == nullptr || TProgram::application == nullptr) return;
-        auto w = std::make_unique<TOutputWindow>(TOutputWindow::PlaceFor(desk->GetExtent()));
-        window_ = desk->Insert(std::move(w));
+        if (ChildHost() != nullptr) view_ = ChildHost()->ShowOutput();
         Paint();
     }
-    ~TCaptureSink() {
-        FlushFile();
-        if (window_ != nullptr && window_->owner != nullptr) {
-            window_->owner->Destroy(window_);
-            TProgram::application->Flush();
-        }
-    }
+    ~TCaptureSink() { FlushFile(); }
     TCaptureSink(const TCaptureSink&) = delete;
     TCaptureSink& operator=(const TCaptureSink&) = delete;
 
@@ -76,8 +65,8 @@ public:
             buffer_ += '\n';
             if (buffer_.size() >= kFileChunk) FlushFile();
         }
-        if (window_ != nullptr) {
-            window_->AddLine(line);
+        if (view_ != nullptr) {
+            view_->Add(line);
             unpainted_ = true;
         }
     }
@@ -89,8 +78,8 @@ public:
         return std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
     }
     void Paint() {
-        if (window_ == nullptr) return;
-        TProgram::application->Flush();
+        if (view_ == nullptr) return;
+        view_->Paint();
         painted_ = Clock::now();
         unpainted_ = false;
     }
@@ -102,7 +91,7 @@ public:
 private:
     int fileFd_;
     std::string buffer_;
-    TOutputWindow* window_ = nullptr;
+    std::unique_ptr<TChildOutputView> view_;
     Clock::time_point painted_{};
     bool unpainted_ = false;
 };

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "extern/ChildProcess.h"
+#include "process/ChildProcess.h"
 
 namespace nivra {
 
@@ -34,8 +34,8 @@ private:
 };
 
 // Starts the interpreter with its standard output and error on a pipe and
-// reads the pipe to its end: every line (TLineSplitter) goes to the output
-// window at the desktop's bottom (when there is a desktop) and to the end of
+// reads the pipe to its end: every line (TLineSplitter) goes to the host's
+// output view (process/ChildHost.h, when there is one) and to the end of
 // outputFile (created when missing; when it cannot be opened the lines are
 // only shown). Returns 0 with pid set once the child started, for
 // ChildExitCode to wait on; kStartFailed with pid -1 otherwise. While it

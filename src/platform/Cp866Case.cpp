@@ -1,4 +1,4 @@
-#include "tui/core/Cp866Case.h"
+#include "platform/Cp866Case.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "help/HelpViewer.h"
+#include "helpview/HelpViewer.h"
 #include "tui/views/Window.h"
 
 namespace nivra {

@@ -1,4 +1,4 @@
-#include "extern/ArchiveBatch.h"
+#include "archive/ArchiveBatch.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -14,12 +14,12 @@
 #include <sstream>
 #include <thread>
 
-#include "extern/ArchiveList.h"
-#include "extern/Archivers.h"
-#include "extern/Child.h"
-#include "extern/ChildProcess.h"
-#include "extern/PipeCapture.h"
-#include "extern/TempFiles.h"
+#include "archive/ArchiveList.h"
+#include "archive/Archivers.h"
+#include "process/Child.h"
+#include "process/ChildProcess.h"
+#include "process/PipeCapture.h"
+#include "process/TempFiles.h"
 #include "platform/Profile.h"
 
 namespace nivra {
@@ -59,7 +59,7 @@ bool IsRegularFile(const std::string& path) {
 // no colours (HIGHLIGHT is read through the configuration's one cursor).
 // False when the archive could not be listed.
 bool ListInto(const std::string& archive, const std::string& dir, const std::atomic<bool>& stop,
-              std::vector<TDirEntry>& members, bool& cancelled) {
+              std::vector<TArchiveMember>& members, bool& cancelled) {
     cancelled = false;
     if (ListedWithoutCommand(archive)) {
         const TListResult r = ListArchive(archive, false);
@@ -76,7 +76,7 @@ bool ListInto(const std::string& archive, const std::string& dir, const std::ato
     if (!in || cancelled) return false;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     members = ParseListOutput(text, Archivers()[static_cast<std::size_t>(idx)]);
-    std::erase_if(members, [](const TDirEntry& m) { return MemberFileName(m.name).empty(); });
+    std::erase_if(members, [](const TArchiveMember& m) { return MemberFileName(m.name).empty(); });
     SortMembers(members);
     return !(code != 0 && members.empty());
 }
@@ -87,7 +87,7 @@ void UnpackOne(TUnpackedArchive& a, const std::atomic<bool>& stop) {
         a.cancelled = stop.load();
         return;
     }
-    std::vector<TDirEntry> members;
+    std::vector<TArchiveMember> members;
     const bool listed = ListInto(a.archive, a.dir, stop, members, a.cancelled);
     // Each member lands in a directory of its own first: what the archiver
     // leaves there is that member and nothing else.
@@ -96,7 +96,7 @@ void UnpackOne(TUnpackedArchive& a, const std::atomic<bool>& stop) {
     const bool staged = ::mkdir(stage.c_str(), 0700) == 0;
     const std::string out = a.dir + "/" + kExtractOutputName;
     const std::string err = a.dir + "/" + kArchiverErrorName;
-    for (const TDirEntry& m : members) {
+    for (const TArchiveMember& m : members) {
         // A nested archive is left alone: it would need a chooser of its own.
         if (m.IsDirectory() || ArchiverFor(m.name) >= 0) continue;
         const std::string name = MemberFileName(m.name);

@@ -9,11 +9,11 @@
 // file-list archive holds): a chooser that showed some and said nothing of
 // the rest would hide the very list the operator looks for.
 //
-// A member is a TDirEntry with attr kMemberAttr, the packed DOS date and
-// time (an ARJ made on Unix stores a Unix time, which is converted), the original size and the name as stored ("\" read as "/"). Names
-// whose file part MemberFileName refuses (empty, ".", "..", control
-// characters, longer than a file name) are not listed; directories are
-// not either.
+// A member is a TArchiveMember with attr kMemberAttr, the packed DOS date
+// and time (an ARJ made on Unix stores a Unix time, which is converted), the
+// original size and the name as stored ("\" read as "/"). Names whose file
+// part MemberFileName refuses (empty, ".", "..", control characters, longer
+// than a file name) are not listed; directories are not either.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "tui/stddlg/FileNames.h"
+#include "archive/ArchiveMember.h"
 
 namespace nivra {
 
@@ -66,8 +66,8 @@ private:
 // "ARJ", "LZH", "GZIP", "BZIP2", "XZ", "ZSTD"); "" for anything else.
 std::string ArchiveFormatOf(const std::string& path);
 
-std::vector<TDirEntry> ReadArjMembers(const TByteSource& src);
-std::vector<TDirEntry> ReadRarMembers(const TByteSource& src);
-std::vector<TDirEntry> ReadZipMembers(const TByteSource& src);
+std::vector<TArchiveMember> ReadArjMembers(const TByteSource& src);
+std::vector<TArchiveMember> ReadRarMembers(const TByteSource& src);
+std::vector<TArchiveMember> ReadZipMembers(const TByteSource& src);
 
 }  // namespace nivra

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "extern/Child.h"
+#include "process/PathOps.h"
 #include "platform/Paths.h"
 
 namespace nivra {

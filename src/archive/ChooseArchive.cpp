@@ -1,13 +1,13 @@
-#include "extern/ChooseArchive.h"
+#include "archive/ChooseArchive.h"
 
 #include "config/Messages.h"
-#include "extern/ArchiveList.h"
+#include "archive/ArchiveList.h"
 #include "config/Strings.h"
-#include "extern/ArchiveReaders.h"
-#include "extern/Archivers.h"
+#include "archive/ArchiveReaders.h"
+#include "archive/Archivers.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
-#include "extern/TempFiles.h"
+#include "process/TempFiles.h"
 
 namespace nivra {
 namespace {
@@ -47,16 +47,16 @@ public:
     std::string RunFor(const std::string& path, const std::string& fileName);
 
 private:
-    std::string Extract(const std::string& path, const TDirEntry& member);
+    std::string Extract(const std::string& path, const TArchiveMember& member);
     bool List(const std::string& path);
 
     TArchiveUi& ui_;
     int depth_;
-    std::vector<TDirEntry> members_;
+    std::vector<TArchiveMember> members_;
     std::string focus_;
 };
 
-std::string TChooser::Extract(const std::string& path, const TDirEntry& member) {
+std::string TChooser::Extract(const std::string& path, const TArchiveMember& member) {
     const int idx = ArchiverFor(path);
     const std::string command = ArcCommand(idx, TArcKind::Extract, path, member.name);
     ui_.BeginWait(kMsgExtracting, member.name, ProgramOf(command));
@@ -93,7 +93,7 @@ std::string TChooser::RunFor(const std::string& path, const std::string& fileNam
     if (!List(path)) return {};
     const std::string wanted = UpCaseCopy(fileName);
     // A member that is an archive itself is no list that was recorded.
-    for (const TDirEntry& member : members_)
+    for (const TArchiveMember& member : members_)
         if (!member.IsDirectory() && ArchiverFor(member.name) < 0 && UpCaseCopy(MemberFileName(member.name)) == wanted)
             return Extract(path, member);
     ui_.ShowError("\x03" + fileName + " is no longer in\r\x03" + path);
@@ -110,7 +110,7 @@ std::string TChooser::Run(const std::string& path) {
         return Extract(path, members_.front());
     }
     for (;;) {
-        const std::optional<TDirEntry> chosen = ui_.ChooseMember(path, members_, focus_);
+        const std::optional<TArchiveMember> chosen = ui_.ChooseMember(path, members_, focus_);
         if (!chosen) return {};
         if (members_.empty() || chosen->name.empty()) {
             ui_.ShowError(Message(kMsgInvalidName));

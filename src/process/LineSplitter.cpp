@@ -1,4 +1,4 @@
-#include "extern/LineSplitter.h"
+#include "process/LineSplitter.h"
 
 namespace nivra {
 

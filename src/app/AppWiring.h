@@ -1,8 +1,7 @@
 #pragma once
-// The points where the application meets subsystems that are built apart
-// from it: each function here is the one place the application calls that
-// subsystem, so wiring one in touches one function. Until a subsystem is
-// present its seam does the harmless thing documented below.
+// The application's wiring to the subsystems built apart from it: each
+// function here is the one place the application calls that subsystem, so
+// wiring one in or changing it touches one function.
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +30,7 @@ uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName);
 // Runs the change-directory dialog.
 void RunChDirDialog();
 
-// Replacements for the two seams above that show windows, for tests that
+// Replacements for the two functions above that show windows, for tests that
 // watch what the application asks for; an empty function restores the
 // real one.
 using ListWindowMaker = std::function<std::unique_ptr<TWindow>(const std::string&, bool)>;

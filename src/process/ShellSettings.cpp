@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "config/Config.h"
-#include "extern/Child.h"
+#include "process/Child.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ShellQuote.h"

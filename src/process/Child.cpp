@@ -1,17 +1,18 @@
-#include "extern/Child.h"
+#include "process/Child.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
-#include "extern/ChildProcess.h"
-#include "extern/ChildScreen.h"
-#include "extern/PipeCapture.h"
 #include "platform/Profile.h"
-#include "tui/term/TtyRestore.h"
+#include "process/ChildHost.h"
+#include "process/ChildProcess.h"
+#include "process/PipeCapture.h"
 
 namespace nivra {
 namespace {
@@ -90,9 +91,59 @@ void PrintReport(int result) {
     PrintLine("*** Ext. err = 0., swap was to the NONE, result code = 0, NoSubCode error sub-code = 0. ***");
 }
 
+// The terminal lent to the DOS build's child: the host's screen steps
+// aside (when there is one) and the terminal is noted as the shell has it:
+// its modes, the foreground process group and the flags of standard input.
+// PutBack restores those (a child may leave the terminal raw, without echo,
+// in another process group's hands or standard input non-blocking); the
+// destructor puts them back once more and brings the screen back, which the
+// host then redraws whole in its own modes.
+class TLentTerminal {
+public:
+    TLentTerminal() : host_(ChildHost()) {
+        if (host_ != nullptr) host_->SuspendScreen();
+        ttyFd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (ttyFd_ >= 0) {
+            haveModes_ = tcgetattr(ttyFd_, &modes_) == 0;
+            foreground_ = tcgetpgrp(ttyFd_);
+        }
+        stdinFlags_ = fcntl(0, F_GETFL);
+    }
+    ~TLentTerminal() {
+        PutBack();
+        if (ttyFd_ >= 0) close(ttyFd_);
+        if (host_ != nullptr) host_->ResumeScreen();
+    }
+    TLentTerminal(const TLentTerminal&) = delete;
+    TLentTerminal& operator=(const TLentTerminal&) = delete;
+
+    void PutBack() {
+        if (ttyFd_ >= 0) {
+            // Taking the terminal back from another process group raises
+            // SIGTTOU, which would stop this program: hold it meanwhile.
+            sigset_t ttou, old;
+            sigemptyset(&ttou);
+            sigaddset(&ttou, SIGTTOU);
+            pthread_sigmask(SIG_BLOCK, &ttou, &old);
+            if (foreground_ > 0 && tcgetpgrp(ttyFd_) != foreground_) tcsetpgrp(ttyFd_, foreground_);
+            if (haveModes_) tcsetattr(ttyFd_, TCSANOW, &modes_);
+            pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        }
+        if (stdinFlags_ >= 0) fcntl(0, F_SETFL, stdinFlags_);
+    }
+
+private:
+    TChildHost* host_;
+    int ttyFd_ = -1;
+    bool haveModes_ = false;
+    termios modes_{};
+    pid_t foreground_ = -1;
+    int stdinFlags_ = -1;
+};
+
 // The DOS build: the child has the terminal, this program waits.
 void RunReported(const std::string& shell, const std::string& parameters, const TChildIoRules& rules) {
-    TSuspendedScreen screen;
+    TLentTerminal screen;
     PrintLine("SWAP! Running " + Shown(shell) + " -c " + Shown(parameters));
     PrintLine("Please wait...");
     TChildIo io;
@@ -106,7 +157,9 @@ void RunReported(const std::string& shell, const std::string& parameters, const 
     // The child has the terminal, so Ctrl+C there is its cancel; only an
     // end asked of the program ends it from here.
     State().code = pid < 0 ? kStartFailed
-                           : WaitChildOrCancel(pid, [] { return EndSignal() != 0; }, State().cancelled);
+                           : WaitChildOrCancel(
+                                 pid, [] { return ChildHost() != nullptr && ChildHost()->EndAsked(); },
+                                 State().cancelled);
     screen.PutBack();
     // R tells whether the child ran; how it ended is ChildExitCode's.
     const int result = pid < 0 ? State().code : 0;

@@ -1,4 +1,4 @@
-#include "extern/ArchiveList.h"
+#include "archive/ArchiveList.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,17 +11,17 @@
 
 #include "config/Config.h"
 #include "config/Strings.h"
-#include "extern/ArchiveReaders.h"
-#include "extern/Child.h"
-#include "extern/TempFiles.h"
+#include "archive/ArchiveReaders.h"
+#include "process/Child.h"
+#include "process/TempFiles.h"
 #include "filelist/Highlight.h"
 #include "platform/Paths.h"
-#include "tui/core/Cp866Case.h"
+#include "platform/Cp866Case.h"
 
 namespace nivra {
 namespace {
 
-std::vector<TDirEntry> BuiltInMembers(const TArchiver& a, std::string_view path) {
+std::vector<TArchiveMember> BuiltInMembers(const TArchiver& a, std::string_view path) {
     const TFileSource src{std::string(path)};
     if (a.Ext == ".ARJ") return ReadArjMembers(src);
     if (a.Ext == ".RAR") return ReadRarMembers(src);
@@ -43,7 +43,7 @@ std::string NameAt(std::string_view rest) {
 // extension's archiver lists: the names are the real ones (blanks, "*",
 // sizes of any width), the sizes known. Empty when the archive is of
 // another format or the reader finds nothing (a RAR 5, say).
-std::vector<TDirEntry> ExactMembers(std::string_view path) {
+std::vector<TArchiveMember> ExactMembers(std::string_view path) {
     const std::string format = ArchiveFormatOf(std::string(path));
     const TFileSource src{std::string(path)};
     if (format == "ZIP") return ReadZipMembers(src);
@@ -124,7 +124,7 @@ bool IsRegular(const std::string& path) {
 
 }  // namespace
 
-bool MemberLess(const TDirEntry& a, const TDirEntry& b) {
+bool MemberLess(const TArchiveMember& a, const TArchiveMember& b) {
     const int c = Cp866CompareNoCase(a.name, b.name);
     return c != 0 ? c < 0 : a.name < b.name;
 }
@@ -134,23 +134,23 @@ uint8_t MemberColor(std::string_view name) {
     return color != 0 ? color : kPlainMemberColor;
 }
 
-void SortMembers(std::vector<TDirEntry>& members) {
+void SortMembers(std::vector<TArchiveMember>& members) {
     std::stable_sort(members.begin(), members.end(), MemberLess);
     members.erase(std::unique(members.begin(), members.end(),
-                              [](const TDirEntry& a, const TDirEntry& b) { return a.name == b.name; }),
+                              [](const TArchiveMember& a, const TArchiveMember& b) { return a.name == b.name; }),
                   members.end());
 }
 
-void PrepareMembers(std::vector<TDirEntry>& members) {
+void PrepareMembers(std::vector<TArchiveMember>& members) {
     SortMembers(members);
-    for (TDirEntry& m : members) {
+    for (TArchiveMember& m : members) {
         m.attr = kMemberAttr;
         m.color = MemberColor(m.name);
     }
 }
 
-std::vector<TDirEntry> ParseListOutput(std::string_view text, const TArchiver& a) {
-    std::vector<TDirEntry> out;
+std::vector<TArchiveMember> ParseListOutput(std::string_view text, const TArchiver& a) {
+    std::vector<TArchiveMember> out;
     bool inside = a.BeginFiles.empty();
     const std::size_t column = static_cast<std::size_t>(std::max(a.NameColumn, 1) - 1);
     while (!text.empty()) {
@@ -169,7 +169,7 @@ std::vector<TDirEntry> ParseListOutput(std::string_view text, const TArchiver& a
         if (line.size() <= column) continue;
         const std::string name = NameAt(line.substr(column));
         if (name.empty()) continue;
-        TDirEntry e;
+        TArchiveMember e;
         e.attr = kMemberAttr;
         e.name = name;
         out.push_back(std::move(e));
@@ -192,7 +192,7 @@ TListResult ListArchive(std::string_view path, bool colors) {
     r.command = ArcCommand(idx, TArcKind::List, path, "");
     if (r.command.empty()) {
         r.members = BuiltInMembers(a, path);
-    } else if (std::vector<TDirEntry> exact = ExactMembers(path); !exact.empty()) {
+    } else if (std::vector<TArchiveMember> exact = ExactMembers(path); !exact.empty()) {
         r.command.clear();
         r.members = std::move(exact);
     } else if (!TempDirectory().empty()) {
@@ -216,7 +216,7 @@ TListResult ListArchive(std::string_view path, bool colors) {
         r.exitCode = -1;
     }
     // A name that would leave TEMP is not offered at all.
-    std::erase_if(r.members, [](const TDirEntry& m) { return MemberFileName(m.name).empty(); });
+    std::erase_if(r.members, [](const TArchiveMember& m) { return MemberFileName(m.name).empty(); });
     if (colors) PrepareMembers(r.members);
     else SortMembers(r.members);
     return r;

@@ -1,7 +1,7 @@
 #pragma once
 // Running other programs through the command interpreter (archivers, the
-// external freq command), and the small path operations the writers and the
-// file dialogs share.
+// external freq command). What the screen does meanwhile is the host's
+// (process/ChildHost.h): this layer knows no screen.
 
 #include <functional>
 #include <optional>
@@ -64,21 +64,6 @@ bool ChildCancelled();
 void SetChildCancelCheck(std::function<bool()> check);
 // The check in use, so that a caller can put it back after its own.
 const std::function<bool()>& ChildCancelCheck();
-
-// Creates the missing directories of path and the file itself, empty, when
-// it does not exist; true when the file exists afterwards. Blanks at both
-// ends are ignored and "\" counts as "/". A path ending in a separator
-// creates the directories only: true when they exist afterwards. An
-// existing file is never opened, so it stays byte for byte as it was.
-bool MakeFile(std::string_view path);
-// True for an existing directory (a trailing separator is ignored; "/"
-// exists).
-bool DirExists(std::string_view path);
-// True when an entry matching path exists and is a directory.
-bool IsDirectory(std::string_view path);
-// True when text holds "?" or "*". One test for the whole program: the
-// file dialogs' (tui/stddlg/FileNames) is this very function.
-bool HasWildcards(std::string_view text);
 
 // The interpreter: DOSSHELL / OS2SHELL of [DIRECTORY] when set, else
 // $COMSPEC, else /bin/sh. Read at start and on every configuration reload

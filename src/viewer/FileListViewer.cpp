@@ -1,4 +1,4 @@
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 #include <algorithm>
 
