@@ -28,7 +28,7 @@
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Program.h"
 #include "viewer/FileWindow.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 
 namespace {
 

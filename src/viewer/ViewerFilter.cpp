@@ -22,7 +22,7 @@
 #include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/stddlg/MsgBox.h"
-#include "viewer/ListVie2.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/MessageWindow.h"
 #include "viewer/ViewerSearch.h"
 #include "viewer/ViewerSettings.h"
