@@ -23,8 +23,9 @@
 //   cmFindFileViewer    nil or a std::string* equal to ListName -> this viewer
 //   cmGetListSettings   answer: &Settings
 //   cmGetListAddresses  answer: &List->Addresses
-//   cmGetFocusedLine    answer: Focused
-//   cmFocusLine         focuses the line in infoLong
+//   cmGetFocusedLine    answer: FocusedLine()
+//   cmFocusLine         focuses the line in infoLong (one the filter hides
+//                       is the focused line until the next move; the rows stay)
 //   cmForgetTag         ForgetTag(infoLong) for a line > 0; answered when acted on
 //   cmLineRequested     MarkRequested(infoLong); answered when the line was tagged
 //   cmExpandMacros      ExpandListMacros on the TExpandRequest in infoPtr
