@@ -27,6 +27,7 @@
 #include "freq/FreqFiles.h"
 #include "freq/OutboundWriter.h"
 #include "freqman/FreqManager.h"
+#include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Program.h"
@@ -100,9 +101,9 @@ long CountLines(const std::string& outbound) {
     long lines = 0;
     for (const std::string& entry : ListDir(outbound)) {
         if (!entry.ends_with(".req")) continue;
-        std::string text, error;
-        if (!ReadWholeFile(outbound + "/" + entry, text, error)) return -1;
-        for (char c : text) lines += c == '\n';
+        const TFileBytes file = ReadWholeFile(outbound + "/" + entry);
+        if (!file) return -1;
+        for (char c : file.bytes) lines += c == '\n';
     }
     return lines;
 }

@@ -1,11 +1,10 @@
 // TNivraApp::OpenFile: a plain name opens at once; a directory, a mask or a
 // name ending in ":" goes through the file dialog, which comes back when a
 // packed list yields nothing.
-#include <sys/stat.h>
-
 #include "app/AppWiring.h"
 #include "app/NivraApp.h"
 #include "config/Strings.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "tui/core/Commands.h"
 #include "tui/views/Window.h"
@@ -13,13 +12,6 @@
 namespace nivra {
 
 namespace {
-
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 // Removes one trailing separator; the root stays.
 void DropTrailingSeparator(std::string& name) {
@@ -37,13 +29,13 @@ std::string TNivraApp::OpenFile(const std::string& name) {
     for (;;) {
         DropTrailingSeparator(work);
         const bool isDir = IsDirectory(work);
-        const bool useDialog = isDir || HasWildcard(work) || (!work.empty() && work.back() == ':') || dialogNeeded;
+        const bool useDialog = isDir || HasWildcards(work) || (!work.empty() && work.back() == ':') || dialogNeeded;
         std::string chosen = work;
         if (useDialog) {
             // A file's name (a packed list that gave nothing) is no mask:
             // the dialog comes up on its directory.
             const bool fileName = !isDir && !work.empty() && work.back() != ':';
-            if (!HasWildcard(work)) work = isDir ? work + "/*.*" : fileName ? DirPart(work) + "*.*" : work + "*.*";
+            if (!HasWildcards(work)) work = isDir ? work + "/*.*" : fileName ? DirPart(work) + "*.*" : work + "*.*";
             mask = BaseName(work);
             chosen.clear();
             lastCommand = RunOpenDialog(work, chosen);

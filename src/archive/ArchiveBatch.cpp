@@ -9,9 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <thread>
 
 #include "archive/ArchiveList.h"
@@ -20,6 +17,7 @@
 #include "process/ChildProcess.h"
 #include "process/PipeCapture.h"
 #include "process/TempFiles.h"
+#include "platform/FileSystem.h"
 #include "platform/Profile.h"
 
 namespace nivra {
@@ -72,10 +70,9 @@ bool ListInto(const std::string& archive, const std::string& dir, const std::ato
     const std::string err = dir + "/" + kArchiverErrorName;
     if (command.empty() || !Truncate(out) || !Truncate(err)) return false;
     const int code = RunQuiet(command, out, err, stop, cancelled);
-    std::ifstream in(out, std::ios::binary);
-    if (!in || cancelled) return false;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    members = ParseListOutput(text, Archivers()[static_cast<std::size_t>(idx)]);
+    const TFileBytes listing = ReadWholeFile(out);
+    if (!listing || cancelled) return false;
+    members = ParseListOutput(listing.bytes, Archivers()[static_cast<std::size_t>(idx)]);
     std::erase_if(members, [](const TArchiveMember& m) { return MemberFileName(m.name).empty(); });
     SortMembers(members);
     return !(code != 0 && members.empty());

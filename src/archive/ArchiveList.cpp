@@ -15,6 +15,7 @@
 #include "process/Child.h"
 #include "process/TempFiles.h"
 #include "filelist/Highlight.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Cp866Case.h"
 
@@ -66,25 +67,14 @@ std::string EmptyFile(const std::string& path) {
     return {};
 }
 
-// The whole file in `out`; "" or why it could not be read.
+// The whole file in `out` (what was read, on a failure); "" or why it could
+// not be read.
 std::string ReadWhole(const std::string& path, std::string& out) {
-    out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return ErrnoText("Cannot open", path, errno);
-    char buf[65536];
-    std::string error;
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = ErrnoText("Cannot read", path, errno);
-            break;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return error;
+    TFileBytes file = ReadWholeFile(path);
+    out = std::move(file.bytes);
+    if (file) return {};
+    const bool opening = file.error.call == TFileError::TCall::Open;
+    return ErrnoText(opening ? "Cannot open" : "Cannot read", path, file.error.code);
 }
 
 // What the archiver wrote on standard error, in the last lines.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <numeric>
 #include <string_view>
 #include <unordered_set>
@@ -14,6 +13,7 @@
 #include "catalog/CatalogSql.h"
 #include "config/Config.h"
 #include "config/Strings.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/StateDir.h"
 
@@ -93,11 +93,8 @@ const std::vector<TCatalogMigration>& CatalogMigrations() {
 std::unique_ptr<TCatalog> TCatalog::Open(const std::string& path, const TCatalogOptions& options) {
     std::unique_ptr<TCatalog> c(new TCatalog);
     c->path_ = path;
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(parent, ec);
-    }
+    // A directory that cannot be made leaves the open below to fail and say so.
+    static_cast<void>(MakeDirectories(DirName(path)));
     // The owner's write bit counts even for root, who could write anyway:
     // a catalog made read-only is meant to stay as it is.
     struct stat st{};

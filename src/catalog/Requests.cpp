@@ -15,6 +15,7 @@
 #include "catalog/Catalog.h"
 #include "catalog/CatalogSql.h"
 #include "config/Config.h"
+#include "platform/Paths.h"
 
 namespace nivra {
 
@@ -57,7 +58,8 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-bool HasWildcards(std::string_view name) { return name.find_first_of("*?[") != std::string_view::npos; }
+// fnmatch reads a bracket as the start of a set, beside the mask's "*" and "?".
+bool IsFnmatchPattern(std::string_view name) { return HasWildcards(name) || name.find('[') != std::string_view::npos; }
 
 int64_t ChangeTimeMs(const struct stat& st) {
     return static_cast<int64_t>(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000;
@@ -400,7 +402,7 @@ std::optional<int> TRequestWatcher::Update(TCatalog& catalog, int64_t now) {
         // A request the last check saw has seen every file but the fresh.
         const bool seen = r.id <= checkedUpTo_;
         if (seen && !inboundChanged_) {
-        } else if (HasWildcards(r.file)) {
+        } else if (IsFnmatchPattern(r.file)) {
             auto match = [&](const TInboundFile& f) {
                 if (::fnmatch(r.file.c_str(), f.name.c_str(), FNM_CASEFOLD) == 0) consider(f);
             };

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/StateDir.h"
 
@@ -115,8 +115,8 @@ bool MergeLastingHistory(const std::string& path, const THistoryLists& lists, in
         if (why != nullptr) *why = path + ": " + what;
         return false;
     };
-    std::error_code ec;
-    std::filesystem::create_directories(DirName(path), ec);
+    // A directory that cannot be made leaves the lock below to fail and say so.
+    static_cast<void>(MakeDirectories(DirName(path)));
     const TLock lock(path);
     if (!lock.Held()) return fail(std::string("cannot lock: ") + std::strerror(errno));
     THistoryLists merged = ReadLastingHistory(path);

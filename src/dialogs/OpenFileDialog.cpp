@@ -124,7 +124,7 @@ TOpenFileDialog::TOpenFileDialog(const std::string& start, std::string aTitle, c
                   Setup(HeightFor(DesktopRows()))) {}
 
 bool TOpenFileDialog::ValidName(const std::string& path) const {
-    return !NameOf(path).empty() && ComponentsFit(path) && IsDirectory(ExpandPath(DirOf(path), "/"));
+    return !NameOf(path).empty() && ComponentsFit(path) && IsShownDirectory(ExpandPath(DirOf(path), "/"));
 }
 
 bool TOpenFileDialog::CheckFile(const std::string& path) {

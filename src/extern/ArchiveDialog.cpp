@@ -15,16 +15,6 @@
 namespace nivra {
 namespace {
 
-bool IsUtf8(std::string_view s) {
-    while (!s.empty()) {
-        char32_t cp = 0;
-        const int n = DecodeUtf8(s, cp);
-        if (n <= 0) return false;
-        s.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Where the controls stand, in the dialog's coordinates.
 const TRect kListRect(2, 2, 44, 14);
 const TRect kBarRect(44, 2, 45, 14);

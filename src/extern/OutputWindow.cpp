@@ -9,16 +9,6 @@
 namespace nivra {
 namespace {
 
-bool IsUtf8(std::string_view s) {
-    while (!s.empty()) {
-        char32_t cp = 0;
-        const int n = DecodeUtf8(s, cp);
-        if (n <= 0) return false;
-        s.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 std::string Showable(const std::string& line) {
     std::string shown = IsUtf8(line) ? Utf8ToCp866(line) : line;
     // A tab would show as a glyph of its own; a blank reads better.

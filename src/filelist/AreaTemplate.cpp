@@ -1,16 +1,14 @@
 #include "filelist/AreaTemplate.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
-#include <sys/stat.h>
 
 #include "config/Strings.h"
 #include "platform/CodePage866.h"
+#include "platform/FileSystem.h"
 #include "config/TextLines.h"
 
 namespace nivra {
@@ -19,9 +17,9 @@ namespace {
 
 std::unique_ptr<TAreaTemplates> gTemplates;
 
-// The whole file through plain reads: a read error (a failing disk,
-// /proc/self/mem) is a reason to report, never an exception.
-bool ReadWholeFile(const std::string& fileName, std::string& text, std::string& why)
+// The whole file; a read error (a failing disk, /proc/self/mem) is a
+// reason to report. Only a regular file is opened: a FIFO would block.
+bool ReadTemplateFile(const std::string& fileName, std::string& text, std::string& why)
 {
     struct stat st {};
     if (::stat(fileName.c_str(), &st) != 0) {
@@ -32,35 +30,20 @@ bool ReadWholeFile(const std::string& fileName, std::string& text, std::string& 
         why = "not a regular file";
         return false;
     }
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::string("cannot open: ") + std::strerror(errno);
+    TFileBytes file = ReadWholeFile(fileName);
+    if (!file) {
+        const TFileError& e = file.error;
+        if (e.call == TFileError::TCall::Open) {
+            why = std::string("cannot open: ") + std::strerror(e.code);
+        } else if (e.code == ENOMEM) {
+            why = "not enough memory to hold the file";
+        } else {
+            why = std::string("cannot read: ") + std::strerror(e.code);
+        }
         return false;
     }
-    bool ok = true;
-    try {
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n > 0) {
-                text.append(buf, static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                why = std::string("cannot read: ") + std::strerror(errno);
-                ok = false;
-                break;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        why = "not enough memory to hold the file";
-        ok = false;
-    } catch (const std::length_error&) {
-        why = "not enough memory to hold the file";
-        ok = false;
-    }
-    ::close(fd);
-    return ok;
+    text = std::move(file.bytes);
+    return true;
 }
 
 std::string TemplateName(std::string_view line)
@@ -140,7 +123,7 @@ TAreaTemplates ParseTemplates(std::string_view fileText)
 std::unique_ptr<TAreaTemplates> LoadTemplates(const std::string& fileName, std::string* why)
 {
     std::string text, reason;
-    if (!ReadWholeFile(fileName, text, reason)) {
+    if (!ReadTemplateFile(fileName, text, reason)) {
         if (why != nullptr) {
             *why = reason;
         }

@@ -1,16 +1,13 @@
 #include "filelist/IndexFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "filelist/AreaTemplate.h"
 #include "filelist/Crc32.h"
 #include "filelist/EntryParser.h"
 #include "filelist/LineRec.h"
+#include "platform/FileSystem.h"
 #include "platform/Profile.h"
 
 namespace nivra {
@@ -99,39 +96,15 @@ std::string IndexNameFor(const std::string& listName) {
     return listName.substr(0, baseEnd) + ".VDX";
 }
 
-namespace {
-
-bool ReadIndexFile(const std::string& path, std::vector<uint8_t>& data) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    data.clear();
-    uint8_t buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        // A signal (a resize, the end asked of the program) is no error.
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        data.insert(data.end(), buf, buf + n);
-    }
-    ::close(fd);
-    return true;
-}
-
-}  // namespace
-
 bool ChangeIndexMarks(const std::string& indexName, const std::vector<TIndexMark>& changes) {
-    std::vector<uint8_t> data;
-    if (!ReadIndexFile(indexName, data) || data.size() < kIndexHeaderSize ||
-        (data.size() - kIndexHeaderSize) % kLineRecSize != 0)
-        return false;
-    TIndexHeader h = DecodeIndexHeader(data.data());
-    const std::size_t lines = (data.size() - kIndexHeaderSize) / kLineRecSize;
+    TFileBytes file = ReadWholeFile(indexName);
+    const std::size_t size = file.bytes.size();
+    if (!file || size < kIndexHeaderSize || (size - kIndexHeaderSize) % kLineRecSize != 0) return false;
+    auto* data = reinterpret_cast<uint8_t*>(file.bytes.data());
+    TIndexHeader h = DecodeIndexHeader(data);
+    const std::size_t lines = (size - kIndexHeaderSize) / kLineRecSize;
     if (h.LineCount < 0 || static_cast<std::size_t>(h.LineCount) != lines ||
-        Crc32Update(0, data.data() + kIndexHeaderSize, data.size() - kIndexHeaderSize) != h.BodyCRC)
+        Crc32Update(0, data + kIndexHeaderSize, size - kIndexHeaderSize) != h.BodyCRC)
         return false;
     bool changed = false;
     for (const TIndexMark& mark : changes) {
@@ -144,9 +117,9 @@ bool ChangeIndexMarks(const std::string& indexName, const std::vector<TIndexMark
         flags = now;
     }
     if (!changed) return true;
-    h.BodyCRC = Crc32Update(0, data.data() + kIndexHeaderSize, data.size() - kIndexHeaderSize);
-    EncodeIndexHeader(h, data.data());
-    return WriteFileReplacing(indexName, data.data(), data.size());
+    h.BodyCRC = Crc32Update(0, data + kIndexHeaderSize, size - kIndexHeaderSize);
+    EncodeIndexHeader(h, data);
+    return WriteFileReplacing(indexName, data, size);
 }
 
 }  // namespace nivra

@@ -8,6 +8,7 @@
 #include "config/Debug.h"
 #include "freq/FreqFiles.h"
 #include "freq/RequestLog.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/StateDir.h"
@@ -34,8 +35,9 @@ long long FileSize(const std::string& path) {
 
 // What the command appended to the output file since `from`.
 std::string OutputSince(const std::string& path, long long from) {
-    std::string all, error;
-    if (!ReadWholeFile(path, all, error)) return {};
+    const TFileBytes output = ReadWholeFile(path);
+    if (!output) return {};
+    const std::string& all = output.bytes;
     if (from < 0 || static_cast<std::size_t>(from) > all.size()) from = 0;
     return all.substr(static_cast<std::size_t>(from));
 }

@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace nivra {
@@ -95,28 +96,12 @@ std::string FindNoCaseIn(const std::vector<std::string>& entries, std::string_vi
 
 std::string FindNoCase(const std::string& dir, std::string_view name) { return FindNoCaseIn(ListDir(dir), name); }
 
-bool IsExistingDir(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 bool MakeDirs(const std::string& dir, std::string& error) {
-    if (dir.empty() || IsExistingDir(dir)) return true;
-    std::string partial;
-    std::size_t pos = 0;
-    while (pos <= dir.size()) {
-        std::size_t next = dir.find('/', pos);
-        if (next == std::string::npos) next = dir.size();
-        partial = dir.substr(0, next);
-        pos = next + 1;
-        if (partial.empty() || IsExistingDir(partial)) continue;
-        if (::mkdir(partial.c_str(), 0777) != 0 && !(errno == EEXIST && IsExistingDir(partial))) {
-            error = "Cannot make directory " + partial + ": " +
-                    (errno == EEXIST ? std::string("a file of that name is in the way") : ErrnoText(errno));
-            return false;
-        }
-    }
-    return true;
+    const TFileError failed = MakeDirectories(dir);
+    if (!failed) return true;
+    error = "Cannot make directory " + failed.path + ": " +
+            (failed.code == EEXIST ? std::string("a file of that name is in the way") : ErrnoText(failed.code));
+    return false;
 }
 
 bool WriteAll(int fd, std::string_view bytes, std::string& error) {
@@ -202,29 +187,6 @@ bool CreateEmptyFile(const std::string& path, std::string& error) {
         if (errno == EEXIST) return false;
         error = "Cannot create " + path + ": " + ErrnoText(errno);
         return false;
-    }
-    ::close(fd);
-    return true;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "Cannot read " + path + ": " + ErrnoText(errno);
-        return false;
-    }
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = "Cannot read " + path + ": " + ErrnoText(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return true;

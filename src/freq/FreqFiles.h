@@ -32,9 +32,6 @@ std::string FindNoCaseIn(const std::vector<std::string>& entries, std::string_vi
 // when a part of the path is not a directory or cannot be made.
 bool MakeDirs(const std::string& dir, std::string& error);
 
-// True when path names an existing directory.
-bool IsExistingDir(const std::string& path);
-
 enum class TPublish { Written, Exists, Failed };
 
 // Writes bytes to a fresh temporary file in dir, flushes it to disk and
@@ -55,9 +52,6 @@ void RemoveStaleTemporaries(const std::string& dir);
 // Returns true when this call created it; false with error empty when it
 // existed, false with error set when it could not be made.
 bool CreateEmptyFile(const std::string& path, std::string& error);
-
-// Reads a whole file; false with error set when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
 // Writes every byte to fd, retrying short writes; false with error set.
 bool WriteAll(int fd, std::string_view bytes, std::string& error);

@@ -25,56 +25,50 @@ int MacroAt(std::string_view text, std::size_t pos, std::span<const TMacroValue>
     return best;
 }
 
-}  // namespace
-
-void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode) {
-    ExpandMacroSet(text, macros, mode, nullptr);
+// Positions are those of the template; values are written left to right,
+// each cut at the text's end, so a value always starts at its macro's
+// column even where an earlier, longer one ran over it.
+void OverwriteMacros(std::string& text, std::span<const TMacroValue> macros, const TLiteralHook& literal) {
+    struct Found {
+        std::size_t Pos;
+        const TMacroValue* Macro;
+    };
+    std::vector<int> used(macros.size(), 0);
+    std::vector<Found> found;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const int m = MacroAt(text, pos, macros, used);
+        if (m < 0) {
+            ++pos;
+            continue;
+        }
+        ++used[static_cast<std::size_t>(m)];
+        found.push_back({pos, &macros[static_cast<std::size_t>(m)]});
+        pos += macros[static_cast<std::size_t>(m)].Name.size();
+    }
+    // The literal hook sees the template with these macros blanked, so it
+    // expands the template's own text and never a value written over it
+    // afterwards.
+    std::string out = text;
+    if (literal) {
+        for (const Found& f : found) out.replace(f.Pos, f.Macro->Name.size(), f.Macro->Name.size(), ' ');
+        literal(out);
+        out.resize(text.size(), ' ');
+    }
+    for (const Found& f : found) {
+        const TMacroValue& macro = *f.Macro;
+        // A value shorter than its macro blanks the macro's remaining
+        // characters rather than leave a piece of it in the text.
+        const std::size_t width = std::max(macro.Value.size(), macro.Name.size());
+        for (std::size_t i = 0; i < width && f.Pos + i < out.size(); ++i)
+            out[f.Pos + i] = i < macro.Value.size() ? macro.Value[i] : ' ';
+    }
+    text = std::move(out);
 }
 
-void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode,
-                    const TLiteralHook& literal) {
+// Values in place of their macros, each quoted as one shell word when asked;
+// the template's runs between them go through the literal hook.
+void InsertMacros(std::string& text, std::span<const TMacroValue> macros, bool quoted, const TLiteralHook& literal) {
     std::vector<int> used(macros.size(), 0);
-    if (mode == TMacroMode::Overwrite) {
-        // Positions are those of the template; values are written left to
-        // right, each cut at the text's end, so a value always starts at its
-        // macro's column even where an earlier, longer one ran over it.
-        struct Found {
-            std::size_t Pos;
-            int Macro;
-        };
-        std::vector<Found> found;
-        for (std::size_t pos = 0; pos < text.size();) {
-            int m = MacroAt(text, pos, macros, used);
-            if (m < 0) {
-                ++pos;
-                continue;
-            }
-            ++used[static_cast<std::size_t>(m)];
-            found.push_back({pos, m});
-            pos += macros[static_cast<std::size_t>(m)].Name.size();
-        }
-        // The literal hook sees the template with these macros blanked, so
-        // it expands the template's own text and never a value written
-        // over it afterwards.
-        std::string out = text;
-        if (literal) {
-            for (const Found& f : found)
-                out.replace(f.Pos, macros[static_cast<std::size_t>(f.Macro)].Name.size(),
-                            macros[static_cast<std::size_t>(f.Macro)].Name.size(), ' ');
-            literal(out);
-            out.resize(text.size(), ' ');
-        }
-        for (const Found& f : found) {
-            const TMacroValue& macro = macros[static_cast<std::size_t>(f.Macro)];
-            // A value shorter than its macro blanks the macro's remaining
-            // characters rather than leave a piece of it in the text.
-            const std::size_t width = std::max(macro.Value.size(), macro.Name.size());
-            for (std::size_t i = 0; i < width && f.Pos + i < out.size(); ++i)
-                out[f.Pos + i] = i < macro.Value.size() ? macro.Value[i] : ' ';
-        }
-        text = std::move(out);
-        return;
-    }
     std::string out;
     out.reserve(text.size());
     std::string run;  // template text since the last macro
@@ -85,7 +79,7 @@ void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMac
         run.clear();
     };
     for (std::size_t pos = 0; pos < text.size();) {
-        int m = MacroAt(text, pos, macros, used);
+        const int m = MacroAt(text, pos, macros, used);
         if (m < 0) {
             run += text[pos++];
             continue;
@@ -93,11 +87,25 @@ void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMac
         flush();
         const TMacroValue& macro = macros[static_cast<std::size_t>(m)];
         ++used[static_cast<std::size_t>(m)];
-        out += mode == TMacroMode::ShellQuoted ? ShellQuote(macro.Value) : macro.Value;
+        out += quoted ? ShellQuote(macro.Value) : macro.Value;
         pos += macro.Name.size();
     }
     flush();
     text = std::move(out);
+}
+
+}  // namespace
+
+void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode) {
+    ExpandMacroSet(text, macros, mode, nullptr);
+}
+
+void ExpandMacroSet(std::string& text, std::span<const TMacroValue> macros, TMacroMode mode,
+                    const TLiteralHook& literal) {
+    if (mode == TMacroMode::Overwrite)
+        OverwriteMacros(text, macros, literal);
+    else
+        InsertMacros(text, macros, mode == TMacroMode::ShellQuoted, literal);
 }
 
 }  // namespace nivra

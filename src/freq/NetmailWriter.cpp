@@ -10,6 +10,7 @@
 #include "freq/MsgSerial.h"
 #include "freq/RequestLog.h"
 #include "freq/StoredMessage.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace nivra {
@@ -61,7 +62,7 @@ std::string NetmailDir() {
 
 bool ListMsgNumbers(const std::string& dir, std::vector<bool>& used, std::string& error) {
     used.assign(kMaxMsgNumber + 1, false);
-    if (!IsExistingDir(dir)) {
+    if (!IsDirectory(dir)) {
         struct stat st{};
         error = ::stat(dir.c_str(), &st) == 0
                     ? "The netmail directory " + dir + " (NETMAILPATH) is not a directory"
@@ -88,8 +89,9 @@ int ReadHighWaterMark(const std::string& dir) {
     std::string name = "1.msg";
     if (!IsPlainFileAt(dir, name.c_str())) name = FindNoCase(dir, name);
     if (name.empty()) return 0;
-    std::string bytes, error;
-    if (!ReadWholeFile(JoinPath(dir, name), bytes, error) || bytes.size() < kReplyToOffset + 2) return 0;
+    const TFileBytes first = ReadWholeFile(JoinPath(dir, name));
+    const std::string& bytes = first.bytes;
+    if (!first || bytes.size() < kReplyToOffset + 2) return 0;
     return static_cast<unsigned char>(bytes[kReplyToOffset]) |
            static_cast<unsigned char>(bytes[kReplyToOffset + 1]) << 8;
 }

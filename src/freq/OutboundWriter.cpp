@@ -17,6 +17,7 @@
 #include "config/Debug.h"
 #include "freq/FreqFiles.h"
 #include "freq/FreqWriter.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace nivra {
@@ -38,8 +39,9 @@ constexpr auto kOwnFlagWait = std::chrono::seconds(10);
 // tells a live process from a later one that got the same number; "" where
 // /proc cannot tell.
 std::string ProcessStart(long pid) {
-    std::string text, error;
-    if (!ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", text, error)) return {};
+    const TFileBytes proc = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    if (!proc) return {};
+    const std::string& text = proc.bytes;
     std::size_t at = text.rfind(')');
     if (at == std::string::npos) return {};
     // Fields after the command name, from the state (field 3) on.
@@ -318,7 +320,12 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& 
     const bool existed = !file.empty();
     std::string old;
     if (existed) {
-        if (!ReadWholeFile(JoinPath(dir, file), old, error)) return;
+        TFileBytes request = ReadWholeFile(JoinPath(dir, file));
+        if (!request) {
+            error = "Cannot read " + request.error.path + ": " + ErrnoText(request.error.code);
+            return;
+        }
+        old = std::move(request.bytes);
     } else {
         file = stem + ".req";
     }
@@ -381,10 +388,10 @@ void RemoveStaleOwnFlags(const std::string& outboundSetting) {
     for (const std::string& entry : ListDir(parent)) {
         if (entry != name && !(entry.size() > name.size() + 1 && entry.starts_with(name + "."))) continue;
         const std::string zone = JoinPath(parent, entry);
-        if (!IsExistingDir(zone)) continue;
+        if (!IsDirectory(zone)) continue;
         sweep(zone);
         for (const std::string& sub : ListDir(zone))
-            if (AsciiLower(sub).ends_with(".pnt") && IsExistingDir(JoinPath(zone, sub))) sweep(JoinPath(zone, sub));
+            if (AsciiLower(sub).ends_with(".pnt") && IsDirectory(JoinPath(zone, sub))) sweep(JoinPath(zone, sub));
     }
 }
 

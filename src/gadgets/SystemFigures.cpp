@@ -1,9 +1,11 @@
 #include "gadgets/SystemFigures.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
+
+#include "platform/FileSystem.h"
 
 namespace nivra {
 
@@ -65,10 +67,8 @@ std::string FormatMemory(uint64_t kb) {
 }
 
 std::string ReadSmallFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    TFileBytes file = ReadWholeFile(path);
+    return file ? std::move(file.bytes) : std::string();
 }
 
 }  // namespace nivra

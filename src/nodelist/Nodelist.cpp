@@ -11,14 +11,11 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/FileSystem.h"
+
 namespace nivra {
 
 namespace {
-
-bool IsDirectoryPath(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool SameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -40,13 +37,6 @@ int DayNumber(std::string_view name, std::string_view base) {
     return v >= 1 && v <= 366 ? v : -1;
 }
 
-// The index directory and the parents a fresh account lacks
-// (~/.local/state).
-void MakeDirs(const std::string& dir) {
-    for (std::size_t at = 1; at <= dir.size(); ++at)
-        if (at == dir.size() || dir[at] == '/') ::mkdir(dir.substr(0, at).c_str(), 0700);
-}
-
 // The whole file; new[] leaves the bytes unset, so nothing is written
 // twice (zeroing megabytes costs as much as scanning them).
 bool ReadWholeFd(int fd, std::unique_ptr<char[]>& buf, uint64_t size, std::size_t& got) {
@@ -65,7 +55,7 @@ bool ReadWholeFd(int fd, std::unique_ptr<char[]>& buf, uint64_t size, std::size_
 }  // namespace
 
 std::string ResolveNodelistFile(const std::string& setting, const std::string& base) {
-    if (setting.empty() || !IsDirectoryPath(setting)) return setting;
+    if (setting.empty() || !IsDirectory(setting)) return setting;
     DIR* d = ::opendir(setting.c_str());
     if (d == nullptr) return {};
     std::vector<std::pair<int, std::string>> found;
@@ -136,7 +126,10 @@ void TNodelist::Build(TSource& s) {
             } else {
                 snap->Records = ScanNodelist(std::string_view(text.get(), size)).Records;
                 if (snap->Records.empty()) problem = s.Path + ": no nodelist lines in it";
-                MakeDirs(indexDir_);
+                // The index directory and the parents a fresh account lacks
+                // (~/.local/state), private; one that cannot be made fails
+                // the save, which is no error either.
+                static_cast<void>(MakeDirectories(indexDir_, 0700));
                 // An index that cannot be kept costs only the next start's scan.
                 SaveNodeIndex(indexPath, snap->Id, snap->Records);
             }

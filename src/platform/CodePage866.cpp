@@ -157,6 +157,16 @@ int DecodeUtf8(std::string_view s, char32_t& cp) {
     return len;
 }
 
+bool IsUtf8(std::string_view s) {
+    while (!s.empty()) {
+        char32_t cp = 0;
+        const int n = DecodeUtf8(s, cp);
+        if (n <= 0) return false;
+        s.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 std::string Utf8ToCp866(std::string_view utf8) {
     std::string out;
     while (!utf8.empty()) {

@@ -52,4 +52,8 @@ bool Utf8TextToCp866(std::string_view utf8, std::string& out);
 // the first byte cannot start a valid character) and sets `cp`.
 int DecodeUtf8(std::string_view s, char32_t& cp);
 
+// True when the whole of `s` is well-formed UTF-8 (empty text is); a
+// character cut off at the end makes it false.
+bool IsUtf8(std::string_view s);
+
 }  // namespace nivra

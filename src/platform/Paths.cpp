@@ -33,4 +33,6 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
     return out;
 }
 
+bool HasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
 }  // namespace nivra

@@ -27,4 +27,8 @@ std::string DirName(std::string_view path);
 // alone when dir is empty.
 std::string JoinPath(std::string_view dir, std::string_view name);
 
+// True when text holds "*" or "?", the wildcards of a DOS mask: what makes
+// a typed name a mask for the file dialogs rather than a file to open.
+bool HasWildcards(std::string_view text);
+
 }  // namespace nivra

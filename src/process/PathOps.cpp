@@ -6,6 +6,7 @@
 #include <string>
 
 #include "process/PathOps.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace nivra {
@@ -17,31 +18,18 @@ std::string_view TrimBlanks(std::string_view s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-bool IsDir(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Every directory of `dir` (which ends in "/"), from the left; a part that
-// exists already or cannot be made is passed over, and the file's creation
-// then tells.
-void MakeDirectories(const std::string& dir) {
-    for (size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1)) {
-        const std::string part = dir.substr(0, at);
-        if (!IsDir(part)) mkdir(part.c_str(), 0777);
-    }
-}
-
 }  // namespace
 
 bool MakeFile(std::string_view path) {
     const std::string p = SlashPath(TrimBlanks(path));
     if (p.empty()) return false;
     const std::string dir = DirPart(p);
-    if (!dir.empty() && !IsDir(dir)) MakeDirectories(dir);
+    // Directories that cannot be made are told by what follows: the check
+    // below, or the file's creation.
+    static_cast<void>(MakeDirectories(dir));
     // Only directories asked for: they must be there now, or the caller would
     // go on to write into a directory that could not be made.
-    if (BaseName(p).empty()) return IsDir(dir);
+    if (BaseName(p).empty()) return IsDirectory(dir);
     struct stat st {};
     // An existing file is looked at, never opened: it stays as it was.
     if (stat(p.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
@@ -59,9 +47,7 @@ bool DirExists(std::string_view path) {
     std::string p = SlashPath(TrimBlanks(path));
     if (p.empty()) p = ".";
     while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return IsDir(p);
+    return IsDirectory(p);
 }
-
-bool IsDirectory(std::string_view path) { return IsDir(SlashPath(path)); }
 
 }  // namespace nivra

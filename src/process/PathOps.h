@@ -1,6 +1,6 @@
 #pragma once
 // The small path operations of the request writers and the request log:
-// a file made with its directories, and whether a path is a directory.
+// a file made with its directories, and whether a directory exists.
 
 #include <string_view>
 
@@ -15,7 +15,5 @@ bool MakeFile(std::string_view path);
 // True for an existing directory (a trailing separator is ignored; "/"
 // exists).
 bool DirExists(std::string_view path);
-// True when an entry matching path exists and is a directory.
-bool IsDirectory(std::string_view path);
 
 }  // namespace nivra

@@ -121,7 +121,7 @@ private:
 // and mask ("/srv/lists/*.*"): the mask goes to the mask field.
 void SplitDirAndMask(std::string& dir, std::string& mask) {
     const std::string last = BaseName(SlashPath(dir));
-    if (last.find_first_of("*?") == std::string::npos) return;
+    if (!HasWildcards(last)) return;
     mask = last;
     dir = DirPart(SlashPath(dir));
 }

@@ -178,7 +178,7 @@ const std::vector<KeyCase>& Cases() {
 // Keys whose walk lives elsewhere or that no re-reading can show:
 //   MSGFILE      KeysTableWalk.MessageFileKeepsItsTexts below (needs a file)
 //   MOVEMOUSE    read once at start: KeysTableWalk.MoveMouseAtStartOnly
-//   HSCROLLBAR   read when a file window is made (tests/viewer window_FileWindowTest)
+//   HSCROLLBAR   read when a file window is made (tests/viewer/FileWindowTest.cpp)
 //   KEY VIEWER   read when a list is opened (the scope's reading: tests/config KeyTableTest)
 
 // The section names and the first word of every line in lower case.

@@ -1,4 +1,4 @@
-// MakeFile, DirExists and IsDirectory on a real directory
+// MakeFile and DirExists on a real directory
 // tree: directories made from the left, an existing file never touched.
 
 #include <sys/stat.h>
@@ -90,21 +90,19 @@ TEST_F(PathOpsTest, DirectoryTests) {
     const struct {
         std::string path;
         bool dirExists;
-        bool isDirectory;
     } cases[] = {
-        {P("d"), true, true},
-        {P("d/"), true, true},          // trailing separator ignored
-        {P("d\\"), true, true},
-        {P("d//"), true, true},
-        {P("d/f.txt"), false, false},   // a file
-        {P("missing"), false, false},
-        {"/", true, true},              // the root takes the drive root's place
-        {"", true, false},              // the current directory, as DOS expands it
+        {P("d"), true},
+        {P("d/"), true},          // trailing separator ignored
+        {P("d\\"), true},
+        {P("d//"), true},
+        {P("d/f.txt"), false},    // a file
+        {P("missing"), false},
+        {"/", true},              // the root takes the drive root's place
+        {"", true},               // the current directory, as DOS expands it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(DirExists(c.path), c.dirExists);
-        EXPECT_EQ(IsDirectory(c.path), c.isDirectory);
     }
 }
 

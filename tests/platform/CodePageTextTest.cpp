@@ -52,5 +52,31 @@ TEST(CodePageTextTest, NotAllCp866MeansNoText) {
     }
 }
 
+// The test that decides whether a name or a child's output line is shown as
+// UTF-8 or as its cp866 bytes: one bad byte anywhere makes it cp866.
+TEST(CodePageTextTest, IsUtf8TakesOnlyWholeWellFormedText) {
+    const struct {
+        std::string text;
+        bool utf8;
+    } cases[] = {
+        {"", true},
+        {"FILES.ZIP", true},
+        {"\xD0\x9F\xD1\x80\xD0\xB8", true},           // Cyrillic
+        {"caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80", true},  // two, three and four bytes
+        {std::string("a\0b", 3), true},             // a NUL is ASCII
+        {"\x8F\xE0\xA8", false},                   // cp866 text
+        {"ok\xD0", false},                          // cut off at the end
+        {"\xD0ok", false},                          // a lead byte without its follower
+        {"\xC0\xAF", false},                        // overlong
+        {"\xED\xA0\x80", false},                    // a surrogate
+        {"\xF4\x90\x80\x80", false},                // above U+10FFFF
+        {"fine\x80", false},                        // a lone follower after good text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(IsUtf8(c.text), c.utf8);
+    }
+}
+
 }  // namespace
 }  // namespace nivra

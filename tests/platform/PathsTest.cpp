@@ -48,5 +48,14 @@ TEST(PathsTest, SlashesAndJoins) {
     }
 }
 
+TEST(PathOpsWildcards, HasWildcards) {
+    EXPECT_TRUE(HasWildcards("*.ZIP"));
+    EXPECT_TRUE(HasWildcards("FILE?.TXT"));
+    EXPECT_TRUE(HasWildcards("*"));
+    EXPECT_FALSE(HasWildcards("FILE.TXT"));
+    EXPECT_FALSE(HasWildcards(""));
+    EXPECT_FALSE(HasWildcards("[a-z].txt"));
+}
+
 }  // namespace
 }  // namespace nivra

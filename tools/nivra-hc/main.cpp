@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "help/HelpCompiler.h"
+#include "platform/FileSystem.h"
 #include "platform/Version.h"
 
 namespace {
@@ -34,15 +34,6 @@ int Print(const std::string& text) {
     if (std::cout) return 0;
     std::cerr << "nivra-hc: error writing standard output\n";
     return 1;
-}
-
-bool ReadWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
 }
 
 bool WriteReplacing(const std::string& path, const std::string& bytes) {
@@ -89,12 +80,12 @@ int main(int argc, char** argv) {
 
     std::vector<nivra::THelpSource> sources;
     for (const std::string& path : inputs) {
-        nivra::THelpSource s{path, {}};
-        if (!ReadWhole(path, s.text)) {
+        nivra::TFileBytes file = nivra::ReadWholeFile(path);
+        if (!file) {
             std::cerr << path << ": cannot be read\n";
             return 1;
         }
-        sources.push_back(std::move(s));
+        sources.push_back({path, std::move(file.bytes)});
     }
     const nivra::THelpCompileResult result = nivra::CompileHelp(sources);
     for (const std::string& e : result.errors) std::cerr << e << "\n";

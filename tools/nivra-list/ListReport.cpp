@@ -29,16 +29,6 @@ namespace {
 // Lines a thread of the search takes at a time.
 constexpr int32_t kLinesPerStep = 32768;
 
-bool IsUtf8(std::string_view s) {
-    while (!s.empty()) {
-        char32_t cp = 0;
-        const int n = DecodeUtf8(s, cp);
-        if (n <= 0) return false;
-        s.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view field) {

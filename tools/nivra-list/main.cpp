@@ -32,6 +32,7 @@
 #include "nivra-list/NodeReport.h"
 #include "nivra-list/RequestReport.h"
 #include "nodelist/NodelistSettings.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Version.h"
@@ -156,11 +157,6 @@ bool ParseArgs(int argc, char** argv, Args& args) {
     if (args.mode == Mode::Summary && args.conditions.Any()) args.mode = Mode::Search;
     if (args.requests.wanted && !args.help && !args.version) return !badRequestArg && args.lists.empty();
     return args.help || args.version || !args.lists.empty();
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // One plain list keeps the single-list output; more, or a directory, are

@@ -72,7 +72,7 @@ void TChDirDialog::ChangeDir() {
     // The name line follows the tree's focus, so it holds the tree's
     // choice too, whichever way Chdir was reached.
     const std::string dir = ExpandPath(dirInput->Text(), dirList->dir);
-    if (!IsDirectory(dir)) {
+    if (!IsShownDirectory(dir)) {
         ShowInvalidDirectory(dir);
         return;
     }
@@ -102,8 +102,8 @@ bool TChDirDialog::Valid(uint16_t command) {
     if (command != cmOK) return TDialog::Valid(command);
     const std::string dir = ExpandPath(dirInput->Text(), dirList->dir.empty() ? startDir : dirList->dir);
     std::error_code ec;
-    if (IsDirectory(dir)) std::filesystem::current_path(RealFileName(dir), ec);
-    if (!IsDirectory(dir) || ec) {
+    if (IsShownDirectory(dir)) std::filesystem::current_path(RealFileName(dir), ec);
+    if (!IsShownDirectory(dir) || ec) {
         ShowInvalidDirectory(dir);
         dirInput->Select();
         return false;

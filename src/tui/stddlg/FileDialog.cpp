@@ -87,7 +87,7 @@ void TFileDialog::InsertButtons(uint16_t aOptions, uint16_t helpCommand) {
 
 void TFileDialog::TakeStartingName(const std::string& start) {
     const std::string path = ExpandPath(start.empty() ? std::string("*") : ShownFileName(start), directory);
-    if (IsDirectory(path)) {
+    if (IsShownDirectory(path)) {
         ReadDirectory(path, wildCard);
     } else if (HasWildcards(NameOf(path))) {
         ReadDirectory(ExpandPath(DirOf(path), "/"), NameOf(path));
@@ -158,14 +158,14 @@ void TFileDialog::ShowError(TFileError error, const std::string& name) {
 
 bool TFileDialog::ValidName(const std::string& path) const {
     return ValidFileName(NameOf(path)) && ValidFileName(DirOf(path)) &&
-           IsDirectory(ExpandPath(DirOf(path), "/"));
+           IsShownDirectory(ExpandPath(DirOf(path), "/"));
 }
 
 bool TFileDialog::AcceptName(const std::string& path) {
     const std::string name = NameOf(path);
     if (HasWildcards(name)) {
         const std::string dir = ExpandPath(DirOf(path), "/");
-        if (!IsDirectory(dir)) {
+        if (!IsShownDirectory(dir)) {
             ShowError(TFileError::InvalidDirectory, dir);
             return false;
         }
@@ -173,7 +173,7 @@ bool TFileDialog::AcceptName(const std::string& path) {
         fileName->SetText(name);
         return false;
     }
-    if (IsDirectory(path)) {
+    if (IsShownDirectory(path)) {
         ReadDirectory(path, wildCard);
         fileName->SetText(wildCard);
         return false;

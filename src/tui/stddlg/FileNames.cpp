@@ -7,6 +7,7 @@
 
 #include "platform/DosTime.h"
 #include "platform/FileNameText.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Cp866Case.h"
 
@@ -66,8 +67,6 @@ TDirEntry RecordOf(const fs::directory_entry& e, bool isDir) {
 
 }  // namespace
 
-bool HasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
-
 bool MatchWildcard(std::string_view name, std::string_view mask) {
     if (mask == "*" || mask == "*.*") return true;
     return Match(name, mask);
@@ -88,10 +87,7 @@ std::string DirOf(std::string_view path) { return DirPart(path); }
 
 std::string NameOf(std::string_view path) { return BaseName(path); }
 
-bool IsDirectory(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(RealFileName(path), ec);
-}
+bool IsShownDirectory(const std::string& path) { return !path.empty() && IsDirectory(RealFileName(path)); }
 
 bool IsRegularFile(const std::string& path) {
     std::error_code ec;

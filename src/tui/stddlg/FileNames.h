@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Paths.h"  // HasWildcards
+
 namespace nivra {
 
 // File attributes of a search record.
@@ -38,7 +40,6 @@ struct TDirEntry {
     bool IsDirectory() const { return (attr & faDirectory) != 0; }
 };
 
-bool HasWildcards(std::string_view s);
 // '*' any run, '?' one character; "*.*" and "*" match every name.
 bool MatchWildcard(std::string_view name, std::string_view mask);
 
@@ -49,7 +50,8 @@ std::string ExpandPath(std::string_view name, std::string_view dir);
 std::string DirOf(std::string_view path);
 std::string NameOf(std::string_view path);
 
-bool IsDirectory(const std::string& path);
+// True when the shown or typed path names a directory on disk.
+bool IsShownDirectory(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // A name part free of characters no list file name should hold.
 bool ValidFileName(std::string_view name);

@@ -1,0 +1,151 @@
+// A list window closed while freqs of its lines are pending: its index keeps
+// their tag marks, so whatever becomes of those freqs afterwards (written,
+// deleted, discarded at quit, failed) must reach that index, or the list
+// brings a written freq back as pending the next time it is opened.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "filelist/IndexFile.h"
+#include "freqman/FreqManager.h"
+#include "freqman/FreqOutput.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "viewer/ViewerHarness.h"
+
+namespace nivra::test {
+namespace {
+
+const char* const kList =
+    "Files of the board\n"
+    "FILE.ZIP     100 01-01-98 a\n"
+    "FILEX.ARJ    300 01-01-98 c\n";
+
+class ClosedListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetFreqSettings({});
+        SetFreqOutput({nullptr, [this](const TFreq& freq, TCreateRun& run) {
+                           if (!fail_) return true;
+                           run.Error = "Disk full on " + freq.FileName;
+                           return false;
+                       }});
+        NewRun();
+    }
+    void TearDown() override {
+        SetFreqOutput({});
+        SetFreqSettings({});
+    }
+    // A fresh manager, as at the start of a run.
+    void NewRun() {
+        if (manager_) h_.program->Destroy(manager_);
+        manager_ = h_.program->Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80)));
+    }
+    TFileListViewer* Open() {
+        TFileWindow* w = h_.OpenPath(h_.dir.File("LIST.TXT"));
+        if (!w) return nullptr;
+        h_.Idle();
+        return w->Viewer();
+    }
+    void Close() { TProgram::deskTop->Destroy(h_.FirstWindow()); }
+
+    ScopedBuildProfile build_{BuildKind::Dos};  // keeps its index without CREATEINDEX
+    ViewerHarness h_;
+    TFreqManager* manager_ = nullptr;
+    bool fail_ = false;
+};
+
+TEST_F(ClosedListTest, WhatBecomesOfTheFreqsReachesTheClosedListsIndex) {
+    const struct {
+        const char* what;
+        std::function<void(TFreqManager&)> act;
+        bool fail;
+        uint8_t flags;      // line 1 when the list is opened in the next run
+        int pendingAfter;   // freqs the next run holds after opening the list
+    } cases[] = {
+        {"created", [](TFreqManager& m) { EXPECT_TRUE(m.CreateFreqs()); }, false, ltFileEntry | lfRequested, 0},
+        {"deleted all", [](TFreqManager& m) { m.DeleteAll(); }, false, ltFileEntry, 0},
+        {"one deleted", [](TFreqManager& m) { m.ForgetAndFree(0); }, false, ltFileEntry, 1},
+        {"failed", [](TFreqManager& m) { EXPECT_FALSE(m.CreateFreqs()); }, true, ltFileEntry | lfTagged, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h_.dir.Write("LIST.TXT", kList);
+        std::remove(IndexNameFor(h_.dir.File("LIST.TXT")).c_str());
+        NewRun();
+        fail_ = c.fail;
+        TFileListViewer* v = Open();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->TagLine(1));
+        ASSERT_TRUE(v->TagLine(2));
+        Close();
+        ASSERT_EQ(manager_->Freqs().Count(), 2);
+        c.act(*manager_);
+
+        NewRun();
+        v = Open();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->List->IndexReused());
+        EXPECT_EQ(v->List->LineTypeFlags(1), c.flags);
+        EXPECT_EQ(manager_->Freqs().Count(), c.pendingAfter);
+        EXPECT_EQ(v->TaggedCount, c.pendingAfter);
+        Close();
+    }
+}
+
+// A run killed half-way: whatever was written before the kill must not come
+// back pending. The index is caught as it is on disk while the second freq
+// is being written, and the next run starts from that copy.
+TEST_F(ClosedListTest, FreqsWrittenBeforeAKillDoNotComeBackPending) {
+    enum class Window { Closed, OpenAgain, OpenSinceAnEarlierRun };
+    const struct {
+        const char* what;
+        Window window;
+    } cases[] = {
+        {"closed during the run", Window::Closed},
+        {"closed, then open again during the run", Window::OpenAgain},
+        {"open all the run, its tags from an earlier run", Window::OpenSinceAnEarlierRun},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h_.dir.Write("LIST.TXT", kList);
+        const std::string index = IndexNameFor(h_.dir.File("LIST.TXT"));
+        std::remove(index.c_str());
+        NewRun();
+        std::string atKill;
+        int calls = 0;
+        SetFreqOutput({nullptr, [&](const TFreq&, TCreateRun&) {
+                           if (++calls == 2) atKill = h_.dir.Read(BaseName(index));
+                           return true;
+                       }});
+        TFileListViewer* v = Open();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->TagLine(1));
+        ASSERT_TRUE(v->TagLine(2));
+        Close();
+        if (c.window == Window::OpenSinceAnEarlierRun) NewRun();
+        if (c.window != Window::Closed) {
+            ASSERT_NE(Open(), nullptr);
+            ASSERT_EQ(manager_->Freqs().Count(), 2);
+        }
+        EXPECT_TRUE(manager_->CreateFreqs());
+        ASSERT_FALSE(atKill.empty());
+        if (c.window != Window::Closed) Close();
+        ASSERT_TRUE(h_.dir.Write(BaseName(index), atKill));  // the state on disk at the kill
+
+        NewRun();
+        v = Open();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->List->IndexReused());
+        EXPECT_EQ(v->List->LineTypeFlags(1), ltFileEntry | lfRequested);
+        EXPECT_EQ(v->List->LineTypeFlags(2), ltFileEntry | lfTagged);  // the one in flight comes back
+        EXPECT_EQ(manager_->Freqs().Count(), 1);
+        Close();
+    }
+}
+
+}  // namespace
+}  // namespace nivra::test
