@@ -15,7 +15,7 @@
 #include "filelist/RowMap.h"
 #include "filelist/Search.h"
 #include "filelist/StoreSearch.h"
-#include "store_TestUtil.h"
+#include "StoreTestUtil.h"
 
 namespace nivra {
 namespace {

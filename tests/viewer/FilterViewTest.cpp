@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tag_FakeManager.h"
+#include "TagFakeManager.h"
 #include "tui/controls/HistoryList.h"
 #include "viewer/StatusInfo.h"
 #include "viewer/ViewerFilter.h"
-#include "viewer_Harness.h"
+#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
