@@ -86,7 +86,7 @@ uint64_t EntryKey(std::string_view name, int64_t size, std::string_view date) {
 }  // namespace
 
 const std::vector<TCatalogMigration>& CatalogMigrations() {
-    static const std::vector<TCatalogMigration> steps = {{1, kSchema1}, {2, kRequestSchema}};
+    static const std::vector<TCatalogMigration> steps = {{1, kSchema1}, {2, kRequestSchema}, {3, kRequestPageSchema}};
     return steps;
 }
 

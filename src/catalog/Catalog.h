@@ -44,6 +44,8 @@ struct TCatalogMigration {
 const std::vector<TCatalogMigration>& CatalogMigrations();
 // Step 2: the request history (catalog/Requests.h).
 extern const char* const kRequestSchema;
+// Step 3: the code page of each request's list (rows of before read as 866).
+extern const char* const kRequestPageSchema;
 
 // One file entry of a list as the catalog keeps it.
 struct TCatalogEntry {

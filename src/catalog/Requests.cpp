@@ -42,6 +42,10 @@ const char* const kRequestSchema =
     "CREATE INDEX request_state ON request(state);"
     "CREATE INDEX request_list ON request(list, line);";
 
+// By its name ("866", "KOI8-R", ...), which stays when the program's own
+// numbering of pages changes.
+const char* const kRequestPageSchema = "ALTER TABLE request ADD COLUMN page TEXT NOT NULL DEFAULT '866'";
+
 namespace {
 
 constexpr const char* kStateNames[] = {"written", "sent", "received", "not-received"};
@@ -110,11 +114,14 @@ TRequestRecord ReadRecord(const Statement& s) {
     r.changed = s.Int(12);
     r.received = s.Text(13);
     r.receivedSize = s.Int(14);
+    const std::string page = s.Text(15);
+    for (const TCodePage p : kAllCodePages)
+        if (page == CodePageName(p)) r.page = p;
     return r;
 }
 
 constexpr const char* kColumns =
-    "id, written, board, file, list, line, mode, dest, flow, exit_code, size, state, changed, received, received_size";
+    "id, written, board, file, list, line, mode, dest, flow, exit_code, size, state, changed, received, received_size, page";
 
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -162,7 +169,7 @@ bool RecordRequests(TCatalog& catalog, std::vector<TRequestRecord>& records) {
         return catalog.Fail(sqlite3_errcode(catalog.Db()));
     Statement s(catalog.Db(),
                 "INSERT INTO request(written, board, file, list, line, mode, dest, flow, exit_code, size, state, "
-                "changed) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+                "changed, page) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
     bool ok = s.Ok() || catalog.Fail(s.Rc(), s.Error());
     for (TRequestRecord& r : records) {
         if (!ok) break;
@@ -185,6 +192,7 @@ bool InsertRequest(TCatalog& catalog, Statement& s, TRequestRecord& r) {
     if (r.exitCode) s.Bind(9, int64_t{*r.exitCode});
     else s.BindNull(9);
     s.Bind(10, r.size).Bind(11, int64_t{static_cast<int>(r.state)}).Bind(12, r.changed);
+    s.Bind(13, std::string(CodePageName(r.page)));
     if (s.Step() != SQLITE_DONE) return catalog.Fail(s.Rc(), s.Error());
     r.id = sqlite3_last_insert_rowid(catalog.Db());
     return true;

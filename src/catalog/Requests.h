@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/CodePages.h"
+
 namespace nivra {
 
 class TCatalog;
@@ -47,6 +49,7 @@ struct TRequestRecord {
     int64_t changed = 0;         // when the state was last changed (ms)
     std::string received;        // the file that arrived
     int64_t receivedSize = -1;
+    TCodePage page = TCodePage::Cp866;   // the list's: how `file` reads
 };
 
 // Records a request just written (id, changed are set by it). False on failure.

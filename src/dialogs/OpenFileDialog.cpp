@@ -131,7 +131,7 @@ bool TOpenFileDialog::CheckFile(const std::string& path) {
     struct stat st {};
     const std::string real = RealFileName(path);
     if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        ShowError(TFileError::FileNotFound, path);
+        ShowError(TFileError::FileNotFound, ShownText(path));
         return false;
     }
     if (st.st_size == 0) {
@@ -141,7 +141,7 @@ bool TOpenFileDialog::CheckFile(const std::string& path) {
     return true;
 }
 
-void TOpenFileDialog::ShowError(TFileError error, const std::string& name) {
+void TOpenFileDialog::ShowError(TFileError error, const TShownText& name) {
     switch (error) {
         case TFileError::InvalidDirectory:
             MessageBox(Message(3), mfError | mfOKButton);
@@ -150,7 +150,8 @@ void TOpenFileDialog::ShowError(TFileError error, const std::string& name) {
             MessageBox(Message(5), mfError | mfOKButton);
             break;
         case TFileError::FileNotFound:
-            MessageBox(Message(2), {TFormatArg(name)}, mfError | mfOKButton);
+            // A deep path would wrap out of the box: its end names the file.
+            MessageBox(Message(2), {PathFittingWidth(name, kMessageBoxWidth - 5)}, mfError | mfOKButton);
             break;
     }
 }

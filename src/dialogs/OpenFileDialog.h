@@ -56,7 +56,7 @@ public:
 
     bool ValidName(const std::string& path) const override;
     bool CheckFile(const std::string& path) override;
-    void ShowError(TFileError error, const std::string& name) override;
+    void ShowError(TFileError error, const TShownText& name) override;
     // "File is empty": message 4.
     virtual void ShowEmptyFile(const std::string& name);
 };

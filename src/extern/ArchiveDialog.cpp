@@ -24,8 +24,6 @@ const TRect kCancelRect(47, 5, 57, 7);
 
 }  // namespace
 
-namespace {
-
 // A UTF-8 name as cells, characters cp866 lacks as stand-ins beside them;
 // any other name (a DOS archive's cp866) as its bytes.
 TShownText ShownNameCells(const std::string& name) {
@@ -36,8 +34,6 @@ TShownText ShownNameCells(const std::string& name) {
         shown.cells = name;
     return shown;
 }
-
-}  // namespace
 
 std::string ShownName(const std::string& name) { return ShownNameCells(name).cells; }
 

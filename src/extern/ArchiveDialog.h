@@ -59,6 +59,8 @@ private:
 // Text from an archive as the screen shows it: UTF-8 decoded to code page
 // 866 where the whole text decodes, else the bytes as they are.
 std::string ShownName(const std::string& name);
+// The same with the characters cp866 lacks beside their stand-ins.
+TShownText ShownNameCells(const std::string& name);
 
 // A member as an entry of the dialog's list, and back.
 TDirEntry MemberEntry(const TArchiveMember& m);

@@ -313,7 +313,7 @@ void JoinFreqs(TFreqCollection& freqs) {
             // g may itself be a join that failed earlier: its parts join
             // one by one, so the split gives back every original.
             for (TFreq& part : JoinedParts(*g))
-                first->Joined.push_back({part.ListName, part.Line, part.FileName, part.Desc.size()});
+                first->Joined.push_back({part.ListName, part.Line, part.FileName, part.Desc.size(), part.Page});
         }
         // Every freq taken goes back, joined or not: two equal ones (hand-
         // made, or after an edit) are two requests, and Insert would drop one.
@@ -329,7 +329,7 @@ namespace {
 // request then, on the lines of the join in order, the descriptions with
 // the first.
 std::vector<TFreq> SplitEditedJoin(const TFreq& freq) {
-    std::vector<TFreqLine> lines{{freq.ListName, freq.Line}};
+    std::vector<TFreqLine> lines{{freq.ListName, freq.Line, {}, 0, freq.Page}};
     lines.insert(lines.end(), freq.Joined.begin(), freq.Joined.end());
     std::vector<TFreq> parts;
     std::size_t pos = 0;
@@ -338,9 +338,11 @@ std::vector<TFreq> SplitEditedJoin(const TFreq& freq) {
         const TFreqLine& line = lines[std::min(parts.size(), lines.size() - 1)];
         parts.emplace_back(freq.FileName.substr(pos, end - pos), line.ListName, freq.From, freq.To, line.Line,
                            parts.empty() ? freq.Desc : std::vector<std::string>{});
+        parts.back().Page = line.Page;
         pos = end;
     }
     if (parts.empty()) parts.emplace_back("", freq.ListName, freq.From, freq.To, freq.Line, freq.Desc);
+    parts.front().Page = freq.Page;
     for (TFreq& part : parts) part.Attr = freq.Attr;
     return parts;
 }
@@ -364,11 +366,13 @@ std::vector<TFreq> JoinedParts(const TFreq& freq) {
         name.resize(name.size() - (edited ? 0 : it->FileName.size()));
         if (!name.empty() && name.back() == ' ') name.pop_back();
         parts.emplace_back(it->FileName, it->ListName, freq.From, freq.To, it->Line, std::move(desc));
+        parts.back().Page = it->Page;
     }
     if (edited) return SplitEditedJoin(freq);
     parts.emplace_back(name, freq.ListName, freq.From, freq.To, freq.Line,
                        std::vector<std::string>(freq.Desc.begin(),
                                                 freq.Desc.begin() + static_cast<std::ptrdiff_t>(descEnd)));
+    parts.back().Page = freq.Page;
     std::reverse(parts.begin(), parts.end());
     for (TFreq& part : parts) {
         part.Attr = freq.Attr;

@@ -37,6 +37,7 @@ struct TFreqLine {
     int32_t Line = -1;
     std::string FileName;
     std::size_t DescLines = 0;
+    TCodePage Page = TCodePage::Cp866;  // of that list
 };
 
 // One pending file request. The manager owns every TFreq it accepted; the

@@ -69,6 +69,7 @@ void Queue(const TFreq& freq, const TCreateRun& run) {
     r.written = NowMs();
     r.board = RequestBoardKey(FormatAddress(freq.To));
     r.file = freq.FileName;
+    r.page = freq.Page;
     r.list = freq.ListName;
     r.line = freq.Line;
     r.size = freq.Size;

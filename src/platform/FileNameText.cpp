@@ -1,10 +1,14 @@
 #include "platform/FileNameText.h"
 
 #include <sys/stat.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <functional>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <memory>
 
 #include "platform/CodePage866.h"
 
@@ -42,15 +46,41 @@ void ForEachComponentAt(std::string_view path, const std::function<void(std::str
     });
 }
 
+// A name's composed form (NFC): tools of some systems write names
+// decomposed ("A" and a combining ring for "Å"), the terminal and the
+// keyboard give composed letters. Malformed UTF-8 comes back as it is.
+std::string Composed(std::string_view name) {
+    if (IsAscii(name)) return std::string(name);
+    const std::string z(name);
+    std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> nfc(
+        utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(z.c_str())), &std::free);
+    return nfc ? std::string(reinterpret_cast<const char*>(nfc.get())) : z;
+}
+
+// The entry of `dir` ("" the current directory) whose composed form is
+// that of `name`; "" when there is none.
+std::string EntryComposedAs(const std::string& dir, std::string_view name) {
+    const std::string want = Composed(name);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir.empty() ? std::string(".") : dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (!IsAscii(entry) && Composed(entry) == want) return entry;
+    }
+    return {};
+}
+
 }  // namespace
 
 void ShowFileName(std::string_view real, TShownText& out) {
     out.cells.clear();
     out.wide.clear();
     bool first = true;
-    ForEachComponent(real, [&](std::string_view c) {
+    ForEachComponent(real, [&](std::string_view component) {
         if (!first) out.cells += '/';
         first = false;
+        const std::string composed = Composed(component);
+        const std::string_view c = composed;
         std::string converted;
         if (IsAscii(c) || Utf8TextToCp866(c, converted)) {
             out.cells += converted.empty() ? std::string(c) : converted;
@@ -119,7 +149,7 @@ std::string ShownFileName(std::string_view real) {
         if (!first) out += '/';
         first = false;
         std::string converted;
-        if (!IsAscii(c) && Utf8TextToCp866(c, converted))
+        if (!IsAscii(c) && Utf8TextToCp866(Composed(c), converted))
             out += converted;
         else
             out += c;
@@ -144,6 +174,10 @@ std::string RealFileName(std::string_view shown) {
             out += utf8;
         } else if (Exists(out + std::string(c))) {
             out += c;
+        } else if (std::string stored = EntryComposedAs(out, utf8); !stored.empty()) {
+            out += stored;  // written decomposed
+        } else if (stored = EntryComposedAs(out, c); !stored.empty()) {
+            out += stored;
         } else {
             out += utf8;
             missing = true;
@@ -160,6 +194,18 @@ std::string PathFittingWidth(std::string_view shown, std::size_t width) {
     const std::size_t slash = tail.find('/');
     if (slash != std::string_view::npos && slash + 1 < tail.size()) tail.remove_prefix(slash);
     return std::string(kGap) + std::string(tail);
+}
+
+TShownText PathFittingWidth(const TShownText& shown, std::size_t width) {
+    if (shown.cells.size() <= width) return shown;
+    TShownText out{PathFittingWidth(shown.cells, width), {}};
+    // The cells kept are the end of the path, behind a gap of three dots
+    // wherever the width leaves room for one.
+    const int gap = width > 3 ? 3 : 0;
+    const int cut = static_cast<int>(shown.cells.size() - out.cells.size()) + gap;
+    for (const auto& [at, cp] : shown.wide)
+        if (at >= cut) out.wide.emplace_back(gap + at - cut, cp);
+    return out;
 }
 
 }  // namespace nivra

@@ -16,7 +16,7 @@
 namespace nivra {
 
 // Each "/"-separated component that is UTF-8 made only of characters
-// cp866 has is converted to cp866; any other component keeps its bytes
+// cp866 has, once composed (NFC), is converted to cp866; any other component keeps its bytes
 // (a name written in cp866 itself, or one with characters cp866 lacks),
 // so that every shown name leads back to the name it came from.
 std::string ShownFileName(std::string_view real);
@@ -26,11 +26,12 @@ std::string ShownFileName(std::string_view real);
 // stands, and the first form that exists under the path so far is taken;
 // when neither exists, the UTF-8 form. Relative paths stay relative. A
 // real path given here comes back unchanged unless its cp866 reading
-// converted to UTF-8 exists too.
+// converted to UTF-8 exists too. A name stored decomposed (NFD, as some
+// systems' tools write it) is found by its composed form.
 std::string RealFileName(std::string_view shown);
 
 // A real name as screen cells, for the views that show characters cp866
-// lacks: each UTF-8 component gets one cell per character (its cp866 byte,
+// lacks: each UTF-8 component gets one cell per composed character (its cp866 byte,
 // or an ASCII stand-in with the character in `wide`); any other component
 // is shown as ShownFileName shows it. Made from the real name, because a
 // shown one cannot tell a kept UTF-8 component from cp866 text whose
@@ -46,5 +47,7 @@ std::string ShownFileNameOfCells(std::string_view cells, const std::vector<std::
 // end behind "...", cut at a "/" where one leaves room, so that the file
 // name itself stays whole (a name longer than the width keeps its end).
 std::string PathFittingWidth(std::string_view shown, std::size_t width);
+// The same for cells: the characters cp866 lacks move with what is kept.
+TShownText PathFittingWidth(const TShownText& shown, std::size_t width);
 
 }  // namespace nivra

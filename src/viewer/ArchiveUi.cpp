@@ -16,15 +16,27 @@ namespace {
 
 constexpr int kWaitWidth = 60, kWaitHeight = 7, kWaitTop = 7;
 constexpr int kErrorWidth = 70, kErrorHeight = 9;
+constexpr int kMsgInvalidName = 5;  // the one table text ChooseFromArchive shows as an error
 
 }  // namespace
 
 TAppArchiveUi::~TAppArchiveUi() { EndWait(); }
 
-std::string TAppArchiveUi::WaitText(int message, const std::string& name, const std::string& waitingFor) {
-    std::string text = FormatStr(Message(message), {ShownName(name)});
-    if (!waitingFor.empty()) text += "\r\x03(waiting for " + ShownName(waitingFor) + ")";
-    return text;
+TShownText TAppArchiveUi::WaitText(int message, const std::string& name, const std::string& waitingFor) {
+    std::vector<TFormatArg> args{ShownNameCells(name)};
+    std::string format = Message(message);
+    if (!waitingFor.empty()) {
+        format += "\r\x03(waiting for %s)";
+        args.emplace_back(ShownNameCells(waitingFor));
+    }
+    return FormatShown(format, args);
+}
+
+TShownText TAppArchiveUi::ErrorText(const std::string& text) {
+    // The one text of the message table (code page 866, which may read as
+    // UTF-8 by chance) is shown as it is.
+    if (text == Message(kMsgInvalidName)) return TShownText{text, {}};
+    return ShownNameCells(text);
 }
 
 void TAppArchiveUi::BeginWait(int message, const std::string& name, const std::string& waitingFor) {
@@ -56,7 +68,7 @@ void TAppArchiveUi::ShowError(const std::string& text) {
     const TRect extent = desktop->GetExtent();
     const int width = std::min(kErrorWidth, extent.Width());
     const int x = (extent.Width() - width) / 2, y = std::max(0, (extent.Height() - kErrorHeight) / 2);
-    MessageBoxRect(TRect(x, y, x + width, y + kErrorHeight), text, mfError | mfOKButton);
+    MessageBoxRect(TRect(x, y, x + width, y + kErrorHeight), ErrorText(text), mfError | mfOKButton);
 }
 
 }  // namespace nivra

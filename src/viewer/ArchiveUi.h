@@ -3,6 +3,7 @@
 // while an archiver works, the member dialog, error boxes.
 
 #include "archive/ChooseArchive.h"
+#include "platform/CodePages.h"
 
 namespace nivra {
 
@@ -19,7 +20,10 @@ public:
 
     // The wait window's text: the message about `name`, and the program
     // waited for on a line of its own.
-    static std::string WaitText(int message, const std::string& name, const std::string& waitingFor);
+    static TShownText WaitText(int message, const std::string& name, const std::string& waitingFor);
+    // An error's text as shown: the names, paths and archiver output in it
+    // are the archive's and the file system's bytes (see ShownName).
+    static TShownText ErrorText(const std::string& text);
 
 private:
     TMessageWindow* wait_ = nullptr;

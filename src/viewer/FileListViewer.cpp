@@ -99,10 +99,11 @@ void TFileListViewer::ShowLoadError(const std::string& listPath) {
     // path longer than a line of the box is shown by its end, or its
     // wrapped lines would push the reason out of the box.
     constexpr std::size_t kBoxTextWidth = kMessageBoxWidth - 5;
-    std::string text =
-        FormatStr(Message(msgErrorReading), {PathFittingWidth(ShownFileName(listPath), kBoxTextWidth)});
+    TShownText path;
+    ShowFileName(listPath, path);
+    TShownText text = FormatShown(Message(msgErrorReading), {PathFittingWidth(path, kBoxTextWidth)});
     const std::string why = List ? List->LoadErrorText() : "";
-    if (!why.empty()) text += "\r\x03" + why;
+    if (!why.empty()) text.cells += "\r\x03" + why;
     MessageBox(text, mfError | mfOKButton);
     Loaded = false;
     DebugTrace(kInit, "error loading filelist, RAM " + FreeRam());

@@ -20,13 +20,24 @@ TBoxText::TBoxText(const TRect& bounds, std::string text) : TView(bounds), text_
     eventMask = 0;
 }
 
+TBoxText::TBoxText(const TRect& bounds, TShownText text)
+    : TView(bounds), text_(std::move(text.cells)), wide_(std::move(text.wide)) {
+    eventMask = 0;
+}
+
 void TBoxText::Draw() {
     const uint8_t attr = MapColor(1);
-    const std::vector<std::string> rows = LayoutStaticText(text_, size.x, size.y);
+    std::vector<TRowOrigin> origins;
+    const std::vector<std::string> rows = LayoutStaticText(text_, size.x, size.y, &origins);
     TDrawBuffer buf(std::max(size.x, 1));
     for (int y = 0; y < size.y; ++y) {
         buf.MoveChar(0, ' ', attr, size.x);
-        if (y < static_cast<int>(rows.size())) buf.MoveStr(0, rows[static_cast<std::size_t>(y)], attr);
+        if (y < static_cast<int>(rows.size())) {
+            const std::string& row = rows[static_cast<std::size_t>(y)];
+            buf.MoveStr(0, row, attr);
+            for (const auto& [at, cp] : RowWide(origins[static_cast<std::size_t>(y)], static_cast<int>(row.size()), wide_))
+                buf.PutWide(at, cp);
+        }
         WriteLine(0, y, size.x, 1, buf);
     }
 }
@@ -38,8 +49,9 @@ const TPalette* TBoxText::GetPalette() const {
 }
 
 void TBoxText::SetText(std::string text) {
-    if (text == text_) return;
+    if (text == text_ && wide_.empty()) return;
     text_ = std::move(text);
+    wide_.clear();
     DrawView();
 }
 
@@ -50,7 +62,7 @@ TMessageWindow::TMessageWindow(const TRect& bounds, const std::string& format,
     palette = wpGrayWindow;
     options &= static_cast<uint16_t>(~ofSelectable);
     eventMask = 0;
-    text_ = Insert(std::make_unique<TBoxText>(Interior(bounds), FormatStr(format, params)));
+    text_ = Insert(std::make_unique<TBoxText>(Interior(bounds), FormatShown(format, params)));
 }
 
 void TMessageWindow::HandleEvent(TEvent&) {}

@@ -18,6 +18,8 @@ namespace nivra {
 class TBoxText : public TView {
 public:
     TBoxText(const TRect& bounds, std::string text);
+    // With characters cp866 lacks (a file's name), shown where they fall.
+    TBoxText(const TRect& bounds, TShownText text);
     void Draw() override;
     const TPalette* GetPalette() const override;
     void SetText(std::string text);
@@ -25,12 +27,13 @@ public:
 
 private:
     std::string text_;
+    std::vector<std::pair<int, char32_t>> wide_;
 };
 
 class TMessageWindow : public TWindow {
 public:
-    // `format` and `params` go through FormatStr; the text fills the
-    // interior.
+    // `format` and `params` go through FormatShown (a TShownText parameter
+    // keeps its characters cp866 lacks); the text fills the interior.
     TMessageWindow(const TRect& bounds, const std::string& format,
                    const std::vector<TFormatArg>& params = {});
 

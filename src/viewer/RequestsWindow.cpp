@@ -9,6 +9,7 @@
 #include "freq/Freq.h"
 #include "freq/RequestRecorder.h"
 #include "ftn/FtnAddress.h"
+#include "platform/FileNameText.h"
 #include "tui/core/Keys.h"
 #include "tui/stddlg/MsgBox.h"
 #include "tui/views/Desktop.h"
@@ -41,15 +42,43 @@ TRequestsViewer::TRequestsViewer(const TRect& bounds, TScrollBar* vBar) : TListV
     growMode = gfGrowHiX | gfGrowHiY;
 }
 
-std::string TRequestsViewer::GetText(int32_t item, int maxLen) const {
-    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return {};
+TShownText TRequestsViewer::RowText(int32_t item) const {
+    TShownText out;
+    if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return out;
     const TRequestRecord& r = rows_[static_cast<std::size_t>(item)];
-    std::string s = FormatRequestTime(r.written).substr(0, 16) + kDivider + ResultColumn(RequestStateName(r.state), kStateWidth) +
-                    kDivider + ResultColumn(r.board, kBoardWidth) + kDivider + ResultColumn(r.file, kFileWidth) + ' ' +
-                    (r.list.empty() ? std::string("(by hand)") : r.list + ":" + std::to_string(r.line + 1));
-    if (r.exitCode && *r.exitCode != 0) s += " exit " + std::to_string(*r.exitCode);
-    return s.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
+    // A text with characters cp866 lacks, cut or padded to `width` (0: as it is).
+    const auto add = [&out](const TShownText& t, int width) {
+        const int at = static_cast<int>(out.cells.size());
+        const int n = width > 0 ? std::min<int>(width, static_cast<int>(t.cells.size())) : static_cast<int>(t.cells.size());
+        out.cells.append(t.cells, 0, static_cast<std::size_t>(n));
+        if (width > n) out.cells.append(static_cast<std::size_t>(width - n), ' ');
+        for (const auto& [cell, cp] : t.wide)
+            if (cell < n) out.wide.emplace_back(at + cell, cp);
+    };
+    out.cells = FormatRequestTime(r.written).substr(0, 16) + kDivider +
+                ResultColumn(RequestStateName(r.state), kStateWidth) + kDivider + ResultColumn(r.board, kBoardWidth) +
+                kDivider;
+    TShownText file;
+    ShowInCells(r.page, r.file, file);
+    add(file, kFileWidth);
+    out.cells += ' ';
+    if (r.list.empty()) {
+        out.cells += "(by hand)";
+    } else {
+        TShownText list;
+        ShowFileName(r.list, list);
+        add(list, 0);
+        out.cells += ":" + std::to_string(r.line + 1);
+    }
+    if (r.exitCode && *r.exitCode != 0) out.cells += " exit " + std::to_string(*r.exitCode);
+    return out;
 }
+
+std::string TRequestsViewer::GetText(int32_t item, int maxLen) const {
+    return RowText(item).cells.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
+}
+
+std::vector<std::pair<int, char32_t>> TRequestsViewer::GetWide(int32_t item) const { return RowText(item).wide; }
 
 bool TRequestsViewer::Refill() {
     TCatalog* catalog = HistoryCatalog();
@@ -93,9 +122,9 @@ bool TRequestsViewer::OpenRequest(int32_t item) {
     TCatalog* catalog = HistoryCatalog();
     const std::string path = catalog ? RequestListPath(*catalog, r) : std::string();
     if (path.empty()) {
-        MessageBox("Where the list " + (r.list.empty() ? std::string("of this request") : r.list) +
-                       " is, is not known.",
-                   mfInformation | mfOKButton);
+        TShownText list{"of this request", {}};
+        if (!r.list.empty()) ShowFileName(r.list, list);
+        MessageBox("Where the list %s is, is not known.", {list}, mfInformation | mfOKButton);
         return false;
     }
     return OpenListOnEntry(path, r.line, r.file, r.list);
@@ -113,6 +142,7 @@ bool TRequestsViewer::RequestAgain(int32_t item) {
     if (ScanAddress(r.board, pos, to, false) == akNone) return false;
     auto freq = std::make_unique<TFreq>(r.file, r.list, FreqSettings().Address, to, r.line, std::vector<std::string>{});
     freq->Size = r.size;
+    freq->Page = r.page;
     // Answered: the freq manager owns it now.
     if (!TProgram::application || !message(TProgram::application, evBroadcast, cmFreqAdd, freq.get())) return false;
     freq.release();

@@ -4,7 +4,9 @@
 // request's list (or brings its window to the front) on its line; Ctrl+R
 // makes a pending freq again of one not received; Del deletes the row
 // from the history; Ctrl+F filters by state and board. The states are
-// brought up to date when the window is filled.
+// brought up to date when the window is filled. File names show as the
+// request's list reads them (its code page), list names as the file
+// system has them.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +24,7 @@ public:
 
     void HandleEvent(TEvent& event) override;
     std::string GetText(int32_t item, int maxLen) const override;
+    std::vector<std::pair<int, char32_t>> GetWide(int32_t item) const override;
 
     // Reads the history again with the filter; false (a box says why)
     // when there is none to read.
@@ -37,6 +40,7 @@ public:
     bool AskFilter();
 
 private:
+    TShownText RowText(int32_t item) const;
     std::vector<TRequestRecord> rows_;
 };
 

@@ -67,5 +67,18 @@ TEST_F(AppHistoryTest, ANextRunGetsTheTextsBackNewestFirst) {
     EXPECT_EQ(HistoryCount(101), 0);
 }
 
+// An opened list's name with letters cp866 lacks comes back with them.
+TEST_F(AppHistoryTest, NamesWithLettersCp866LacksComeBack) {
+    const std::string entry = HistoryEntry("/fido/Mal/AAO.lst", {{7, U'\u00e5'}, {10, U'\u00c5'}});
+    HistoryAdd(100, entry);
+    SaveLastingHistory();
+    ClearHistory();
+    LoadLastingHistory();
+    ASSERT_EQ(HistoryCount(100), 1);
+    const TShownText shown = ShownHistoryEntry(HistoryStr(100, 0));
+    EXPECT_EQ(shown.cells, "/fido/Mal/AAO.lst");
+    EXPECT_EQ(shown.wide, (std::vector<std::pair<int, char32_t>>{{7, U'\u00e5'}, {10, U'\u00c5'}}));
+}
+
 }  // namespace
 }  // namespace nivra

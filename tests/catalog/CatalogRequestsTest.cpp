@@ -301,6 +301,45 @@ TEST(RequestHistory, FilterByStateAndBoardThenDelete) {
     EXPECT_FALSE(ParseRequestState("lost"));
 }
 
+// Each request keeps its list's code page; rows a catalog of before the
+// page was kept recorded read as 866, which every list was then.
+TEST(RequestHistory, EachRequestKeepsItsListsPageOldRowsRead866) {
+    TempDir dir;
+    const std::string db = dir.File("catalog.db");
+    std::vector<TCatalogMigration> before = CatalogMigrations();
+    while (!before.empty() && before.back().version > 2) before.pop_back();
+    {
+        const TCatalogOptions options{5000, 0, &before};
+        auto old = TCatalog::Open(db, options);
+        ASSERT_TRUE(old->Usable()) << old->Why();
+        ASSERT_EQ(old->SchemaVersion(), 2);
+        sqlite3_exec(old->Db(),
+                     "INSERT INTO request(written, board, file, list, line, mode, dest, flow, size, state, changed)"
+                     " VALUES(1, '2:5020/200', 'OLD.ZIP', 'BBS.LST', 3, 2, 'x.req', '', 0, 0, 1)",
+                     nullptr, nullptr, nullptr);
+    }
+    auto catalog = TCatalog::Open(db);
+    ASSERT_TRUE(catalog->Usable()) << catalog->Why();
+    std::vector<TRequestRecord> written;
+    for (const TCodePage page : kAllCodePages) {
+        TRequestRecord r;
+        r.written = 2 + static_cast<int64_t>(written.size());
+        r.board = "2:5020/200";
+        r.file = "\xE9\xE7\xF2\xE1.ZIP";  // "ИГРА" in KOI8-R, other letters elsewhere
+        r.list = "BBS.LST";
+        r.mode = rmBink;
+        r.page = page;
+        written.push_back(r);
+    }
+    ASSERT_TRUE(RecordRequests(*catalog, written)) << catalog->Why();
+    const auto rows = Requests(*catalog);
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), written.size() + 1);
+    EXPECT_EQ(rows->front().file, "OLD.ZIP");
+    EXPECT_EQ(rows->front().page, TCodePage::Cp866);
+    for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ((*rows)[i + 1].page, written[i].page) << i;
+}
+
 // fork() is taken for another program: each records and checks while the
 // other does; every request lands once, each in its state.
 TEST(RequestHistory, TwoProgramsAtOnce) {

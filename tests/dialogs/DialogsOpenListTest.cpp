@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "DialogsFixture.h"
+#include "platform/FileNameText.h"
+#include "tui/controls/HistoryList.h"
 #include "tui/controls/ListBox.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
@@ -292,6 +294,75 @@ TEST_F(OpenListTest, NamesWithLettersCp866LacksShownFoundAndOpened) {
     list.FocusItem(IndexOf(list, "Mal/"));
     EXPECT_EQ(d->GetFileName(), work + "/" + mal + "/*.lst");
     EXPECT_TRUE(screenHas(mal + "/*.lst"));
+    h.Program().deskTop->Remove(d);
+}
+
+// The name line's history keeps such a name: chosen from it in a later
+// dialog, the line shows it in its letters and it opens the real file; a
+// name in a directory so named too.
+TEST_F(OpenListTest, HistoryKeepsNamesWithLettersCp866Lacks) {
+    ClearHistory();
+    const std::string aao = "\u00c5\u00c4\u00d6.lst", mal = "M\u00e5l";
+    Write(aao, "x\n");
+    Write(mal + "/" + aao, "x\n");
+    DialogHarness h;
+    for (const std::string& chosen : {aao, mal + "/" + aao}) {
+        SCOPED_TRACE(chosen);
+        // First dialog: the name goes into the line and is opened.
+        {
+            TOpenFileDialog* d = h.Program().deskTop->Insert(Open(work + "/*.lst"));
+            TShownText typed;
+            ShowFileName(chosen, typed);
+            d->fileName->SetText(typed.cells, typed.wide);
+            TEvent record = TEvent::Broadcast(cmRecordHistory);
+            d->HandleEvent(record);
+            h.Program().deskTop->Remove(d);
+        }
+        // Second dialog: the newest entry of the history, through its window.
+        TOpenFileDialog* d = h.Program().deskTop->Insert(Open(work + "/*.lst"));
+        d->fileName->Select();
+        bool shown = false;
+        h.AtIdle([&] {
+            for (int y = 0; y < h.Term().Rows(); ++y)
+                shown = shown || h.Term().RowUtf8(y).find(chosen) != std::string::npos;
+            h.Key(kbEnter);
+        });
+        SendKey(*d, kbDown);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(d->GetFileName(), work + "/" + chosen);
+        h.Program().Flush();
+        EXPECT_NE(h.Term().RowUtf8(d->fileName->MakeGlobal({0, 0}).y).find(chosen), std::string::npos);
+        h.Program().deskTop->Remove(d);
+    }
+    ClearHistory();
+}
+
+// A name written decomposed (as macOS tools write "Å": "A" and a
+// combining ring) shows composed, is found by the composed letter typed,
+// and opens the file as stored.
+TEST_F(OpenListTest, DecomposedNamesShownComposedFoundAndOpened) {
+    const std::string nfd = "A\u030aA\u0308O\u0308.lst", nfc = "\u00c5\u00c4\u00d6.lst";
+    Write(nfd, "x\n");
+    Write("Aa.lst", "x\n");
+    DialogHarness h;
+    TOpenFileDialog* d = h.Program().deskTop->Insert(Open(work + "/*.lst"));
+    auto& list = dynamic_cast<TDirEntryListBox&>(*d->fileList);
+    list.Select();
+    TEvent e = TEvent::Key(kbNoKey);
+    e.keyDown.wide = U'\u00e5';
+    list.HandleEvent(e);
+    ASSERT_EQ(list.GetText(list.Focused, 255), "AAO.lst");
+    EXPECT_EQ(d->GetFileName(), work + "/" + nfd);
+    // List, name line and pane.
+    h.Program().Flush();
+    int rows = 0;
+    for (int y = 0; y < 25; ++y) rows += h.Term().RowUtf8(y).find(nfc) != std::string::npos;
+    EXPECT_EQ(rows, 3) << testing::PrintToString(h.Term().ScreenUtf8());
+    EXPECT_TRUE(d->Valid(cmFileOpen));
+    // A mask typed with the letter lists it, and only it.
+    d->fileName->SetText("A*.lst", {{0, U'\u00c5'}});
+    EXPECT_FALSE(d->Valid(cmFileOpen));
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"../", "In", "LISTS", "DOCS/", "lists/", "AAO.lst", "[/]"}));
     h.Program().deskTop->Remove(d);
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "DialogsFixture.h"
+#include "platform/CodePage866.h"
+#include "tui/stddlg/MsgBox.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/InputLine.h"
 #include "tui/stddlg/DirListBox.h"
@@ -161,6 +163,48 @@ TEST_F(ValidateTest, Utf8NameShownInCp866OpenedByItsBytes) {
     EXPECT_TRUE(d->Valid(cmFileOpen));
     EXPECT_EQ(d->GetFileName(), work + "/" + kCyrillicUtf8);
     h.Program().deskTop->Remove(d);
+}
+
+// "File not found" names the file as typed, with its letters cp866 lacks,
+// in a directory named as the file system has it; cp866 text that reads as
+// UTF-8 ("сок") stays what was typed. A deep path shows its end.
+TEST_F(ValidateTest, FileNotFoundNamesTheFileInItsOwnLetters) {
+    MakeDir("M\u00e5l");
+    DialogHarness h;
+    TOpenFileDialog d(work + "/*", "Open a File", "~N~ame", fdOpenButton, 100);
+    struct Case {
+        std::string cells;
+        std::vector<std::pair<int, char32_t>> wide;
+        std::string shownEnd;  // UTF-8
+    };
+    const Case cases[] = {
+        {"AAO-gone.lst", {{0, U'\u00c5'}, {1, U'\u00c4'}, {2, U'\u00d6'}}, "/work/\u00c5\u00c4\u00d6-gone.lst"},
+        {"Mal/none.lst", {{1, U'\u00e5'}}, "/work/M\u00e5l/none.lst"},
+        {work + "/Mal/none.lst", {{int(work.size()) + 2, U'\u00e5'}}, "/work/M\u00e5l/none.lst"},
+        {"\xE1\xAE\xAA.lst", {}, "/work/\u0441\u043e\u043a.lst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shownEnd);
+        std::string box;  // the box's rows as shown, blanks left out
+        h.Term().SetEmptyQueueHook([&] {
+            if (!box.empty()) return;
+            h.Program().Flush();
+            for (int y = 0; y < h.Term().Rows(); ++y) {
+                if (h.Term().RowText(y).find("Error") == std::string::npos) continue;
+                for (int k = y + 1; k < y + kMessageBoxHeight - 3; ++k)
+                    for (int x = h.Term().Columns() / 2 - 18; x < h.Term().Columns() / 2 + 18; ++x) {
+                        const TScreenCell& cell = h.Term().Cell(x, k);
+                        if (cell.ch != ' ') AppendUtf8(box, cell.wide != 0 ? cell.wide : Cp866ToUnicode(cell.ch));
+                    }
+                return;
+            }
+        });
+        d.fileName->SetText(c.cells, c.wide);
+        EXPECT_FALSE(d.Valid(cmFileOpen));
+        ASSERT_EQ(box.rfind("Filenotfound:", 0), 0u) << box;
+        EXPECT_GE(box.size(), c.shownEnd.size());
+        EXPECT_EQ(box.substr(box.size() - std::min(box.size(), c.shownEnd.size())), c.shownEnd) << box;
+    }
 }
 
 class ChangeDirTest : public FileDialogFixture {

@@ -160,6 +160,7 @@ TEST_F(FreqModelTest, SplittingAJoinGivesBackEachFreqWithItsOwnDescription) {
     };
     coll.Insert(withDesc(Freq("A.ZIP", "L", 1), {"a1", "a2"}));
     coll.Insert(withDesc(Freq("B.ZIP", "M", 2), {}));
+    coll.At(coll.Search(*Freq("B.ZIP", "M", 2)))->Page = TCodePage::Koi8r;  // list M's page
     coll.Insert(Freq("OTHER", "L", 3, Addr(2, 5020, 1)));
     JoinFreqs(coll);
     ASSERT_EQ(coll.Count(), 2);
@@ -173,8 +174,12 @@ TEST_F(FreqModelTest, SplittingAJoinGivesBackEachFreqWithItsOwnDescription) {
         const char* list;
         int32_t line;
         std::vector<std::string> desc;
+        TCodePage page = TCodePage::Cp866;
     } want[] = {
-        {"A.ZIP", "L", 1, {"a1", "a2"}}, {"B.ZIP", "M", 2, {}}, {"C.ZIP", "L", 4, {"", "c2"}}, {"OTHER", "L", 3, {"OTHER"}},
+        {"A.ZIP", "L", 1, {"a1", "a2"}},
+        {"B.ZIP", "M", 2, {}, TCodePage::Koi8r},
+        {"C.ZIP", "L", 4, {"", "c2"}},
+        {"OTHER", "L", 3, {"OTHER"}},
     };
     ASSERT_EQ(coll.Count(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -184,6 +189,7 @@ TEST_F(FreqModelTest, SplittingAJoinGivesBackEachFreqWithItsOwnDescription) {
         EXPECT_EQ(f.ListName, want[i].list);
         EXPECT_EQ(f.Line, want[i].line);
         EXPECT_EQ(f.Desc, want[i].desc);
+        EXPECT_EQ(f.Page, want[i].page);
         EXPECT_TRUE(f.Joined.empty());
         EXPECT_EQ(f.Attr, i < 3 ? faCra : 0u);  // the joined freq's own, as edited
     }

@@ -100,7 +100,9 @@ TEST_F(HistoryRecorderTest, ACommandIsKeptWithItsExitCodeFailedOrNot) {
 // request file: each is kept, with that file.
 TEST_F(HistoryRecorderTest, FreqsWrittenTogetherAreKeptEach) {
     Settings(fmBink);
-    const TFreq a = MakeFreq("A.ZIP", Addr(2, 5020, 200)), b = MakeFreq("B.ZIP", Addr(2, 5020, 200));
+    const TFreq a = MakeFreq("A.ZIP", Addr(2, 5020, 200));
+    TFreq b = MakeFreq("B.ZIP", Addr(2, 5020, 200));
+    b.Page = TCodePage::Koi8r;  // its list's page goes with it
     TCreateRun run = BeginCreateRun();
     std::vector<bool> ok;
     WriteFreqs({&a, &b}, run, ok);
@@ -113,6 +115,7 @@ TEST_F(HistoryRecorderTest, FreqsWrittenTogetherAreKeptEach) {
         EXPECT_EQ(rows[i].dest, dir_.File("out/139c00c8.req"));
         EXPECT_EQ(rows[i].flow, dir_.File("out/139c00c8.flo"));
         EXPECT_EQ(rows[i].state, TRequestState::Written);
+        EXPECT_EQ(rows[i].page, i == 0 ? TCodePage::Cp866 : TCodePage::Koi8r);
     }
 }
 

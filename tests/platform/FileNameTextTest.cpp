@@ -131,5 +131,42 @@ TEST_F(TypedNames, RealNamesFoundForShownOrTypedOnes) {
     }
 }
 
+// Names some systems' tools write decomposed (a letter, then its combining
+// mark): shown as one cell per composed letter, cp866 where it has the
+// letter (й), and found on disk from what the screen shows or the
+// keyboard types (composed).
+TEST_F(TypedNames, DecomposedNamesShownComposedAndFoundByWhatIsTyped) {
+    using Wide = std::vector<std::pair<int, char32_t>>;
+    const std::string aaoNfd = "A\u030aA\u0308O\u0308.lst", malNfd = "Ma\u030al";
+    const std::string moiNfd = "\u041c\u043e\u0438\u0306.txt";  // "Мой"
+    fs::create_directories(dir_ / malNfd);
+    for (const std::string& name : {aaoNfd, moiNfd, malNfd + "/" + aaoNfd}) std::ofstream(dir_ / name) << "x\n";
+    const struct {
+        std::string name;   // under the directory, as stored
+        std::string cells;  // after the directory's cells and "/"
+        Wide wide;          // indexes in `cells`
+    } cases[] = {
+        {aaoNfd, "AAO.lst", {{0, U'\u00c5'}, {1, U'\u00c4'}, {2, U'\u00d6'}}},
+        {moiNfd, "\x8C\xAE\xA9.txt", {}},
+        {malNfd + "/" + aaoNfd, "Mal/AAO.lst", {{1, U'\u00e5'}, {4, U'\u00c5'}, {5, U'\u00c4'}, {6, U'\u00d6'}}},
+    };
+    TShownText top;
+    ShowFileName(dir_.string(), top);
+    ASSERT_TRUE(top.wide.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells);
+        const std::string real = At(c.name);
+        TShownText shown;
+        ShowFileName(real, shown);
+        EXPECT_EQ(shown.cells, top.cells + "/" + c.cells);
+        Wide wide;
+        for (const auto& [at, cp] : c.wide) wide.emplace_back(int(top.cells.size()) + 1 + at, cp);
+        EXPECT_EQ(shown.wide, wide);
+        // The cells shown (or the same letters typed) lead to the stored name.
+        EXPECT_EQ(RealFileName(ShownFileNameOfCells(shown.cells, shown.wide)), real);
+        EXPECT_EQ(RealFileName(ShownFileName(real)), real);
+    }
+}
+
 }  // namespace
 }  // namespace nivra

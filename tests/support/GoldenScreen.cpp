@@ -35,6 +35,34 @@ testing::AssertionResult ScreenMatches(const HeadlessTerminal& term,
     return testing::AssertionFailure() << diff.str() << ScreenDump(term);
 }
 
+testing::AssertionResult ShownMatches(const HeadlessTerminal& term, const std::vector<std::string>& expectedUtf8,
+                                      int x, int y) {
+    std::ostringstream diff;
+    bool ok = true;
+    for (size_t i = 0; i < expectedUtf8.size(); ++i) {
+        const int row = y + static_cast<int>(i);
+        std::string got;
+        int cx = x, bad = -1;
+        for (std::string_view want = expectedUtf8[i]; !want.empty(); ++cx) {
+            char32_t cp = 0;
+            const int n = DecodeUtf8(want, cp);
+            want.remove_prefix(static_cast<std::size_t>(n > 0 ? n : 1));
+            const TScreenCell& c = term.Cell(cx, row);
+            const char32_t shown = c.wide != 0 ? c.wide : Cp866ToUnicode(c.ch);
+            AppendUtf8(got, shown);
+            if (shown != cp && bad < 0) bad = cx;
+        }
+        if (bad < 0) continue;
+        ok = false;
+        diff << "row " << row << " from column " << x << ":\n"
+             << "  want |" << expectedUtf8[i] << "|\n"
+             << "  got  |" << got << "|\n"
+             << "        " << std::string(static_cast<std::size_t>(bad - x), ' ') << "^ column " << bad << "\n";
+    }
+    if (ok) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << diff.str() << ScreenDump(term);
+}
+
 testing::AssertionResult AttrsMatch(const HeadlessTerminal& term, int y, int x,
                                     const std::vector<uint8_t>& attrs) {
     std::ostringstream diff;

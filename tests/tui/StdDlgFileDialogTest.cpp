@@ -11,6 +11,7 @@
 #include "ControlsFixture.h"
 #include "platform/DosTime.h"
 #include "platform/FileNameText.h"
+#include "support/GoldenScreen.h"
 #include "support/TempDir.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/HistoryList.h"
@@ -415,6 +416,37 @@ TEST_F(ChDirDialogTest, TreeShowsAndKeepsLettersCp866Lacks) {
     ASSERT_EQ(ost.substr(ost.size() - 3), "Ost");
     EXPECT_EQ(list.GetWide(cur + 1), (std::vector<std::pair<int, char32_t>>{{int(ost.size()) - 3, U'\u00d6'}}));
     EXPECT_TRUE(std::filesystem::is_directory(RealFileName(list.PathOf(cur + 1)))) << list.PathOf(cur + 1);
+}
+
+// The name line shows such directories in their letters, as the tree does,
+// and takes them typed: Chdir and OK reach the real directory.
+TEST_F(ChDirDialogTest, NameLineShowsAndTakesLettersCp866Lacks) {
+    const std::string mal = dir + "/M\u00e5l";
+    std::filesystem::create_directories(mal + "/\u00d6st");
+    std::filesystem::current_path(mal);
+    TChDirDialog* d = program->deskTop->Insert(std::make_unique<TChDirDialog>(cdNormal, 0));
+    const auto lineShows = [&](const std::string& utf8) {
+        program->Flush();
+        return term->RowUtf8(d->dirInput->MakeGlobal({0, 0}).y).find(utf8) != std::string::npos;
+    };
+    // At the start, and from the tree's focus.
+    EXPECT_EQ(ShownFileNameOfCells(d->dirInput->Text(), d->dirInput->Wide()), ShownFileName(mal));
+    EXPECT_TRUE(lineShows("M\u00e5l")) << test::ScreenDump(*term);
+    d->dirList->FocusItemNum(d->dirList->cur + 1);
+    EXPECT_TRUE(lineShows("M\u00e5l/\u00d6st")) << test::ScreenDump(*term);
+    // Typed: the letter as the key decoder delivers it.
+    d->dirInput->Select();
+    test::SendKey(*d->dirInput, kbCtrlY);
+    TEvent o = TEvent::Key(kbNoKey);
+    o.keyDown.wide = U'\u00d6';
+    d->dirInput->HandleEvent(o);
+    test::SendText(*d->dirInput, "st");
+    TEvent chdir = TEvent::Command(cmChangeDir);
+    d->HandleEvent(chdir);
+    EXPECT_EQ(RealFileName(d->dirList->dir), mal + "/\u00d6st");
+    EXPECT_TRUE(d->Valid(cmOK));
+    EXPECT_EQ(std::filesystem::current_path().string(), mal + "/\u00d6st");
+    program->deskTop->Remove(d);
 }
 
 TEST_F(ChDirDialogTest, TreeChoiceReachesOkAndChdirFromAButton) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ControlsFixture.h"
+#include "platform/FileNameText.h"
 #include "support/GoldenScreen.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/History.h"
@@ -120,6 +121,33 @@ TEST_F(MessageBoxTest, FormattedMessage) {
         "Error reading file %s",
         {std::string("LIST.TXT")}, mfError | mfOKButton);
     EXPECT_TRUE(seen);
+}
+
+// A file's name with letters cp866 lacks, as a formatted argument: its
+// letters where the layout puts them, on a centred row and across a row
+// the path fills to its last cell.
+TEST_F(MessageBoxTest, NameInLettersCp866LacksGoldenScreen) {
+    TShownText name;
+    ShowFileName("/home/point/fido/M\u00e5l/lists/of/boss/\u00c5\u00c4\u00d6.lst", name);
+    ASSERT_EQ(name.wide.size(), 4u);
+    bool checked = false;
+    term->SetEmptyQueueHook([&] {
+        if (checked) return;
+        checked = true;
+        EXPECT_TRUE(test::ShownMatches(*term,
+                                       {
+                                           "╔═[■]═══════════ Error ════════════════╗",
+                                           "║                                      ║",
+                                           "║                                      ║",
+                                           "║            File not found:           ║",
+                                           "║  /home/point/fido/Mål/lists/of/boss/ ║",
+                                           "║                ÅÄÖ.lst               ║",
+                                           "║                 OK    ▄              ║",
+                                       },
+                                       20, 8));
+    });
+    MessageBox("\r\x03" "File not found: %s", {name}, mfError | mfOKButton);
+    EXPECT_TRUE(checked);
 }
 
 class InputBoxTest : public ControlsFixture {

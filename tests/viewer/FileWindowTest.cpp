@@ -80,16 +80,22 @@ TEST_F(FileWindow, NumbersCountOnAndTitleComesByBroadcast) {
 }
 
 TEST_F(FileWindow, TitleShowsTheListNameInItsOwnLetters) {
-    // "ÅÄÖ" has no cp866 form; "Файлы" has one.
-    {
-        TFileWindow* w = h.Open("\u00c5\u00c4\u00d6 \u0424\u0430\u0439\u043b\u044b.TXT", "a\n");
+    // "ÅÄÖ" has no cp866 form; "Файлы" has one. A name written decomposed
+    // (letters and combining marks, as macOS tools write them) shows composed.
+    const struct {
+        std::string stored, shown;
+    } cases[] = {
+        {"\u00c5\u00c4\u00d6 \u0424\u0430\u0439\u043b\u044b.TXT", "\u00c5\u00c4\u00d6 \u0424\u0430\u0439\u043b\u044b.TXT"},
+        {"A\u030aA\u0308O\u0308 \u041c\u043e\u0438\u0306.TXT", "\u00c5\u00c4\u00d6 \u041c\u043e\u0439.TXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TFileWindow* w = h.Open(c.stored, "a\n");
         ASSERT_NE(w, nullptr);
         h.Idle();
         h.Show();
         bool found = false;
-        for (int y = 0; y < 25; ++y)
-            found = found || h.term->RowUtf8(y).find("\u00c5\u00c4\u00d6 \u0424\u0430\u0439\u043b\u044b.TXT") !=
-                                 std::string::npos;
+        for (int y = 0; y < 25; ++y) found = found || h.term->RowUtf8(y).find(c.shown) != std::string::npos;
         EXPECT_TRUE(found) << ScreenDump(*h.term);
         TProgram::deskTop->Destroy(w);
     }

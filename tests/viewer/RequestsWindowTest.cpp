@@ -132,5 +132,63 @@ TEST_F(RequestsWindow, ReceivedLinesHaveTheirOwnColour) {
     EXPECT_EQ(v->ReceivedMarks.Count(), 0u);
 }
 
+// Rows show each file name as its list's page reads it, the list's name in
+// its own letters; made again, the freq keeps the page and the bytes.
+TEST_F(RequestsWindow, FileNamesShowInTheirListsPage) {
+    const struct {
+        TCodePage page;
+        std::string file;
+    } cases[] = {
+        {TCodePage::Cp866, "\x88\x83\x90\x80.ZIP"},
+        {TCodePage::Cp1251, "\xC8\xC3\xD0\xC0.ZIP"},
+        {TCodePage::Koi8r, "\xE9\xE7\xF2\xE1.ZIP"},
+        {TCodePage::Utf8, "\u0418\u0413\u0420\u0410.ZIP"},
+        {TCodePage::Utf8, "\u00c5\u00c4\u00d6.ZIP"},
+    };
+    {
+        auto c = TCatalog::Open(h.dir.File("catalog.db"));
+        for (const auto& k : cases) {
+            TRequestRecord r;
+            r.written = 1000;
+            r.board = "2:5020/52";
+            r.file = k.file;
+            r.list = "M\u00e5l.lst";
+            r.line = 0;
+            r.mode = rmExec;
+            r.dest = "true";
+            r.state = TRequestState::NotReceived;
+            r.page = k.page;
+            ASSERT_TRUE(RecordRequest(*c, r)) << c->Why();
+        }
+    }
+    TRequestsWindow* window = ShowRequests();
+    ASSERT_NE(window, nullptr);
+    TRequestsViewer* rows = window->Viewer();
+    ASSERT_EQ(rows->Rows().size(), std::size(cases));
+    h.Show();
+    const std::vector<std::string> screen = h.term->ScreenUtf8();
+    const auto rowOf = [&](int32_t item) { return screen[static_cast<std::size_t>(rows->MakeGlobal({0, item}).y)]; };
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(cases)); ++i) {
+        SCOPED_TRACE(CodePageName(cases[i].page));
+        const std::string shown = i < 4 ? "\u0418\u0413\u0420\u0410.ZIP" : "\u00c5\u00c4\u00d6.ZIP";
+        EXPECT_NE(rowOf(i).find(shown + " "), std::string::npos) << rowOf(i);
+        EXPECT_NE(rowOf(i).find(" M\u00e5l.lst:1"), std::string::npos) << rowOf(i);
+        ASSERT_TRUE(rows->RequestAgain(i));
+        const TFreq* again = manager->freqs.At(manager->freqs.Count() - 1);
+        EXPECT_EQ(again->FileName, cases[i].file);
+        EXPECT_EQ(again->Page, cases[i].page);
+    }
+    // The catalog never saw the list: the box names it in its letters.
+    bool named = false;
+    h.term->SetEmptyQueueHook([&] {
+        for (int y = 0; y < h.term->Rows(); ++y)
+            named = named || h.term->RowUtf8(y).find("list M\u00e5l.lst is") != std::string::npos;
+        h.term->PushKey(kbEnter);
+    });
+    EXPECT_FALSE(rows->OpenRequest(0));
+    h.term->SetEmptyQueueHook(nullptr);
+    EXPECT_TRUE(named);
+}
+
 }  // namespace
 }  // namespace nivra::test

@@ -220,6 +220,23 @@ TEST_F(ViewerScreen, ErrorBoxGivesTheReasonOnItsNextLine) {
     }
 }
 
+// A list named with letters cp866 lacks, in a directory so named, is
+// named in them, also by its end when the path is too long for a row.
+TEST_F(ViewerScreen, ErrorBoxNamesTheListInItsOwnLetters) {
+    std::filesystem::create_directory(h.dir.File("M\u00e5l"));
+    for (const std::string& name : {std::string("M\u00e5l/\u00c5\u00c4\u00d6.TXT"),
+                                    std::string(60, 'd') + "/M\u00e5l/\u00c5\u00c4\u00d6.TXT"}) {
+        SCOPED_TRACE(name);
+        bool named = false;
+        h.term->SetEmptyQueueHook([&] {
+            for (int y = 0; y < h.term->Rows(); ++y)
+                named = named || h.term->RowUtf8(y).find("M\u00e5l/\u00c5\u00c4\u00d6.TXT") != std::string::npos;
+        });
+        EXPECT_EQ(h.OpenPath(h.dir.File(name)), nullptr);
+        EXPECT_TRUE(named);
+    }
+}
+
 TEST_F(ViewerScreen, HostileListsLoadAndDraw) {
     std::string binary;
     for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 37) & 0xFF));

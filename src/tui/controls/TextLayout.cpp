@@ -25,7 +25,21 @@ std::string TrimRight(std::string_view s) {
 
 }  // namespace
 
+std::vector<std::pair<int, char32_t>> RowWide(const TRowOrigin& origin, int rowLength,
+                                              const std::vector<std::pair<int, char32_t>>& wide) {
+    std::vector<std::pair<int, char32_t>> out;
+    const int shown = rowLength - origin.pad;
+    for (const auto& [at, cp] : wide)
+        if (at >= origin.from && at < origin.from + shown) out.emplace_back(origin.pad + at - origin.from, cp);
+    return out;
+}
+
 std::vector<std::string> LayoutStaticText(std::string_view text, int width, int maxRows) {
+    return LayoutStaticText(text, width, maxRows, nullptr);
+}
+
+std::vector<std::string> LayoutStaticText(std::string_view text, int width, int maxRows,
+                                          std::vector<TRowOrigin>* origins) {
     std::vector<std::string> rows;
     if (width <= 0) return rows;
     const auto w = static_cast<std::size_t>(width);
@@ -39,7 +53,9 @@ std::vector<std::string> LayoutStaticText(std::string_view text, int width, int 
         }
         const std::size_t n = RowLength(text, pos, w);
         std::string row = TrimRight(text.substr(pos, n));
-        if (centre) row.insert(0, (w - row.size()) / 2, ' ');
+        const std::size_t pad = centre ? (w - row.size()) / 2 : 0;
+        row.insert(0, pad, ' ');
+        if (origins != nullptr) origins->push_back({static_cast<int>(pos), static_cast<int>(pad)});
         rows.push_back(std::move(row));
         pos += n;
         lineStart = false;

@@ -28,6 +28,8 @@ std::string ArgText(const TFormatArg* arg) {
         return {};
     if (const auto* n = std::get_if<int64_t>(arg))
         return std::to_string(*n);
+    if (const auto* t = std::get_if<TShownText>(arg))
+        return t->cells;
     return std::get<std::string>(*arg);
 }
 
@@ -44,10 +46,8 @@ std::string Pad(std::string text, const Directive& s) {
     return std::string(fill, ' ') + text;
 }
 
-}  // namespace
-
-std::string FormatStr(std::string_view format, const std::vector<TFormatArg>& args) {
-    std::string out;
+void Format(std::string_view format, const std::vector<TFormatArg>& args, std::string& out,
+            std::vector<std::pair<int, char32_t>>* wide) {
     size_t next = 0;
     size_t pos = 0;
     while (pos < format.size()) {
@@ -63,8 +63,28 @@ std::string FormatStr(std::string_view format, const std::vector<TFormatArg>& ar
         }
         const TFormatArg* arg = next < args.size() ? &args[next] : nullptr;
         ++next;
-        out += Pad(ArgText(arg), s);
+        const std::string text = ArgText(arg);
+        const std::string padded = Pad(text, s);
+        if (const auto* t = arg != nullptr ? std::get_if<TShownText>(arg) : nullptr; t != nullptr && wide != nullptr) {
+            // Right-aligned text stands after its fill.
+            const int at = int(out.size()) + (s.left ? 0 : int(padded.size() - text.size()));
+            for (const auto& [cell, cp] : t->wide) wide->emplace_back(at + cell, cp);
+        }
+        out += padded;
     }
+}
+
+}  // namespace
+
+std::string FormatStr(std::string_view format, const std::vector<TFormatArg>& args) {
+    std::string out;
+    Format(format, args, out, nullptr);
+    return out;
+}
+
+TShownText FormatShown(std::string_view format, const std::vector<TFormatArg>& args) {
+    TShownText out;
+    Format(format, args, out.cells, &out.wide);
     return out;
 }
 

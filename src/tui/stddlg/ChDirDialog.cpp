@@ -43,6 +43,7 @@ TChDirDialog::TChDirDialog(uint16_t aOptions, uint8_t histId, uint16_t helpComma
     : TDialog(TRect(16, 2, 64, 20), "Change Directory"), startDir(CurrentDir()) {
     options |= ofCentered;
     dirInput = Insert(std::make_unique<TInputLine>(TRect(3, 3, 42, 4), 255));
+    dirInput->TakeWide(true);
     Insert(std::make_unique<TLabel>(TRect(2, 2, 17, 3), "Directory ~n~ame", dirInput));
     Insert(std::make_unique<THistory>(TRect(42, 3, 45, 4), dirInput, histId));
     auto* bar = Insert(std::make_unique<TScrollBar>(TRect(32, 6, 33, 16)));
@@ -59,9 +60,20 @@ TChDirDialog::TChDirDialog(uint16_t aOptions, uint8_t histId, uint16_t helpComma
 }
 
 void TChDirDialog::SetUpDialog(const std::string& dir) {
-    dirInput->SetText(dir);
+    ShowInLine(dir);
     dirList->NewDirectory(dir);
     DrawView();
+}
+
+void TChDirDialog::ShowInLine(const std::string& dir) {
+    // The directory exists: its real name gives the letters cp866 lacks.
+    TShownText shown;
+    ShowFileName(RealFileName(dir), shown);
+    dirInput->SetText(shown.cells, shown.wide);
+}
+
+std::string TChDirDialog::TypedDir(const std::string& base) const {
+    return ExpandPath(ShownFileNameOfCells(dirInput->Text(), dirInput->Wide()), base);
 }
 
 void TChDirDialog::ShowInvalidDirectory(const std::string&) {
@@ -71,7 +83,7 @@ void TChDirDialog::ShowInvalidDirectory(const std::string&) {
 void TChDirDialog::ChangeDir() {
     // The name line follows the tree's focus, so it holds the tree's
     // choice too, whichever way Chdir was reached.
-    const std::string dir = ExpandPath(dirInput->Text(), dirList->dir);
+    const std::string dir = TypedDir(dirList->dir);
     if (!IsShownDirectory(dir)) {
         ShowInvalidDirectory(dir);
         return;
@@ -84,7 +96,7 @@ void TChDirDialog::HandleEvent(TEvent& event) {
     if (event.what == evBroadcast && event.message.command == cmDirFocused && dirList != nullptr &&
         event.message.infoPtr == dirList) {
         const std::string path = dirList->PathOf(dirList->Focused);
-        if (!path.empty()) dirInput->SetText(path);
+        if (!path.empty()) ShowInLine(path);
         ClearEvent(event);
         return;
     }
@@ -100,7 +112,7 @@ void TChDirDialog::HandleEvent(TEvent& event) {
 
 bool TChDirDialog::Valid(uint16_t command) {
     if (command != cmOK) return TDialog::Valid(command);
-    const std::string dir = ExpandPath(dirInput->Text(), dirList->dir.empty() ? startDir : dirList->dir);
+    const std::string dir = TypedDir(dirList->dir.empty() ? startDir : dirList->dir);
     std::error_code ec;
     if (IsShownDirectory(dir)) std::filesystem::current_path(RealFileName(dir), ec);
     if (!IsShownDirectory(dir) || ec) {

@@ -5,7 +5,9 @@
 // started) and, with cdHelpButton, "Help". Moving in the tree puts the
 // focused entry into the name line. OK makes the named directory
 // the current directory; a name that is no directory gives "Invalid
-// directory" in an error box and the dialog stays open.
+// directory" in an error box and the dialog stays open. The name line
+// shows and takes letters cp866 lacks (directories are shown names,
+// platform/FileNameText.h).
 
 #include <cstdint>
 #include <string>
@@ -41,6 +43,10 @@ public:
 
 private:
     void ChangeDir();
+    // A shown directory into the name line, in its own letters.
+    void ShowInLine(const std::string& dir);
+    // The name line's directory as a shown path, against `base`.
+    std::string TypedDir(const std::string& base) const;
 };
 
 }  // namespace nivra

@@ -115,6 +115,25 @@ std::string TFileDialog::GetShownName() const {
     return ExpandPath(ShownFileNameOfCells(fileName->Text(), fileName->Wide()), directory);
 }
 
+TShownText TFileDialog::GetShownNameText() const {
+    const std::string shown = GetShownName();
+    TShownText out;
+    ShowFileName(RealFileName(DirOf(shown)), out);
+    const std::string& typed = fileName->Text();
+    const std::size_t slash = typed.rfind('/');
+    const int from = slash == std::string::npos ? 0 : static_cast<int>(slash) + 1;
+    if (!out.cells.empty() && out.cells.back() != '/') out.cells += '/';
+    const int at = static_cast<int>(out.cells.size());
+    out.cells.append(typed, static_cast<std::size_t>(from));
+    for (const auto& [cell, cp] : fileName->Wide())
+        if (cell >= from) out.wide.emplace_back(at + cell - from, cp);
+    return out;
+}
+
+TShownText TFileDialog::ShownText(const std::string& path) const {
+    return path == GetShownName() ? GetShownNameText() : TShownText{path, {}};
+}
+
 std::string TFileDialog::GetFileName() const { return RealFileName(GetShownName()); }
 
 void TFileDialog::HandleEvent(TEvent& event) {
@@ -138,11 +157,11 @@ void TFileDialog::HandleEvent(TEvent& event) {
 
 bool TFileDialog::CheckFile(const std::string& path) {
     if (IsRegularFile(path)) return true;
-    ShowError(TFileError::FileNotFound, path);
+    ShowError(TFileError::FileNotFound, ShownText(path));
     return false;
 }
 
-void TFileDialog::ShowError(TFileError error, const std::string& name) {
+void TFileDialog::ShowError(TFileError error, const TShownText& name) {
     switch (error) {
         case TFileError::InvalidDirectory:
             MessageBox("Invalid directory", mfError | mfOKButton);
@@ -166,7 +185,7 @@ bool TFileDialog::AcceptName(const std::string& path) {
     if (HasWildcards(name)) {
         const std::string dir = ExpandPath(DirOf(path), "/");
         if (!IsShownDirectory(dir)) {
-            ShowError(TFileError::InvalidDirectory, dir);
+            ShowError(TFileError::InvalidDirectory, ShownText(dir));
             return false;
         }
         ReadDirectory(dir, name);
@@ -179,7 +198,7 @@ bool TFileDialog::AcceptName(const std::string& path) {
         return false;
     }
     if (!ValidName(path)) {
-        ShowError(TFileError::InvalidFileName, path);
+        ShowError(TFileError::InvalidFileName, ShownText(path));
         return false;
     }
     return CheckFile(path);

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/CodePages.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
 
@@ -71,6 +72,13 @@ public:
     std::string GetFileName() const;
     // The same as shown: what the error boxes name.
     std::string GetShownName() const;
+    // That name as cells: the directory (which exists by the time a box
+    // names the file) as the file system has it, the typed name with the
+    // line's letters cp866 lacks.
+    TShownText GetShownNameText() const;
+    // A shown path for an error box: the name line's cells when it is the
+    // line's name, else as it stands.
+    TShownText ShownText(const std::string& path) const;
     // Lists `dir` through `mask` and remembers both.
     void ReadDirectory(const std::string& dir, const std::string& mask);
     // Directory and mask as one path, as the information pane shows them.
@@ -82,7 +90,7 @@ public:
     // default no DOS-reserved character in it and its directory exists.
     virtual bool ValidName(const std::string& path) const;
     virtual bool CheckFile(const std::string& path);
-    virtual void ShowError(TFileError error, const std::string& name);
+    virtual void ShowError(TFileError error, const TShownText& name);
 
     std::string directory;  // absolute, no trailing "/" (but "/")
     std::string wildCard;

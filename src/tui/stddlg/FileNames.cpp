@@ -123,8 +123,12 @@ bool ReadDirectory(const std::string& shownDir, std::string_view mask, std::vect
         std::error_code typeEc;
         if (e.is_directory(typeEc)) {
             out.push_back(RecordOf(e, true));
-        } else if (e.is_regular_file(typeEc) && MatchWildcard(ShownFileName(name), mask)) {
-            out.push_back(RecordOf(e, false));
+        } else if (e.is_regular_file(typeEc)) {
+            // Matched in the form a typed mask takes: a name stored
+            // decomposed as composed, as the name line gives its letters.
+            TShownText shown;
+            ShowFileName(name, shown);
+            if (MatchWildcard(ShownFileNameOfCells(shown.cells, shown.wide), mask)) out.push_back(RecordOf(e, false));
         }
     }
     return true;

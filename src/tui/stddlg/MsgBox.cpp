@@ -60,9 +60,14 @@ TRect DesktopCentred(int width, int height) {
 }  // namespace
 
 std::unique_ptr<TDialog> MakeMessageBox(const TRect& bounds, std::string_view msg, uint16_t options) {
+    return MakeMessageBox(bounds, TShownText{std::string(msg), {}}, options);
+}
+
+std::unique_ptr<TDialog> MakeMessageBox(const TRect& bounds, const TShownText& msg, uint16_t options) {
     auto d = std::make_unique<TMessageDialog>(bounds, kTitles[options & 0x3]);
     const TPoint sz = d->size;
-    d->Insert(std::make_unique<TStaticText>(TRect(3, 2, sz.x - 2, sz.y - 3), std::string(msg)));
+    auto* text = d->Insert(std::make_unique<TStaticText>(TRect(3, 2, sz.x - 2, sz.y - 3), msg.cells));
+    text->SetWide(msg.wide);
     std::vector<const ButtonKind*> chosen;
     for (const ButtonKind& b : kButtons) {
         if (options & b.flag) chosen.push_back(&b);
@@ -91,8 +96,16 @@ uint16_t MessageBox(std::string_view msg, uint16_t options) {
     return MessageBoxRect(DesktopCentred(kMessageBoxWidth, kMessageBoxHeight), msg, options);
 }
 
+uint16_t MessageBoxRect(const TRect& bounds, const TShownText& msg, uint16_t options) {
+    return RunOnDesktop(MakeMessageBox(bounds, msg, options));
+}
+
+uint16_t MessageBox(const TShownText& msg, uint16_t options) {
+    return MessageBoxRect(DesktopCentred(kMessageBoxWidth, kMessageBoxHeight), msg, options);
+}
+
 uint16_t MessageBox(std::string_view format, const std::vector<TFormatArg>& params, uint16_t options) {
-    return MessageBox(FormatStr(format, params), options);
+    return MessageBox(FormatShown(format, params), options);
 }
 
 }  // namespace nivra

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CodePages.h"
 #include "tui/core/FormatStr.h"
 #include "tui/core/Geometry.h"
 
@@ -59,6 +60,11 @@ uint16_t MessageBoxRect(const TRect& bounds, std::string_view msg, uint16_t opti
 // The dialog MessageBoxRect runs, for callers that want to place or run it
 // themselves.
 std::unique_ptr<TDialog> MakeMessageBox(const TRect& bounds, std::string_view msg, uint16_t options);
+// Texts with characters cp866 lacks (a file's name): shown in them. The
+// formatted box above carries those of its TShownText arguments.
+uint16_t MessageBox(const TShownText& msg, uint16_t options);
+uint16_t MessageBoxRect(const TRect& bounds, const TShownText& msg, uint16_t options);
+std::unique_ptr<TDialog> MakeMessageBox(const TRect& bounds, const TShownText& msg, uint16_t options);
 
 struct TInputBoxResult {
     uint16_t command;
