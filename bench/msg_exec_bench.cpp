@@ -9,9 +9,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BenchTiming.h"
 #include "freq/Freq.h"
@@ -31,16 +33,26 @@ FtnAddress Addr(int node) {
     return a;
 }
 
+// As the freq manager writes them: in groups of the mode's size (netmail:
+// the messages of a group share one flush of the directory).
 double CreateRun(int freqs) {
+    std::vector<TFreq> all;
+    for (int i = 0; i < freqs; ++i)
+        all.emplace_back("FILE" + std::to_string(i) + ".ZIP", "BENCH.LST", Addr(1234), Addr(200 + i % 100), i,
+                         std::vector<std::string>{"description of file " + std::to_string(i)});
     const auto t0 = Clock::now();
     TCreateRun run = BeginCreateRun();
-    for (int i = 0; i < freqs; ++i) {
-        TFreq f("FILE" + std::to_string(i) + ".ZIP", "BENCH.LST", Addr(1234), Addr(200 + i % 100), i,
-                {"description of file " + std::to_string(i)});
-        if (!WriteFreq(f, run)) {
-            std::fprintf(stderr, "freq %d failed: %s\n", i, run.Error.c_str());
-            std::exit(1);
-        }
+    const std::size_t limit = std::max<std::size_t>(1, FreqGroupLimit(run));
+    for (std::size_t at = 0; at < all.size(); at += limit) {
+        std::vector<const TFreq*> group;
+        for (std::size_t i = at; i < std::min(all.size(), at + limit); ++i) group.push_back(&all[i]);
+        std::vector<bool> ok;
+        WriteFreqs(group, run, ok);
+        for (std::size_t i = 0; i < group.size(); ++i)
+            if (!ok[i]) {
+                std::fprintf(stderr, "freq %zu failed: %s\n", at + i, run.Error.c_str());
+                std::exit(1);
+            }
     }
     EndCreateRun(run);
     return Ms(t0);

@@ -150,8 +150,9 @@ def search_rows(build, work, sizes, runs, lists):
 
 
 def regex_rows(build, work, sizes, runs):
-    # Expressions are matched on every line (no byte prefilter), in the
-    # list's page as UTF-8: the anchor is rg matching the same expression.
+    # Expressions are matched on the lines holding their required literal
+    # (found by the skip loop), in the list's page as UTF-8: the anchor is
+    # rg matching the same expression. No hit: at most rg's time.
     nl = os.path.join(build, "tools", "nivra-list")
     rg = shutil.which("rg")
     for lines in sizes:
@@ -168,7 +169,7 @@ def regex_rows(build, work, sizes, runs):
             t = interleaved(cmds, runs)
             label = "nivra-list --search --regex, %s, %s" % (what, m) + (" (%d hits)" % hits if hits else "")
             if rg:
-                row(label, t["ours"], "rg -c -i -e", t["rg"], "ratio<=3")
+                row(label, t["ours"], "rg -c -i -e", t["rg"], "ratio<=1" if what == "no hit" else "ratio<=3")
             row(label, t["ours"], "grep -c -i -E", t["grep"], "-")
 
 

@@ -1,6 +1,6 @@
 // Select by mask against a whole-list search on one large generated list,
 // in a headless program: a viewer tags some 100,000 entries by mask while a
-// stand-in manager keeps them in a real TFreqCollection (its Insert, with
+// stand-in manager keeps them in a real TFreqCollection (its batch add, with
 // the duplicate check, is part of the time), then unselects them again.
 // Prints the times, the ratios to the search and whether the target (select
 // within 3 x the search) holds. Times depend on the machine: compare the
@@ -52,19 +52,18 @@ public:
         state &= static_cast<uint16_t>(~sfVisible);
     }
     void HandleEvent(TEvent& event) override {
-        if (event.what != evBroadcast) return;
-        auto* freq = static_cast<TFreq*>(event.message.infoPtr);
-        if (event.message.command == cmFreqAdd && freq) {
-            if (discard) {
-                delete freq;
+        if (event.what != evBroadcast || !event.message.infoPtr) return;
+        switch (event.message.command) {
+            case cmFreqAddTagged:
+                if (!discard) freqs.AddTagged(*static_cast<const TTagBatch*>(event.message.infoPtr));
                 ClearEvent(event);
-                return;
-            }
-            freqs.Insert(std::unique_ptr<TFreq>(freq));
-            ClearEvent(event);
-        } else if (event.message.command == cmFreqRemove && freq) {
-            if (!freqs.Remove(*freq)) return;
-            ClearEvent(event);
+                break;
+            case cmFreqRemoveTagged:
+                if (discard || freqs.RemoveTagged(*static_cast<TUntagBatch*>(event.message.infoPtr)) > 0)
+                    ClearEvent(event);
+                break;
+            case cmFreqOriginGone: freqs.Release(static_cast<const TFreqOrigin*>(event.message.infoPtr)); break;
+            default: break;
         }
     }
     TFreqCollection freqs;
@@ -136,6 +135,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         TFileListViewer* v = window->Viewer();
+        // A large list opens as a preview of its first lines: the whole
+        // one is what a selection (after its key) and the search work on.
+        v->FinishLoad();
         v->Settings.To = FtnAddress{2, 5020, 1234, 0, "SysOp"};
 
         TListStoreSource source(*v->List);
@@ -156,7 +158,12 @@ int main(int argc, char** argv) {
             sel.push_back(Ms(t0));
             // What the pending freqs hold on the heap, all structures counted
             // (the first run: later ones find the manager's index grown).
-            if (r == 0 && tagged > 0) perFreq = static_cast<double>(HeapBytes() - heap0) / tagged;
+            // The lookup index is built at the first lookup after a
+            // selection (one Space, say): it is made here, untimed, and counted.
+            if (r == 0 && tagged > 0 && !o.discard) {
+                manager->freqs.Search(*manager->freqs.At(0));
+                perFreq = static_cast<double>(HeapBytes() - heap0) / tagged;
+            }
             if ((!o.discard && manager->freqs.Count() != tagged) || v->TaggedCount != tagged) {
                 std::fprintf(stderr, "manager holds %d, viewer counts %d, tagged %d\n",
                              manager->freqs.Count(), v->TaggedCount, tagged);

@@ -81,6 +81,16 @@ inline constexpr uint16_t cmListClosed = 231;
 // cmKeepTags: freq manager -> viewer of a list with freqs left pending at
 // quit; answered when the index written at close keeps their marks.
 inline constexpr uint16_t cmKeepTags = 232;
+// cmFreqAddTagged: viewer -> application, infoPtr a TTagBatch* (freq/Freq.h,
+// the sender's): lines of one list tagged at once. Answered: the manager
+// holds a freq for every line of it.
+inline constexpr uint16_t cmFreqAddTagged = 233;
+// cmFreqRemoveTagged: viewer -> application, infoPtr a TUntagBatch*; the
+// answer leaves in it the lines whose freq was destroyed.
+inline constexpr uint16_t cmFreqRemoveTagged = 234;
+// cmFreqOriginGone: viewer -> application, infoPtr the TFreqOrigin* of a
+// list about to close: its freqs are built whole while it can be read.
+inline constexpr uint16_t cmFreqOriginGone = 235;
 
 // Freq manager commands (menus and keys send; the freq manager handles).
 inline constexpr uint16_t cmFreqList = 227;    // freq manager: show the freq list

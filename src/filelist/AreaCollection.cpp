@@ -31,6 +31,12 @@ bool TAreaCollection::Search(std::int32_t firstLine, int& index) const
     return at != areas_.end() && at->FirstLine == firstLine;
 }
 
+int TAreaCollection::AreaOfLine(std::int32_t line) const
+{
+    int index = 0;
+    return Search(line, index) ? index : index - 1;
+}
+
 bool TAreaCollection::AnyWithAddress() const
 {
     return std::any_of(areas_.begin(), areas_.end(), [](const TAreaRec& a) { return a.Address.Zone != 0; });

@@ -32,6 +32,10 @@ public:
     // would be inserted (false); 0..Count().
     bool Search(std::int32_t firstLine, int& index) const;
 
+    // The area line `line` lies in (the last one starting at or before
+    // it), -1 before the first.
+    int AreaOfLine(std::int32_t line) const;
+
     // True when some area carries an address with zone > 0 (the index
     // header's AreasWithAddresses).
     bool AnyWithAddress() const;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,16 +78,11 @@ const std::array<PageClasses, kPages>& Classes() {
 
 bool IsLetter(Kind k) { return k == kCyrLower || k == kCyrUpper || k == kLatLower || k == kLatUpper; }
 
-// The score of the high byte at `i` of `s` read in one page.
-int ScoreAt(const PageClasses& cls, const uint8_t* s, size_t n, size_t i) {
-    const uint8_t cur = s[i];
-    const uint8_t prev = i > 0 ? s[i - 1] : ' ';
-    const uint8_t next = i + 1 < n ? s[i + 1] : ' ';
-    const ByteClass c = cls[cur];
-    const Kind pk = cls[prev].kind;
-    const Kind nk = cls[next].kind;
+// The score of a high byte of class `c` read in one page, from the kinds of
+// the bytes around it; `adjacent`: one of them is the same byte, `tripled`:
+// both are.
+int ScoreOf(ByteClass c, Kind pk, Kind nk, bool adjacent, bool tripled) {
     const bool nearLatin = pk == kAsciiLetter || nk == kAsciiLetter;
-    const bool tripled = prev == cur && next == cur;
     switch (c.kind) {
         case kCyrLower:
         case kCyrUpper: {
@@ -101,7 +97,7 @@ int ScoreAt(const PageClasses& cls, const uint8_t* s, size_t n, size_t i) {
             return (nearLatin ? 50 : 5) - (tripled ? 40 : 0);
         case kBox: {
             int w = 10;
-            if (prev == cur || next == cur) w += 30;
+            if (adjacent) w += 30;
             if (IsLetter(pk) || IsLetter(nk)) w -= 20;
             if (nearLatin) w -= 10;
             return w;
@@ -113,6 +109,50 @@ int ScoreAt(const PageClasses& cls, const uint8_t* s, size_t n, size_t i) {
         default:
             return 0;
     }
+}
+
+// ScoreOf looks at the bytes around only through these: before, an ASCII
+// letter, a lower-case Cyrillic letter, another letter or none (4); after,
+// an ASCII letter, another letter or none (3); and whether none, one or
+// both of them are the same byte (3). A table of every high byte in every
+// page by those 36 cases scores a byte with three looks instead of the
+// rules' branches: the guess reads up to a quarter of a megabyte of every
+// list a search opens.
+constexpr int kBefore = 4, kAfter = 3, kSame = 3, kCases = kBefore * kAfter * kSame;
+
+// By byte, then page: the five pages' entries for one byte share a cache
+// line. `before` is premultiplied into a case number, `after` too.
+struct ScoreTables {
+    std::array<std::array<uint8_t, kPages>, 256> before{}, after{};
+    std::array<std::array<std::array<int16_t, kCases>, kPages>, 128> score{};
+};
+
+const ScoreTables& Tables() {
+    static const ScoreTables tables = [] {
+        ScoreTables t;
+        constexpr Kind kBeforeKind[kBefore] = {kAsciiLetter, kCyrLower, kCyrUpper, kAsciiOther};
+        constexpr Kind kAfterKind[kAfter] = {kAsciiLetter, kCyrLower, kAsciiOther};
+        const auto& classes = Classes();
+        for (int p = 0; p < kPages; ++p) {
+            const PageClasses& cls = classes[size_t(p)];
+            for (int b = 0; b < 256; ++b) {
+                const Kind k = cls[size_t(b)].kind;
+                const int pc = k == kAsciiLetter ? 0 : k == kCyrLower ? 1 : IsLetter(k) ? 2 : 3;
+                const int nc = k == kAsciiLetter ? 0 : IsLetter(k) ? 1 : 2;
+                t.before[size_t(b)][size_t(p)] = uint8_t(pc * kAfter * kSame);
+                t.after[size_t(b)][size_t(p)] = uint8_t(nc * kSame);
+            }
+            for (int b = 0; b < 128; ++b)
+                for (int pc = 0; pc < kBefore; ++pc)
+                    for (int nc = 0; nc < kAfter; ++nc)
+                        for (int same = 0; same < kSame; ++same)
+                            t.score[size_t(b)][size_t(p)][size_t((pc * kAfter + nc) * kSame + same)] =
+                                int16_t(ScoreOf(cls[size_t(b + 128)], kBeforeKind[pc], kAfterKind[nc], same >= 1,
+                                                same == 2));
+        }
+        return t;
+    }();
+    return tables;
 }
 
 struct Window {
@@ -153,6 +193,14 @@ struct Utf8Count {
 
 void CountUtf8(std::string_view s, Utf8Count& c) {
     while (!s.empty()) {
+        if (s.size() >= 8) {
+            uint64_t word;
+            std::memcpy(&word, s.data(), 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                s.remove_prefix(8);
+                continue;
+            }
+        }
         if (uint8_t(s[0]) < 0x80) {
             s.remove_prefix(1);
             continue;
@@ -186,14 +234,31 @@ TCodePage GuessCodePage(std::string_view list, TCodePage fallback) {
     for (const Window& w : windows) CountUtf8(list.substr(w.from, w.to - w.from), utf8);
     if (utf8.high == 0) return fallback;
     if (utf8.valid > 0 && utf8.invalid * 8 <= utf8.valid) return TCodePage::Utf8;
-    const auto& classes = Classes();
+    const ScoreTables& t = Tables();
     std::array<long, kPages> score{};
     for (const Window& w : windows) {
         const auto* s = reinterpret_cast<const uint8_t*>(list.data()) + w.from;
         const size_t n = w.to - w.from;
         for (size_t i = 0; i < n; ++i) {
-            if (s[i] < 0x80) continue;
-            for (int p = 0; p < kPages; ++p) score[size_t(p)] += ScoreAt(classes[size_t(p)], s, n, i);
+            // Most of a list is ASCII: eight bytes without a high bit at a time.
+            if (i + 8 <= n) {
+                uint64_t word;
+                std::memcpy(&word, s + i, 8);
+                if ((word & 0x8080808080808080ull) == 0) {
+                    i += 7;
+                    continue;
+                }
+            }
+            const uint8_t cur = s[i];
+            if (cur < 0x80) continue;
+            const uint8_t prev = i > 0 ? s[i - 1] : ' ';
+            const uint8_t next = i + 1 < n ? s[i + 1] : ' ';
+            const int same = (prev == cur) + (next == cur);
+            const auto& before = t.before[prev];
+            const auto& after = t.after[next];
+            const auto& table = t.score[size_t(cur - 128)];
+            for (int p = 0; p < kPages; ++p)
+                score[size_t(p)] += table[size_t(p)][size_t(before[size_t(p)] + after[size_t(p)] + same)];
         }
     }
     int best = 0;

@@ -126,6 +126,11 @@ TSearchPattern TSearchPattern::Regex(std::string_view utf8, bool caseSensitive, 
 {
     TSearchPattern pattern = Never();
     pattern.regex_ = TSearchRegex::Compile(utf8, caseSensitive, page, error);
+    // ASCII: the same bytes in every page, and in a line converted for the
+    // engine.
+    if (const std::string literal = RequiredLiteral(utf8, caseSensitive); pattern.regex_ && !literal.empty()) {
+        pattern.required_ = std::make_shared<const TSearchPattern>(literal, caseSensitive, page);
+    }
     return pattern;
 }
 
@@ -418,7 +423,17 @@ bool TSearchPattern::AsciiOnly() const
 const char* TSearchPattern::Candidate(const char* from, const char* last) const
 {
     if (regex_) {
-        return from <= last ? from : nullptr;
+        if (!required_) {
+            return from <= last ? from : nullptr;
+        }
+        // Only a whole literal: a false stop would cost a match of the line.
+        const std::size_t n = required_->pattern_.size();
+        for (const char* s = from; (s = required_->Candidate(s, last)) != nullptr; ++s) {
+            if (required_->MatchesAt(std::string_view(s, n), 0)) {
+                return s;
+            }
+        }
+        return nullptr;
     }
     if (pattern_.empty() || from > last) {
         return nullptr;

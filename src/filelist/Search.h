@@ -86,6 +86,10 @@ public:
     // page; Never() with `error` set when it does not compile.
     static TSearchPattern Regex(std::string_view utf8, bool caseSensitive, TCodePage page, std::string& error);
     bool IsRegex() const { return regex_ != nullptr; }
+    // What every line with an occurrence holds: the pattern itself, the
+    // literal an expression requires (RequiredLiteral), or nullptr for an
+    // expression without one. A text without it has no occurrence.
+    const TSearchPattern* Required() const { return regex_ ? required_.get() : this; }
     // A line took the expression past the engine's limits: the search
     // stopped there and says so.
     bool LimitHit() const;
@@ -97,13 +101,14 @@ public:
     // ASCII letters fold alike, and no other letter folds onto one), so a
     // list's page need not be known to search its bytes.
     bool AsciiOnly() const;
-    // A regular expression has no length: 1, and every position is a
-    // candidate.
-    std::size_t Length() const { return regex_ ? 1 : pattern_.size(); }
+    // A regular expression has no length: its required literal's, else 1.
+    std::size_t Length() const { return regex_ ? (required_ ? required_->Length() : 1) : pattern_.size(); }
     // The first position in [from, last] at which an occurrence may start
     // (nullptr: none); an occurrence there must still be checked, and
     // reads reach up to last + Length() - 1. Every real occurrence is a
-    // candidate, so a stretch without one holds no occurrence.
+    // candidate, so a stretch without one holds no occurrence. For an
+    // expression: where its required literal stands (the line holding it
+    // is the one to match), or every position.
     const char* Candidate(const char* from, const char* last) const;
 
     using FoldTable = std::array<unsigned char, 256>;
@@ -129,6 +134,7 @@ private:
     TAnchor first_, second_;
     bool filtered_ = false;
     std::shared_ptr<const TSearchRegex> regex_;
+    std::shared_ptr<const TSearchPattern> required_;   // of an expression
 };
 
 // The search text of the viewer's dialog (code page 866, with `wide` for

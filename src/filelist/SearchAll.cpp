@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,18 +11,23 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <set>
 #include <utility>
 
 #include "config/Strings.h"
+#include "filelist/AreaTemplate.h"
 #include "filelist/CodePageGuess.h"
+#include "filelist/LineSweep.h"
 #include "filelist/ListSettings.h"
+#include "filelist/ListSkim.h"
 #include "filelist/ListStore.h"
 #include "filelist/MappedFile.h"
 #include "filelist/MatchMask.h"
 #include "filelist/Search.h"
 #include "filelist/StoreSearch.h"
 #include "platform/Paths.h"
+#include "platform/Profile.h"
 
 namespace nivra {
 
@@ -101,39 +107,94 @@ const char* NotTextReason(const std::string& path) {
     return std::find(buf, buf + n, '\0') == buf + n ? nullptr : "not a text file";
 }
 
-int AreaOf(const TAreaCollection& areas, int32_t line) {
-    int lo = 0, hi = areas.Count();
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (areas.At(mid).FirstLine <= line) lo = mid + 1;
-        else hi = mid;
-    }
-    return lo - 1;
-}
-
 // Lists the store can hold: beyond, its load fails and says why.
 constexpr std::size_t kStoreLimit = 0x7FFFFFFF;
 // Bytes read at a time when a list is searched as one text.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
+// At least `bytes` of room in the worker's buffer, its first `kept`
+// bytes kept; it grows by at least half, so a worker meeting ever longer
+// lists does not fault in a fresh buffer for each. Not cleared: reads
+// fill it.
+//
+// Mapped by itself in huge pages where the system lends them: fifteen
+// workers each holding a few megabytes would otherwise fault in a
+// thousand small pages apiece, and page faults of one process's threads
+// hold each other up.
+bool Reserve(TSearchAllRun::TWorkerRoom& room, std::size_t bytes, std::size_t kept = 0) {
+    if (room.capacity >= bytes) return true;
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t want = (std::max(bytes, room.capacity + room.capacity / 2) + kHuge - 1) / kHuge * kHuge;
+    void* p = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+#if defined(MADV_HUGEPAGE)
+    ::madvise(p, want, MADV_HUGEPAGE);   // a hint: without it, small pages
+#endif
+    std::unique_ptr<char, TUnmapBytes> grown(static_cast<char*>(p), {want});
+    if (kept > 0) std::memcpy(grown.get(), room.bytes.get(), kept);
+    room.bytes = std::move(grown);
+    room.capacity = want;
+    return true;
+}
+
+// Reads bytes [at, size) of `fd` into `buf` + at; the end reached.
+std::size_t ReadRest(int fd, char* buf, std::size_t at, std::size_t size) {
+    while (at < size) {
+        const ssize_t n = ::pread(fd, buf + at, size - at, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+    }
+    return at;
+}
+
+// A descriptor of `path` when it is a regular file the store could hold
+// (its size in `size`), else -1: the load then says what is wrong.
+int OpenList(const std::string& path, std::size_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<std::size_t>(st.st_size) >= kStoreLimit) {
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<std::size_t>(st.st_size);
+    return fd;
+}
+
 // Whether the first `size` bytes of `fd` hold an occurrence of the
-// non-empty pattern, read piece by piece, each piece starting with the
-// last Length() - 1 bytes of the one before. A failed read counts as an
-// occurrence: the list is then loaded, and its load says what is wrong.
-bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& pattern) {
-    if (pattern.IsRegex()) return true;   // see BytesHoldMatch
+// non-empty pattern, read piece by piece into the worker's buffer, each
+// piece searched with the last Length() - 1 bytes of the one before while
+// it is still in the cache. Once one holds it, the whole list is read
+// into the buffer and `filled` says how much of it there is, for its
+// search. A failed read counts as an occurrence: the list is then loaded,
+// and its load says what is wrong.
+bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& searched, TSearchAllRun::TWorkerRoom& room,
+                     std::size_t& filled) {
+    filled = 0;
+    const TSearchPattern* required = searched.Required();   // see BytesHoldMatch
+    if (required == nullptr) return true;
+    const TSearchPattern& pattern = *required;
     const std::size_t keep = pattern.Length() - 1;
-    std::vector<char> buf(kPieceBytes + keep);
+    if (!Reserve(room, kPieceBytes + keep)) return true;
     std::size_t held = 0;   // bytes kept from the piece before
     for (std::size_t at = 0; at < size;) {
+        char* buf = room.bytes.get();
         const std::size_t want = std::min(kPieceBytes, size - at);
-        const ssize_t n = ::pread(fd, buf.data() + held, want, static_cast<off_t>(at));
+        const ssize_t n = ::pread(fd, buf + held, want, static_cast<off_t>(at));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n < 0;   // the file shrank: what was there is searched
         const std::size_t have = held + static_cast<std::size_t>(n);
-        if (pattern.Find(std::string_view(buf.data(), have)) > 0) return true;
+        if (pattern.Find(std::string_view(buf, have)) > 0) {
+            // Most lists with a hit have it in their first piece: that
+            // one is kept, the others are read again.
+            const std::size_t kept = at == 0 ? have : 0;
+            if (Reserve(room, size, kept)) filled = ReadRest(fd, room.bytes.get(), kept, size);
+            return true;
+        }
         held = std::min(keep, have);
-        std::memmove(buf.data(), buf.data() + have - held, held);
+        std::memmove(buf, buf + have - held, held);
         at += static_cast<std::size_t>(n);
     }
     return false;
@@ -144,6 +205,10 @@ bool SameSwitches(const ParserSwitches& a, const ParserSwitches& b) {
 }
 
 }  // namespace
+
+void TUnmapBytes::operator()(char* p) const {
+    if (p != nullptr) ::munmap(p, size);
+}
 
 bool IsIndexFileName(const std::string& name) {
     return name.size() > 4 && UpCaseCopy(name.substr(name.size() - 4)) == ".VDX";
@@ -187,8 +252,16 @@ TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, std::string text
           where, threads, std::move(loaded)) {}
 
 TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
-                             TLoadedList loaded)
-    : lists_(std::move(lists)), patternFor_(std::move(patternFor)), loaded_(std::move(loaded)), where_(where) {
+                             TLoadedList loaded, TFormatHit format)
+    : lists_(std::move(lists)),
+      patternFor_(std::move(patternFor)),
+      loaded_(std::move(loaded)),
+      format_(std::move(format)),
+      where_(where) {
+    if (format_) {
+        outputs_.resize(lists_.size());
+        finishedLists_.assign(lists_.size(), 0);
+    }
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads_ = std::clamp(threads > 0 ? threads : machine, 1, kMaxWorkers);
     for (int i = 0; i < static_cast<int>(lists_.size()); ++i) {
@@ -200,6 +273,8 @@ TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patt
         if (it == groups_.end()) groups_.push_back({i});
         else it->push_back(i);
     }
+    // Lists are taken in their order: the owner can then write out (and
+    // give back the room of) each list's lines soon after it is done.
     counts_.lists = static_cast<int>(lists_.size());
     ownerSwitches_ = GetParserSwitches();
     StartGroup();
@@ -270,18 +345,35 @@ std::vector<TSearchAllHit> TSearchAllRun::TakeHits() {
     return std::exchange(fresh_, {});
 }
 
+bool TSearchAllRun::TakeOutput(int index, std::string& out) {
+    if (index < 0 || static_cast<std::size_t>(index) >= outputs_.size()) {
+        out.clear();
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!finished_ && finishedLists_[static_cast<std::size_t>(index)] == 0) return false;
+    // What `out` held was written: its room serves a worker again.
+    if (out.capacity() > 0 && spare_.size() < static_cast<std::size_t>(threads_)) {
+        out.clear();
+        spare_.push_back(std::move(out));
+    }
+    out = std::exchange(outputs_[static_cast<std::size_t>(index)], {});
+    return true;
+}
+
 TSearchAllCounts TSearchAllRun::Counts() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return counts_;
 }
 
 void TSearchAllRun::Work() {
+    TWorkerRoom room;
     for (;;) {
         const std::size_t slot = next_.fetch_add(1);
         if (slot >= group_->size()) return;
         const int index = (*group_)[slot];
         if (cancel_.load()) Finish(index, false, true);
-        else SearchOne(index);
+        else SearchOne(index, room);
     }
 }
 
@@ -290,25 +382,22 @@ void TSearchAllRun::Work() {
 // is in some line's text, which is in the file). The page is the one the
 // store would be searched in, guessed from the same bytes, and is handed
 // back for that search.
-bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed) const {
-    const int fd = ::open(item.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed, TWorkerRoom& room,
+                               std::size_t& filled) const {
+    filled = 0;
+    std::size_t size = 0;
+    const int fd = OpenList(item.path, size);
     if (fd < 0) return false;
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        static_cast<std::size_t>(st.st_size) >= kStoreLimit) {
-        ::close(fd);
-        return false;
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
     // With the page known, or for plain ASCII text (the same in every
-    // page), the file is read in pieces up to its first occurrence: the
+    // page), the file is read in pieces into the worker's buffer: the
     // threads do not queue for the process's mappings, and a list with
-    // hits costs only the read up to its first one.
+    // hits is read once, for both searches.
     std::optional<TSearchPattern> pattern;
     if (item.codePage) pattern = patternFor_(*item.codePage);
-    else if (TSearchPattern ascii = patternFor_(TCodePage::Cp866); ascii.AsciiOnly()) pattern = std::move(ascii);
+    else if (TSearchPattern ascii = patternFor_(TCodePage::Cp866); ascii.Required() && ascii.Required()->AsciiOnly())
+        pattern = std::move(ascii);
     if (pattern) {
-        const bool none = !pattern->Empty() && !PiecesHoldMatch(fd, size, *pattern);
+        const bool none = !pattern->Empty() && !PiecesHoldMatch(fd, size, *pattern, room, filled);
         ::close(fd);
         return none || pattern->Empty();
     }
@@ -323,8 +412,8 @@ bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePa
 }
 
 void TSearchAllRun::Finish(int index, bool failed, bool skipped) {
-    (void)index;
     std::lock_guard<std::mutex> lock(mutex_);
+    if (format_) finishedLists_[static_cast<std::size_t>(index)] = 1;
     ++counts_.done;
     if (skipped) ++counts_.skipped;
     if (failed) ++counts_.failed;
@@ -350,18 +439,127 @@ std::vector<TSearchAllFailure> TSearchAllRun::Failures() const {
     return all;
 }
 
+void TSearchAllRun::Emit(const TSearchAllHitView& hit, TWorkerRoom& room) {
+    if (format_) {
+        format_(room.out, hit);
+        return;
+    }
+    TSearchAllHit& h = room.batch.emplace_back();
+    h.list = hit.list;
+    h.line = hit.line;
+    h.column = hit.column;
+    h.text = std::string(hit.text);
+    h.area = std::string(hit.area);
+    h.board = hit.board;
+    h.page = hit.page;
+}
+
+// One lock and one wake-up per step, not per hit: a list with a hundred
+// thousand hits must not keep the owner's thread busy.
+void TSearchAllRun::Publish(TWorkerRoom& room, long hits) {
+    if (hits == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        fresh_.insert(fresh_.end(), std::make_move_iterator(room.batch.begin()),
+                      std::make_move_iterator(room.batch.end()));
+        counts_.hits += hits;
+    }
+    room.batch.clear();
+    changed_.notify_all();
+}
+
+// The list's formatted hits go to the owner as they are; the worker goes
+// on in a string the owner has written out and given back (TakeOutput):
+// strings of a few hundred kilobytes made and freed for every list would
+// each be a mapping of their own, and every thread's page faults wait
+// while one is made or unmade.
+void TSearchAllRun::KeepOutput(int index, TWorkerRoom& room) {
+    if (!format_ || room.out.empty()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    outputs_[static_cast<std::size_t>(index)] = std::move(room.out);
+    room.out.clear();
+    if (!spare_.empty()) {
+        room.out = std::move(spare_.back());
+        spare_.pop_back();
+    }
+}
+
 // One list on this thread alone: the run already has a thread per list.
-void TSearchAllRun::SearchOne(int index) {
+// A list with hits is loaded as the viewer loads it where the load has
+// more to do than search: write or erase its index, or hand the loaded
+// list on; every other one is only skimmed, with the same hits.
+void TSearchAllRun::SearchOne(int index, TWorkerRoom& room) {
     const TSearchAllList& item = lists_[static_cast<std::size_t>(index)];
     if (const char* why = NotTextReason(item.path)) {
         Fail(index, why);
         return;
     }
     std::optional<TCodePage> guessed;
-    if (HoldsNoHit(item, guessed)) {
+    std::size_t filled = 0;
+    if (HoldsNoHit(item, guessed, room, filled)) {
         Finish(index, false);
         return;
     }
+    const bool loadWanted = loaded_ || (item.options & (stoCreateIndex | stoEraseIndex)) != 0;
+    if (loadWanted || !SkimAndSearch(index, guessed, room, filled)) LoadAndSearch(index, guessed, room);
+}
+
+const TAreaTemplates* TSearchAllRun::TemplatesFor(TCodePage page) {
+    const TAreaTemplates* templates = AreaTemplates();
+    if (templates == nullptr || page == TCodePage::Cp866) return templates;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [p, t] : pageTemplates_)
+        if (p == page) return t.get();
+    pageTemplates_.emplace_back(page, std::make_unique<TAreaTemplates>(TemplatesInPage(*templates, page)));
+    return pageTemplates_.back().second.get();
+}
+
+namespace {
+
+// The whole of a regular file into `buffer` by pread (no mapping: many
+// threads mapping and unmapping lists queue for the process's mappings).
+// False when it cannot be read so: the load then says why.
+bool ReadWhole(const std::string& path, TSearchAllRun::TWorkerRoom& room, std::size_t& size) {
+    std::size_t want = 0;
+    const int fd = OpenList(path, want);
+    if (fd < 0) return false;
+    size = Reserve(room, want) ? ReadRest(fd, room.bytes.get(), 0, want) : 0;
+    ::close(fd);
+    return size > 0;
+}
+
+}  // namespace
+
+bool TSearchAllRun::SkimAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room, std::size_t filled) {
+    const TSearchAllList& item = lists_[static_cast<std::size_t>(index)];
+    std::size_t size = filled;
+    if (size == 0 && !ReadWhole(item.path, room, size)) return false;
+    const std::string_view bytes(room.bytes.get(), size);
+    // The page the store would take: the guess over the same bytes.
+    ParserSwitches switches = item.switches;
+    if (switches.guessPage) {
+        switches.page = guessed ? *guessed : GuessCodePage(bytes);
+        switches.guessPage = false;
+    }
+    TListSkim skim(bytes, switches, TemplatesFor(switches.page), IsDosBuild(), std::move(room.starts));
+    const bool dfs = skim.Areas.AnyWithAddress();
+    FtnAddress to = item.to;
+    if (to.Zone == 0 && skim.Addresses.Count() > 0) to = skim.Addresses.At(0);
+    const TCodePage page = item.codePage ? *item.codePage : switches.page;
+    const TSearchPattern pattern = patternFor_(page);
+    SearchSteps(
+        {index, skim.LineCount(), &skim.Areas, to, dfs, page},
+        [&](int32_t first, int32_t end, std::vector<TSearchHit>& found) {
+            SweepLines(pattern, where_, skim, first, end, found);
+        },
+        [&](int32_t line) { return skim.LineText(line); }, room);
+    room.starts = std::move(skim).TakeStarts();
+    Done(index, pattern, room);
+    return true;
+}
+
+void TSearchAllRun::LoadAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room) {
+    const TSearchAllList& item = lists_[static_cast<std::size_t>(index)];
     TListStore store;
     store.SetThreads(1);
     // The guess over the same bytes is the store's: made once.
@@ -381,40 +579,39 @@ void TSearchAllRun::SearchOne(int index) {
     // CODEPAGE, or the page the store guessed before it parsed the list.
     const TCodePage page = item.codePage ? *item.codePage : store.Switches().page;
     const TSearchPattern pattern = patternFor_(page);
-    const int32_t count = store.LineCount();
-    std::vector<TSearchHit> found;
-    std::vector<TSearchAllHit> batch;
-    for (int32_t start = 0; start < count && !cancel_.load(); start += kCancelStep) {
-        found.clear();
-        FindAllInStore(pattern, where_, store, start, std::min(count, start + kCancelStep), found);
-        if (found.empty()) continue;
-        batch.clear();
-        batch.reserve(found.size());
-        for (const TSearchHit& hit : found) {
-            TSearchAllHit& h = batch.emplace_back();
-            h.list = index;
-            h.line = hit.line;
-            h.column = hit.column;
-            h.page = page;
-            h.text = std::string(store.LineText(hit.line));
-            const int area = AreaOf(store.Areas, hit.line);
-            h.board = to;
-            if (area >= 0) {
-                h.area = store.Areas.At(area).Name;
-                if (dfs && store.Areas.At(area).Address.Zone != 0) h.board = store.Areas.At(area).Address;
-            }
-        }
-        // One lock and one wake-up per step, not per hit: a list with a
-        // hundred thousand hits must not keep the owner's thread busy.
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            fresh_.insert(fresh_.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
-            counts_.hits += static_cast<long>(batch.size());
-        }
-        changed_.notify_all();
-    }
+    SearchSteps(
+        {index, store.LineCount(), &store.Areas, to, dfs, page},
+        [&](int32_t first, int32_t end, std::vector<TSearchHit>& found) {
+            FindAllInStore(pattern, where_, store, first, end, found);
+        },
+        [&](int32_t line) { return store.LineText(line); }, room);
     if (loaded_ && !cancel_.load()) loaded_(index, store);
     store.Done();
+    Done(index, pattern, room);
+}
+
+// A list's hits, a step of lines at a time, each with its area and board.
+void TSearchAllRun::SearchSteps(const TListAtHand& list, const TSweep& sweep,
+                                const std::function<std::string_view(int32_t)>& text, TWorkerRoom& room) {
+    std::vector<TSearchHit>& found = room.found;
+    for (int32_t start = 0; start < list.lines && !cancel_.load(); start += kCancelStep) {
+        found.clear();
+        sweep(start, std::min(list.lines, start + kCancelStep), found);
+        for (const TSearchHit& hit : found) {
+            TSearchAllHitView h{list.index, hit.line, hit.column, text(hit.line), {}, list.to, list.page};
+            if (const int area = list.areas->AreaOfLine(hit.line); area >= 0) {
+                const TAreaRec& a = list.areas->At(area);
+                h.area = a.Name;
+                if (list.dfs && a.Address.Zone != 0) h.board = a.Address;
+            }
+            Emit(h, room);
+        }
+        Publish(room, static_cast<long>(found.size()));
+    }
+}
+
+void TSearchAllRun::Done(int index, const TSearchPattern& pattern, TWorkerRoom& room) {
+    KeepOutput(index, room);
     if (pattern.LimitHit()) {
         std::lock_guard<std::mutex> lock(mutex_);
         ++counts_.limited;

@@ -23,8 +23,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <optional>
 #include <thread>
@@ -37,6 +39,8 @@
 
 namespace nivra {
 
+class TAreaCollection;
+class TAreaTemplates;
 class TListStore;
 
 
@@ -103,6 +107,23 @@ struct TSearchAllCounts {
     int limited = 0;    // of done: a regular expression ran into its limits
 };
 
+// A hit as a worker hands it to a formatter; the views are valid during
+// the call only.
+struct TSearchAllHitView {
+    int list = -1;
+    int32_t line = -1;
+    int column = -1;
+    std::string_view text;
+    std::string_view area;
+    FtnAddress board{};
+    TCodePage page = TCodePage::Cp866;
+};
+
+// Appends to `out` what the owner makes of one hit (a line of output);
+// called on the workers, one list's hits in line order, so it must only
+// compute.
+using TFormatHit = std::function<void(std::string& out, const TSearchAllHitView& hit)>;
+
 // The pattern for a list in a given page; called on the workers, so it
 // must only compute.
 using TPatternFor = std::function<TSearchPattern(TCodePage)>;
@@ -113,6 +134,12 @@ using TPatternFor = std::function<TSearchPattern(TCodePage)>;
 // ruled out by their bytes alone are not loaded, so not handed over.
 using TLoadedList = std::function<void(int index, const TListStore& store)>;
 
+// Frees a worker's mapped buffer.
+struct TUnmapBytes {
+    std::size_t size = 0;
+    void operator()(char* p) const;
+};
+
 class TSearchAllRun {
 public:
     // `where` is TSearchRec::where; threads 0: as many as the machine has.
@@ -120,8 +147,11 @@ public:
     // (PatternForList).
     TSearchAllRun(std::vector<TSearchAllList> lists, std::string text, bool caseSensitive, int where,
                   int threads = 0, TLoadedList loaded = {});
+    // With `format`, each list's hits are formatted on the worker that
+    // found them and kept as that list's text (TakeOutput) instead of
+    // being handed over as hits (TakeHits then gives none).
     TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads = 0,
-                  TLoadedList loaded = {});
+                  TLoadedList loaded = {}, TFormatHit format = {});
     // Cancels and waits for the workers.
     ~TSearchAllRun();
     TSearchAllRun(const TSearchAllRun&) = delete;
@@ -141,23 +171,63 @@ public:
     // The hits found since the last call: the lists' hits interleaved, but
     // each list's in line order.
     std::vector<TSearchAllHit> TakeHits();
+    // With a formatter: the formatted hits of list `index` into `out` and
+    // true once the list is finished (or the run over), false while it is
+    // still being searched. Each list's text is handed out once, so an
+    // owner can write the lists in order while later ones are searched.
+    bool TakeOutput(int index, std::string& out);
     TSearchAllCounts Counts() const;
     // The lists counted as failed so far, by index.
     std::vector<TSearchAllFailure> Failures() const;
     const std::vector<TSearchAllList>& Lists() const { return lists_; }
 
+    // What a worker keeps from one list to the next.
+    struct TWorkerRoom {
+        std::unique_ptr<char, TUnmapBytes> bytes;   // a list's bytes, or a piece of them
+        std::size_t capacity = 0;
+        std::vector<uint32_t> starts;    // a skimmed list's line table
+        std::string out;                 // the formatted hits of the list at hand
+        std::vector<TSearchAllHit> batch;
+        std::vector<TSearchHit> found;   // a step's hits
+    };
+
 private:
     void StartGroup();
     void JoinWorkers();
     void Work();
-    void SearchOne(int index);
-    bool HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed) const;
+    void SearchOne(int index, TWorkerRoom& room);
+    void LoadAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room);
+    // `filled`: bytes of the list already in the room (0: none).
+    bool SkimAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room, std::size_t filled);
+    const TAreaTemplates* TemplatesFor(TCodePage page);
+    void Emit(const TSearchAllHitView& hit, TWorkerRoom& room);
+    void Publish(TWorkerRoom& room, long hits);
+    void KeepOutput(int index, TWorkerRoom& room);
+    // A list being searched, as its hits are reported.
+    struct TListAtHand {
+        int index = -1;
+        int32_t lines = 0;
+        const TAreaCollection* areas = nullptr;
+        FtnAddress to{};
+        bool dfs = false;   // areas carry the boards' addresses
+        TCodePage page = TCodePage::Cp866;
+    };
+    using TSweep = std::function<void(int32_t first, int32_t end, std::vector<TSearchHit>& found)>;
+    void SearchSteps(const TListAtHand& list, const TSweep& sweep,
+                     const std::function<std::string_view(int32_t)>& text, TWorkerRoom& room);
+    void Done(int index, const TSearchPattern& pattern, TWorkerRoom& room);
+    bool HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed, TWorkerRoom& room,
+                    std::size_t& filled) const;
     void Finish(int index, bool failed, bool skipped = false);
     void Fail(int index, std::string why);
 
     std::vector<TSearchAllList> lists_;
     TPatternFor patternFor_;
     TLoadedList loaded_;
+    TFormatHit format_;
+    std::vector<std::string> outputs_;       // by list, with format_ (under mutex_)
+    std::vector<char> finishedLists_;        // by list, with format_: 1 once finished (under mutex_)
+    std::vector<std::string> spare_;         // written-out outputs' strings, for the workers (under mutex_)
     int where_;
     int threads_;
     std::vector<std::vector<int>> groups_;   // list indices by equal switches
@@ -177,6 +247,8 @@ private:
     TSearchAllCounts counts_;
     int groupLeft_ = 0;
     long polledHits_ = 0;   // counts_.hits at the last Poll
+    // The area templates in each page a skimmed list needs (under mutex_).
+    std::vector<std::pair<TCodePage, std::unique_ptr<TAreaTemplates>>> pageTemplates_;
 };
 
 // The board of a hit as the results show it: "NAME.EXT 2:5020/1" (the

@@ -138,6 +138,120 @@ int TSearchRegex::Find(std::string_view line, std::size_t from) const {
     return static_cast<int>(it - starts.begin()) + 1;
 }
 
+namespace {
+
+// Index just past the quantifier at `at` ('?', '*', '+', "{...}", with a
+// lazy or possessive mark), or `at` when there is none.
+std::size_t SkipQuantifier(std::string_view p, std::size_t at) {
+    if (at >= p.size()) return at;
+    if (p[at] == '?' || p[at] == '*' || p[at] == '+') {
+        ++at;
+    } else if (p[at] == '{') {
+        const std::size_t close = p.find('}', at);
+        at = close == std::string_view::npos ? p.size() : close + 1;
+    } else {
+        return at;
+    }
+    if (at < p.size() && (p[at] == '?' || p[at] == '+')) ++at;
+    return at;
+}
+
+// Index just past the class opening at `at` ('['), or npos.
+std::size_t SkipClass(std::string_view p, std::size_t at) {
+    std::size_t k = at + 1;
+    if (k < p.size() && p[k] == '^') ++k;
+    if (k < p.size() && p[k] == ']') ++k;   // a first ']' is a member
+    while (k < p.size() && p[k] != ']') {
+        if (p[k] == '\\') {
+            k += 2;
+        } else if (p[k] == '[' && k + 1 < p.size() && p[k + 1] == ':') {
+            const std::size_t close = p.find(":]", k + 2);
+            if (close == std::string_view::npos) return std::string_view::npos;
+            k = close + 2;
+        } else {
+            ++k;
+        }
+    }
+    return k < p.size() ? k + 1 : std::string_view::npos;
+}
+
+// Index just past the group opening at `at` ('('), or npos.
+std::size_t SkipGroup(std::string_view p, std::size_t at) {
+    int depth = 0;
+    for (std::size_t k = at; k < p.size();) {
+        if (p[k] == '\\') {
+            k += 2;
+        } else if (p[k] == '[') {
+            k = SkipClass(p, k);
+            if (k == std::string_view::npos) return k;
+        } else {
+            if (p[k] == '(') ++depth;
+            if (p[k] == ')' && --depth == 0) return k + 1;
+            ++k;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string RequiredLiteral(std::string_view p, bool caseSensitive) {
+    // Escapes of one letter that stand for one thing and take nothing more.
+    constexpr std::string_view kPlainEscapes = "bBdDsSwWhHvVRXAzZGKntrfea";
+    std::string best, run;
+    auto endRun = [&] {
+        if (run.size() > best.size()) best = run;
+        run.clear();
+    };
+    for (std::size_t at = 0; at < p.size();) {
+        const char c = p[at];
+        if (c == '|' || c == ')') return {};   // alternatives at the top: nothing is required
+        if (c == '(') {
+            if (at + 1 < p.size() && p[at + 1] == '?') return {};   // options, look-arounds, names...
+            endRun();
+            const std::size_t past = SkipGroup(p, at);
+            if (past == std::string_view::npos) return {};
+            at = SkipQuantifier(p, past);
+            continue;
+        }
+        if (c == '[') {
+            endRun();
+            const std::size_t past = SkipClass(p, at);
+            if (past == std::string_view::npos) return {};
+            at = SkipQuantifier(p, past);
+            continue;
+        }
+        char literal = 0;   // the character this atom matches, when plain
+        std::size_t next = at + 1;
+        if (c == '\\') {
+            if (at + 1 >= p.size()) return {};
+            const char e = p[at + 1];
+            next = at + 2;
+            const bool word = (e >= '0' && e <= '9') || (e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z');
+            if (word && kPlainEscapes.find(e) == std::string_view::npos) return {};
+            if (!word && static_cast<unsigned char>(e) >= 0x20 && static_cast<unsigned char>(e) < 0x7F) literal = e;
+        } else if (c != '.' && c != '^' && c != '$' && c != '{' && c != '}' && static_cast<unsigned char>(c) >= 0x20 &&
+                   static_cast<unsigned char>(c) < 0x7F) {
+            literal = c;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            while (next < p.size() && (static_cast<unsigned char>(p[next]) & 0xC0) == 0x80) ++next;
+        }
+        const bool folds = (literal >= 'a' && literal <= 'z') || (literal >= 'A' && literal <= 'Z');
+        if (!caseSensitive && folds && (literal == 'k' || literal == 'K' || literal == 's' || literal == 'S')) {
+            literal = 0;
+        }
+        const std::size_t past = SkipQuantifier(p, next);
+        // Optional (?, *, {0,...}): not required; once or more (+): required
+        // once, but what follows need not stand next to it.
+        const bool optional = past > next && p[next] != '+';
+        if (literal != 0 && !optional) run += literal;
+        if (literal == 0 || optional || past > next) endRun();
+        at = past;
+    }
+    endRun();
+    return best.size() >= 2 ? best : std::string();
+}
+
 std::string DialogTextToUtf8(std::string_view cp866, const std::vector<std::pair<int, char32_t>>& wide) {
     std::string out;
     const TPageUtf8& table = PageUtf8(TCodePage::Cp866);

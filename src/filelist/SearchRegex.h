@@ -47,6 +47,14 @@ private:
     mutable std::atomic<bool> limitHit_{false};
 };
 
+// A run of plain ASCII characters that every line holding a match of the
+// expression holds, for a skip loop to find the lines worth matching: the
+// longest one the pattern's top level spells out, "" when there is none
+// of two characters or more (an alternative at the top, option settings,
+// escapes that take arguments). Case-blind, k and s never belong to it:
+// their Kelvin and long-s forms match them but are no ASCII.
+std::string RequiredLiteral(std::string_view utf8, bool caseSensitive);
+
 // The viewer dialog's text (code page 866, `wide` for the characters it
 // lacks) as UTF-8, for a regular expression.
 std::string DialogTextToUtf8(std::string_view cp866, const std::vector<std::pair<int, char32_t>>& wide);

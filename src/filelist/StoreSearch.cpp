@@ -4,6 +4,8 @@
 #include <atomic>
 #include <thread>
 
+#include "filelist/LineSweep.h"
+
 namespace nivra {
 
 namespace {
@@ -13,44 +15,25 @@ namespace {
 constexpr std::int32_t kLinesPerThread = 65536;
 constexpr std::size_t kBytesPerThread = std::size_t{4} << 20;
 
+// The store's records as the sweep's table of lines.
+class TStoreLines {
+public:
+    explicit TStoreLines(const TListStore& store) : store_(store), source_(store) {}
+    std::int32_t LineCount() const { return store_.LineCount(); }
+    std::string_view LineText(std::int32_t n) const { return store_.LineText(n); }
+    const char* LineStart(std::int32_t n) const { return store_.LineText(n).data(); }
+    TSearchLine Line(std::int32_t n) const { return source_.Line(n); }
+
+private:
+    const TListStore& store_;
+    TListStoreSource source_;
+};
+
 }  // namespace
 
 void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& store, std::int32_t first,
                     std::int32_t end, std::vector<TSearchHit>& out) {
-    end = std::min(end, store.LineCount());
-    first = std::max(first, std::int32_t{0});
-    if (pattern.Empty() || first >= end) return;
-    const TListStoreSource source(store);
-    const std::size_t len = pattern.Length();
-    // A line's text lies in the list's bytes from its offset on; lines
-    // follow each other, so the line holding a byte is the last one that
-    // starts at or before it. Text the store cut off or a line's CR LF may
-    // yield candidates too: the line's own search then finds nothing there.
-    auto startOf = [&](std::int32_t n) { return store.LineText(n).data(); };
-    const std::string_view lastText = store.LineText(end - 1);
-    const char* stop = lastText.data() + lastText.size();
-    for (std::int32_t n = first; n < end;) {
-        const char* from = startOf(n);
-        if (from == nullptr || stop == nullptr || from + len > stop) {
-            // A record the list does not back (a damaged table): line by line.
-            if (const int pos = FindInLine(pattern, where, source.Line(n)); pos > 0) out.push_back({pos, n});
-            ++n;
-            continue;
-        }
-        const char* cand = pattern.Candidate(from, stop - len);
-        if (cand == nullptr) return;
-        // Gallop to the candidate's line, then halve back.
-        std::int32_t step = 1;
-        while (n + step < end && startOf(n + step) != nullptr && startOf(n + step) <= cand) {
-            n += step;
-            step *= 2;
-        }
-        for (step /= 2; step > 0; step /= 2) {
-            if (n + step < end && startOf(n + step) != nullptr && startOf(n + step) <= cand) n += step;
-        }
-        if (const int pos = FindInLine(pattern, where, source.Line(n)); pos > 0) out.push_back({pos, n});
-        ++n;
-    }
+    SweepLines(pattern, where, TStoreLines(store), first, end, out);
 }
 
 TSearchHit FindLineInStore(const TSearchRec& rec, const TListStore& store, std::int32_t focused, TCodePage page) {
@@ -74,11 +57,14 @@ TSearchHit FindLineInStore(const TSearchRec& rec, const TSearchPattern& pattern,
     return {};
 }
 
-bool BytesHoldMatch(const TSearchPattern& pattern, std::string_view bytes, int threads) {
+bool BytesHoldMatch(const TSearchPattern& searched, std::string_view bytes, int threads) {
+    // An expression may need the line ends and starts it cannot see here:
+    // only what it requires is looked for.
+    const TSearchPattern* required = searched.Required();
+    if (required == nullptr) return true;
+    const TSearchPattern& pattern = *required;
     const std::size_t len = pattern.Length();
     if (len == 0 || bytes.size() < len) return false;
-    // An expression may need the line ends and starts it cannot see here.
-    if (pattern.IsRegex()) return true;
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const auto parts = static_cast<std::size_t>(std::clamp<std::size_t>(
         bytes.size() / kBytesPerThread, 1, static_cast<std::size_t>(threads > 0 ? threads : machine)));

@@ -102,16 +102,71 @@ void SetListMacroHook(TListMacroHook hook);
 // empty or equal ignoring case. From, To and Attr do not count.
 bool SameFreq(const TFreq& a, const TFreq& b);
 
+// Where a tagged freq's text is read from: the list it was tagged in. A
+// freq tagged in a list is held as its line and destination only, and
+// built whole from here when it is shown, edited or written; the list's
+// viewer keeps this alive while its list is open and has the collection
+// build its freqs whole (Release) before the list goes.
+class TFreqOrigin {
+public:
+    explicit TFreqOrigin(std::string listName);
+    virtual ~TFreqOrigin() = default;
+    const std::string& ListName() const { return listName_; }
+    // A hash of the list name in upper case: equal for names SameFreq
+    // takes as one list.
+    uint64_t ListKey() const { return listKey_; }
+    // The entry's file name and description lines as its freq takes them.
+    virtual std::string FileName(int32_t line) const = 0;
+    virtual std::vector<std::string> Desc(int32_t line) const = 0;
+
+private:
+    std::string listName_;
+    uint64_t listKey_;
+};
+
+// Who a tagged freq is sent as and to, its attributes and the page its
+// text reads in: what the viewer's settings were at the tag.
+struct TFreqDest {
+    FtnAddress From;
+    FtnAddress To;
+    uint32_t Attr = 0;
+    TCodePage Page = TCodePage::Cp866;
+};
+
+// Info of cmFreqAddTagged: entries of one list tagged together, each with
+// the index of its destination in Dests. Answered: every line has a
+// pending freq (a line whose freq was pending already counts as taken).
+struct TTagBatch {
+    struct Tag {
+        int32_t Line;
+        uint32_t Dest;
+    };
+    std::shared_ptr<TFreqOrigin> Origin;
+    std::vector<TFreqDest> Dests;
+    std::vector<Tag> Tags;
+};
+
+// Info of cmFreqRemoveTagged: lines of one list untagged together. The
+// answer leaves in Lines those whose freq was found and destroyed, in order.
+struct TUntagBatch {
+    const TFreqOrigin* Origin = nullptr;
+    std::vector<int32_t> Lines;
+};
+
 // The manager's freqs, in insertion order, without two SameFreq ones.
-// Equal freqs are found through a hashed key (line and both names in upper
-// case, checked with SameFreq), and Remove only leaves a hole that the next
-// access by index closes, so tagging or untagging a whole list of many
-// thousands of entries costs the same per entry as a short one.
+// Equal freqs are found through a hashed key (line and list name in upper
+// case, the file name too for a freq on no line, checked with SameFreq).
+// A freq tagged in a list (AddTagged) is kept as 24 bytes until it is
+// needed whole: At builds it from its origin and keeps it so from then on.
+// Removals leave holes that the next access by index closes, so tagging or
+// untagging a whole list of millions of entries costs the same per entry
+// as a short one.
 class TFreqCollection {
 public:
-    int Count() const { return static_cast<int>(items_.size()); }
-    bool Empty() const { return items_.empty(); }
-    TFreq* At(int index) const { return items_[static_cast<std::size_t>(index)].Freq.get(); }
+    int Count() const { return static_cast<int>(items_.size() - holes_); }
+    bool Empty() const { return Count() == 0; }
+    // The freq at index, built whole first when it is still compact.
+    TFreq* At(int index) const;
     // Index of the first freq SameFreq as key, or -1.
     int Search(const TFreq& key) const;
     // Appends unless an equal freq is present; returns whether it was added
@@ -127,6 +182,8 @@ public:
     // Destroys the freq at index.
     void FreeAt(int index) { Take(index); }
     void FreeAll();
+    // Every freq, in order, the collection left empty.
+    std::vector<std::unique_ptr<TFreq>> TakeAll();
     // Destroys every freq for which pred holds, keeping the others in
     // order; one pass however many go.
     void FreeIf(const std::function<bool(const TFreq&)>& pred);
@@ -134,56 +191,96 @@ public:
     // (the edit dialog): Search finds it by its new identity from then on.
     void Reindex();
 
-private:
-    // A freq with its insertion number (increasing along items_, so a
-    // position is found by binary search) and the key it is indexed under.
-    struct Item {
-        std::unique_ptr<TFreq> Freq;
-        uint64_t Seq = 0;
-        uint64_t Key = 0;
-    };
-    // A hash of what SameFreq compares (line, names in upper case); equal
-    // freqs have equal keys, and a hit is checked with SameFreq.
-    static uint64_t KeyOf(const TFreq& freq);
-    // Position of the first freq SameFreq as freq (whose key is given), or -1.
-    int Find(const TFreq& freq, uint64_t key) const;
-    int PositionOf(uint64_t seq) const;
-    void Unindex(const Item& item);
+    // Calls f(index, listName, line) for every line the freqs stand for,
+    // in order (each freq's own line, then those joined into it), without
+    // building a compact freq whole: forgetting or keeping millions of tags.
+    void ForEachLine(const std::function<void(int, const std::string&, int32_t)>& f) const;
 
-    // Key -> Seq, open addressing with linear probing: no allocation per
-    // freq, several entries per key allowed.
+    // A batch of tags (cmFreqAddTagged): each line not pending yet is
+    // appended in its compact form; returns how many were added.
+    int AddTagged(const TTagBatch& batch);
+    // A batch of untags (cmFreqRemoveTagged): the first freq equal to each
+    // line's is destroyed; Lines keeps the lines that had one. Returns
+    // their number.
+    int RemoveTagged(TUntagBatch& batch);
+    // The origin's list is going: its compact freqs are built whole now,
+    // while its text can still be read, and the origin is let go.
+    void Release(const TFreqOrigin* origin);
+
+private:
+    // Full: the freq; null while it is compact (Origin, Line, Dest).
+    // Live 0: a hole left by a removal.
+    struct Item {
+        mutable std::unique_ptr<TFreq> Full;
+        uint32_t Origin = 0;
+        int32_t Line = -1;
+        uint32_t Dest = 0;
+        uint32_t Live = 1;
+    };
+    // What a lookup compares: SameFreq's line, list and (read only when
+    // needed) file name.
+    struct Probe;
+    static uint64_t KeyOf(const TFreq& freq);
+    uint64_t KeyOf(const Item& item) const;
+    bool Matches(const Item& item, const Probe& probe) const;
+    // Position in items_ of the first live freq equal to probe, or -1.
+    int Find(const Probe& probe, uint64_t key) const;
+    // Closes the holes (positions then are indices again).
+    void Compact() const;
+    void Kill(std::size_t pos);
+    // indexNow false: left for the next lookup to index (CatchUp).
+    void Push(Item item, bool indexNow = true);
+    void BuildWhole(const Item& item) const;
+    int RemoveTaggedOneByOne(TUntagBatch& batch);
+    // Indexes the freqs appended since the index was last whole.
+    void CatchUp() const;
+    void DropEndHoles();
+    uint32_t OriginId(const std::shared_ptr<TFreqOrigin>& origin);
+    uint32_t DestId(const TFreqDest& dest);
+
+    // The key's high half -> position in items_, open addressing with
+    // linear probing: no allocation per freq, several entries per key.
     class KeyIndex {
     public:
-        void Add(uint64_t key, uint64_t seq);
-        void Remove(uint64_t key, uint64_t seq);
+        void Add(uint64_t key, uint32_t pos);
+        void Remove(uint64_t key, uint32_t pos);
         void Clear();
         template <typename Visit>
         void ForKey(uint64_t key, Visit visit) const {
             if (table_.empty()) return;
-            for (std::size_t i = key & (table_.size() - 1);; i = (i + 1) & (table_.size() - 1)) {
+            const uint32_t tag = TagOf(key);
+            for (std::size_t i = tag & (table_.size() - 1);; i = (i + 1) & (table_.size() - 1)) {
                 const Entry& e = table_[i];
                 if (e.Mark == kEmpty) return;
-                if (e.Mark >= kFirstSeq && e.Key == key) visit(e.Mark - kFirstSeq);
+                if (e.Mark >= kFirstPos && e.Tag == tag) visit(e.Mark - kFirstPos);
             }
         }
 
     private:
-        // Mark: empty, removed, or the entry's Seq + kFirstSeq; sixteen
-        // bytes an entry, a quarter to a half of the slots in use.
-        enum : uint64_t { kEmpty = 0, kRemoved = 1, kFirstSeq = 2 };
+        // Mark: empty, removed, or the position + kFirstPos. Eight bytes an
+        // entry, a quarter to a half of the slots in use; the tag alone
+        // chooses the slot, so the table grows without the keys.
+        enum : uint32_t { kEmpty = 0, kRemoved = 1, kFirstPos = 2 };
         struct Entry {
-            uint64_t Key = 0;
-            uint64_t Mark = kEmpty;
+            uint32_t Tag = 0;
+            uint32_t Mark = kEmpty;
         };
+        static uint32_t TagOf(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
+        void Put(uint32_t tag, uint32_t mark);
         void Grow();
         std::vector<Entry> table_;   // a power of two in size, or empty
         std::size_t filled_ = 0;     // used and removed entries
         std::size_t live_ = 0;
     };
 
-    std::deque<Item> items_;   // insertion order; the ends are taken in O(1)
-    KeyIndex index_;
-    uint64_t nextSeq_ = 0;
+    mutable std::deque<Item> items_;   // insertion order, holes included
+    mutable std::size_t holes_ = 0;
+    mutable KeyIndex index_;
+    mutable std::size_t indexed_ = 0;   // items_ before this are in index_
+    mutable std::size_t base_ = 0;      // the index's position of items_[0]
+    static constexpr std::size_t kMaxPosition = 0xF0000000u;
+    std::vector<std::shared_ptr<TFreqOrigin>> origins_;   // null once released
+    std::vector<TFreqDest> dests_;
 };
 
 // [FREQ] and [DIRECTORY] settings of the request subsystem. Default-

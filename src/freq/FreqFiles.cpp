@@ -166,6 +166,79 @@ TPublish PublishFile(const std::string& dir, const std::string& name, std::strin
     return TPublish::Written;
 }
 
+TPublishBatch::~TPublishBatch() {
+    for (File& f : files_) {
+        if (f.Fd >= 0) ::close(f.Fd);
+        if (!f.Named && f.Error.empty()) ::unlink(f.Temp.c_str());
+    }
+}
+
+int TPublishBatch::Add(std::string_view bytes, std::string& error) {
+    File f;
+    for (int attempt = 0; attempt < 100 && f.Fd < 0; ++attempt) {
+        f.Temp = JoinPath(dir_, TemporaryName());
+        f.Fd = ::open(f.Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (f.Fd < 0 && errno != EEXIST) break;
+    }
+    if (f.Fd < 0) {
+        error = "Cannot write in " + (dir_.empty() ? std::string(".") : dir_) + ": " + ErrnoText(errno);
+        return -1;
+    }
+    std::string why;
+    if (!WriteAll(f.Fd, bytes, why)) {
+        ::close(f.Fd);
+        ::unlink(f.Temp.c_str());
+        error = "Cannot write " + f.Temp + ": " + why;
+        return -1;
+    }
+    files_.push_back(std::move(f));
+    return static_cast<int>(files_.size() - 1);
+}
+
+void TPublishBatch::Flush() {
+    // All written before any is flushed: the file system commits them
+    // together instead of one journal commit each.
+    for (File& f : files_) {
+        if (f.Fd < 0) continue;
+        const bool ok = ::fsync(f.Fd) == 0;
+        const int err = errno;
+        const bool closed = ::close(f.Fd) == 0;
+        f.Fd = -1;
+        if (!ok || !closed) {
+            f.Error = "Cannot write " + f.Temp + ": " + ErrnoText(ok ? errno : err);
+            ::unlink(f.Temp.c_str());
+        }
+    }
+}
+
+TPublish TPublishBatch::Name(int file, const std::string& name, std::string& error) {
+    File& f = files_[static_cast<std::size_t>(file)];
+    if (f.Fd >= 0) Flush();
+    if (!f.Error.empty()) {
+        error = f.Error;
+        return TPublish::Failed;
+    }
+    const std::string target = JoinPath(dir_, name);
+    if (RenameNoReplace(f.Temp, target) != 0) {
+        const int err = errno;
+        if (err == EEXIST) return TPublish::Exists;
+        error = "Cannot write " + target + ": " + ErrnoText(err);
+        return TPublish::Failed;
+    }
+    f.Named = true;
+    return TPublish::Written;
+}
+
+void TPublishBatch::SyncDir() {
+    // The renames reach the disk with the directory: until then a crash
+    // could lose a name the caller counts as written.
+    int dfd = ::open(dir_.empty() ? "." : dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
 void RemoveStaleTemporaries(const std::string& dir) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (d == nullptr) return;

@@ -44,6 +44,38 @@ enum class TPublish { Written, Exists, Failed };
 TPublish PublishFile(const std::string& dir, const std::string& name, std::string_view bytes, bool replace,
                      std::string& error);
 
+// Several new files of one directory published together, with one flush
+// of the directory for all: each is written to a temporary file (Add),
+// all are flushed to disk (Flush), each is given its name, never
+// replacing an entry (Name), and the directory is flushed once (SyncDir).
+// A name given is on disk only after SyncDir. Temporaries not named are
+// removed when the batch ends.
+class TPublishBatch {
+public:
+    explicit TPublishBatch(std::string dir) : dir_(std::move(dir)) {}
+    ~TPublishBatch();
+    TPublishBatch(const TPublishBatch&) = delete;
+    TPublishBatch& operator=(const TPublishBatch&) = delete;
+    // The number of the file, or -1 with error set (nothing left behind).
+    int Add(std::string_view bytes, std::string& error);
+    // Flushes every file added; one that cannot be flushed is removed and
+    // its error kept (Failed by Name).
+    void Flush();
+    // Gives file `file` the name; Exists leaves it to be named again.
+    TPublish Name(int file, const std::string& name, std::string& error);
+    void SyncDir();
+
+private:
+    struct File {
+        std::string Temp;
+        int Fd = -1;
+        std::string Error;   // set: flushing failed, the file is gone
+        bool Named = false;
+    };
+    std::string dir_;
+    std::vector<File> files_;
+};
+
 // Removes the temporary files that a run of this program killed while
 // writing left in dir (their name carries the process id, which is gone).
 void RemoveStaleTemporaries(const std::string& dir);

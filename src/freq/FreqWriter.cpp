@@ -46,10 +46,24 @@ bool WriteFreq(const TFreq& freq, TCreateRun& run) {
 }
 
 std::string FreqDestination(const TFreq& freq, const TCreateRun& run) {
+    if (run.Mode == fmNetmail) return NetmailDir();
     return run.Mode == fmBink ? OutboundBaseName(freq.To) : std::string();
 }
 
+std::size_t FreqGroupLimit(const TCreateRun& run) {
+    // Netmail messages are files of their own: a group shares one flush of
+    // the directory, and stays short enough that Esc and the index marks
+    // follow the run closely.
+    return run.Mode == fmNetmail ? kNetmailGroup : 0;
+}
+
 void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok) {
+    if (run.Mode == fmNetmail) {
+        run.Error.clear();
+        CreateNetMailFreqs(freqs, run, ok);
+        for (std::size_t i = 0; i < freqs.size(); ++i) Handled(*freqs[i], run, ok[i]);
+        return;
+    }
     if (run.Mode != fmBink) {
         ok.assign(freqs.size(), false);
         for (std::size_t i = 0; i < freqs.size(); ++i) ok[i] = WriteFreq(*freqs[i], run);

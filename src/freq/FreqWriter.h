@@ -4,6 +4,7 @@
 // and the run is ended. The writers themselves (netmail, outbound, external
 // command) and the request log live beside this header.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,12 +37,16 @@ TCreateRun BeginCreateRun();
 // logged, and run.Error says why.
 bool WriteFreq(const TFreq& freq, TCreateRun& run);
 // The file several freqs of the run are written into together: in outbound
-// mode the destination's base name (its request file), "" in the modes
-// that write each freq on its own.
+// mode the destination's base name (its request file), in netmail mode the
+// directory (its messages share a flush of it), "" in external mode.
 std::string FreqDestination(const TFreq& freq, const TCreateRun& run);
+// The most freqs of one destination written as one group (0: no limit).
+inline constexpr std::size_t kNetmailGroup = 64;
+std::size_t FreqGroupLimit(const TCreateRun& run);
 // Writes freqs that share one FreqDestination, in outbound mode with one
-// rewrite of the request file (each freq logged once it is on disk);
-// otherwise each through WriteFreq. ok[i] tells whether freqs[i] was
+// rewrite of the request file, in netmail mode with one flush of the
+// directory (each freq logged once it is on disk); otherwise each through
+// WriteFreq. ok[i] tells whether freqs[i] was
 // written; run.Error holds the last failure.
 void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok);
 // Closes the request log.

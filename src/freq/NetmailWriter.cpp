@@ -124,7 +124,10 @@ uint16_t FindHighestMsgNumber(const std::string& dir) {
     return 0;
 }
 
-bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
+namespace {
+
+// What stops a freq before anything is written; false with run.Error set.
+bool Writable(const TFreq& freq, TCreateRun& run) {
     if (run.Mode != fmNetmail) {
         run.Error = "Netmail is not the configured MODE";
         return false;
@@ -136,22 +139,23 @@ bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
                     std::to_string(kMaxSubjectLength) + " characters a netmail subject holds";
         return false;
     }
-    const std::string dir = NetmailDir();
     // The directory is listed again when the run began without it, so that
     // a directory made since is used; it is never made here.
     if (run.MsgUsed.empty() && !ScanNetmailDir(run)) {
         run.Error = run.DirError;
         return false;
     }
-    TMsgInfo info = FillMsgInfo(freq.From, freq.To, freq.FileName, freq.Attr);
-    info.Serial = NextMsgSerial();
-    const std::string bytes = WriteStoredMessage(info, MessageLines(freq));
+    return true;
+}
+
+// Gives the written file the next free number of the run.
+bool Number(TPublishBatch& batch, int file, const std::string& dir, TCreateRun& run) {
     for (int n = std::max(kFirstMsgNumber, run.MsgBase + 1); n <= kMaxMsgNumber; ++n) {
         if (run.MsgUsed[static_cast<std::size_t>(n)]) continue;
         const std::string name = std::to_string(n) + ".msg";
         DebugTrace("Freq/CreateNetMailFreq", "MsgName=" + JoinPath(dir, name));
         std::string error;
-        switch (PublishFile(dir, name, bytes, false, error)) {
+        switch (batch.Name(file, name, error)) {
             case TPublish::Written:
                 run.MsgUsed[static_cast<std::size_t>(n)] = true;
                 // Every number up to n is taken now: the next message
@@ -170,6 +174,35 @@ bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
     run.Error = "No free message number above " + std::to_string(run.MsgBase) + " in " + dir +
                 " (numbers end at 65535; OPTIMALMSGFILL YES reuses free lower numbers)";
     return false;
+}
+
+}  // namespace
+
+bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
+    std::vector<bool> ok;
+    CreateNetMailFreqs({&freq}, run, ok);
+    return ok[0];
+}
+
+void CreateNetMailFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok) {
+    ok.assign(freqs.size(), false);
+    const std::string dir = NetmailDir();
+    TPublishBatch batch(dir);
+    std::vector<int> files(freqs.size(), -1);
+    for (std::size_t i = 0; i < freqs.size(); ++i) {
+        const TFreq& freq = *freqs[i];
+        if (!Writable(freq, run)) continue;
+        TMsgInfo info = FillMsgInfo(freq.From, freq.To, freq.FileName, freq.Attr);
+        info.Serial = NextMsgSerial();
+        files[i] = batch.Add(WriteStoredMessage(info, MessageLines(freq)), run.Error);
+    }
+    // Each message whole on disk before it gets its name, the names on
+    // disk (one flush of the directory) before any counts as written.
+    batch.Flush();
+    bool named = false;
+    for (std::size_t i = 0; i < freqs.size(); ++i)
+        if (files[i] >= 0) named |= ok[i] = Number(batch, files[i], dir, run);
+    if (named) batch.SyncDir();
 }
 
 }  // namespace nivra

@@ -44,5 +44,9 @@ uint16_t FindHighestMsgNumber(const std::string& dir);
 // (MsgSerial.h), its text the requested names and their descriptions. The message appears under its name only when whole, and
 // never replaces an existing one. False with run.Error set otherwise.
 bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run);
+// Writes freqs as CreateNetMailFreq does, numbered in order, with one flush
+// of the directory for them all: ok[i] tells whether freqs[i]'s message is
+// on disk under its name; run.Error holds the last failure.
+void CreateNetMailFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok);
 
 }  // namespace nivra

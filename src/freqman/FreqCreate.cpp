@@ -204,6 +204,7 @@ std::vector<std::vector<const TFreq*>> TFreqManager::GroupByDestination(
     // destination file together, in the place of the first of them.
     std::vector<std::vector<const TFreq*>> groups;
     std::unordered_map<std::string, std::size_t> where;
+    const std::size_t limit = FreqGroupLimit(run);
     for (int i = 0; i < freqs_.Count(); ++i) {
         const TFreq* freq = freqs_.At(i);
         if (keptBoards.count(FormatAddress(freq->To)) != 0) continue;
@@ -213,6 +214,10 @@ std::vector<std::vector<const TFreq*>> TFreqManager::GroupByDestination(
             continue;
         }
         auto [it, fresh] = where.try_emplace(std::move(destination), groups.size());
+        if (!fresh && limit > 0 && groups[it->second].size() >= limit) {
+            it->second = groups.size();
+            fresh = true;
+        }
         if (fresh) groups.emplace_back();
         groups[it->second].push_back(freq);
     }

@@ -106,6 +106,24 @@ void TFreqManager::HandleBroadcast(TEvent& event) {
             DrawView();
             break;
         }
+        case cmFreqAddTagged: {
+            auto* batch = static_cast<const TTagBatch*>(event.message.infoPtr);
+            if (!batch || !batch->Origin) return;
+            freqs_.AddTagged(*batch);
+            ClearEvent(event);
+            DrawView();
+            break;
+        }
+        case cmFreqRemoveTagged: {
+            auto* batch = static_cast<TUntagBatch*>(event.message.infoPtr);
+            if (!batch || freqs_.RemoveTagged(*batch) == 0) return;
+            ClearEvent(event);
+            DrawView();
+            break;
+        }
+        case cmFreqOriginGone:
+            freqs_.Release(static_cast<const TFreqOrigin*>(event.message.infoPtr));
+            break;
         case cmFindFreqManager: ClearEvent(event); break;
         case cmListClosed:
             if (const auto* closed = static_cast<const TListClosed*>(event.message.infoPtr))
@@ -201,7 +219,8 @@ void TFreqManager::ForgetAndFree(int index) {
 }
 
 void TFreqManager::DeleteAll() {
-    for (int i = 0; i < freqs_.Count(); ++i) ForgetTags(*freqs_.At(i), &closed_);
+    TTagForgetter forget(&closed_);
+    freqs_.ForEachLine([&forget](int, const std::string& list, int32_t line) { forget.Forget(list, line); });
     closed_.Flush();
     freqs_.FreeAll();
     DrawView();
@@ -252,24 +271,28 @@ bool TFreqManager::KeepPendingAtQuit() {
     // meant, and may go on instead.
     std::set<std::string> keeping, cannot;
     int lost = 0;
-    for (int i = 0; i < freqs_.Count(); ++i) {
-        bool kept = true;
-        ForEachFreqLine(*freqs_.At(i), [&](const std::string& list, int32_t line) {
-            if (list.empty() || line < 0 || cannot.count(list)) {
-                kept = false;
-                return;
-            }
-            if (keeping.count(list) || closed_.Knows(list)) return;
-            TView* viewer = FindListViewer(list);
-            if (viewer && message(viewer, evBroadcast, cmKeepTags, nullptr)) {
-                keeping.insert(list);
-            } else {
-                cannot.insert(list);
-                kept = false;
-            }
-        });
-        if (!kept) ++lost;
-    }
+    int current = -1;    // the freq whose lines are being looked at
+    bool kept = true;    // every line of it so far is kept
+    freqs_.ForEachLine([&](int index, const std::string& list, int32_t line) {
+        if (index != current) {
+            if (!kept) ++lost;
+            current = index;
+            kept = true;
+        }
+        if (list.empty() || line < 0 || cannot.count(list)) {
+            kept = false;
+            return;
+        }
+        if (keeping.count(list) || closed_.Knows(list)) return;
+        TView* viewer = FindListViewer(list);
+        if (viewer && message(viewer, evBroadcast, cmKeepTags, nullptr)) {
+            keeping.insert(list);
+        } else {
+            cannot.insert(list);
+            kept = false;
+        }
+    });
+    if (!kept) ++lost;
     const int count = freqs_.Count();
     if (lost == 0) {
         MessageBox(std::to_string(count) + " freqs stay pending: their tags are kept in the lists' indexes and "

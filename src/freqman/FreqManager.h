@@ -12,8 +12,13 @@
 //                      (a null infoPtr, no manager) the sender still owns it.
 //   cmFreqRemove       infoPtr: a TFreq* key, the sender's. The first equal
 //                      pending freq is destroyed; unanswered when none is.
+//   cmFreqAddTagged    infoPtr: a TTagBatch*; every line gets a pending freq
+//                      (kept compact until it is needed whole).
+//   cmFreqRemoveTagged infoPtr: a TUntagBatch*; the lines' freqs are
+//                      destroyed, those found left in it; unanswered when none.
 //   cmFindFreqManager  answered: identifies the manager.
-// Heard, not answered: cmListClosed (infoPtr: a TListClosed*).
+// Heard, not answered: cmListClosed (infoPtr: a TListClosed*), cmFreqOriginGone
+// (infoPtr: a TFreqOrigin* whose freqs are built whole then).
 // Commands handled (menus, keys, its local menu): cmFreqList, cmFreqCreate,
 // cmFreqManual, cmFreqDelete. Left click opens the freq list, right click
 // the local menu.
@@ -159,6 +164,19 @@ TView* FindListViewer(const std::string& listName);
 // into it) that has a list and a line number of 0 or more; a line of a
 // closed list goes to `closed`, when given.
 void ForgetTags(const TFreq& freq, TClosedLists* closed = nullptr);
+// The same line by line, the last list's viewer kept between lines (while
+// it forgets, no window opens or closes).
+class TTagForgetter {
+public:
+    explicit TTagForgetter(TClosedLists* closed) : closed_(closed) {}
+    void Forget(const std::string& list, int32_t line);
+
+private:
+    TClosedLists* closed_;
+    std::string list_;
+    TView* viewer_ = nullptr;
+    bool found_ = false;
+};
 // Calls f(listName, line) for every line the freq stands for: its own,
 // then those joined into it.
 void ForEachFreqLine(const TFreq& freq, const std::function<void(const std::string&, int32_t)>& f);

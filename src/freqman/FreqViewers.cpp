@@ -18,15 +18,24 @@ TView* FindListViewer(const std::string& listName) {
     return message(TProgram::deskTop, evBroadcast, cmFindFileViewer, &name);
 }
 
-void ForgetTags(const TFreq& freq, TClosedLists* closed) {
+void TTagForgetter::Forget(const std::string& list, int32_t line) {
     // Line 0 is a real line of a list: only a hand-made freq (-1) has none.
-    ForEachFreqLine(freq, [closed](const std::string& list, int32_t line) {
-        if (line < 0) return;
-        if (TView* viewer = FindListViewer(list))
-            messageLong(viewer, evBroadcast, cmForgetTag, line);
-        else if (closed)
-            closed->Add(list, line, TMarkChange::Forget);
-    });
+    if (line < 0) return;
+    // Lines come list by list, as a rule: the viewer is asked for once.
+    if (!found_ || list != list_) {
+        list_ = list;
+        viewer_ = FindListViewer(list);
+        found_ = true;
+    }
+    if (viewer_)
+        messageLong(viewer_, evBroadcast, cmForgetTag, line);
+    else if (closed_)
+        closed_->Add(list, line, TMarkChange::Forget);
+}
+
+void ForgetTags(const TFreq& freq, TClosedLists* closed) {
+    TTagForgetter forget(closed);
+    ForEachFreqLine(freq, [&forget](const std::string& list, int32_t line) { forget.Forget(list, line); });
 }
 
 void MarkLinesRequested(const TFreq& freq, TClosedLists* closed) {

@@ -134,6 +134,7 @@ TFileListViewer::~TFileListViewer() {
     TListClosed closed;
     // The recording reads the list: it ends before the list goes.
     catalogJob_.reset();
+    ReleaseFreqOrigin();
     if (List) {
         List->Done();
         const TIndexWrite kept = List->IndexWriteResult();

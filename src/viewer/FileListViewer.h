@@ -34,10 +34,11 @@
 // messageEvent); cmGetFocusedLine answers in infoLong.
 // Sent: cmViewerChanged (to the application, info this viewer or nil when
 // it closes), cmSetWindowTitle (to its window, info a TShownText*),
-// cmFreqAdd (to the application, info a new TFreq*: answered, the manager
-// owns it; unanswered, the viewer destroys it) and cmFreqRemove (info a
-// temporary TFreq* key the viewer always destroys; answered: the manager
-// found its equal and deleted it).
+// cmFreqAddTagged (to the application, info a TTagBatch*: the lines
+// tagged, answered when the manager holds a freq for each), cmFreqRemoveTagged
+// (info a TUntagBatch*: the answer leaves the lines whose freq went) and, as
+// the list closes, cmFreqOriginGone (info the viewer's TFreqOrigin*, which
+// the manager's compact freqs read their text from).
 //
 // Rows: TopItem, Focused and Range count the rows shown. Without a filter a
 // row is the store line of its number; with one (FilterRows) the rows are
@@ -52,6 +53,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "filelist/Search.h"  // TSearchRec, TSearchHit (the search model)
 #include "platform/CodePages.h"
@@ -70,6 +72,9 @@ class TAreaIndicator;
 class TScrollBar;
 class KeyTable;
 class TFreq;
+class TFreqOrigin;
+struct TFreqDest;
+struct TTagBatch;
 class TCatalogJob;
 struct FtnAddress;
 struct TFilterRec;
@@ -283,6 +288,21 @@ private:
     FtnAddress dfsTitleAddress_;
     void TakeDfsDestination(int32_t line);
     void EnableFreqCommands();
+    // What the freqs tagged here read their text from; made at the first tag.
+    std::shared_ptr<TFreqOrigin> freqOrigin_;
+    const std::shared_ptr<TFreqOrigin>& FreqOrigin();
+    // Before the list goes: the manager builds its freqs whole.
+    void ReleaseFreqOrigin();
+    TFreqDest CurrentDest() const;
+    // The file name and description lines a freq of the line takes.
+    std::string EntryName(int32_t line) const;
+    std::vector<std::string> EntryDesc(int32_t line) const;
+    // Sends a batch of tags; when the manager takes it, marks its lines
+    // and counts them. Returns how many were marked.
+    int32_t SendTags(TTagBatch& batch);
+    // Asks the manager to drop the lines' freqs; unmarks those it did.
+    int32_t SendUntags(std::vector<int32_t> lines);
+    friend class TViewerFreqOrigin;
     void DragTag(TEvent& event);
     // Tags or untags the row's line as a right-button drag in `tagging` mode does.
     void DragStep(int32_t row, bool tagging);

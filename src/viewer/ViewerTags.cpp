@@ -80,25 +80,68 @@ TView* Broadcast(uint16_t command, void* info) {
 
 }  // namespace
 
-std::unique_ptr<TFreq> TFileListViewer::BuildFreq(int32_t line) const {
-    if (!HasLine(line)) return nullptr;
-    // Straight from the record and the mapped text: select by mask builds
-    // one freq per match.
-    const TLineRec rec = List->GetLineRec(line);
-    if (rec.TypeFlags != ltFileEntry) return nullptr;
-    const std::string_view text = List->LineText(line);
+// The freqs tagged in this viewer read their list through it while it is
+// open; as it closes the manager builds them whole (cmFreqOriginGone) and
+// the origin is cut off.
+class TViewerFreqOrigin : public TFreqOrigin {
+public:
+    TViewerFreqOrigin(const TFileListViewer& viewer, std::string listName)
+        : TFreqOrigin(std::move(listName)), viewer_(&viewer) {}
+    std::string FileName(int32_t line) const override { return viewer_ ? viewer_->EntryName(line) : std::string(); }
+    std::vector<std::string> Desc(int32_t line) const override {
+        return viewer_ ? viewer_->EntryDesc(line) : std::vector<std::string>{};
+    }
+    void Detach() { viewer_ = nullptr; }
+
+private:
+    const TFileListViewer* viewer_;
+};
+
+void TFileListViewer::ReleaseFreqOrigin() {
+    if (!freqOrigin_) return;
+    Broadcast(cmFreqOriginGone, freqOrigin_.get());
+    static_cast<TViewerFreqOrigin&>(*freqOrigin_).Detach();
+    freqOrigin_.reset();
+}
+
+std::string TFileListViewer::EntryName(int32_t line) const {
+    if (!HasLine(line)) return {};
+    return TrimRight(NamePart(List->LineText(line), List->GetLineRec(line).SizeCol));
+}
+
+std::vector<std::string> TFileListViewer::EntryDesc(int32_t line) const {
+    if (!HasLine(line)) return {};
+    const uint8_t descCol = List->GetLineRec(line).DescCol;
     std::vector<std::string> desc;
-    desc.push_back(FromColumn(text, rec.DescCol));
+    desc.push_back(FromColumn(List->LineText(line), descCol));
     // Indented comment lines below the entry continue its description.
     for (int32_t next = line + 1; HasLine(next); ++next) {
         if ((List->LineTypeFlags(next) & kLineTypeMask) != ltOther) break;
-        desc.push_back(FromColumn(List->LineText(next), rec.DescCol));
+        desc.push_back(FromColumn(List->LineText(next), descCol));
     }
-    auto freq = std::make_unique<TFreq>(TrimRight(NamePart(text, rec.SizeCol)), ListName, Settings.From,
-                                        Settings.To, line, std::move(desc));
-    freq->Attr = Settings.Attr;
-    freq->Page = Settings.ShownPage;
+    return desc;
+}
+
+std::unique_ptr<TFreq> TFileListViewer::BuildFreq(int32_t line) const {
+    if (!HasLine(line)) return nullptr;
+    if (List->GetLineRec(line).TypeFlags != ltFileEntry) return nullptr;
+    const TFreqDest dest = CurrentDest();
+    auto freq = std::make_unique<TFreq>(EntryName(line), ListName, dest.From, dest.To, line, EntryDesc(line));
+    freq->Attr = dest.Attr;
+    freq->Page = dest.Page;
     return freq;
+}
+
+const std::shared_ptr<TFreqOrigin>& TFileListViewer::FreqOrigin() {
+    if (!freqOrigin_ || freqOrigin_->ListName() != ListName) {
+        ReleaseFreqOrigin();
+        freqOrigin_ = std::make_shared<TViewerFreqOrigin>(*this, ListName);
+    }
+    return freqOrigin_;
+}
+
+TFreqDest TFileListViewer::CurrentDest() const {
+    return {Settings.From, Settings.To, Settings.Attr, Settings.ShownPage};
 }
 
 void TFileListViewer::TakeDfsDestination(int32_t line) {
@@ -133,36 +176,62 @@ void TFileListViewer::EnableFreqCommands() {
     EnableCommands(set);
 }
 
+namespace {
+
+// Adds a tag to the batch under the viewer's destination of the moment
+// (the one before it, as a rule: compared in place, not copied per tag).
+void AddTag(TTagBatch& batch, int32_t line, const TListSettings& s) {
+    const bool same = !batch.Dests.empty() && [&] {
+        const TFreqDest& last = batch.Dests.back();
+        return last.Attr == s.Attr && last.Page == s.ShownPage && SameAddress(last.To, s.To) &&
+               SameAddress(last.From, s.From) && last.To.Name == s.To.Name && last.From.Name == s.From.Name;
+    }();
+    if (!same) batch.Dests.push_back({s.From, s.To, s.Attr, s.ShownPage});
+    batch.Tags.push_back({line, static_cast<uint32_t>(batch.Dests.size() - 1)});
+}
+
+}  // namespace
+
+int32_t TFileListViewer::SendTags(TTagBatch& batch) {
+    if (batch.Tags.empty()) return 0;
+    batch.Origin = FreqOrigin();
+    // Answered: the manager holds a freq for every line now.
+    if (!Broadcast(cmFreqAddTagged, &batch)) return 0;
+    EnableFreqCommands();
+    for (const TTagBatch::Tag& tag : batch.Tags) {
+        TaggedBytes += List->EntrySize(tag.Line);
+        List->SetLineFlags(tag.Line, List->LineTypeFlags(tag.Line) | lfTagged);
+    }
+    TaggedCount += static_cast<int32_t>(batch.Tags.size());
+    return static_cast<int32_t>(batch.Tags.size());
+}
+
+int32_t TFileListViewer::SendUntags(std::vector<int32_t> lines) {
+    if (lines.empty() || !freqOrigin_) return 0;
+    // The manager matches by line, file name and list name only.
+    TUntagBatch batch{freqOrigin_.get(), std::move(lines)};
+    if (!Broadcast(cmFreqRemoveTagged, &batch)) return 0;
+    for (int32_t line : batch.Lines) {
+        TaggedBytes -= List->EntrySize(line);
+        List->SetLineFlags(line, List->LineTypeFlags(line) & ~lfTagged);
+    }
+    TaggedCount -= static_cast<int32_t>(batch.Lines.size());
+    return static_cast<int32_t>(batch.Lines.size());
+}
+
 bool TFileListViewer::TagLine(int32_t line) {
     if (!HasLine(line)) return false;
-    const TLineRec rec = List->GetLineRec(line);
-    if (rec.TypeFlags != ltFileEntry) return false;
+    if (List->GetLineRec(line).TypeFlags != ltFileEntry) return false;
     if (DfsMode) TakeDfsDestination(line);
-    std::unique_ptr<TFreq> freq = BuildFreq(line);
-    if (!freq) return false;
-    // Answered: the manager owns the freq now. Unanswered: it goes here.
-    if (!Broadcast(cmFreqAdd, freq.get())) return false;
-    freq.release();
-    EnableFreqCommands();
-    TaggedBytes += List->EntrySize(line);
-    ++TaggedCount;
-    List->SetLineFlags(line, rec.TypeFlags | lfTagged);
-    return true;
+    TTagBatch batch;
+    AddTag(batch, line, Settings);
+    return SendTags(batch) == 1;
 }
 
 bool TFileListViewer::UntagLine(int32_t line) {
     if (!HasLine(line)) return false;
-    const TLineRec rec = List->GetLineRec(line);
-    if (!(rec.TypeFlags & lfTagged)) return false;
-    // The manager matches by line, file name and list name only.
-    TFreq key(TrimRight(NamePart(List->LineText(line), rec.SizeCol)), ListName, Settings.From, Settings.To,
-              line, {});
-    key.Attr = Settings.Attr;
-    if (!Broadcast(cmFreqRemove, &key)) return false;
-    TaggedBytes -= List->EntrySize(line);
-    --TaggedCount;
-    List->SetLineFlags(line, rec.TypeFlags & ~lfTagged);
-    return true;
+    if (!(List->GetLineRec(line).TypeFlags & lfTagged)) return false;
+    return SendUntags({line}) == 1;
 }
 
 bool TFileListViewer::ForgetTag(int32_t line) {
@@ -223,7 +292,10 @@ int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
         kProgressBounds, select ? "Select files" : "Unselect files", pfBar | pfNumbers));
     auto* progress = static_cast<TProgressWindow*>(shown);
     TBulkScope bulk(bulkAskedArea_);
-    int32_t changed = 0;
+    // One broadcast for the whole selection: the manager takes the lines
+    // as a batch.
+    TTagBatch tags;
+    std::vector<int32_t> untags;
     std::string name;
     const int32_t lines = std::min(ListLines(), List->LineCount());
     for (int32_t n = 0; n < lines; ++n) {
@@ -234,12 +306,18 @@ int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
         // only when its marks allow the change.
         const uint8_t flags = List->LineTypeFlags(n);
         if ((flags & kLineTypeMask) != ltFileEntry) continue;
-        if (select ? (flags & kMarks) != 0 : (flags & lfTagged) == 0) continue;
+        if (select ? flags != ltFileEntry : (flags & lfTagged) == 0) continue;
         const std::string_view entry = TrimView(NamePart(List->LineText(n), List->GetLineRec(n).SizeCol));
         AssignUpper(name, entry);
         if (!MatchMask(name, mask)) continue;
-        if (select ? TagLine(n) : UntagLine(n)) ++changed;
+        if (!select) {
+            untags.push_back(n);
+            continue;
+        }
+        if (DfsMode) TakeDfsDestination(n);
+        AddTag(tags, n, Settings);
     }
+    const int32_t changed = select ? SendTags(tags) : SendUntags(std::move(untags));
     TMessageWindow::RemoveFromDesktop(progress);
     return changed;
 }
@@ -249,12 +327,16 @@ void TFileListViewer::RestoreTags() {
     // A mark stands for a freq: one from an earlier run is put back to the
     // manager, and cleared when nobody takes it.
     TBulkScope bulk(bulkAskedArea_);
+    TTagBatch tags;
     for (int32_t n = 0; n < List->LineCount(); ++n) {
         const uint8_t flags = List->LineTypeFlags(n);
         if (!(flags & lfTagged)) continue;
         List->SetLineFlags(n, flags & ~lfTagged);
-        if ((flags & ~lfTagged) == ltFileEntry) TagLine(n);
+        if ((flags & ~lfTagged) != ltFileEntry) continue;
+        if (DfsMode) TakeDfsDestination(n);
+        AddTag(tags, n, Settings);
     }
+    SendTags(tags);
 }
 
 void TFileListViewer::DragStep(int32_t row, bool tagging) {

@@ -6,6 +6,7 @@
 #include "filelist/LineRec.h"
 #include "filelist/Search.h"
 #include "filelist/SearchRegex.h"
+#include "filelist/StoreSearch.h"
 #include "platform/CodePage866.h"
 #include "support/CodePageLists.h"
 
@@ -67,6 +68,80 @@ TEST(RegexSearch, PartsAndPagesTable) {
         const TSearchLine line{bytes, c.type, static_cast<std::uint8_t>(c.sizeCol)};
         EXPECT_EQ(FindInLine(p, c.where, line), c.column);
         EXPECT_FALSE(p.LimitHit());
+    }
+}
+
+// What a line with a match must hold: a literal the pattern's top level
+// spells out, never one a match can do without.
+TEST(RegexSearch, RequiredLiteralTable) {
+    const struct {
+        const char* pattern;
+        bool caseSensitive;
+        const char* literal;
+    } cases[] = {
+        {"no such (text|thing) anywhere", false, " anywhere"},
+        {"nodelist|nodediff", false, ""},
+        {"nodel?ist", false, "node"},
+        {"week(ly)? nodel", false, " nodel"},
+        {"ab{2}cd", false, "cd"},
+        {"ab*cd", false, "cd"},
+        {"zip+ file", false, " file"},
+        {"a+b", false, ""},
+        {"x\\.yz", false, "x.yz"},
+        {"\\bnodelist\\b", true, "nodelist"},
+        {"\\bnodelist\\b", false, "nodeli"},   // s: a long s matches it too
+        {"Kelvin", true, "Kelvin"},
+        {"Kelvin", false, "elvin"},
+        {"[a-z]+ zip 12", false, " zip 12"},
+        {"[]x]yz", false, "yz"},
+        {"(ab)+cdef", false, "cdef"},
+        {"caf\xC3\xA9 menu", false, " menu"},
+        {"a.b.c", false, ""},
+        {"(?i)nodelist", true, ""},
+        {"(?x) n o d e", false, ""},
+        {"\\x41bc", false, ""},
+        {"\\Qa|b\\E", false, ""},
+        {"\\d+ files", false, " file"},
+        {"^$", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(RequiredLiteral(c.pattern, c.caseSensitive), c.literal);
+    }
+}
+
+// The skip loop finds an expression's lines by its literal: every line
+// with a match holds a candidate, in every page, also where a letter's
+// other forms are no ASCII (Kelvin sign, long s).
+TEST(RegexSearch, NoLineWithAMatchLacksACandidate) {
+    const char* const lines[] = {
+        "NODELIST.ZIP 12 The weekly nodelist",
+        "NODELIST.ZIP 12 \xC5\xBF""uch a list",   // long s
+        "\xE2\x84\xAA""ELVIN.ZIP 1 \xE2\x84\xAA""elvin",   // Kelvin sign
+        "GAME.ZIP 12 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 game",
+        "X.ZIP 1 x.yz abbcd zzip file",
+        "X.ZIP 1 nodeist acd zi file",   // the optional parts left out
+        "X.ZIP 1 no such thing anywhere",
+    };
+    const char* const patterns[] = {
+        "such", "kelvin", "KELVIN\\.ZIP", "no such (text|thing) anywhere", "\\bnodelist\\b", "week(ly)? nodel",
+        "nodel?ist", "x\\.yz", "ab*cd", "zip* file", "zip+ file", "игра game", "\\w+ игра",
+    };
+    for (const TCodePage page : {TCodePage::Utf8, TCodePage::Cp866, TCodePage::Cp1251, TCodePage::Koi8r}) {
+        for (const char* text : lines) {
+            std::string line = text;
+            if (page != TCodePage::Utf8 && !Utf8ToPage(page, text, line)) continue;   // letters the page lacks
+            for (const char* pattern : patterns) {
+                for (const bool caseSensitive : {false, true}) {
+                    SCOPED_TRACE(std::string(pattern) + " in " + CodePageName(page) + ": " + text);
+                    const TSearchPattern p = Regex(pattern, page, caseSensitive);
+                    if (p.Find(line) == 0) continue;
+                    ASSERT_GE(line.size(), p.Length());
+                    EXPECT_NE(p.Candidate(line.data(), line.data() + line.size() - p.Length()), nullptr);
+                    EXPECT_TRUE(BytesHoldMatch(p, line));
+                }
+            }
+        }
     }
 }
 

@@ -9,16 +9,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "filelist/AreaTemplate.h"
 #include "filelist/CodePageGuess.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
 #include "filelist/StoreSearch.h"
+#include "platform/CodePages.h"
 #include "platform/Profile.h"
 #include "StoreTestUtil.h"
 #include "support/TestPaths.h"
@@ -310,6 +313,110 @@ TEST(SearchAllTest, BadFilesAreSkippedAndCounted) {
     all.Wait();
     EXPECT_EQ(all.Counts().failed + deep.unreadable, bad);
     EXPECT_EQ(all.Counts().hits, 3 + 5);
+}
+
+// A list with hits is loaded whole only where the load has more to do (an
+// index, a list handed on); otherwise it is skimmed. Both must give the
+// same hits, with the same text, area, board and page: here a run that
+// hands every list on (so loads it) against one that skims.
+TEST(SearchAllTest, SkimmedListsGiveWhatLoadedListsGive) {
+    ScratchDir dir;
+    // Area headers: a frame with the area's name and its board's address,
+    // closed by any line (a file entry there is part of the header).
+    SetAreaTemplates(std::make_unique<TAreaTemplates>(
+        ParseTemplates("[TEMPLATE Frame]\n=====~i\n Area: ~A\n Node: ~Q\n~i\n[END]\n")));
+    const auto frame = [](const std::string& name, const std::string& node, const char* eol,
+                          const std::string& last = "==========") {
+        return std::string("==========") + eol + " Area: " + name + eol + " Node: " + node + eol + last + eol;
+    };
+    auto board = [&](const char* eol, const std::string& cyrillic) {
+        std::string s = std::string("Station BBS  *  2:5020/1234  *  also 5020/1236") + eol + eol;
+        s += frame("Nodelist and friends", "2:5020/1001", eol);
+        s += std::string("NODELIST.123  12345 01-02-95 The weekly nodelist") + eol;
+        s += std::string("NLUPD.ZIP     1234 01-02-95 Updates the") + eol;
+        s += std::string("                               | nodelist, weekly ") + cyrillic + eol;
+        s += std::string("GAME.ZIP      1234 01-02-95 ") + cyrillic + " area" + eol;
+        s += frame("Games", "none", eol, "NODELIST.HDR  1234 01-02-95 closes the header");
+        s += std::string("NODE.ARJ       1234 01-02-95 node area, not nodelist") + eol;
+        s += std::string(260, 'x') + "nodelist" + eol;   // beyond the longest line the store keeps
+        s += std::string("x nodelist") + eol + eol;
+        return s;
+    };
+    std::string cp1251, koi8, utf8;
+    ASSERT_TRUE(Cp866ToPage(TCodePage::Cp1251, "\x88\xA3\xE0\xA0", cp1251));   // "Игра"
+    ASSERT_TRUE(Cp866ToPage(TCodePage::Koi8r, "\x88\xA3\xE0\xA0", koi8));
+    ASSERT_TRUE(Cp866ToPage(TCodePage::Utf8, "\x88\xA3\xE0\xA0", utf8));
+    const std::vector<std::pair<std::string, std::string>> lists = {
+        {"crlf.lst", board("\r\n", "\x88\xA3\xE0\xA0 \x88\xA3\xE0\xA0 \xA8\xA3\xE0\xAB")},
+        {"lf.lst", board("\n", cp1251 + " " + cp1251 + " " + cp1251)},
+        {"koi8.lst", board("\n", koi8 + " " + koi8 + " " + koi8)},
+        {"utf8.lst", board("\n", utf8 + " " + utf8)},
+        {"nofinal.lst", board("\r\n", "x") + "LAST.ZIP 1 01-02-95 nodelist, no line end"},
+        {"cr.lst", board("\r", "x")},   // CR alone ends no line: one long line
+        {"noarea.lst", "NODELIST.ZIP 99 01-01-99 nodelist\n"},
+    };
+    std::vector<std::string> paths;
+    for (const auto& [name, text] : lists) {
+        paths.push_back(dir.File(name));
+        WriteBytes(paths.back(), text);
+    }
+    if (const std::string corpus = test::SharedCorpusDir(); !corpus.empty()) {
+        for (const std::string& p : CollectLists(corpus + "/real", "*.txt", false).paths) paths.push_back(p);
+    }
+    using Key = std::tuple<int, int32_t, int, std::string, std::string, std::string, TCodePage>;
+    auto hitsOf = [&](const TPatternFor& patternFor, int where, bool load) {
+        std::vector<TSearchAllList> items = Items(paths);
+        for (TSearchAllList& item : items) item.switches.guessPage = true;   // CODEPAGE AUTO
+        items[1].codePage = TCodePage::Cp1251;
+        items[1].switches.guessPage = false;
+        items[1].switches.page = TCodePage::Cp1251;
+        TLoadedList handOn;
+        if (load) handOn = [](int, const TListStore&) {};
+        TSearchAllRun run(items, patternFor, where, 3, handOn);
+        run.Wait();
+        std::vector<Key> keys;
+        for (const TSearchAllHit& h : run.TakeHits())
+            keys.emplace_back(h.list, h.line, h.column, h.text, h.area, FormatAddress(h.board), h.page);
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    auto text = [](std::string t) {
+        return TPatternFor([t](TCodePage page) { return PatternForList(t, false, page); });
+    };
+    auto regex = [](std::string e) {
+        return TPatternFor([e](TCodePage page) {
+            std::string error;
+            return TSearchPattern::Regex(e, false, page, error);
+        });
+    };
+    const struct {
+        const char* what;
+        TPatternFor pattern;
+    } patterns[] = {
+        {"nodelist", text("nodelist")},
+        {"a blank before the size", text(" 1234")},
+        {"an area's name", text("friends")},
+        {"a board's address", text("2:5020/100")},
+        {"Cyrillic, any case", text("\xA8\xA3\xE0\xA0")},
+        {"expression", regex("node\\w+")},
+        {"expression matching empty lines", regex("^$")},
+    };
+    for (const auto& p : patterns) {
+        std::size_t found = 0;
+        for (const BuildKind kind : {BuildKind::Os2, BuildKind::Dos}) {
+            SetBuildProfile(kind);
+            for (const int where : {3, 1, 2}) {
+                SCOPED_TRACE(std::string(p.what) + ", where " + std::to_string(where) +
+                             (kind == BuildKind::Dos ? ", DOS rules" : ""));
+                const std::vector<Key> loaded = hitsOf(p.pattern, where, true);
+                EXPECT_EQ(hitsOf(p.pattern, where, false), loaded);
+                found += loaded.size();
+            }
+        }
+        EXPECT_GT(found, 0u) << p.what;
+    }
+    SetBuildProfile(BuildKind::Os2);
+    SetAreaTemplates(nullptr);
 }
 
 TEST(SearchAllTest, MaskAndIndexFiles) {

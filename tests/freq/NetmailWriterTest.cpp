@@ -113,6 +113,35 @@ TEST_F(NetmailWriterTest, AMessageWrittenByAnotherProgramMeanwhileIsNotReplaced)
     EXPECT_TRUE(Files().count("3.msg"));
 }
 
+TEST_F(NetmailWriterTest, AGroupIsNumberedInOrderPastFailuresAndNumbersTakenMeanwhile) {
+    // Written as the freq manager writes a run: in groups, each message
+    // whole on disk before its name, one flush of the directory a group.
+    const std::vector<TFreq> freqs = {MakeFreq("A", Addr(2, 5020, 200)), MakeFreq(std::string(80, 'L'), Addr(2, 5020, 200)),
+                                      MakeFreq("B", Addr(2, 5020, 200)), MakeFreq("C", Addr(2, 5020, 201))};
+    std::vector<const TFreq*> group;
+    for (const TFreq& f : freqs) group.push_back(&f);
+    int writes = 0;
+    SetWriteFunction([&writes](int fd, const char* data, unsigned long size) -> long {
+        if (++writes == 2) {  // B's message: the disk is full for it alone
+            errno = ENOSPC;
+            return -1;
+        }
+        return static_cast<long>(::write(fd, data, size));
+    });
+    TCreateRun run = BeginCreateRun();
+    Touch("3.msg");  // after the listing, before the group is named
+    std::vector<bool> ok;
+    WriteFreqs(group, run, ok);
+    EndCreateRun(run);
+    SetWriteFunction({});
+    EXPECT_EQ(ok, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(Files(), (std::set<std::string>{"2.msg", "3.msg", "4.msg"}));  // no temporary left
+    EXPECT_EQ(dir_.Read("netmail/2.msg").substr(72, 2), std::string("A\0", 2));
+    EXPECT_EQ(dir_.Read("netmail/3.msg"), "x");
+    EXPECT_EQ(dir_.Read("netmail/4.msg").substr(72, 2), std::string("C\0", 2));
+    EXPECT_NE(run.Error.find("No space left"), std::string::npos) << run.Error;
+}
+
 TEST_F(NetmailWriterTest, TemporaryFilesOfAKilledRunAreRemoved) {
     Touch(".nivra-2147483646-0-0badf00d.tmp");  // a process id that does not run
     Touch(".nivra-" + std::to_string(::getpid()) + "-9-0badf00d.tmp");  // a write in progress

@@ -147,5 +147,79 @@ TEST_F(ClosedListTest, FreqsWrittenBeforeAKillDoNotComeBackPending) {
     }
 }
 
+// A list with descriptions that go on below their entries.
+const char* const kDescribedList =
+    "Files of the board\n"
+    "FILE.ZIP     100 01-01-98 first\n"
+    "                          and more\n"
+    "FILEX.ARJ    300 01-01-98 second\n"
+    "OTHER.RAR    500 01-01-98 third\n";
+
+std::string Written(const TFreq& f) {
+    std::string out = f.FileName + " to " + FormatAddress(f.To) + ":";
+    for (const std::string& d : f.Desc) out += " [" + d + "]";
+    return out;
+}
+
+TEST_F(ClosedListTest, FreqsOfAClosedListAreWrittenWithTheirTextAndEdits) {
+    h_.dir.Write("LIST.TXT", kDescribedList);
+    std::vector<std::string> written;
+    SetFreqOutput({nullptr, [&](const TFreq& freq, TCreateRun&) {
+                       written.push_back(Written(freq));
+                       return true;
+                   }});
+    TFileListViewer* v = Open();
+    ASSERT_NE(v, nullptr);
+    v->Settings.To = FtnAddress{2, 5020, 77, 0, ""};
+    ASSERT_EQ(v->SelectByMask("*", true), 3);
+    // Edited while its list is open, as the Edit freq dialog does.
+    manager_->Freqs().At(1)->FileName = "EDITED.ARJ";
+    manager_->Freqs().Reindex();
+    Close();
+    ASSERT_EQ(manager_->Freqs().Count(), 3);
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_EQ(written, (std::vector<std::string>{
+                           "FILE.ZIP to 2:5020/77: [first] [and more]",
+                           "EDITED.ARJ to 2:5020/77: [second]",
+                           "OTHER.RAR to 2:5020/77: [third]",
+                       }));
+}
+
+TEST_F(ClosedListTest, TagsBroughtBackByAReopenedListUntagByMask) {
+    h_.dir.Write("LIST.TXT", kDescribedList);
+    TFileListViewer* v = Open();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->SelectByMask("*", true), 3);
+    Close();
+    // The same run: the reopened list finds its marks, and the freqs it
+    // puts back are those still pending, not new ones.
+    v = Open();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->TaggedCount, 3);
+    ASSERT_EQ(manager_->Freqs().Count(), 3);
+    EXPECT_EQ(v->SelectByMask("FILE*", false), 2);
+    EXPECT_EQ(v->TaggedCount, 1);
+    ASSERT_EQ(manager_->Freqs().Count(), 1);
+    EXPECT_EQ(manager_->Freqs().At(0)->FileName, "OTHER.RAR");
+    EXPECT_EQ(v->List->LineTypeFlags(4), ltFileEntry | lfTagged);
+    EXPECT_EQ(v->List->LineTypeFlags(1), ltFileEntry);
+    Close();
+}
+
+TEST_F(ClosedListTest, DeleteAllForgetsTheTagsOfAnOpenList) {
+    h_.dir.Write("LIST.TXT", kDescribedList);
+    TFileListViewer* v = Open();
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->SelectByMask("*", true), 3);
+    manager_->DeleteAll();
+    EXPECT_EQ(manager_->Freqs().Count(), 0);
+    EXPECT_EQ(v->TaggedCount, 0);
+    EXPECT_EQ(v->TaggedBytes, 0);
+    for (int32_t line : {1, 3, 4}) EXPECT_EQ(v->List->LineTypeFlags(line), ltFileEntry) << line;
+    // Tagged again afterwards as if never tagged.
+    EXPECT_EQ(v->SelectByMask("*", true), 3);
+    Close();
+}
+
 }  // namespace
 }  // namespace nivra::test

@@ -43,6 +43,28 @@ TEST_F(CreateTest, WrittenFreqsGoAndTheirLinesAreMarkedRequestedLineZeroToo) {
     EXPECT_EQ(busyAsked_, 0);  // netmail has no busy flags
 }
 
+TEST_F(CreateTest, NetmailFreqsAreWrittenInShortGroupsInTheirOrder) {
+    // A group shares one flush of the netmail directory; Esc and the index
+    // marks are looked after between groups, so none grows long.
+    SetMode(fmNetmail);
+    std::vector<std::size_t> sizes;
+    SetFreqOutput({nullptr, nullptr, nullptr, nullptr, nullptr, FreqDestination,
+                   [&](const std::vector<const TFreq*>& group, TCreateRun&, std::vector<bool>& ok) {
+                       sizes.push_back(group.size());
+                       for (const TFreq* f : group) written_.push_back(f->FileName);
+                       ok.assign(group.size(), true);
+                   }});
+    const int count = 2 * static_cast<int>(kNetmailGroup) + 3;
+    std::vector<std::string> names;
+    for (int n = 0; n < count; ++n) {
+        names.push_back("F" + std::to_string(n));
+        Tag(MakeFreq(names.back(), "LIST.TXT", n));
+    }
+    EXPECT_TRUE(manager_->CreateFreqs());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{kNetmailGroup, kNetmailGroup, 3}));
+    EXPECT_EQ(written_, names);
+}
+
 TEST_F(CreateTest, AFailedFreqIsKeptAndTheNextCreateRetriesIt) {
     FakeViewer& viewer = AddViewer("LIST.TXT");
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the freq manager in viewer tests: a hidden view of the
-// program that answers cmFreqAdd and cmFreqRemove as the manager does,
+// program that answers the tag broadcasts (one by one and in batches) as the
+// manager does,
 // over a real TFreqCollection, and can be told to refuse.
 
 #include <memory>
@@ -28,7 +29,13 @@ public:
     }
 
     void HandleEvent(TEvent& event) override {
-        if (event.what != evBroadcast || !accept) return;
+        if (event.what != evBroadcast) return;
+        // A list going away is heard even by a manager that refuses tags.
+        if (event.message.command == cmFreqOriginGone) {
+            freqs.Release(static_cast<const TFreqOrigin*>(event.message.infoPtr));
+            return;
+        }
+        if (!accept) return;
         auto* freq = static_cast<TFreq*>(event.message.infoPtr);
         if (event.message.command == cmFreqAdd && freq) {
             ++adds;
@@ -37,6 +44,14 @@ public:
             ClearEvent(event);
         } else if (event.message.command == cmFreqRemove && freq) {
             if (!freqs.Remove(*freq)) return;
+            ClearEvent(event);
+        } else if (event.message.command == cmFreqAddTagged && event.message.infoPtr) {
+            const auto& batch = *static_cast<const TTagBatch*>(event.message.infoPtr);
+            adds += static_cast<int>(batch.Tags.size());
+            freqs.AddTagged(batch);
+            ClearEvent(event);
+        } else if (event.message.command == cmFreqRemoveTagged && event.message.infoPtr) {
+            if (freqs.RemoveTagged(*static_cast<TUntagBatch*>(event.message.infoPtr)) == 0) return;
             ClearEvent(event);
         }
     }

@@ -73,6 +73,27 @@ TEST_F(Tagging, SelectAndUnselectByMask) {
     EXPECT_EQ(v->List->LineTypeFlags(5) & lfTagged, 0);
 }
 
+TEST_F(Tagging, UntagByMaskOfPartOfALargeSelectionLeavesTheRestPending) {
+    // Enough entries that the manager takes the batches in one walk.
+    std::string text = "Files of the board\n";
+    for (int n = 0; n < 300; ++n) text += (n % 3 ? "KEEP" : "DROP") + std::to_string(n) + ".ZIP  100 01-01-98 x\n";
+    TFileListViewer* v = Open("BIG.TXT", text);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->SelectByMask("*", true), 300);
+    EXPECT_EQ(v->SelectByMask("DROP*", false), 100);
+    std::set<std::string> pending;
+    for (const std::string& name : manager->Names()) pending.insert(name);
+    EXPECT_EQ(pending.size(), 200u);
+    EXPECT_EQ(TaggedNames(*v), pending);
+    EXPECT_EQ(v->TaggedCount, 200);
+    EXPECT_EQ(v->TaggedBytes, 200 * 100);
+    for (const std::string& name : pending) EXPECT_TRUE(name.starts_with("KEEP")) << name;
+    // Tagging all again adds the hundred back, at the end.
+    EXPECT_EQ(v->SelectByMask("*", true), 100);
+    EXPECT_EQ(manager->freqs.Count(), 300);
+    EXPECT_EQ(manager->Names().back(), "DROP297.ZIP");
+}
+
 TEST_F(Tagging, MaskBoxRunsFromTheKeysAndCancelChangesNothing) {
     TFileListViewer* v = Open("MASKS.TXT", kMaskList);
     ASSERT_NE(v, nullptr);

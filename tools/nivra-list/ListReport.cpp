@@ -35,7 +35,8 @@ void AppendEscaped(std::string& out, std::string_view field) {
     // Runs without a character to escape go in whole: a million hits are
     // a million lines of text.
     for (std::size_t at = 0; at < field.size();) {
-        const std::size_t stop = std::min(field.find_first_of("\t\n\\", at), field.size());
+        std::size_t stop = at;
+        while (stop < field.size() && field[stop] != '\t' && field[stop] != '\n' && field[stop] != '\\') ++stop;
         out.append(field.data() + at, stop - at);
         if (stop == field.size()) break;
         out += field[stop] == '\t' ? "\\t" : field[stop] == '\n' ? "\\n" : "\\\\";

@@ -4,18 +4,19 @@
 // does it. Output formats are documented in the README ("nivra-list").
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalog/Catalog.h"
@@ -165,6 +166,19 @@ bool SearchSeveral(const Args& args) {
     return args.mode == Mode::Search && (args.lists.size() > 1 || IsDirectory(args.lists.front()));
 }
 
+// A search over many lists moves hundreds of megabytes through buffers
+// on every thread. Memory handed back to the system between lists and
+// asked for again means fresh page faults, and the threads' faults wait
+// for each other while a mapping is made or unmade: for this run, which
+// ends with the process, freed memory stays with the process.
+void KeepMemoryForTheRun() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
+#endif
+}
+
 // PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT, by list in argument order, then line;
 // each list that could not be read is named on standard error.
 int RunSearchAll(const Args& args) {
@@ -181,41 +195,54 @@ int RunSearchAll(const Args& args) {
     }
     const std::string text = args.searchText;
     const bool caseSensitive = args.caseSensitive, regex = args.regex;
-    TSearchAllRun run(
-        std::move(items), [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page, regex); },
-        args.where, args.threads);
-    run.Wait();
-    // A list's hits arrive in line order (one worker walks each list
-    // forward): grouping them by list in one pass puts them in order.
-    std::vector<TSearchAllHit> found = run.TakeHits();
-    std::vector<std::size_t> start(run.Lists().size() + 1, 0);
-    for (const TSearchAllHit& h : found) ++start[static_cast<std::size_t>(h.list) + 1];
-    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<TSearchAllHit> hits(found.size());
-    for (TSearchAllHit& h : found) hits[start[static_cast<std::size_t>(h.list)]++] = std::move(h);
-    // Formatted in parts on the threads, written in order.
-    // LocaleText goes through the process's locale: on this thread alone.
-    const std::size_t parts = args.localeText ? 1 : std::clamp<std::size_t>(hits.size() / 16384, 1, 16);
-    std::vector<std::string> blocks(parts);
-    auto format = [&](std::size_t k) {
-        std::string& block = blocks[k];
-        for (std::size_t i = hits.size() * k / parts; i < hits.size() * (k + 1) / parts; ++i) {
-            const TSearchAllHit& h = hits[i];
-            AppendEscaped(block, run.Lists()[static_cast<std::size_t>(h.list)].path);
-            block += '\t';
-            block += std::to_string(h.line + 1);
-            block += '\t';
-            block += std::to_string(h.column);
-            block += '\t';
-            AppendEscaped(block, args.localeText ? LocaleText(h.text, h.page) : h.text);
-            block += '\n';
-        }
+    auto patternFor = [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page, regex); };
+    std::vector<std::string> names;   // each list's path as the output writes it
+    for (const TSearchAllList& item : items) names.push_back(EscapeField(item.path));
+    auto line = [&names](std::string& out, const TSearchAllHitView& h, std::string_view shown) {
+        out += names[static_cast<std::size_t>(h.list)];
+        char numbers[32];
+        char* end = numbers;
+        *end++ = '\t';
+        end = std::to_chars(end, numbers + sizeof numbers, h.line + 1).ptr;
+        *end++ = '\t';
+        end = std::to_chars(end, numbers + sizeof numbers, h.column).ptr;
+        *end++ = '\t';
+        out.append(numbers, end);
+        AppendEscaped(out, shown);
+        out += '\n';
     };
-    std::vector<std::thread> workers;
-    for (std::size_t k = 1; k < parts; ++k) workers.emplace_back(format, k);
-    format(0);
-    for (std::thread& t : workers) t.join();
-    for (const std::string& block : blocks) std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+    // LocaleText goes through the process's locale: on this thread alone;
+    // otherwise each worker writes its lists' lines as it finds them.
+    TFormatHit format;
+    if (!args.localeText) format = [&line](std::string& out, const TSearchAllHitView& h) { line(out, h, h.text); };
+    TSearchAllRun run(std::move(items), patternFor, args.where, args.threads, {}, format);
+    if (format) {
+        // Each list's lines as soon as it and those before it are done:
+        // what is written is freed while the rest is searched.
+        const int count = static_cast<int>(run.Lists().size());
+        std::string block;
+        for (int next = 0; next < count;) {
+            run.Poll(20);
+            for (; next < count && run.TakeOutput(next, block); ++next)
+                std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+        }
+        run.Wait();
+    } else {
+        run.Wait();
+        // A list's hits arrive in line order (one worker walks each list
+        // forward): grouping them by list in one pass puts them in order.
+        std::vector<TSearchAllHit> found = run.TakeHits();
+        std::vector<std::size_t> start(run.Lists().size() + 1, 0);
+        for (const TSearchAllHit& h : found) ++start[static_cast<std::size_t>(h.list) + 1];
+        for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        std::vector<TSearchAllHit> sorted(found.size());
+        for (TSearchAllHit& h : found) sorted[start[static_cast<std::size_t>(h.list)]++] = std::move(h);
+        std::string block;
+        for (const TSearchAllHit& h : sorted)
+            line(block, TSearchAllHitView{h.list, h.line, h.column, {}, {}, {}, h.page}, LocaleText(h.text, h.page));
+        std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    const long hits = run.Counts().hits;
     for (const TSearchAllFailure& f : run.Failures())
         problems.emplace_back(run.Lists()[static_cast<std::size_t>(f.list)].path, f.why);
     for (const auto& [path, why] : problems) std::cerr << "nivra-list: " << EscapeField(path) << ": " << why << '\n';
@@ -227,7 +254,7 @@ int RunSearchAll(const Args& args) {
     if (!problems.empty())
         std::cerr << "nivra-list: " << problems.size() << (problems.size() == 1 ? " file" : " files")
                   << " could not be read\n";
-    return !problems.empty() ? kTrouble : hits.empty() ? kNotFound : kFound;
+    return !problems.empty() ? kTrouble : hits == 0 ? kNotFound : kFound;
 }
 
 // The store options and parser switches the viewer would give this list.
@@ -278,7 +305,7 @@ bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& sett
     // Guessing reads much of the list; plain ASCII text needs no page.
     if (const TSearchPattern ascii =
             PatternForArgument(args.searchText, args.caseSensitive, TCodePage::Cp866, args.regex);
-        !settings.CodePage && ascii.AsciiOnly())
+        !settings.CodePage && ascii.Required() != nullptr && ascii.Required()->AsciiOnly())
         return !BytesHoldMatch(ascii, bytes, args.threads);
     ResolveCodePage(settings, bytes);
     return !BytesHoldMatch(PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage, args.regex),
@@ -433,6 +460,7 @@ int main(int argc, char** argv) {
         return !all || !written ? kTrouble : hits == 0 ? kNotFound : kFound;
     }
     if (SearchSeveral(args)) {
+        KeepMemoryForTheRun();
         const int status = RunSearchAll(args);
         return OutputWritten() ? status : kTrouble;
     }
