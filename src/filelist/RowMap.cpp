@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "config/Strings.h"
 #include "filelist/AreaTemplate.h"
@@ -31,11 +32,37 @@ void UpperName(const TListStore& store, std::int32_t n, std::string& out) {
 
 std::uint8_t TypeOf(const TListStore& store, std::int32_t n) { return store.LineTypeFlags(n) & kLineTypeMask; }
 
+// The longest run of the mask without wildcards or blanks, when it is
+// ASCII: every name the mask matches holds it (upper-cased, as the mask
+// is), and an ASCII text folds alike in every page, so the names that
+// hold it are found by the search and only those are matched. Empty:
+// every entry is matched.
+std::string MaskRun(const std::string& mask) {
+    std::string best, run;
+    for (std::size_t i = 0; i <= mask.size(); ++i) {
+        const char c = i < mask.size() ? mask[i] : '*';
+        if (c == '*' || c == '?' || IsBlank(c) || static_cast<unsigned char>(c) >= 0x80) {
+            if (run.size() > best.size()) best = run;
+            run.clear();
+        } else {
+            run += c;
+        }
+    }
+    return best;
+}
+
 // The entries of [first, end) the query keeps.
-void FilterRange(const TListStore& store, const TFilterQuery& query, const TEntryFilter& conditions,
-                 std::int32_t first, std::int32_t end, std::vector<std::int32_t>& out) {
+void FilterRange(const TListStore& store, const TFilterQuery& query, const TSearchPattern* maskRun,
+                 const TEntryFilter& conditions, std::int32_t first, std::int32_t end,
+                 std::vector<std::int32_t>& out) {
     std::vector<std::int32_t> candidates;
-    if (query.pattern != nullptr && !query.pattern->Empty()) {
+    if (query.pattern == nullptr && maskRun != nullptr) {
+        // Only names that hold the mask's run can match it.
+        std::vector<TSearchHit> hits;
+        FindAllInStore(*maskRun, TSearchRec::kNames, store, first, end, hits);
+        for (const TSearchHit& hit : hits)
+            if (TypeOf(store, hit.line) == ltFileEntry) candidates.push_back(hit.line);
+    } else if (query.pattern != nullptr && !query.pattern->Empty()) {
         std::vector<TSearchHit> hits;
         FindAllInStore(*query.pattern, query.where, store, first, end, hits);
         // Hits come in line order: a continuation line's walk back stops
@@ -92,10 +119,13 @@ std::int32_t EntryOfLine(const TListStore& store, std::int32_t line) {
 std::vector<std::int32_t> FilterEntries(const TListStore& store, const TFilterQuery& query, TCodePage page,
                                         int threads) {
     const TEntryFilter conditions(query.conditions, store, page);
+    const std::string run = query.mask.empty() ? std::string() : MaskRun(query.mask);
+    std::optional<TSearchPattern> maskRun;
+    if (!run.empty()) maskRun.emplace(run, false);
     const auto ranges = SearchRanges(store, threads);
     std::vector<std::vector<std::int32_t>> found(ranges.size());
     ForEachRange(ranges, [&](std::size_t k, std::int32_t first, std::int32_t end) {
-        FilterRange(store, query, conditions, first, end, found[k]);
+        FilterRange(store, query, maskRun ? &*maskRun : nullptr, conditions, first, end, found[k]);
     });
     std::vector<std::int32_t> entries;
     for (const auto& part : found)

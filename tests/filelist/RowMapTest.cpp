@@ -95,6 +95,10 @@ TEST_F(RowMapTest, QueriesKeepTheEntriesTheyDescribe) {
         {"text only outside entries", "area", kBoth, "", {}, {}},
         {"text in two lines of one entry", "st", kBoth, "", {}, {3, 10, 11}},
         {"mask", "", kBoth, "*.ZIP", {}, {3, 9, 11}},
+        // A mask's longest plain run narrows the names matched first.
+        {"mask of wildcards only", "", kBoth, "?.*", {}, {3, 5, 9, 10, 11, 14}},
+        {"mask with runs between wildcards", "", kBoth, "*.Z?P", {}, {3, 9, 11}},
+        {"mask without wildcards: a prefix", "", kBoth, "D", {}, {10}},
         {"mask and date", "", kBoth, "*.ZIP", since2026, {3, 11}},
         {"size alone", "", kBoth, "", big, {5}},
         {"area by name, any case", "", kBoth, "", areaTwo, {9, 10, 11}},
