@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         for (int boards : o.boards) {
             const std::string outbound = root + "/out";
             TFreqSettings s;
-            s.Mode = fmBink;
+            s.Mode = TRequestMode::Bink;
             s.Address = Board(0, 1);
             s.BinkOutbound = outbound;
             SetFreqSettings(s);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchTiming.h"
@@ -35,13 +36,16 @@ FtnAddress Addr(int node) {
 
 // As the freq manager writes them: in groups of the mode's size (netmail:
 // the messages of a group share one flush of the directory).
-double CreateRun(int freqs) {
+double CreateRun(const TFreqSettings& settings, const TRequestLogSettings& log, int freqs) {
     std::vector<TFreq> all;
     for (int i = 0; i < freqs; ++i)
         all.emplace_back("FILE" + std::to_string(i) + ".ZIP", "BENCH.LST", Addr(1234), Addr(200 + i % 100), i,
                          std::vector<std::string>{"description of file " + std::to_string(i)});
     const auto t0 = Clock::now();
-    TCreateRun run = BeginCreateRun();
+    TWriterEnv env;
+    env.Settings = settings;
+    env.Log = log;
+    TCreateRun run = BeginCreateRun(std::move(env));
     const std::size_t limit = std::max<std::size_t>(1, FreqGroupLimit(run));
     for (std::size_t at = 0; at < all.size(); at += limit) {
         std::vector<const TFreq*> group;
@@ -85,12 +89,11 @@ int main(int argc, char** argv) {
     const std::string shellDir = root + "/shell";
 
     TFreqSettings s;
-    s.Mode = fmNetmail;
+    s.Mode = TRequestMode::Netmail;
     s.NetmailPath = netmail;
-    SetFreqSettings(s);
     const double ours = MedianMs(runs, [&] {
         TimedShell("rm -rf '" + netmail + "' && mkdir '" + netmail + "'");
-        return CreateRun(freqs);
+        return CreateRun(s, {}, freqs);
     });
     // The same count of small files, each flushed, as a shell writes them.
     const double loop = MedianMs(runs, [&] {
@@ -100,14 +103,12 @@ int main(int argc, char** argv) {
     });
     Report("NETMAIL", freqs, ours, loop);
 
-    s.Mode = fmExec;
+    s.Mode = TRequestMode::Exec;
     s.ExecTemplate = "true ~FN ~AT";
-    SetFreqSettings(s);
     TRequestLogSettings l;
     l.TempDir = root + "/temp";
-    SetRequestLogSettings(l);
     const int execFreqs = smoke ? freqs : freqs / 4;
-    const double exec = MedianMs(runs, [&] { return CreateRun(execFreqs); });
+    const double exec = MedianMs(runs, [&] { return CreateRun(s, l, execFreqs); });
     const double execLoop = MedianMs(runs, [&] {
         return TimedShell("i=0; while [ $i -lt " + std::to_string(execFreqs) +
                           " ]; do /bin/sh -c 'true FILE.ZIP 2:5020/200' >> '" + root +

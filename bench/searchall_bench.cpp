@@ -87,7 +87,7 @@ struct Timed {
 
 Timed RunSearch(const std::vector<std::string>& paths, const std::string& text, uint32_t options, int threads) {
     std::vector<TSearchAllList> items;
-    for (const std::string& p : paths) items.push_back(TSearchAllList{p, options, GetParserSwitches(), {}});
+    for (const std::string& p : paths) items.push_back(TSearchAllList{p, options, ParserSwitches{}, {}});
     Timed t;
     auto t0 = Clock::now();
     TSearchAllRun run(std::move(items), text, false, 3, threads);
@@ -147,7 +147,6 @@ int main(int argc, char** argv) {
     }
     const std::string dir = tmpl;
     SetBuildProfile(BuildKind::Os2);
-    SetParserSwitches(ParserSwitches{});
     SetAreaTemplates(std::make_unique<TAreaTemplates>(ParseTemplates(bench::kGeneratedTemplates)));
 
     const double perLine = BytesPerLine(dir);

@@ -187,7 +187,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     SetBuildProfile(BuildKind::Os2);
-    SetParserSwitches(ParserSwitches{});
     const TAreaTemplates templates = ParseTemplates(bench::kGeneratedTemplates);
     const std::string q = "'" + list + "'";
 

@@ -45,14 +45,14 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-void CheckEntry(std::string_view line)
+void CheckEntry(std::string_view line, const ParserSwitches& switches)
 {
-    const EntryParse dos = ParseEntryDos(line);
+    const EntryParse dos = ParseEntryDos(line, switches);
     if (dos.isEntry) {
         Check(dos.size > 0 && dos.sizeCol > 1 && dos.sizeCol < dos.dateCol && dos.dateCol < dos.descCol);
         Check(dos.descCol <= line.size() + 1);
     }
-    const EntryParse os2 = ParseEntryOs2(line);
+    const EntryParse os2 = ParseEntryOs2(line, switches);
     if (os2.isEntry) {
         Check(os2.size > 0 && os2.nameCol <= os2.sizeCol && os2.sizeCol <= os2.dateCol);
         Check(os2.dateCol <= os2.descCol && os2.descCol <= line.size());
@@ -60,20 +60,21 @@ void CheckEntry(std::string_view line)
     const SizeToken tok = ReadSizeToken(line);
     Check(tok.value >= -1);
     // The entry parse must agree with its two documented steps.
-    const bool stepwise = FindColumns(line).sizeCol != 0 && tok.value > 0;
+    const bool stepwise = FindColumns(line, switches).sizeCol != 0 && tok.value > 0;
     Check(dos.isEntry == stepwise && (!stepwise || dos.fullSize == tok.value));
     Check(!dos.isEntry || dos.size == RecordSize(dos.fullSize));
     Check(!os2.isEntry || (os2.size == RecordSize(os2.fullSize) && os2.fullSize <= kMaxEntrySize));
     Check(tok.token.empty() || (tok.token.data() >= line.data() && tok.token.data() + tok.token.size() <= line.data() + line.size()));
 }
 
-void CheckAreas(const std::vector<std::string>& lines, const TAreaTemplates& table)
+void CheckAreas(const std::vector<std::string>& lines, const TAreaTemplates& table, const ParserSwitches& switches)
 {
     const auto count = static_cast<std::int32_t>(lines.size());
     TAreaDetector detector(&table, count, [&](std::int32_t n) {
         Check(n >= 0 && n < count);
         return std::string_view(lines[static_cast<std::size_t>(n)]);
     });
+    detector.SetShortForms(switches.shortAddress);
     std::int32_t lastFirst = -1;
     for (std::int32_t n = 0; n < count;) {
         TAreaRec area;
@@ -107,7 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switches.longNames = (flags & 1) != 0;
     switches.shortAddress = (flags & 2) != 0;
     switches.namePos = (flags >> 2) - 1;
-    SetParserSwitches(switches);
     SetBuildProfile((flags & 0x80) != 0 ? BuildKind::Dos : BuildKind::Os2);
 
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -119,10 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(table.Count() <= TAreaTemplates::kMaxTemplates);
     const std::vector<std::string> lines = SplitLines(listText);
     for (const std::string& line : lines) {
-        CheckEntry(line);
-        (void)ParseEntryLine(line);
+        CheckEntry(line, switches);
+        (void)ParseEntryLine(line, switches, IsDosBuild());
     }
-    CheckAreas(lines, table);
+    CheckAreas(lines, table, switches);
     if (!lines.empty()) {
         (void)MatchMask(lines.front(), tplText.substr(0, 64));
         CheckSearch(lines.back(), lines.front().substr(0, 8));

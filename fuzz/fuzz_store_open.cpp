@@ -52,7 +52,8 @@ void Write(const std::string& path, const uint8_t* p, size_t n) {
 
 // Header fields that match the list and the settings, so the records
 // themselves get used.
-void FitHeader(std::vector<uint8_t>& idx, const std::string& list, const TAreaTemplates& templates) {
+void FitHeader(std::vector<uint8_t>& idx, const std::string& list, const TAreaTemplates& templates,
+               const ParserSwitches& switches) {
     if (idx.size() < kIndexHeaderSize) idx.resize(kIndexHeaderSize);
     struct stat st{};
     if (::stat(list.c_str(), &st) != 0) return;
@@ -66,7 +67,7 @@ void FitHeader(std::vector<uint8_t>& idx, const std::string& list, const TAreaTe
     h.ListSize = static_cast<int32_t>(st.st_size);
     h.ListTime = static_cast<int32_t>(PackDosDateTime(st.st_mtime));
     h.ListCRC = Crc32Update(0, bytes.data(), bytes.size());
-    h.Fingerprint = CurrentFingerprint(&templates);
+    h.Fingerprint = CurrentFingerprint(&templates, switches);
     h.BodyCRC = Crc32Update(0, idx.data() + kIndexHeaderSize, idx.size() - kIndexHeaderSize);
     EncodeIndexHeader(h, idx.data());
 }
@@ -106,16 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* list = data + 3;
     std::vector<uint8_t> idx(list + listLen, data + size);
     ScopedBuildProfile profile(flags & 1 ? BuildKind::Dos : BuildKind::Os2);
-    SetParserSwitches(ParserSwitches{(flags & 16) != 0, (flags & 8) != 0, flags & 32 ? -1 : 0});
+    const ParserSwitches switches{(flags & 16) != 0, (flags & 8) != 0, flags & 32 ? -1 : 0};
     const uint32_t options = flags & 4 ? stoCreateIndex : 0;
     const std::string listName = Dir() + "/list.txt";
     const std::string indexName = IndexNameFor(listName);
     Write(listName, list, listLen);
-    if (flags & 2) FitHeader(idx, listName, templates);
+    if (flags & 2) FitHeader(idx, listName, templates, switches);
     Write(indexName, idx.data(), idx.size());
     {
         TListStore s;
         s.SetTemplates(&templates);
+        s.SetSwitches(switches);
         if (s.Init(listName, options)) Summary(s);
         else if (listLen != 0) std::abort();
     }
@@ -128,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         TListStore s;
         s.SetTemplates(&templates);
+        s.SetSwitches(switches);
         s.SetThreads(threads, piece);
         if (!s.Init(listName, stoEraseIndex)) return 0;
         parallel = Summary(s) + Records(s);
@@ -136,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         TListStore s;
         s.SetTemplates(&templates);
+        s.SetSwitches(switches);
         s.SetThreads(1);
         if (!s.Init(listName, stoCreateIndex)) return 0;
         built = Summary(s);
@@ -143,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     TListStore again;
     again.SetTemplates(&templates);
+    again.SetSwitches(switches);
     again.SetThreads(threads, piece);
     if (!again.Init(listName, stoCreateIndex) || !again.IndexReused()) std::abort();
     if (Summary(again) != built) std::abort();

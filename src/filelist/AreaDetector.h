@@ -48,9 +48,9 @@ public:
     // without even reading its text.
     bool MayStart(std::size_t length, unsigned char first) const;
 
-    // Addresses in headers read with this short-form switch instead of the
-    // program-wide one.
-    void SetShortForms(bool on) { capture_.shortForms = on ? 1 : 0; }
+    // Whether addresses in headers may be short forms (the list's
+    // SHORTADDRESS); not by default.
+    void SetShortForms(bool on) { capture_.shortForms = on; }
     // The list is UTF-8: templates count its characters, not bytes.
     void SetUtf8(bool on) { capture_.utf8 = on; }
 

@@ -71,8 +71,7 @@ void ReadAddress(TAreaCapture& capture)
 {
     FtnAddress found = capture.address;
     int pos = 1;
-    const bool shortForms = capture.shortForms < 0 ? ShortAddressMode() : capture.shortForms != 0;
-    if (ScanAddress(capture.addressText, pos, found, shortForms) != akNone) {
+    if (ScanAddress(capture.addressText, pos, found, capture.shortForms) != akNone) {
         capture.address.Zone = found.Zone;
         capture.address.Net = found.Net;
         capture.address.Node = found.Node;

@@ -27,7 +27,7 @@ struct TAreaCapture {
     std::string name;          // at most 255 bytes
     std::string addressText;   // at most 255 bytes
     FtnAddress address{};      // read from addressText with itself as the defaults
-    int shortForms = -1;       // short addresses: 1 yes, 0 no, -1 the program-wide switch (kept by Clear)
+    bool shortForms = false;   // short addresses in headers: the list's SHORTADDRESS (kept by Clear)
     bool utf8 = false;         // a UTF-8 list: @, widths and the column passed over count characters (kept by Clear)
 
     void Clear();

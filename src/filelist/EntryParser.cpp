@@ -13,8 +13,6 @@ namespace nivra {
 
 namespace {
 
-ParserSwitches gSwitches;
-
 // Digits and a K or M letter accumulate up to this before the decimals are
 // divided off (at most five of them count in the OS/2 rules; more make a
 // DOS value fall under kMaxEntrySize only once it has overflowed here).
@@ -210,21 +208,10 @@ SizeToken TokenAt(std::string_view text, int i)
 
 }  // namespace
 
-void SetParserSwitches(const ParserSwitches& switches)
-{
-    gSwitches = switches;
-    SetShortAddressMode(switches.shortAddress);
-}
-
-const ParserSwitches& GetParserSwitches()
-{
-    return gSwitches;
-}
-
-EntryColumns FindColumns(std::string_view text)
+EntryColumns FindColumns(std::string_view text, const ParserSwitches& switches)
 {
     int nameEnd = 0;
-    return FindColumnsAt(Cut(text), nameEnd, gSwitches.longNames, gSwitches.page);
+    return FindColumnsAt(Cut(text), nameEnd, switches.longNames, switches.page);
 }
 
 SizeToken ReadSizeToken(std::string_view text)
@@ -286,11 +273,6 @@ std::int64_t ParseSize(std::string_view token)
     return value > kMaxEntrySize ? -1 : value;
 }
 
-EntryParse ParseEntryDos(std::string_view text)
-{
-    return ParseEntryDos(text, gSwitches);
-}
-
 EntryParse ParseEntryDos(std::string_view text, const ParserSwitches& switches)
 {
     EntryParse result;
@@ -315,11 +297,6 @@ EntryParse ParseEntryDos(std::string_view text, const ParserSwitches& switches)
     result.size = RecordSize(size.value);
     result.fullSize = size.value;
     return result;
-}
-
-EntryParse ParseEntryLine(std::string_view text)
-{
-    return ParseEntryLine(text, gSwitches, IsDosBuild());
 }
 
 EntryParse ParseEntryLine(std::string_view text, const ParserSwitches& switches, bool dosRules)

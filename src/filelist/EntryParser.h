@@ -38,10 +38,9 @@ inline constexpr std::int32_t RecordSize(std::int64_t size)
     return size > kSaturatedSize ? kSaturatedSize : static_cast<std::int32_t>(size);
 }
 
-// Parser switches, module state. The viewer sets them from [FREQ] / [LIST]
-// before a list is loaded; the most recently opened list decides, exactly
-// like the address scanner's short-form switch, which SetParserSwitches also
-// sets so that the header address scan of the same pass sees the same value.
+// Parser switches of one list, from [FREQ] / [LIST] (ParserSwitchesFor).
+// Every parse is handed them: lists loaded side by side, on several
+// threads, each parse under their own.
 struct ParserSwitches {
     bool shortAddress = true;   // SHORTADDRESS: accept addresses without zone
     bool longNames = false;     // LONGNAMES (DOS build): lift the 13-char / dot limit
@@ -53,9 +52,6 @@ struct ParserSwitches {
     bool guessPage = false;
 };
 
-void SetParserSwitches(const ParserSwitches& switches);
-const ParserSwitches& GetParserSwitches();
-
 // DOS build: 1-based columns, each 0..255; all three are 0 unless the line
 // is a candidate (1 < sizeCol < dateCol < descCol).
 struct EntryColumns {
@@ -63,7 +59,7 @@ struct EntryColumns {
     int dateCol = 0;
     int descCol = 0;
 };
-EntryColumns FindColumns(std::string_view text);
+EntryColumns FindColumns(std::string_view text, const ParserSwitches& switches);
 
 // DOS build: the size token (a view into `text`) and its value: 0 when the
 // line has no first word, -1 when the token is empty or not a valid size.
@@ -94,19 +90,13 @@ struct EntryParse {
     std::int64_t fullSize = 0;
 };
 
-EntryParse ParseEntryDos(std::string_view text);
-EntryParse ParseEntryOs2(std::string_view text);
-
-// Dispatches on nivra::Profile(). Text longer than 254 bytes is looked at
-// only up to its 254th byte, so that a description column one past the end
-// still fits its record byte (the store never hands out more than 251).
-EntryParse ParseEntryLine(std::string_view text);
-
-// The same under switches and rules given by the caller instead of the
-// module state: a pass that parses on several threads takes one copy of
-// both before it starts, so its workers never read shared settings.
 EntryParse ParseEntryDos(std::string_view text, const ParserSwitches& switches);
 EntryParse ParseEntryOs2(std::string_view text, const ParserSwitches& switches);
+
+// The DOS build's rules when dosRules, else the OS/2 build's. Text longer
+// than 254 bytes is looked at only up to its 254th byte, so that a
+// description column one past the end still fits its record byte (the
+// store never hands out more than 251).
 EntryParse ParseEntryLine(std::string_view text, const ParserSwitches& switches, bool dosRules);
 
 }  // namespace nivra

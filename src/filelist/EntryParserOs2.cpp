@@ -81,11 +81,6 @@ std::int64_t ReadOs2Size(std::string_view text, std::size_t i, std::size_t& end)
 
 }  // namespace
 
-EntryParse ParseEntryOs2(std::string_view text)
-{
-    return ParseEntryOs2(text, GetParserSwitches());
-}
-
 EntryParse ParseEntryOs2(std::string_view text, const ParserSwitches& switches)
 {
     if (text.size() > kMaxParsed) {

@@ -72,10 +72,6 @@ uint32_t TemplatesCrc(const TAreaTemplates* templates) {
 
 }  // namespace
 
-TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates) {
-    return CurrentFingerprint(templates, GetParserSwitches());
-}
-
 TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates, const ParserSwitches& sw) {
     TIndexFingerprint f;
     f.Build = IsDosBuild() ? 1 : 2;

@@ -48,10 +48,8 @@ struct TIndexFingerprint {
     bool operator==(const TIndexFingerprint&) const = default;
 };
 
-// The fingerprint of a table built now: the build profile and parser
-// switches in force, and `templates` (null or empty: no areas).
-TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates);
-// The same for a table built under `switches` (a store's own).
+// The fingerprint of a table built now under `switches` (a store's own):
+// the build profile, the switches and `templates` (null or empty: no areas).
 TIndexFingerprint CurrentFingerprint(const TAreaTemplates* templates, const ParserSwitches& switches);
 
 struct TIndexHeader {

@@ -100,14 +100,6 @@ void ReadCodePage(std::optional<TCodePage>& page) {
     if (auto word = GetString(key)) ParseCodePage(*word, page);
 }
 
-uint32_t ReadAttr() {
-    int key = FindKey("ATTR");
-    uint32_t attr = 0;
-    for (int n = 1; n <= GetValueCount(key); ++n)
-        if (auto word = GetString(key, n)) attr |= AttrBitOf(*word);
-    return attr;
-}
-
 // [FREQ] TO: an address and an optional name as the second value.
 void ReadFreqTo(FtnAddress& to) {
     ReadAddress("TO", to);
@@ -119,8 +111,8 @@ void ReadFreqTo(FtnAddress& to) {
 
 void ReadFreqSection(TViewerGlobals& g) {
     TListSettings& d = g.Defaults;
-    if (auto mode = WordOf("MODE"); mode && *mode == "BINK") d.Mode = lmBink;
-    d.Attr |= ReadAttr();
+    ReadRequestMode(d.Mode);
+    d.Attr |= ReadAttrSetting();
     ReadAddress("ADDRESS", d.From);
     if (auto name = GetString(FindKey("NAME"))) d.From.Name = CutStr(*name, kMaxAddressName);
     d.LongNames = IsYes("LONGNAMES", d.LongNames);
@@ -155,6 +147,28 @@ void ApplyListKeys(TListSettings& s, uint32_t& options) {
 }
 
 }  // namespace
+
+void ReadRequestMode(TRequestMode& mode, std::string* execTemplate) {
+    const int key = FindKey("MODE");
+    auto word = WordOf("MODE");
+    if (!word) return;
+    if (*word == "BINK") {
+        mode = TRequestMode::Bink;
+    } else if (*word == "EXEC") {
+        mode = TRequestMode::Exec;
+        if (auto tpl = GetString(key, 2); tpl && execTemplate != nullptr) *execTemplate = *tpl;
+    } else {
+        mode = TRequestMode::Netmail;
+    }
+}
+
+uint32_t ReadAttrSetting() {
+    int key = FindKey("ATTR");
+    uint32_t attr = 0;
+    for (int n = 1; n <= GetValueCount(key); ++n)
+        if (auto word = GetString(key, n)) attr |= AttrBitOf(*word);
+    return attr;
+}
 
 TListSettings::TListSettings() {
     From.Name = "Nivra robot";

@@ -18,8 +18,16 @@
 
 namespace nivra {
 
-// Request modes (TListSettings::Mode).
-enum : int32_t { lmNetmail = 1, lmBink = 2 };
+// How freqs are written ([FREQ] MODE): netmail messages, requests in a
+// Binkley-style outbound, or an external command. The numbers are the ones
+// the request trace and the list macro ~MF speak of.
+enum class TRequestMode : int32_t { Netmail = 1, Bink = 2, Exec = 3 };
+
+// The one reader of [FREQ] MODE, over the selected section: its first value
+// (case ignored) and, for EXEC, the command template as the second value
+// into *execTemplate. A missing key leaves both alone; any other word gives
+// netmail.
+void ReadRequestMode(TRequestMode& mode, std::string* execTemplate = nullptr);
 
 // Bits of the store options word that the viewer hands to its TListStore.
 enum : uint32_t {
@@ -34,7 +42,7 @@ enum : uint32_t {
 struct TListSettings {
     TListSettings();
 
-    int32_t Mode = lmNetmail;
+    TRequestMode Mode = TRequestMode::Netmail;
     FtnAddress From;            // own address; name "Nivra robot" by default
     bool ShortAddress = true;   // parser accepts addresses without zone
     bool LongNames = false;     // file names may contain blanks
@@ -96,6 +104,10 @@ bool InstallAreaTemplates(std::string* why = nullptr);
 // `settings` and `options`. Returns the section's index in the
 // configuration table, or -1 when no section matched (nothing changed).
 int ApplyListSection(TListSettings& settings, uint32_t& options, std::string_view listName);
+
+// The one reader of ATTR, over the selected section: the bits its words
+// name (AttrBitOf), unknown words none.
+uint32_t ReadAttrSetting();
 
 // Netmail attribute names for ATTR: bit 0 "Pvt" ... bit 17 "Imm", then
 // "a19" .. "a32" for bits 18 .. 31. Compared ignoring case; 0 when unknown.

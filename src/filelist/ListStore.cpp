@@ -99,10 +99,7 @@ void TListStore::SetTemplates(const TAreaTemplates* templates) {
     templatesSet_ = true;
 }
 
-void TListStore::SetSwitches(const ParserSwitches& switches) {
-    switches_ = switches;
-    switchesSet_ = true;
-}
+void TListStore::SetSwitches(const ParserSwitches& switches) { switches_ = switches; }
 
 void TListStore::SetThreads(int threads, std::size_t pieceBytes) {
     threadsWanted_ = std::max(threads, 0);
@@ -122,7 +119,6 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     fileName_ = fileName;
     indexName_ = IndexNameFor(fileName);
     if (!templatesSet_) templates_ = AreaTemplates();
-    if (!switchesSet_) switches_ = GetParserSwitches();
     dosRules_ = IsDosBuild();
     struct stat st{};
     TLoadError why = TLoadError::None;

@@ -102,10 +102,10 @@ public:
     // (AreaTemplates()). Set before Init; null means no areas.
     void SetTemplates(const TAreaTemplates* templates);
     // The parser switches of this list (entries, short addresses, the
-    // index's fingerprint); default: the program-wide ones at Init. Stores
-    // loaded side by side under different settings never share them. Set
-    // before Init. After Init, Switches().page is the list's page (guessed
-    // there when guessPage was set).
+    // index's fingerprint); default: ParserSwitches{}. Stores loaded side by
+    // side under different settings never share them. Set before Init.
+    // After Init, Switches().page is the list's page (guessed there when
+    // guessPage was set).
     void SetSwitches(const ParserSwitches& switches);
     const ParserSwitches& Switches() const { return switches_; }
 
@@ -249,7 +249,6 @@ private:
     // The rules the table was built with (a reused one: the same, by its
     // fingerprint), for reading a saturated size again later.
     ParserSwitches switches_{};
-    bool switchesSet_ = false;
     bool dosRules_ = false;
 
     TMappedFile list_;

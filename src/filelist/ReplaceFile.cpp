@@ -17,9 +17,7 @@ namespace nivra {
 
 namespace {
 
-TReplaceSeams seams;
-
-bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
+bool WriteAll(int fd, const uint8_t* data, std::size_t size, const TReplaceSeams& seams) {
     while (size > 0) {
         ssize_t n = seams.write != nullptr ? seams.write(fd, data, size) : ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
@@ -94,7 +92,7 @@ int CreateUniqueBeside(const std::string& path, std::string& name) {
 
 // An unnamed file in the directory of `path` (mode 0666 under the umask, as
 // above), or -1 where the file system has none.
-int CreateUnnamedBeside(const std::string& path) {
+int CreateUnnamedBeside(const std::string& path, const TReplaceSeams& seams) {
 #ifdef O_TMPFILE
     if (seams.namedOnly) return -1;
     const std::size_t slash = path.find_last_of('/');
@@ -124,20 +122,21 @@ bool LinkUnnamed(int fd, const std::string& path, std::string& name) {
 }
 
 // Writes the data to a new file and names it: `name` set, or errno.
-bool WriteTemporary(const std::string& path, const uint8_t* data, std::size_t size, std::string& name) {
+bool WriteTemporary(const std::string& path, const uint8_t* data, std::size_t size, std::string& name,
+                    const TReplaceSeams& seams) {
     name.clear();
-    int fd = CreateUnnamedBeside(path);
+    int fd = CreateUnnamedBeside(path, seams);
     const bool unnamed = fd >= 0;
     if (!unnamed) fd = CreateUniqueBeside(path, name);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, data, size);
+    bool ok = WriteAll(fd, data, size, seams);
     int error = ok ? 0 : errno;
     if (ok && unnamed && !LinkUnnamed(fd, path, name)) {
         // No way to name it here: write a named one instead.
         ::close(fd);
         fd = CreateUniqueBeside(path, name);
         if (fd < 0) return false;
-        ok = WriteAll(fd, data, size);
+        ok = WriteAll(fd, data, size, seams);
         error = ok ? 0 : errno;
     }
     if (::close(fd) != 0 && ok) {
@@ -153,12 +152,11 @@ bool WriteTemporary(const std::string& path, const uint8_t* data, std::size_t si
 
 }  // namespace
 
-void SetReplaceSeams(const TReplaceSeams& s) { seams = s; }
-
-bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size) {
+bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size,
+                        const TReplaceSeams& seams) {
     RemoveStaleTemporaries(path);
     std::string name;
-    if (!WriteTemporary(path, data, size, name)) return false;
+    if (!WriteTemporary(path, data, size, name, seams)) return false;
     if (::rename(name.c_str(), path.c_str()) == 0) return true;
     const int error = errno;
     ::unlink(name.c_str());

@@ -20,16 +20,16 @@ namespace nivra {
 // rename, so a writer killed half-way leaves nothing. Elsewhere it is named
 // `path` + ".PID-SERIAL-RANDOM" from the start, and every writer first
 // removes the temporaries of `path` whose process no longer exists.
-bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size);
-
-// For tests: how the temporary is written. `write` (null: ::write) may fail,
-// write short or end the process half-way; `namedOnly` behaves as on a file
-// system without unnamed temporary files. Not thread-safe; set it before
-// any writer runs.
+//
+// `seams` say how the temporary is written, for a test to watch the
+// failures: `write` (null: ::write) may fail, write short or end the
+// process half-way; `namedOnly` behaves as on a file system without
+// unnamed temporary files.
 struct TReplaceSeams {
     ssize_t (*write)(int fd, const void* data, std::size_t size) = nullptr;
     bool namedOnly = false;
 };
-void SetReplaceSeams(const TReplaceSeams& seams);
+bool WriteFileReplacing(const std::string& path, const uint8_t* data, std::size_t size,
+                        const TReplaceSeams& seams = {});
 
 }  // namespace nivra

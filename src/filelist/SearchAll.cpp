@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -200,10 +201,6 @@ bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& searched, T
     return false;
 }
 
-bool SameSwitches(const ParserSwitches& a, const ParserSwitches& b) {
-    return a.shortAddress == b.shortAddress && a.longNames == b.longNames && a.namePos == b.namePos;
-}
-
 }  // namespace
 
 void TUnmapBytes::operator()(char* p) const {
@@ -264,19 +261,15 @@ TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patt
     }
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads_ = std::clamp(threads > 0 ? threads : machine, 1, kMaxWorkers);
-    for (int i = 0; i < static_cast<int>(lists_.size()); ++i) {
-        auto same = [&](const std::vector<int>& g) {
-            return SameSwitches(lists_[static_cast<std::size_t>(g.front())].switches,
-                                lists_[static_cast<std::size_t>(i)].switches);
-        };
-        auto it = std::find_if(groups_.begin(), groups_.end(), same);
-        if (it == groups_.end()) groups_.push_back({i});
-        else it->push_back(i);
+    // One group of every list: each store parses under its own list's
+    // switches, so lists of different [LIST] sections share the workers.
+    if (!lists_.empty()) {
+        groups_.emplace_back(lists_.size());
+        std::iota(groups_.front().begin(), groups_.front().end(), 0);
     }
     // Lists are taken in their order: the owner can then write out (and
     // give back the room of) each list's lines soon after it is done.
     counts_.lists = static_cast<int>(lists_.size());
-    ownerSwitches_ = GetParserSwitches();
     StartGroup();
 }
 
@@ -296,13 +289,11 @@ void TSearchAllRun::StartGroup() {
         nextGroup_ = groups_.size();
     }
     if (nextGroup_ >= groups_.size()) {
-        SetParserSwitches(ownerSwitches_);
         finished_ = true;
         changed_.notify_all();
         return;
     }
     group_ = &groups_[nextGroup_++];
-    SetParserSwitches(lists_[static_cast<std::size_t>(group_->front())].switches);
     next_.store(0);
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -7,12 +7,9 @@
 // writes to a temporary name and renames, so a search cancelled half-way
 // leaves the old index or a whole new one).
 //
-// Threads: the run is driven from one thread (the owner's), by Poll. The
-// parser switches are program-wide (EntryParser.h), and a [LIST] section
-// may give a list switches of its own; lists are therefore searched in
-// groups of equal switches, one group after another, and Poll sets the
-// switches of the next group only when no worker runs. When the run ends
-// the owner's switches are put back.
+// Threads: the run is driven from one thread (the owner's), by Poll. Each
+// list is parsed under the switches of its own settings (a [LIST] section
+// may give it others), handed to its store, so workers share no settings.
 //
 // A hit is one line at which the viewer's forward search over the whole
 // list stops (FindFrom, Search.h), with the same pattern and scope. A list
@@ -230,9 +227,8 @@ private:
     std::vector<std::string> spare_;         // written-out outputs' strings, for the workers (under mutex_)
     int where_;
     int threads_;
-    std::vector<std::vector<int>> groups_;   // list indices by equal switches
+    std::vector<std::vector<int>> groups_;   // list indices, searched a group at a time
     std::size_t nextGroup_ = 0;
-    ParserSwitches ownerSwitches_{};
     bool finished_ = false;
 
     std::vector<std::thread> workers_;

@@ -4,17 +4,7 @@
 
 namespace nivra {
 
-namespace {
-
-TClockSource& Source() {
-    static TClockSource source;
-    return source;
-}
-
-}  // namespace
-
 TLocalTime ClockNow() {
-    if (Source()) return Source()();
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     std::tm tm{};
@@ -30,7 +20,5 @@ TLocalTime ClockNow() {
     t.WeekDay = tm.tm_wday;
     return t;
 }
-
-void SetClockSource(TClockSource source) { Source() = std::move(source); }
 
 }  // namespace nivra

@@ -1,6 +1,7 @@
 #pragma once
 // The wall clock of the request writers: message dates, MSGID serials and
-// log pictures all read it here, so tests can fix it.
+// log pictures. A run's writers read it through their TWriterEnv, which a
+// test gives a fixed clock instead.
 
 #include <functional>
 
@@ -20,8 +21,6 @@ struct TLocalTime {
 
 TLocalTime ClockNow();
 
-// Replaces the clock (tests); an empty function restores the real one.
 using TClockSource = std::function<TLocalTime()>;
-void SetClockSource(TClockSource source);
 
 }  // namespace nivra

@@ -17,17 +17,6 @@ namespace nivra {
 
 namespace {
 
-TChildRunner& Runner() {
-    static TChildRunner runner;
-    return runner;
-}
-
-int RunCommand(std::string_view command, std::string_view outputFile, TCapture capture) {
-    if (Runner()) return Runner()(command, outputFile, capture);
-    RunChild(command, outputFile, capture);
-    return ChildExitCode();
-}
-
 long long FileSize(const std::string& path) {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
@@ -50,13 +39,13 @@ std::string ExecOutputDir(std::string_view tempSetting, const char* stateHome, c
     return state.empty() ? "." : state;
 }
 
-std::string ExecOutputFile() {
-    return JoinPath(ExecOutputDir(RequestLogSettings().TempDir, std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
+std::string ExecOutputFile(const TRequestLogSettings& settings) {
+    return JoinPath(ExecOutputDir(settings.TempDir, std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
                     kExecOutputName);
 }
 
-std::string ExecCommand(const TFreq& freq) {
-    std::string command = FreqSettings().ExecTemplate;
+std::string ExecCommand(const TFreq& freq, const TFreqSettings& settings) {
+    std::string command = settings.ExecTemplate;
     freq.ExpandMacros(command, TMacroMode::ShellQuoted);
     return command;
 }
@@ -78,29 +67,27 @@ std::string LastLines(std::string_view text, int count) {
     return out;
 }
 
-bool ExecFreq(const TFreq& freq, std::string& error, int* exitCode, std::string* commandLine) {
+bool ExecFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, int* exitCode, std::string* commandLine) {
     if (exitCode) *exitCode = -1;
-    const std::string output = ExecOutputFile();
+    const std::string output = ExecOutputFile(env.Log);
     if (!MakeDirs(DirName(output), error)) return false;
-    const TCapture capture = FreqSettings().ExecPipe && Profile().capturesChildPipe ? TCapture::Pipe : TCapture::Redirect;
+    const TCapture capture = env.Settings.ExecPipe && Profile().capturesChildPipe ? TCapture::Pipe : TCapture::Redirect;
     // Why a command failed is mostly on its standard error: it goes to the
     // output file too, as a pipe capture takes both.
-    const std::string expanded = ExecCommand(freq);
+    const std::string expanded = ExecCommand(freq, env.Settings);
     if (commandLine) *commandLine = expanded;
     const std::string command = capture == TCapture::Redirect ? "{ " + expanded + "\n} 2>&1" : expanded;
     const long long before = FileSize(output);
     DebugTrace("Freq/ExecFreq", "Exec " + command);
-    const int code = RunCommand(command, output, capture);
+    const int code = env.RunCommand(command, output, capture);
     if (exitCode) *exitCode = code;
     if (code == 0) return true;
-    error = !Runner() && ChildCancelled() ? std::string("The freq command was ended by Esc")
+    error = env.RealRunner() && ChildCancelled() ? std::string("The freq command was ended by Esc")
                                           : "The freq command ended with exit code " + std::to_string(code);
     std::string tail = LastLines(OutputSince(output, before), 3);
     error += tail.empty() ? " and wrote nothing" : ": " + tail;
     error += " (output in " + output + ")";
     return false;
 }
-
-void SetChildRunner(TChildRunner runner) { Runner() = std::move(runner); }
 
 }  // namespace nivra

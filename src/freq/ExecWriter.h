@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "process/Child.h"
 #include "freq/Freq.h"
+#include "freq/WriterEnv.h"
 
 namespace nivra {
 
@@ -23,23 +23,20 @@ inline constexpr char kExecOutputName[] = "$$$$$$$$.FRQ";
 // The directory of the output file: tempSetting when not empty, else
 // stateHome + "/nivra", else home + "/.local/state/nivra", else ".".
 std::string ExecOutputDir(std::string_view tempSetting, const char* stateHome, const char* home);
-// The output file for the current settings and environment.
-std::string ExecOutputFile();
+// The output file for TEMP of `settings` and the environment.
+std::string ExecOutputFile(const TRequestLogSettings& settings);
 
-// The command line for freq: the template with its macros shell-quoted.
-std::string ExecCommand(const TFreq& freq);
+// The command line for freq: the template of `settings` with its macros
+// shell-quoted.
+std::string ExecCommand(const TFreq& freq, const TFreqSettings& settings);
 
 // Runs the command for freq; true when it ended with exit code 0. On
 // failure error holds the exit code and the last lines the command wrote.
 // exitCode and commandLine, when given, get the code (-1 when no command
 // ran) and the command as expanded.
-bool ExecFreq(const TFreq& freq, std::string& error, int* exitCode = nullptr, std::string* commandLine = nullptr);
-
-// How a command is run: returns its exit code (0 success). The default is
-// RunChild followed by ChildExitCode; tests replace it. An empty function
-// restores the default.
-using TChildRunner = std::function<int(std::string_view command, std::string_view outputFile, TCapture capture)>;
-void SetChildRunner(TChildRunner runner);
+// The template, EXECPIPE, TEMP and the runner are the run's (env).
+bool ExecFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, int* exitCode = nullptr,
+              std::string* commandLine = nullptr);
 
 // Up to `count` last non-empty lines of text, joined by " / ", control
 // characters shown as '?'.

@@ -48,20 +48,6 @@ std::optional<std::string> WordOf(std::string_view key) {
     return value;
 }
 
-void ReadMode(TFreqSettings& s) {
-    int key = FindKey("MODE");
-    auto mode = WordOf("MODE");
-    if (!mode) return;
-    if (*mode == "BINK") {
-        s.Mode = fmBink;
-    } else if (*mode == "EXEC") {
-        s.Mode = fmExec;
-        if (auto tpl = GetString(key, 2)) s.ExecTemplate = *tpl;
-    } else {
-        s.Mode = fmNetmail;
-    }
-}
-
 void ReadFlag(TFreqSettings& s) {
     int key = FindKey("FLAG");
     int count = GetValueCount(key);
@@ -595,15 +581,13 @@ void ReadFreqSettings() {
     int section = FindSection("[FREQ]");
     if (section >= 0) {
         SelectSection(section);
-        ReadMode(s);
+        ReadRequestMode(s.Mode, &s.ExecTemplate);
         if (auto text = GetString(FindKey("ADDRESS"))) {
             int pos = 1;
             FtnAddress scanned;
             if (ScanAddress(*text, pos, scanned) != akNone) s.Address = scanned;
         }
-        int attr = FindKey("ATTR");
-        for (int n = 1; n <= GetValueCount(attr); ++n)
-            if (auto word = GetString(attr, n)) s.Attr |= AttrBitOf(*word);
+        s.Attr |= ReadAttrSetting();
         ReadFlag(s);
         if (auto word = WordOf("JOINFREQS")) s.JoinFreqs = *word == "YES";
         s.NetmailPath = DirSetting("NETMAILPATH");

@@ -12,14 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "filelist/ListSettings.h"
 #include "freq/Macros.h"
 #include "platform/CodePages.h"
 #include "ftn/FtnAddress.h"
 
 namespace nivra {
-
-// Output modes of [FREQ] MODE.
-enum : int32_t { fmNetmail = 1, fmBink = 2, fmExec = 3 };
 
 // Attribute bits of TFreq::Attr (bit numbers as in the attribute-name
 // table: AttrName / AttrBitOf in filelist/ListSettings.h).
@@ -286,7 +284,7 @@ private:
 // [FREQ] and [DIRECTORY] settings of the request subsystem. Default-
 // constructed: the built-in defaults.
 struct TFreqSettings {
-    int32_t Mode = fmNetmail;               // MODE: NETMAIL, BINK, EXEC; other words netmail
+    TRequestMode Mode = TRequestMode::Netmail;   // MODE (ReadRequestMode)
     std::string ExecTemplate = "~FN ~AT";   // MODE EXEC's second value
     FtnAddress Address;                     // ADDRESS: manual freqs without a viewer; own zone
     uint32_t Attr = 0;                      // ATTR: initial Attr of every freq

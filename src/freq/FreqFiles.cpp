@@ -21,13 +21,8 @@ namespace nivra {
 
 namespace {
 
-TWriteFunction& WriteFn() {
-    static TWriteFunction fn;
-    return fn;
-}
-
-long DoWrite(int fd, const char* data, unsigned long size) {
-    if (WriteFn()) return WriteFn()(fd, data, size);
+long DoWrite(const TWriteFunction& write, int fd, const char* data, unsigned long size) {
+    if (write) return write(fd, data, size);
     return static_cast<long>(::write(fd, data, size));
 }
 
@@ -104,9 +99,9 @@ bool MakeDirs(const std::string& dir, std::string& error) {
     return false;
 }
 
-bool WriteAll(int fd, std::string_view bytes, std::string& error) {
+bool WriteAll(int fd, std::string_view bytes, std::string& error, const TWriteFunction& write) {
     while (!bytes.empty()) {
-        long n = DoWrite(fd, bytes.data(), bytes.size());
+        long n = DoWrite(write, fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error = n < 0 ? ErrnoText(errno) : "nothing written";
@@ -118,7 +113,7 @@ bool WriteAll(int fd, std::string_view bytes, std::string& error) {
 }
 
 TPublish PublishFile(const std::string& dir, const std::string& name, std::string_view bytes, bool replace,
-                     std::string& error) {
+                     std::string& error, const TWriteFunction& write) {
     const std::string target = JoinPath(dir, name);
     std::string temp;
     int fd = -1;
@@ -134,7 +129,7 @@ TPublish PublishFile(const std::string& dir, const std::string& name, std::strin
     struct stat old{};
     if (replace && ::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     std::string why;
-    bool ok = WriteAll(fd, bytes, why);
+    bool ok = WriteAll(fd, bytes, why, write);
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         why = ErrnoText(errno);
@@ -185,7 +180,7 @@ int TPublishBatch::Add(std::string_view bytes, std::string& error) {
         return -1;
     }
     std::string why;
-    if (!WriteAll(f.Fd, bytes, why)) {
+    if (!WriteAll(f.Fd, bytes, why, write_)) {
         ::close(f.Fd);
         ::unlink(f.Temp.c_str());
         error = "Cannot write " + f.Temp + ": " + why;
@@ -265,6 +260,5 @@ bool CreateEmptyFile(const std::string& path, std::string& error) {
     return true;
 }
 
-void SetWriteFunction(TWriteFunction fn) { WriteFn() = std::move(fn); }
 
 }  // namespace nivra

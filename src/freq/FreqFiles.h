@@ -41,8 +41,12 @@ enum class TPublish { Written, Exists, Failed };
 // given the name only when no entry of that name exists (Exists then, and
 // nothing changed). On Failed nothing under `name` changed and the
 // temporary file is gone; error says why.
+// The write(2) that WriteAll uses, given by whoever writes: a test hands
+// one that makes the disk "full". An empty function is the real one.
+using TWriteFunction = std::function<long(int fd, const char* data, unsigned long size)>;
+
 TPublish PublishFile(const std::string& dir, const std::string& name, std::string_view bytes, bool replace,
-                     std::string& error);
+                     std::string& error, const TWriteFunction& write = {});
 
 // Several new files of one directory published together, with one flush
 // of the directory for all: each is written to a temporary file (Add),
@@ -52,7 +56,9 @@ TPublish PublishFile(const std::string& dir, const std::string& name, std::strin
 // removed when the batch ends.
 class TPublishBatch {
 public:
-    explicit TPublishBatch(std::string dir) : dir_(std::move(dir)) {}
+    // The files are written through `write` (empty: write(2)).
+    explicit TPublishBatch(std::string dir, TWriteFunction write = {})
+        : dir_(std::move(dir)), write_(std::move(write)) {}
     ~TPublishBatch();
     TPublishBatch(const TPublishBatch&) = delete;
     TPublishBatch& operator=(const TPublishBatch&) = delete;
@@ -73,6 +79,7 @@ private:
         bool Named = false;
     };
     std::string dir_;
+    TWriteFunction write_;
     std::vector<File> files_;
 };
 
@@ -85,13 +92,9 @@ void RemoveStaleTemporaries(const std::string& dir);
 // existed, false with error set when it could not be made.
 bool CreateEmptyFile(const std::string& path, std::string& error);
 
-// Writes every byte to fd, retrying short writes; false with error set.
-bool WriteAll(int fd, std::string_view bytes, std::string& error);
-
-// The write(2) that WriteAll uses; tests replace it to make a disk "full".
-// An empty function restores the real one.
-using TWriteFunction = std::function<long(int fd, const char* data, unsigned long size)>;
-void SetWriteFunction(TWriteFunction fn);
+// Writes every byte to fd through `write`, retrying short writes; false
+// with error set.
+bool WriteAll(int fd, std::string_view bytes, std::string& error, const TWriteFunction& write = {});
 
 // strerror of errno, for messages.
 std::string ErrnoText(int err);

@@ -8,13 +8,14 @@
 
 namespace nivra {
 
-TCreateRun BeginCreateRun() {
+TCreateRun BeginCreateRun(TWriterEnv env) {
     TCreateRun run;
-    run.Mode = FreqSettings().Mode;
+    run.Env = std::move(env);
+    run.Mode = run.Env.Settings.Mode;
     // Netmail: the directory is listed once per run; each message then
     // takes the next number free in this listing and on disk.
-    if (run.Mode == fmNetmail) ScanNetmailDir(run);
-    OpenRequestLog();
+    if (run.Mode == TRequestMode::Netmail) ScanNetmailDir(run);
+    OpenRequestLog(run.Env.Log);
     return run;
 }
 
@@ -22,8 +23,8 @@ namespace {
 
 bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     switch (run.Mode) {
-        case fmBink: return CreateBinkFreq(freq, run.Error);
-        case fmExec: return ExecFreq(freq, run.Error, &run.ExitCode, &run.Command);
+        case TRequestMode::Bink: return CreateBinkFreq(freq, run.Env, run.Error);
+        case TRequestMode::Exec: return ExecFreq(freq, run.Env, run.Error, &run.ExitCode, &run.Command);
         default: return CreateNetMailFreq(freq, run);
     }
 }
@@ -34,7 +35,7 @@ bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
 // code is what the operator asks for afterwards.
 bool Handled(const TFreq& freq, const TCreateRun& run, bool written) {
     RecordInHistory(freq, run, written);
-    if (written) LogFreq(freq);
+    if (written) LogFreq(freq, run.Env.Now(), run.Env.Log);
     return written;
 }
 
@@ -46,31 +47,31 @@ bool WriteFreq(const TFreq& freq, TCreateRun& run) {
 }
 
 std::string FreqDestination(const TFreq& freq, const TCreateRun& run) {
-    if (run.Mode == fmNetmail) return NetmailDir();
-    return run.Mode == fmBink ? OutboundBaseName(freq.To) : std::string();
+    if (run.Mode == TRequestMode::Netmail) return NetmailDir(run.Env.Settings);
+    return run.Mode == TRequestMode::Bink ? OutboundBaseName(freq.To, run.Env.Settings) : std::string();
 }
 
 std::size_t FreqGroupLimit(const TCreateRun& run) {
     // Netmail messages are files of their own: a group shares one flush of
     // the directory, and stays short enough that Esc and the index marks
     // follow the run closely.
-    return run.Mode == fmNetmail ? kNetmailGroup : 0;
+    return run.Mode == TRequestMode::Netmail ? kNetmailGroup : 0;
 }
 
 void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok) {
-    if (run.Mode == fmNetmail) {
+    if (run.Mode == TRequestMode::Netmail) {
         run.Error.clear();
         CreateNetMailFreqs(freqs, run, ok);
         for (std::size_t i = 0; i < freqs.size(); ++i) Handled(*freqs[i], run, ok[i]);
         return;
     }
-    if (run.Mode != fmBink) {
+    if (run.Mode != TRequestMode::Bink) {
         ok.assign(freqs.size(), false);
         for (std::size_t i = 0; i < freqs.size(); ++i) ok[i] = WriteFreq(*freqs[i], run);
         return;
     }
     run.Error.clear();
-    CreateBinkFreqs(freqs, ok, run.Error);
+    CreateBinkFreqs(freqs, run.Env, ok, run.Error);
     for (std::size_t i = 0; i < freqs.size(); ++i) Handled(*freqs[i], run, ok[i]);
 }
 

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "freq/Freq.h"
+#include "freq/WriterEnv.h"
 
 namespace nivra {
 
 // State of one creation run.
 struct TCreateRun {
-    int32_t Mode = fmNetmail;   // the mode the run writes in
+    TWriterEnv Env;             // settings and services, fixed for the run
+    TRequestMode Mode = TRequestMode::Netmail;   // the mode the run writes in
     int32_t MsgBase = 0;        // netmail: the next message goes above this (found at the start, then the last written)
     std::string Error;          // the last failure, in words the operator can act on
     // Netmail: the message numbers found in the directory at the start (any
@@ -27,10 +29,10 @@ struct TCreateRun {
     std::string Command;        // external mode: the last command line
 };
 
-// Starts a run in the configured mode: netmail searches the highest message
-// number (unless OPTIMALMSGFILL), the request log is opened when LOGNAME is
-// set.
-TCreateRun BeginCreateRun();
+// Starts a run in the mode of env.Settings: netmail searches the highest
+// message number (unless OPTIMALMSGFILL), the request log is opened when
+// LOGNAME is set.
+TCreateRun BeginCreateRun(TWriterEnv env);
 // Writes the freq with the mode's writer and, once it is written, logs it
 // (request log, files-list entry). True only when the request was written
 // whole; on false nothing a peer could pick up is left behind, nothing is
@@ -57,6 +59,6 @@ void EndCreateRun(TCreateRun& run);
 // calls, in any case. The flags of this program (they hold our name and
 // process id) do not count: a live one is held for a moment only, one
 // whose process is gone is removed.
-bool DestinationBusy(const FtnAddress& to);
+bool DestinationBusy(const FtnAddress& to, const TFreqSettings& settings);
 
 }  // namespace nivra

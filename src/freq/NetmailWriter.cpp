@@ -55,8 +55,8 @@ std::vector<std::string> MessageLines(const TFreq& freq) {
 
 }  // namespace
 
-std::string NetmailDir() {
-    const std::string& dir = FreqSettings().NetmailPath;
+std::string NetmailDir(const TFreqSettings& settings) {
+    const std::string& dir = settings.NetmailPath;
     return dir.empty() ? std::string(".") : dir;
 }
 
@@ -98,7 +98,7 @@ int ReadHighWaterMark(const std::string& dir) {
 
 bool ScanNetmailDir(TCreateRun& run) {
     run.MsgBase = 0;
-    const std::string dir = NetmailDir();
+    const std::string dir = NetmailDir(run.Env.Settings);
     if (!ListMsgNumbers(dir, run.MsgUsed, run.DirError)) {
         run.MsgUsed.clear();
         return false;
@@ -106,7 +106,7 @@ bool ScanNetmailDir(TCreateRun& run) {
     // A tosser exports only the messages above its high-water mark, which
     // stays when the operator deletes the messages that were sent.
     run.MsgBase = ReadHighWaterMark(dir);
-    if (!FreqSettings().OptimalMsgFill)
+    if (!run.Env.Settings.OptimalMsgFill)
         for (int n = kMaxMsgNumber; n > run.MsgBase; --n)
             if (run.MsgUsed[static_cast<std::size_t>(n)]) {
                 run.MsgBase = n;
@@ -128,7 +128,7 @@ namespace {
 
 // What stops a freq before anything is written; false with run.Error set.
 bool Writable(const TFreq& freq, TCreateRun& run) {
-    if (run.Mode != fmNetmail) {
+    if (run.Mode != TRequestMode::Netmail) {
         run.Error = "Netmail is not the configured MODE";
         return false;
     }
@@ -186,13 +186,13 @@ bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run) {
 
 void CreateNetMailFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::vector<bool>& ok) {
     ok.assign(freqs.size(), false);
-    const std::string dir = NetmailDir();
-    TPublishBatch batch(dir);
+    const std::string dir = NetmailDir(run.Env.Settings);
+    TPublishBatch batch(dir, run.Env.Write);
     std::vector<int> files(freqs.size(), -1);
     for (std::size_t i = 0; i < freqs.size(); ++i) {
         const TFreq& freq = *freqs[i];
         if (!Writable(freq, run)) continue;
-        TMsgInfo info = FillMsgInfo(freq.From, freq.To, freq.FileName, freq.Attr);
+        TMsgInfo info = FillMsgInfo(freq.From, freq.To, freq.FileName, freq.Attr, run.Env.Now());
         info.Serial = NextMsgSerial();
         files[i] = batch.Add(WriteStoredMessage(info, MessageLines(freq)), run.Error);
     }

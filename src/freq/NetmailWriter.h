@@ -21,8 +21,9 @@ namespace nivra {
 inline constexpr int kMaxMsgNumber = 65535;
 inline constexpr int kFirstMsgNumber = 2;
 
-// The netmail directory as a path to open ("." for the empty setting).
-std::string NetmailDir();
+// The netmail directory of `settings` as a path to open ("." for the empty
+// setting).
+std::string NetmailDir(const TFreqSettings& settings);
 
 // Lists *.msg of dir (any case, ordinary files) into used (indexed by
 // number, size kMaxMsgNumber + 1). False with error set when dir is missing

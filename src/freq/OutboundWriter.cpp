@@ -113,14 +113,14 @@ void RemoveStaleFlag(const std::string& path, ino_t judged) {
 // Creates path holding text, or nothing when an entry of that name exists:
 // the text is written under a temporary name and linked, so a flag is never
 // seen empty and taken for a mailer's.
-bool CreateFlag(const std::string& path, const std::string& text) {
+bool CreateFlag(const std::string& path, const std::string& text, const TWriteFunction& write) {
     // Named as the writers' temporaries are, so that a run killed right
     // here leaves nothing the next one does not remove.
     const std::string temp = JoinPath(DirName(path), ".nivra-" + std::to_string(::getpid()) + "-flag.tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     std::string error;
-    const bool written = WriteAll(fd, text, error);
+    const bool written = WriteAll(fd, text, error, write);
     int err = errno;
     ::close(fd);
     const bool linked = written && ::link(temp.c_str(), path.c_str()) == 0;
@@ -138,12 +138,13 @@ bool CreateFlag(const std::string& path, const std::string& text) {
 // may delete the request file when it ends: nothing is written then.
 class TBusyFlag {
 public:
-    TBusyFlag(const std::string& baseName, std::string& error) : path_(baseName + ".bsy") {
+    TBusyFlag(const std::string& baseName, std::string& error, const TWriteFunction& write)
+        : path_(baseName + ".bsy") {
         const std::string text = OwnFlagText();
         const auto until = std::chrono::steady_clock::now() + kOwnFlagWait;
         auto pause = std::chrono::microseconds(200);
         for (;;) {
-            if (CreateFlag(path_, text)) {
+            if (CreateFlag(path_, text, write)) {
                 held_ = true;
                 return;
             }
@@ -235,8 +236,8 @@ std::string OutboundBaseName(const FtnAddress& to, const std::string& outbound, 
     return base;
 }
 
-std::string OutboundBaseName(const FtnAddress& to) {
-    return OutboundBaseName(to, FreqSettings().BinkOutbound, FreqSettings().Address.Zone);
+std::string OutboundBaseName(const FtnAddress& to, const TFreqSettings& settings) {
+    return OutboundBaseName(to, settings.BinkOutbound, settings.Address.Zone);
 }
 
 const char* FlavourExtension(uint32_t attr) {
@@ -275,10 +276,11 @@ bool OutboundBusy(const std::string& baseName) {
     return false;
 }
 
-void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& ok, std::string& error) {
+void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, const TWriterEnv& env, std::vector<bool>& ok,
+                     std::string& error) {
     ok.assign(freqs.size(), false);
     if (freqs.empty()) return;
-    const std::string base = OutboundBaseName(freqs.front()->To);
+    const std::string base = OutboundBaseName(freqs.front()->To, env.Settings);
     if (base.empty()) {
         error = "BINKOUTBOUND is not set: no outbound directory to write the request into";
         return;
@@ -302,7 +304,7 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& 
         return;
     }
     RemoveStaleTemporaries(dir);
-    TBusyFlag busy(base, error);
+    TBusyFlag busy(base, error, env.Write);
     if (!busy.Held()) {
         DebugTrace("Freq/CreateBinkFreq", error);
         return;
@@ -337,7 +339,7 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& 
         for (const std::string& flow : madeFlows)
             if (EmptyFile(flow)) ::unlink(flow.c_str());
     };
-    if (FreqSettings().CreateLo) {
+    if (env.Settings.CreateLo) {
         for (const std::string& ext : flavours) {
             if (!FindNoCaseIn(entries, stem + ext).empty()) continue;
             const std::string flow = JoinPath(dir, stem + ext);
@@ -353,7 +355,7 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& 
     int added = 0;
     const std::string text = RequestFileText(old, names, added);
     // Every name pending there already: the file stays as it is.
-    if ((added > 0 || !existed) && PublishFile(dir, file, text, true, error) != TPublish::Written) {
+    if ((added > 0 || !existed) && PublishFile(dir, file, text, true, error, env.Write) != TPublish::Written) {
         DebugTrace("Freq/CreateBinkFreq", "Cannot create full path: " + base + ".req");
         undoFlows();
         return;
@@ -362,9 +364,9 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& 
     error = refused;
 }
 
-bool CreateBinkFreq(const TFreq& freq, std::string& error) {
+bool CreateBinkFreq(const TFreq& freq, const TWriterEnv& env, std::string& error) {
     std::vector<bool> ok;
-    CreateBinkFreqs({&freq}, ok, error);
+    CreateBinkFreqs({&freq}, env, ok, error);
     return ok.front();
 }
 
@@ -395,6 +397,8 @@ void RemoveStaleOwnFlags(const std::string& outboundSetting) {
     }
 }
 
-bool DestinationBusy(const FtnAddress& to) { return OutboundBusy(OutboundBaseName(to)); }
+bool DestinationBusy(const FtnAddress& to, const TFreqSettings& settings) {
+    return OutboundBusy(OutboundBaseName(to, settings));
+}
 
 }  // namespace nivra

@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "freq/Freq.h"
+#include "freq/WriterEnv.h"
 
 namespace nivra {
 
 // The path without extension of the destination's outbound files; the own
 // zone is the zone of [FREQ] ADDRESS. Empty when BINKOUTBOUND is not set.
-std::string OutboundBaseName(const FtnAddress& to);
+std::string OutboundBaseName(const FtnAddress& to, const TFreqSettings& settings);
 // The same for an explicit outbound directory and own zone.
 std::string OutboundBaseName(const FtnAddress& to, const std::string& outbound, int16_t ownZone);
 
@@ -39,10 +40,12 @@ const char* FlavourExtension(uint32_t attr);
 // delete the request file when it ends) fails them all. ok[i] tells
 // whether freqs[i] is now in the file on disk; a name that cannot be a
 // request line fails alone, any other failure fails every freq, leaves
-// nothing a mailer could act on, and error says why.
-void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, std::vector<bool>& ok, std::string& error);
+// nothing a mailer could act on, and error says why. Settings and the
+// write(2) used are the run's (env).
+void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, const TWriterEnv& env, std::vector<bool>& ok,
+                     std::string& error);
 // The same for one freq.
-bool CreateBinkFreq(const TFreq& freq, std::string& error);
+bool CreateBinkFreq(const TFreq& freq, const TWriterEnv& env, std::string& error);
 
 // Removes the busy flags (and temporary files) that runs of this program
 // killed while writing left in the outbound, its zone directories and

@@ -98,10 +98,10 @@ int OpenLog(std::string_view name) {
     return static_cast<int>(slot);
 }
 
-void WriteLog(int channel, std::string_view text) {
+void WriteLog(int channel, std::string_view text, const TLocalTime& now) {
     TChannel* c = Open(channel);
     if (c == nullptr) return;
-    std::string line = ExpandDatePicture(c->Picture, ClockNow()) + PrintableText(text) + "\r\n";
+    std::string line = ExpandDatePicture(c->Picture, now) + PrintableText(text) + "\r\n";
     std::string error;
     WriteAll(c->Fd, line, error);  // a log line that cannot be written is not reported
 }
@@ -159,7 +159,6 @@ std::string PrintableText(std::string_view text) {
 }
 
 const TRequestLogSettings& RequestLogSettings() { return Settings(); }
-void SetRequestLogSettings(const TRequestLogSettings& settings) { Settings() = settings; }
 
 void ReadRequestLogSettings() {
     ReleaseRequestLog();
@@ -181,9 +180,9 @@ void ReleaseRequestLog() {
     CloseLog(FilesChannel());
 }
 
-void OpenRequestLog() {
+void OpenRequestLog(const TRequestLogSettings& settings) {
     CloseLog(LogChannel());
-    if (!Settings().LogName.empty()) LogChannel() = OpenLog(Settings().LogName);
+    if (!settings.LogName.empty()) LogChannel() = OpenLog(settings.LogName);
 }
 
 void CloseRequestLog() { CloseLog(LogChannel()); }
@@ -207,22 +206,21 @@ std::string FilesListName(const TFreq& freq, std::string_view pattern) {
     return name;
 }
 
-void LogFreq(const TFreq& freq) {
-    const TRequestLogSettings& s = Settings();
+void LogFreq(const TFreq& freq, const TLocalTime& now, const TRequestLogSettings& s) {
     if (Open(LogChannel()) != nullptr) {
         std::string text = s.LogPict;
         freq.ExpandMacros(text);
-        WriteLog(LogChannel(), text);
+        WriteLog(LogChannel(), text, now);
     }
     if (s.FilesBbs.empty()) return;
     const std::string name = FilesListName(freq, s.FilesBbs);
     FilesChannel() = OpenLog(name);
     if (FilesChannel() < 0) {
-        WriteLog(LogChannel(), "? Error opening file " + name);
+        WriteLog(LogChannel(), "? Error opening file " + name, now);
         return;
     }
     SetLogPicture(FilesChannel(), "");
-    WriteLog(FilesChannel(), FilesListEntry(freq, s.BbsComment));
+    WriteLog(FilesChannel(), FilesListEntry(freq, s.BbsComment), now);
     CloseLog(FilesChannel());
 }
 

@@ -20,9 +20,9 @@ inline constexpr char kDefaultDatePicture[] = "~D/~M ~h:~m:~s ";
 // Opens (creating it and its directories when absent) name for appending
 // in the first free channel; the channel, or -1.
 int OpenLog(std::string_view name);
-// Appends the channel's date picture, text and CR LF, written through to
-// the file at once. Nothing for -1 or a closed channel.
-void WriteLog(int channel, std::string_view text);
+// Appends the channel's date picture (at `now`), text and CR LF, written
+// through to the file at once. Nothing for -1 or a closed channel.
+void WriteLog(int channel, std::string_view text, const TLocalTime& now);
 void SetLogPicture(int channel, std::string_view picture);
 // Closes the channel and sets the variable to -1; nothing for -1.
 void CloseLog(int& channel);
@@ -42,19 +42,21 @@ struct TRequestLogSettings {
     std::string TempDir;                                    // TEMP as configured; empty when not
 };
 
+// The settings as last read, which the freq manager's runs are given.
 const TRequestLogSettings& RequestLogSettings();
-void SetRequestLogSettings(const TRequestLogSettings& settings);  // tests
 // Closes both channels, then reads the settings again (each keeps its
 // default when absent): at start-up and on every configuration reload.
 void ReadRequestLogSettings();
 // Closes both channels: at exit.
 void ReleaseRequestLog();
 
-// A creation run: the log is open between these two when LOGNAME is set.
-void OpenRequestLog();
+// A creation run: the log is open between these two when the run's
+// LOGNAME is set.
+void OpenRequestLog(const TRequestLogSettings& settings);
 void CloseRequestLog();
-// The log line and the files-list entry of one freq.
-void LogFreq(const TFreq& freq);
+// The log line and the files-list entry of one freq under the run's
+// settings, written at `now`.
+void LogFreq(const TFreq& freq, const TLocalTime& now, const TRequestLogSettings& settings);
 
 // The files-list entry of freq: the name(s) from column 1, the first
 // description line from column bbsComment (14 when below 1), 84 columns.

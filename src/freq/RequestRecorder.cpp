@@ -74,19 +74,19 @@ void Queue(const TFreq& freq, const TCreateRun& run) {
     r.line = freq.Line;
     r.size = freq.Size;
     switch (run.Mode) {
-        case fmBink:
+        case TRequestMode::Bink:
             r.mode = rmBink;
-            p.base = OutboundBaseName(freq.To);
-            if (FreqSettings().CreateLo) p.flowExt = FlavourExtension(freq.Attr);
+            p.base = OutboundBaseName(freq.To, run.Env.Settings);
+            if (run.Env.Settings.CreateLo) p.flowExt = FlavourExtension(freq.Attr);
             break;
-        case fmExec:
+        case TRequestMode::Exec:
             r.mode = rmExec;
             r.dest = run.Command;
             r.exitCode = run.ExitCode;
             break;
         default:
             r.mode = rmNetmail;
-            r.dest = JoinPath(NetmailDir(), std::to_string(run.MsgBase) + ".msg");
+            r.dest = JoinPath(NetmailDir(run.Env.Settings), std::to_string(run.MsgBase) + ".msg");
             break;
     }
     if (State().pending.empty()) State().firstPending = p.record.written;
@@ -161,7 +161,7 @@ std::optional<int> CheckHistory(int64_t everyMs) {
 }
 
 void RecordInHistory(const TFreq& freq, const TCreateRun& run, bool written) {
-    if (!written && !(run.Mode == fmExec && run.ExitCode >= 0)) return;
+    if (!written && !(run.Mode == TRequestMode::Exec && run.ExitCode >= 0)) return;
     TCatalog* catalog = HistoryCatalog();
     if (!catalog) return;
     if (!catalog->Usable() || catalog->ReadOnly()) {

@@ -121,13 +121,14 @@ uint32_t MsgIdSerial(const TLocalTime& t) {
     return PackDosTime(s);
 }
 
-TMsgInfo FillMsgInfo(const FtnAddress& from, const FtnAddress& to, std::string_view subject, uint32_t attr) {
+TMsgInfo FillMsgInfo(const FtnAddress& from, const FtnAddress& to, std::string_view subject, uint32_t attr,
+                     const TLocalTime& now) {
     TMsgInfo m;
     m.From = from;
     m.To = to;
     m.Subject = CutStr(subject);
     m.Attr = attr;
-    m.Time = ClockNow();
+    m.Time = now;
     m.Written = PackDosTime(m.Time);
     return m;
 }

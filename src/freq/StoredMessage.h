@@ -29,8 +29,9 @@ struct TMsgInfo {
     std::optional<uint32_t> Serial;
 };
 
-// Message information with Written (and Time) taken from the clock now.
-TMsgInfo FillMsgInfo(const FtnAddress& from, const FtnAddress& to, std::string_view subject, uint32_t attr);
+// Message information with Written (and Time) taken from `now`.
+TMsgInfo FillMsgInfo(const FtnAddress& from, const FtnAddress& to, std::string_view subject, uint32_t attr,
+                     const TLocalTime& now);
 
 // The packed DOS form of t; years outside 1980..2107 are held at the ends.
 uint32_t PackDosTime(const TLocalTime& t);

@@ -137,7 +137,7 @@ void ShowStopped(int handled, int total, int pending) {
 
 bool TFreqManager::BusyCheck() {
     for (int i = 0; i < freqs_.Count(); ++i) {
-        if (!FreqOutput().Busy(freqs_.At(i)->To)) continue;
+        if (!output_.Busy(freqs_.At(i)->To)) continue;
         // Cancel is the default: one Enter must not write into a board a
         // mailer is in session with.
         return MessageBox(Message(kMsgBusy), mfWarning | mfOKCancel | mfDefaultLast) == cmOK;
@@ -150,7 +150,7 @@ bool TFreqManager::CreateFreqs() {
     stopped_ = false;
     lastError_.clear();
     const TFreqSettings& settings = FreqSettings();
-    if (settings.Mode == fmNetmail) {
+    if (settings.Mode == TRequestMode::Netmail) {
         if (settings.JoinFreqs) JoinFreqs(freqs_);
     } else {
         // A join left by a failed netmail run: these writers take one name
@@ -162,7 +162,7 @@ bool TFreqManager::CreateFreqs() {
         }
     }
     const std::unordered_set<std::string> kept = BoardsKeptPending(freqs_);
-    TCreateRun run = FreqOutput().Begin();
+    TCreateRun run = output_.Begin();
     std::unordered_set<const TFreq*> written;
     const std::vector<std::vector<const TFreq*>> groups = GroupByDestination(run, kept);
     int total = 0;
@@ -192,7 +192,7 @@ bool TFreqManager::CreateFreqs() {
     // Freqs kept pending by the operator's own answer are no failure.
     if (!kept.empty() && lastError_.empty()) cancelled_ = true;
     if (settings.FlagImm) TouchFlagFile();
-    FreqOutput().End(run);
+    output_.End(run);
     DrawView();
     if (stopped_) ShowStopped(handled, total, freqs_.Count());
     return freqs_.Empty();
@@ -208,7 +208,7 @@ std::vector<std::vector<const TFreq*>> TFreqManager::GroupByDestination(
     for (int i = 0; i < freqs_.Count(); ++i) {
         const TFreq* freq = freqs_.At(i);
         if (keptBoards.count(FormatAddress(freq->To)) != 0) continue;
-        std::string destination = FreqOutput().Destination(*freq, run);
+        std::string destination = output_.Destination(*freq, run);
         if (destination.empty()) {
             groups.push_back({freq});
             continue;
@@ -228,9 +228,9 @@ void TFreqManager::WriteGroup(const std::vector<const TFreq*>& group, TCreateRun
                               std::unordered_set<const TFreq*>& written) {
     for (const TFreq* freq : group)
         DebugTrace(kDoFreqWhere,
-                   "create request " + Identity(*freq) + " in " + std::to_string(run.Mode) + " mode");
+                   "create request " + Identity(*freq) + " in " + std::to_string(static_cast<int>(run.Mode)) + " mode");
     std::vector<bool> ok;
-    FreqOutput().WriteGroup(group, run, ok);
+    output_.WriteGroup(group, run, ok);
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (i < ok.size() && ok[i]) {
             MarkLinesRequested(*group[i], &closed_);
@@ -244,15 +244,15 @@ void TFreqManager::WriteGroup(const std::vector<const TFreq*>& group, TCreateRun
 }
 
 bool TFreqManager::DoFreq(const TFreq& freq, TCreateRun& run) {
-    DebugTrace(kDoFreqWhere, "create request " + Identity(freq) + " in " + std::to_string(run.Mode) + " mode");
-    if (!FreqOutput().Write(freq, run)) return false;
+    DebugTrace(kDoFreqWhere, "create request " + Identity(freq) + " in " + std::to_string(static_cast<int>(run.Mode)) + " mode");
+    if (!output_.Write(freq, run)) return false;
     MarkLinesRequested(freq, &closed_);
     return true;
 }
 
 void TFreqManager::TouchFlagFile() {
     const std::string name = Trim(FreqSettings().FlagFile);
-    if (!name.empty()) FreqOutput().MakeFile(name);
+    if (!name.empty()) output_.MakeFile(name);
 }
 
 }  // namespace nivra

@@ -38,7 +38,8 @@ TRect TFreqManager::PlaceFor(int cols, int columns) {
     return TRect(std::max(0, cols - columns), 0, std::max(0, cols), 1);
 }
 
-TFreqManager::TFreqManager(const TRect& bounds) : TView(bounds) {
+TFreqManager::TFreqManager(const TRect& bounds, TFreqOutput output)
+    : TView(bounds), output_(CompleteFreqOutput(std::move(output))) {
     growMode = gfGrowLoX | gfGrowHiX;
     eventMask = static_cast<uint16_t>(0xFFFF & ~evKeyDown);
     options |= ofPostProcess;

@@ -40,6 +40,7 @@
 
 #include "filelist/IndexFile.h"
 #include "freq/Freq.h"
+#include "freqman/FreqOutput.h"
 #include "tui/views/View.h"
 
 namespace nivra {
@@ -78,7 +79,9 @@ public:
     // when it has fewer.
     static TRect PlaceFor(int cols, int columns = 10);
 
-    explicit TFreqManager(const TRect& bounds);
+    // Requests are written through `output` (CompleteFreqOutput fills in
+    // what it leaves empty; by default the real writers).
+    explicit TFreqManager(const TRect& bounds, TFreqOutput output = {});
     ~TFreqManager() override;
 
     void Draw() override;
@@ -130,6 +133,7 @@ private:
     // Columns the count has needed so far: ten, more for a count of five
     // digits and up (the view grows to the left and stays so).
     int columns_ = 10;
+    TFreqOutput output_;
 
     void HandleBroadcast(TEvent& event);
     void HandleCommand(TEvent& event);

@@ -7,20 +7,22 @@ namespace nivra {
 namespace {
 
 TFreqOutput Real() {
-    return {BeginCreateRun, WriteFreq, EndCreateRun, DestinationBusy,
-            [](std::string_view path) { return nivra::MakeFile(path); }, FreqDestination, WriteFreqs};
-}
-
-TFreqOutput& Current() {
-    static TFreqOutput output = Real();
-    return output;
+    // The manager's runs write under the configuration as last read, with
+    // the real clock, commands and disk.
+    return {[] {
+                return BeginCreateRun(TWriterEnv{FreqSettings(), RequestLogSettings(), {}, {}, {}});
+            },
+            WriteFreq,
+            EndCreateRun,
+            [](const FtnAddress& to) { return DestinationBusy(to, FreqSettings()); },
+            [](std::string_view path) { return nivra::MakeFile(path); },
+            FreqDestination,
+            WriteFreqs};
 }
 
 }  // namespace
 
-const TFreqOutput& FreqOutput() { return Current(); }
-
-void SetFreqOutput(TFreqOutput output) {
+TFreqOutput CompleteFreqOutput(TFreqOutput output) {
     const TFreqOutput real = Real();
     if (!output.Begin) output.Begin = real.Begin;
     if (!output.WriteGroup && output.Write) {
@@ -37,7 +39,7 @@ void SetFreqOutput(TFreqOutput output) {
     if (!output.End) output.End = real.End;
     if (!output.Busy) output.Busy = real.Busy;
     if (!output.MakeFile) output.MakeFile = real.MakeFile;
-    Current() = std::move(output);
+    return output;
 }
 
 }  // namespace nivra

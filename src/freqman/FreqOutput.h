@@ -1,8 +1,9 @@
 #pragma once
-// What the freq manager calls to write requests and touch the flag file:
-// the writers of freq/FreqWriter.h and MakeFile of process/PathOps.h by
-// default. Tests replace them to watch each outcome (a writer that fails, a
-// busy destination, whether the flag file was touched) without a disk.
+// What a freq manager calls to write requests and touch the flag file,
+// given to it when it is made: the writers of freq/FreqWriter.h under the
+// configuration as last read, and MakeFile of process/PathOps.h. A test gives
+// its own to watch each outcome (a writer that fails, a busy destination,
+// whether the flag file was touched) without a disk.
 
 #include <functional>
 #include <string>
@@ -26,9 +27,9 @@ struct TFreqOutput {
     std::function<void(const std::vector<const TFreq*>&, TCreateRun&, std::vector<bool>&)> WriteGroup;
 };
 
-// The functions in use; every empty member of a replacement falls back to
-// the real one. SetFreqOutput({}) restores them all.
-const TFreqOutput& FreqOutput();
-void SetFreqOutput(TFreqOutput output);
+// `output` with every empty member filled in by the real one (with only
+// Write given, groups are written one by one through it, each freq its own
+// destination).
+TFreqOutput CompleteFreqOutput(TFreqOutput output);
 
 }  // namespace nivra

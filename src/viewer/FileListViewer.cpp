@@ -72,7 +72,9 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
         DebugTrace(kInit,
                    "Special settings for filelist " + ShownFileName(nameExt) + " Section id=" + std::to_string(section));
     const ParserSwitches switches = ParserSwitchesFor(Settings);
-    SetParserSwitches(switches);
+    // The address fields of the dialogs read short forms as the list most
+    // recently opened does.
+    SetShortAddressMode(switches.shortAddress);
     Loaded = true;
     ListName = "(Untitled)";
     EraseList = fromArchive && globals.EraseImm;

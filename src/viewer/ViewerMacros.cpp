@@ -47,11 +47,11 @@ TEntryColumns ColumnsOf(const TLineInfo& line) {
     return c;
 }
 
-const char* ModeWord(int32_t mode) {
+const char* ModeWord(TRequestMode mode) {
     switch (mode) {
-        case lmNetmail:
+        case TRequestMode::Netmail:
             return "netmail";
-        case lmBink:
+        case TRequestMode::Bink:
             return "bink";
         default:
             return "unknown";

@@ -43,7 +43,7 @@ std::string Addr(const FtnAddress& a) { return FormatAddress(a) + " " + a.Name; 
 std::string Defaults() {
     const TListSettings& d = ViewerGlobals().Defaults;
     std::ostringstream s;
-    s << d.Mode << "|" << Addr(d.From) << "|" << Addr(d.To) << "|" << d.ShortAddress << d.LongNames << "|"
+    s << static_cast<int>(d.Mode) << "|" << Addr(d.From) << "|" << Addr(d.To) << "|" << d.ShortAddress << d.LongNames << "|"
       << d.NamePos << "|" << d.Attr << "|" << d.CPS << "|" << ViewerGlobals().StoreOptions;
     return s.str();
 }
@@ -65,7 +65,7 @@ std::string ListOpen() {
 std::string Freq() {
     const TFreqSettings& f = FreqSettings();
     std::ostringstream s;
-    s << f.Mode << "|" << f.ExecTemplate << "|" << Addr(f.Address) << "|" << f.Attr << "|" << f.FlagFile << f.FlagImm
+    s << static_cast<int>(f.Mode) << "|" << f.ExecTemplate << "|" << Addr(f.Address) << "|" << f.Attr << "|" << f.FlagFile << f.FlagImm
       << "|" << f.JoinFreqs << "|" << f.NetmailPath << "|" << f.OptimalMsgFill << "|" << f.BinkOutbound << "|"
       << f.CreateLo << "|" << f.ExecPipe;
     return s.str();

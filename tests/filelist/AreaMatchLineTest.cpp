@@ -79,14 +79,12 @@ TEST(AreaMatchLineTest, TemplateLanguage)
 
 TEST(AreaMatchLineTest, ShortAddressTakesZoneFromTheBuffer)
 {
-    const bool saved = ShortAddressMode();
-    SetShortAddressMode(true);
     TAreaCapture cap;
+    cap.shortForms = true;
     cap.Clear();
     ASSERT_TRUE(MatchLine("~q", "2:5020/1", cap));
     ASSERT_TRUE(MatchLine("~q", "Board (450/123)", cap));
     EXPECT_EQ(FormatAddress(cap.address), "2:450/123");
-    SetShortAddressMode(saved);
 }
 
 TEST(AreaMatchLineTest, NameBufferKeepsTheLastCapture)

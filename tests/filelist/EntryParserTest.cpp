@@ -4,28 +4,21 @@
 #include <string>
 
 #include "filelist/EntryParser.h"
-#include "ftn/FtnAddress.h"
-#include "platform/Profile.h"
 
 namespace nivra {
 namespace {
 
-// Restores the module-wide switches so tests do not leak settings.
+// The switches every parse of a test is handed.
 class ParserTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = GetParserSwitches(); }
-    void TearDown() override { SetParserSwitches(saved_); }
-
-    static void Use(bool longNames, int namePos)
+    void Use(bool longNames, int namePos)
     {
-        ParserSwitches s;
-        s.longNames = longNames;
-        s.namePos = namePos;
-        SetParserSwitches(s);
+        switches_ = ParserSwitches{};
+        switches_.longNames = longNames;
+        switches_.namePos = namePos;
     }
 
-private:
-    ParserSwitches saved_;
+    ParserSwitches switches_;
 };
 
 struct DosCase {
@@ -76,7 +69,7 @@ TEST_F(ParserTest, DosBuildRecognisesEntriesByColumnsAndSize)
     for (const DosCase& c : cases) {
         SCOPED_TRACE(c.line);
         Use(c.longNames, 0);
-        const EntryParse r = ParseEntryDos(c.line);
+        const EntryParse r = ParseEntryDos(c.line, switches_);
         ASSERT_EQ(r.isEntry, c.entry);
         if (c.entry) {
             EXPECT_EQ(r.nameCol, 0);
@@ -92,14 +85,14 @@ TEST_F(ParserTest, DosBuildRecognisesEntriesByColumnsAndSize)
 TEST_F(ParserTest, TabBeforeSizeFindsColumnsButNoSizeToken)
 {
     Use(false, 0);
-    const EntryColumns cols = FindColumns("FILE.ZIP\t1234 01-01-98 x");
+    const EntryColumns cols = FindColumns("FILE.ZIP\t1234 01-01-98 x", switches_);
     EXPECT_EQ(cols.sizeCol, 10);
     EXPECT_EQ(cols.dateCol, 15);
     EXPECT_EQ(cols.descCol, 24);
     const SizeToken tok = ReadSizeToken("FILE.ZIP\t1234 01-01-98 x");
     EXPECT_TRUE(tok.token.empty());
     EXPECT_EQ(tok.value, -1);
-    EXPECT_FALSE(ParseEntryDos("FILE.ZIP\t1234 01-01-98 x").isEntry);
+    EXPECT_FALSE(ParseEntryDos("FILE.ZIP\t1234 01-01-98 x", switches_).isEntry);
 }
 
 TEST_F(ParserTest, ReadSizeTokenWithoutFirstWordIsZero)
@@ -172,7 +165,7 @@ TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
     for (const Os2Case& c : cases) {
         SCOPED_TRACE(c.line);
         Use(false, c.namePos);
-        const EntryParse r = ParseEntryOs2(c.line);
+        const EntryParse r = ParseEntryOs2(c.line, switches_);
         ASSERT_EQ(r.isEntry, c.entry);
         if (c.entry) {
             EXPECT_EQ(r.nameCol, c.nameCol);
@@ -185,20 +178,18 @@ TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
     }
 }
 
-TEST_F(ParserTest, ParseEntryLineFollowsTheBuildProfile)
+TEST_F(ParserTest, ParseEntryLineFollowsTheRulesItIsGiven)
 {
     Use(false, 0);
     {
-        ScopedBuildProfile dos(BuildKind::Dos);
-        EXPECT_FALSE(ParseEntryLine("FILE.ZIP 1234").isEntry);
-        const EntryParse r = ParseEntryLine("FILE.ZIP 1234 01-01-98 text");
+        EXPECT_FALSE(ParseEntryLine("FILE.ZIP 1234", switches_, true).isEntry);
+        const EntryParse r = ParseEntryLine("FILE.ZIP 1234 01-01-98 text", switches_, true);
         EXPECT_TRUE(r.isEntry);
         EXPECT_EQ(r.sizeCol, 10);
     }
     {
-        ScopedBuildProfile os2(BuildKind::Os2);
-        EXPECT_TRUE(ParseEntryLine("FILE.ZIP 1234").isEntry);
-        const EntryParse r = ParseEntryLine("FILE.ZIP 1234 01-01-98 text");
+        EXPECT_TRUE(ParseEntryLine("FILE.ZIP 1234", switches_, false).isEntry);
+        const EntryParse r = ParseEntryLine("FILE.ZIP 1234 01-01-98 text", switches_, false);
         EXPECT_TRUE(r.isEntry);
         EXPECT_EQ(r.sizeCol, 9);
     }
@@ -208,25 +199,14 @@ TEST_F(ParserTest, OverlongLinesKeepEveryColumnInItsByte)
 {
     Use(true, -1);
     const std::string line = std::string(240, 'A') + " 1234 01-01-98 " + std::string(100, 'd');
-    const EntryParse dos = ParseEntryDos(line);
+    const EntryParse dos = ParseEntryDos(line, switches_);
     ASSERT_TRUE(dos.isEntry);
     EXPECT_EQ(dos.sizeCol, 242);
     EXPECT_EQ(dos.descCol, 255);   // the date runs to byte 254, where the text is cut
-    const EntryParse os2 = ParseEntryOs2(line);
+    const EntryParse os2 = ParseEntryOs2(line, switches_);
     ASSERT_TRUE(os2.isEntry);
     EXPECT_EQ(os2.sizeCol, 241);
     EXPECT_EQ(os2.descCol, 254);
-}
-
-TEST_F(ParserTest, SwitchesReachTheAddressScanner)
-{
-    ParserSwitches s;
-    s.shortAddress = false;
-    SetParserSwitches(s);
-    EXPECT_FALSE(ShortAddressMode());
-    s.shortAddress = true;
-    SetParserSwitches(s);
-    EXPECT_TRUE(ShortAddressMode());
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ protected:
     void SetUp() override {
         templates_ = ParseTemplates(kFrameTemplates);
         ASSERT_EQ(templates_.Count(), 1);
-        SetParserSwitches(ParserSwitches{});
         list_ = dir_.File("bbs.lst");
         index_ = dir_.File("bbs.VDX");
         WriteBytes(list_, SampleList(40));
@@ -396,7 +395,7 @@ TEST_F(IndexTest, SettingsThatShapeTheRecordsRebuildTheIndex) {
     };
     auto open = [&](const Case& c, RecordingStore& s) {
         ScopedBuildProfile profile(c.kind);
-        SetParserSwitches(c.switches);
+        s.SetSwitches(c.switches);
         s.SetTemplates(c.templates);
         return s.Init(list_, stoCreateIndex);
     };
@@ -432,7 +431,6 @@ TEST_F(IndexTest, SettingsThatShapeTheRecordsRebuildTheIndex) {
         EXPECT_EQ(Summary(fresh), summary);
         EXPECT_EQ(records(fresh), recs);
     }
-    SetParserSwitches(ParserSwitches{});
 }
 
 // An index from before the fingerprint was kept holds 0 there: it is

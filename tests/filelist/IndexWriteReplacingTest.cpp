@@ -35,24 +35,17 @@ std::set<std::string> NamesIn(const std::string& dir) {
     return names;
 }
 
-// Restores the seams however the test ends.
-class ScopedSeams {
-public:
-    explicit ScopedSeams(const TReplaceSeams& s) { SetReplaceSeams(s); }
-    ~ScopedSeams() { SetReplaceSeams(TReplaceSeams{}); }
-};
-
 // Runs WriteFileReplacing(path, 1 MiB) in a child that the kernel kills half
 // way: its file size limit is 64 KiB and SIGXFSZ keeps its default action.
 // True when the child died of that signal.
-bool WriterKilledHalfWay(const std::string& path) {
+bool WriterKilledHalfWay(const std::string& path, const TReplaceSeams& seams = {}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::signal(SIGXFSZ, SIG_DFL);
         const struct rlimit limit{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const std::vector<uint8_t> data(1 << 20, 'x');
-        WriteFileReplacing(path, data.data(), data.size());
+        WriteFileReplacing(path, data.data(), data.size(), seams);
         ::_exit(0);
     }
     int status = 0;
@@ -75,13 +68,13 @@ TEST(WriteFileReplacingTest, NewFileFollowsTheUmaskAndLeavesNoTemporary) {
     for (const bool namedOnly : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(namedOnly ? "named" : "unnamed") + " temporary, umask " + std::to_string(c.mask));
-            ScopedSeams seams(TReplaceSeams{nullptr, namedOnly});
+            const TReplaceSeams seams{nullptr, namedOnly};
             ScratchDir dir;
             const std::string path = dir.File("bbs.VDX");
             WriteBytes(path, "an older and longer index");
             ScopedUmask scoped(c.mask);
             const uint8_t data[] = {'n', 'e', 'w'};
-            ASSERT_TRUE(WriteFileReplacing(path, data, sizeof data));
+            ASSERT_TRUE(WriteFileReplacing(path, data, sizeof data, seams));
             EXPECT_EQ(ReadBytes(path), "new");
             struct stat st{};
             ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -120,11 +113,11 @@ TEST(WriteFileReplacingTest, WriterKilledHalfWayLeavesNothingBehind) {
 // writer of the same file sees that its process is gone. Files of live
 // processes, other files' temporaries and look-alikes stay.
 TEST(WriteFileReplacingTest, NextWriterRemovesTheTemporaryOfADeadWriter) {
-    ScopedSeams seams(TReplaceSeams{nullptr, true});
+    const TReplaceSeams seams{nullptr, true};
     ScratchDir dir;
     const std::string path = dir.File("bbs.VDX");
     WriteBytes(path, "old");
-    ASSERT_TRUE(WriterKilledHalfWay(path));
+    ASSERT_TRUE(WriterKilledHalfWay(path, seams));
     EXPECT_EQ(ReadBytes(path), "old");
     ASSERT_EQ(NamesIn(dir.Path()).size(), 2u) << "the dead writer's temporary";
     const std::vector<std::string> others = {
@@ -136,7 +129,7 @@ TEST(WriteFileReplacingTest, NextWriterRemovesTheTemporaryOfADeadWriter) {
     };
     for (const std::string& name : others) WriteBytes(dir.File(name), "keep");
     const uint8_t data[] = {'n', 'e', 'w'};
-    ASSERT_TRUE(WriteFileReplacing(path, data, sizeof data));
+    ASSERT_TRUE(WriteFileReplacing(path, data, sizeof data, seams));
     EXPECT_EQ(ReadBytes(path), "new");
     std::set<std::string> want(others.begin(), others.end());
     want.insert("bbs.VDX");
@@ -147,17 +140,17 @@ TEST(WriteFileReplacingTest, NextWriterRemovesTheTemporaryOfADeadWriter) {
 TEST(WriteFileReplacingTest, FailedWriteSaysWhy) {
     for (const bool namedOnly : {false, true}) {
         SCOPED_TRACE(namedOnly ? "named" : "unnamed");
-        ScopedSeams seams(TReplaceSeams{[](int, const void*, std::size_t) -> ssize_t {
-                                            errno = ENOSPC;
-                                            return -1;
-                                        },
-                                        namedOnly});
+        const TReplaceSeams seams{[](int, const void*, std::size_t) -> ssize_t {
+                                      errno = ENOSPC;
+                                      return -1;
+                                  },
+                                  namedOnly};
         ScratchDir dir;
         const std::string path = dir.File("bbs.VDX");
         WriteBytes(path, "old");
         const uint8_t data[] = {'n', 'e', 'w'};
         errno = 0;
-        EXPECT_FALSE(WriteFileReplacing(path, data, sizeof data));
+        EXPECT_FALSE(WriteFileReplacing(path, data, sizeof data, seams));
         EXPECT_EQ(errno, ENOSPC);
         EXPECT_EQ(ReadBytes(path), "old");
         EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"bbs.VDX"});

@@ -93,7 +93,6 @@ TEST(ListStore, ClassifiesHeaderAddressesEntriesAndOtherLines) {
         "Later 2:5020/3\n";
     ScratchDir dir;
     WriteBytes(dir.File("l.txt"), list);
-    SetParserSwitches(ParserSwitches{});
     for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
         SCOPED_TRACE(kind == BuildKind::Dos ? "DOS" : "OS/2");
         ScopedBuildProfile profile(kind);

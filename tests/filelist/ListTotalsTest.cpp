@@ -60,15 +60,15 @@ TEST(ListTotalsTest, EntriesOfTwoGigabytesAndMoreKeepTheirSize) {
             ASSERT_TRUE(dir.Write("big.lst", list));
             ParserSwitches longNames;
             longNames.longNames = true;
-            SetParserSwitches(longNames);
             if (reuse) {
                 TListStore first;
+                first.SetSwitches(longNames);
                 ASSERT_TRUE(first.Init(dir.File("big.lst"), stoCreateIndex));
             }
             TListStore store;
+            store.SetSwitches(longNames);
             ASSERT_TRUE(store.Init(dir.File("big.lst"), stoCreateIndex));
             EXPECT_EQ(store.IndexReused(), reuse);
-            SetParserSwitches(ParserSwitches{});   // another list opened since
             for (int32_t n = 0; n < 5; ++n) {
                 SCOPED_TRACE(n);
                 EXPECT_EQ(store.EntrySize(n), expected[n]);

@@ -22,7 +22,7 @@ Tally CountEntries(const std::vector<std::string>& lines)
         if (line.empty()) {
             continue;
         }
-        const EntryParse r = ParseEntryLine(line);
+        const EntryParse r = ParseEntryLine(line, ParserSwitches{}, IsDosBuild());
         if (r.isEntry) {
             ++t.entries;
             t.bytes += r.size;
@@ -38,20 +38,17 @@ TEST(ParseCorpusTest, DatastormListInBothBuilds)
     NIVRA_SKIP_WITHOUT_SHARED();
     const auto lines = ReadCorpusLines("datastorm-bbsfiles.txt");
     ASSERT_FALSE(lines.empty());
-    const ParserSwitches saved = GetParserSwitches();
-    SetParserSwitches(ParserSwitches{});
     for (const BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
         SCOPED_TRACE(kind == BuildKind::Dos ? "DOS" : "OS/2");
         ScopedBuildProfile profile(kind);
         const Tally t = CountEntries(lines);
         EXPECT_EQ(t.entries, 270);
         EXPECT_EQ(t.bytes, 9974683);
-        const EntryParse first = ParseEntryLine(lines[12]);   // 2110KY.TXT      7592  ESC & CTRL ...
+        const EntryParse first = ParseEntryLine(lines[12], ParserSwitches{}, IsDosBuild());   // 2110KY.TXT      7592  ESC & CTRL ...
         ASSERT_TRUE(first.isEntry);
         EXPECT_EQ(first.size, 7592);
         EXPECT_EQ(first.sizeCol, kind == BuildKind::Dos ? 17 : 16);
     }
-    SetParserSwitches(saved);
 }
 
 // A files.bbs without sizes has (almost) no entries; a list with the date
@@ -65,9 +62,8 @@ TEST(ParseCorpusTest, ListsOfOtherShapes)
     ASSERT_FALSE(bbs.empty());
     ASSERT_FALSE(liberty.empty());
     ScopedBuildProfile dos(BuildKind::Dos);
-    SetParserSwitches(ParserSwitches{});
     EXPECT_LT(CountEntries(bbs).entries, 10);
-    const EntryParse day = ParseEntryLine("BRAINWSH.ARC  9 Jun 88    23552 Article on brainwashing");
+    const EntryParse day = ParseEntryLine("BRAINWSH.ARC  9 Jun 88    23552 Article on brainwashing", ParserSwitches{}, IsDosBuild());
     ASSERT_TRUE(day.isEntry);
     EXPECT_EQ(day.size, 9);
 }

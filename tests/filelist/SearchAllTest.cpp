@@ -53,7 +53,7 @@ std::vector<HitKey> SingleListHits(const std::string& path, const std::string& t
 
 std::vector<TSearchAllList> Items(const std::vector<std::string>& paths, uint32_t options = 0) {
     std::vector<TSearchAllList> items;
-    for (const std::string& p : paths) items.push_back(TSearchAllList{p, options, GetParserSwitches(), {}});
+    for (const std::string& p : paths) items.push_back(TSearchAllList{p, options, ParserSwitches{}, {}});
     return items;
 }
 
@@ -134,13 +134,13 @@ TEST(SearchAllTest, DifferentParserSwitchesAreSearchedUnderTheirOwn) {
     const std::string a = dir.File("a.lst"), b = dir.File("b.lst");
     WriteBytes(a, MakeList(50, 3));
     WriteBytes(b, MakeList(50, 4));
-    const ParserSwitches before = GetParserSwitches();
+    const bool before = ShortAddressMode();
     std::vector<TSearchAllList> items = Items({a, b});
-    items[1].switches.shortAddress = !before.shortAddress;
+    items[1].switches.shortAddress = !items[0].switches.shortAddress;
     TSearchAllRun run(items, "nodelist", false, TSearchRec::kNames | TSearchRec::kComments, 2);
     run.Wait();
     EXPECT_EQ(run.Counts().hits, 17 + 13);
-    EXPECT_EQ(GetParserSwitches().shortAddress, before.shortAddress);
+    EXPECT_EQ(ShortAddressMode(), before);
 }
 
 // The text comes in code page 866; each list is searched in its own page.

@@ -37,7 +37,6 @@ TEST(ListStoreCorpus, RealListsLoadWithPlausibleContent) {
         {"superhackerdocs-files-bbs.txt", 0, "", ""},   // FILES.BBS without sizes
         {"znode62-690-718.txt", 30, "3:690/718,48:310/503,48:9/84,", "3:690/718"},
     };
-    SetParserSwitches(ParserSwitches{});
     ScratchDir scratch;
     for (const Case& c : cases) {
         const std::string src = dirName + "/" + c.file;

@@ -104,7 +104,6 @@ void ExpectSame(const Loaded& one, const Loaded& many) {
 
 TEST(ListStoreThreads, ManyThreadsLoadWhatOneThreadLoads) {
     const TAreaTemplates templates = ParseTemplates(kFrameTemplates);
-    SetParserSwitches(ParserSwitches{});
     struct Split {
         int threads;
         std::size_t piece;
@@ -146,9 +145,9 @@ TEST(ListStoreThreads, ManyThreadsLoadWhatOneThreadLoads) {
 }
 
 // Stores loaded side by side each parse under the switches they were
-// given, whatever the program-wide ones say (Search all lists loads lists
-// of different [LIST] sections on its threads at once): entries, short
-// header addresses and the index's fingerprint.
+// given (Search all lists loads lists of different [LIST] sections on its
+// threads at once): entries, short header addresses and the index's
+// fingerprint.
 TEST(ListStoreSwitches, EachStoreParsesUnderItsOwnSwitches) {
     ScopedBuildProfile profile(BuildKind::Dos);
     ScratchDir dir;
@@ -168,8 +167,6 @@ TEST(ListStoreSwitches, EachStoreParsesUnderItsOwnSwitches) {
         paths.push_back(dir.File("l" + std::to_string(i) + ".txt"));
         WriteBytes(paths.back(), list);
     }
-    const ParserSwitches saved = GetParserSwitches();
-    SetParserSwitches(ParserSwitches{false, true, 0});   // the program-wide ones agree with neither
     TListStore stores[2];
     std::vector<std::thread> threads;
     for (int i = 0; i < 2; ++i) {
@@ -193,7 +190,6 @@ TEST(ListStoreSwitches, EachStoreParsesUnderItsOwnSwitches) {
     ASSERT_TRUE(other.Init(paths[0], 0));
     EXPECT_FALSE(other.IndexReused());
     EXPECT_EQ(other.GetLineRec(2).Type(), ltOther);
-    SetParserSwitches(saved);
 }
 
 // A preview holds the whole list's first lines, record for record, up to
@@ -201,7 +197,6 @@ TEST(ListStoreSwitches, EachStoreParsesUnderItsOwnSwitches) {
 // no index written, the list not erased.
 TEST(ListStorePreview, HoldsTheWholeListsFirstLinesAndKeepsNoFile) {
     const TAreaTemplates templates = ParseTemplates(kFrameTemplates);
-    SetParserSwitches(ParserSwitches{});
     struct Case {
         BuildKind kind;
         std::size_t bytes;   // of the preview

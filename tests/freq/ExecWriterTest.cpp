@@ -46,24 +46,16 @@ protected:
     void SetUp() override {
         WriterFixture::SetUp();
         TFreqSettings s;
-        s.Mode = fmExec;
-        SetFreqSettings(s);
+        s.Mode = TRequestMode::Exec;
+        env_.Settings = s;
         TRequestLogSettings l;
         l.TempDir = dir_.File("temp");
-        SetRequestLogSettings(l);
-        SetChildRunner(ShellRunner);
+        env_.Log = l;
+        env_.Runner = ShellRunner;
     }
-    void TearDown() override {
-        SetChildRunner({});
-        WriterFixture::TearDown();
-    }
-    void SetTemplate(std::string tpl) {
-        TFreqSettings s = FreqSettings();
-        s.ExecTemplate = std::move(tpl);
-        SetFreqSettings(s);
-    }
+    void SetTemplate(std::string tpl) { env_.Settings.ExecTemplate = std::move(tpl); }
     bool Write(const TFreq& f) {
-        TCreateRun run = BeginCreateRun();
+        TCreateRun run = BeginCreateRun(env_);
         bool ok = WriteFreq(f, run);
         EndCreateRun(run);
         error_ = run.Error;
@@ -92,7 +84,7 @@ TEST_F(ExecWriterTest, HostileNamesArriveAsOneArgumentAndRunNothing) {
 }
 
 TEST_F(ExecWriterTest, DefaultTemplateQuotesNameAndAddress) {
-    EXPECT_EQ(ExecCommand(MakeFreq("it's.zip", Addr(2, 5020, 200, 3))), "'it'\\''s.zip' '2:5020/200.3'");
+    EXPECT_EQ(ExecCommand(MakeFreq("it's.zip", Addr(2, 5020, 200, 3)), env_.Settings), "'it'\\''s.zip' '2:5020/200.3'");
 }
 
 TEST_F(ExecWriterTest, FailureReportsExitCodeAndTheLastLines) {
@@ -113,10 +105,10 @@ TEST_F(ExecWriterTest, FailureReportsExitCodeAndTheLastLines) {
 
 TEST_F(ExecWriterTest, PipeOnlyInTheOs2BuildWithExecPipe) {
     TCapture seen = TCapture::Redirect;
-    SetChildRunner([&seen](std::string_view, std::string_view, TCapture c) {
+    env_.Runner = [&seen](std::string_view, std::string_view, TCapture c) {
         seen = c;
         return 0;
-    });
+    };
     struct Row {
         BuildKind build;
         bool execPipe;
@@ -128,9 +120,7 @@ TEST_F(ExecWriterTest, PipeOnlyInTheOs2BuildWithExecPipe) {
     };
     for (const Row& r : rows) {
         ScopedBuildProfile profile(r.build);
-        TFreqSettings s = FreqSettings();
-        s.ExecPipe = r.execPipe;
-        SetFreqSettings(s);
+        env_.Settings.ExecPipe = r.execPipe;
         EXPECT_TRUE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
         EXPECT_EQ(seen, r.expected);
     }
@@ -140,7 +130,7 @@ TEST_F(ExecWriterTest, PipeOnlyInTheOs2BuildWithExecPipe) {
 // reach the shell quoted. A runner that cannot start "true" is a fault of
 // its own, never a reason to pass over the quoting.
 TEST_F(ExecWriterTest, RealRunnerAppendsToTheLiteralOutputFile) {
-    SetChildRunner({});
+    env_.Runner = {};
     RunChild("true", dir_.File("probe"), TCapture::Redirect);
     ASSERT_EQ(ChildExitCode(), 0) << "the real child runner cannot run a program";
     SetTemplate("echo ~FN");
@@ -158,12 +148,10 @@ TEST_F(ExecWriterTest, RealRunnerAppendsToTheLiteralOutputFile) {
 // Without a pipe the shell's redirection takes standard error too: a
 // failing command's complaint is in the file and in the message.
 TEST_F(ExecWriterTest, RealRunnerKeepsStandardErrorOfAFailingCommand) {
-    SetChildRunner({});
+    env_.Runner = {};
     for (bool execPipe : {false, true}) {
         SCOPED_TRACE(execPipe ? "EXECPIPE YES" : "EXECPIPE NO");
-        TFreqSettings s = FreqSettings();
-        s.ExecPipe = execPipe;
-        SetFreqSettings(s);
+        env_.Settings.ExecPipe = execPipe;
         SetTemplate("echo out ~FN; echo 'board ~AT' unknown >&2; exit 4");
         EXPECT_FALSE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
         EXPECT_NE(error_.find("exit code 4: out A.ZIP / board 2:5020/200 unknown"), std::string::npos) << error_;

@@ -34,33 +34,27 @@ inline TLocalTime FixedTime() {
     return t;
 }
 
-// Fixes the clock, gives the test a state directory of its own (the MSGID
-// serial file lives there) and restores the real clock, the environment,
-// the freq settings and the request-log settings when the test ends.
+// Runs under env_ (a fixed clock, the settings a test puts there), with a
+// state directory of its own (the MSGID serial file lives there), which is
+// put back when the test ends, the request log closed.
 class WriterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedFreq_ = FreqSettings();
-        savedLog_ = RequestLogSettings();
-        SetClockSource([] { return FixedTime(); });
+        env_.Clock = [] { return FixedTime(); };
         if (const char* v = std::getenv("XDG_STATE_HOME")) savedState_ = v;
         ::setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
     }
     void TearDown() override {
         ReleaseRequestLog();
-        SetClockSource({});
-        SetFreqSettings(savedFreq_);
-        SetRequestLogSettings(savedLog_);
         if (savedState_)
             ::setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
         else
             ::unsetenv("XDG_STATE_HOME");
     }
     test::TempDir state_;
+    TWriterEnv env_;
 
 private:
-    TFreqSettings savedFreq_;
-    TRequestLogSettings savedLog_;
     std::optional<std::string> savedState_;
 };
 
@@ -111,18 +105,14 @@ protected:
     void SetUp() override {
         WriterFixture::SetUp();
         TFreqSettings s;
-        s.Mode = fmBink;
+        s.Mode = TRequestMode::Bink;
         s.Address = Addr(2, 5020, 1234);
         s.BinkOutbound = dir_.File("Outbound");
-        SetFreqSettings(s);
-    }
-    void TearDown() override {
-        SetWriteFunction({});
-        WriterFixture::TearDown();
+        env_.Settings = s;
     }
     // One freq in a run of its own; error_ holds the run's error.
     bool Write(const TFreq& f) {
-        TCreateRun run = BeginCreateRun();
+        TCreateRun run = BeginCreateRun(env_);
         bool ok = WriteFreq(f, run);
         EndCreateRun(run);
         error_ = run.Error;
@@ -132,7 +122,7 @@ protected:
     std::vector<bool> WriteGroup(const std::vector<TFreq>& freqs) {
         std::vector<const TFreq*> group;
         for (const TFreq& f : freqs) group.push_back(&f);
-        TCreateRun run = BeginCreateRun();
+        TCreateRun run = BeginCreateRun(env_);
         std::vector<bool> ok;
         WriteFreqs(group, run, ok);
         EndCreateRun(run);

@@ -53,14 +53,14 @@ protected:
     void SetUp() override {
         WriterFixture::SetUp();
         TFreqSettings s;
-        s.Mode = fmNetmail;
+        s.Mode = TRequestMode::Netmail;
         s.NetmailPath = dir_.File("netmail");
         ::mkdir(s.NetmailPath.c_str(), 0777);
-        SetFreqSettings(s);
+        env_.Settings = s;
     }
     // Writes count freqs from one address in one run.
     bool Run(int count, const std::string& tag) {
-        TCreateRun run = BeginCreateRun();
+        TCreateRun run = BeginCreateRun(env_);
         bool ok = true;
         for (int i = 0; i < count; ++i) ok = WriteFreq(MakeFreq(tag + std::to_string(i), Addr(2, 5020, 200)), run) && ok;
         EndCreateRun(run);

@@ -20,7 +20,7 @@ std::string Body(const std::string& msg) { return msg.substr(190); }
 TEST_F(StoredMessageTest, PointToNodeFreqMatchesTheGoldenFile) {
     const uint32_t attr = faPvt | faKs | faLoc | faFReq | faDir | faImm;
     TMsgInfo info = FillMsgInfo(Addr(2, 5020, 1234, 5, "Ivan Petrov"), Addr(2, 5020, 200, 0, "SysOp"),
-                                "NODELIST.Z65 FILES.ZIP", attr);
+                                "NODELIST.Z65 FILES.ZIP", attr, test::FixedTime());
     std::string msg = WriteStoredMessage(info, {kPidLine, "\x01" "DESC Nodelist for day 365", "",
                                                 "\x01" "DESC Files list"});
     std::string expected;
@@ -46,7 +46,7 @@ TEST_F(StoredMessageTest, DateFieldsAndHeaderNumbers) {
     // date 21 | 12 << 5 | 46 << 9, time 9 / 2 | 5 << 5 | 7 << 11
     EXPECT_EQ(PackDosTime(FixedTime()), 0x5D9538A4u);
 
-    TMsgInfo info = FillMsgInfo(Addr(2, -2, 40000, 0, "A"), Addr(1, 345, 6, 0, "B"), "X", 0x12345u);
+    TMsgInfo info = FillMsgInfo(Addr(2, -2, 40000, 0, "A"), Addr(1, 345, 6, 0, "B"), "X", 0x12345u, test::FixedTime());
     std::string msg = WriteStoredMessage(info, {});
     auto u16 = [&](std::size_t off) {
         return static_cast<unsigned>(static_cast<unsigned char>(msg[off]) |
@@ -65,7 +65,7 @@ TEST_F(StoredMessageTest, DateFieldsAndHeaderNumbers) {
 
 TEST_F(StoredMessageTest, NamesAndSubjectKeepTheirTerminatingZero) {
     const std::string name36(36, 'N'), subject72(72, 'S');
-    TMsgInfo info = FillMsgInfo(Addr(2, 1, 1, 0, name36), Addr(2, 1, 2, 0, name36 + "XYZ"), subject72, 0);
+    TMsgInfo info = FillMsgInfo(Addr(2, 1, 1, 0, name36), Addr(2, 1, 2, 0, name36 + "XYZ"), subject72, 0, test::FixedTime());
     std::string msg = WriteStoredMessage(info, {});
     EXPECT_EQ(msg.substr(0, 36), std::string(35, 'N') + '\0');
     EXPECT_EQ(msg.substr(36, 36), std::string(35, 'N') + '\0');
@@ -112,7 +112,7 @@ TEST_F(StoredMessageTest, ControlLinesInOrderAndCallerDuplicatesRemoved) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        std::string msg = WriteStoredMessage(FillMsgInfo(r.from, r.to, "F", r.attr),
+        std::string msg = WriteStoredMessage(FillMsgInfo(r.from, r.to, "F", r.attr, test::FixedTime()),
                                              {"\x01INTL 9:9/9 9:9/9", "\x01MSGID: 9:9/9 00000000",
                                               "\x01" "FMPT 9", "\x01TOPT:9", "\x01INTLX stays", "last"});
         EXPECT_EQ(Body(msg), r.expected + "\x01INTLX stays\rlast\r");
@@ -120,7 +120,7 @@ TEST_F(StoredMessageTest, ControlLinesInOrderAndCallerDuplicatesRemoved) {
 }
 
 TEST_F(StoredMessageTest, LineBreaksInsideALineCannotStartAControlLine) {
-    std::string msg = WriteStoredMessage(FillMsgInfo(Addr(2, 1, 2), Addr(2, 4, 5), "F", 0),
+    std::string msg = WriteStoredMessage(FillMsgInfo(Addr(2, 1, 2), Addr(2, 4, 5), "F", 0, test::FixedTime()),
                                          {"\x01" "DESC evil\r\x01INTL 1:1/1 1:1/1\ntwo"});
     EXPECT_EQ(Body(msg), "\x01INTL 2:4/5 2:1/2\r\x01MSGID: 2:1/2 AD9538A4\r\x01" "DESC evil \x01INTL 1:1/1 1:1/1 two\r");
 }

@@ -40,16 +40,16 @@ protected:
     void SetUp() override {
         WriterFixture::SetUp();
         TFreqSettings s;
-        s.Mode = fmNetmail;
+        s.Mode = TRequestMode::Netmail;
         s.NetmailPath = dir_.File("netmail");
         ::mkdir(s.NetmailPath.c_str(), 0777);
-        SetFreqSettings(s);
+        env_.Settings = s;
     }
     void Touch(const std::string& name) { ASSERT_TRUE(dir_.Write("netmail/" + name, "x")); }
     std::set<std::string> Files() { return Entries(dir_.File("netmail")); }
     // Writes `count` freqs in one run; returns how many were written.
     int Run(int count) {
-        TCreateRun run = BeginCreateRun();
+        TCreateRun run = BeginCreateRun(env_);
         int ok = 0;
         for (int i = 0; i < count; ++i) ok += WriteFreq(MakeFreq("F" + std::to_string(i), Addr(2, 5020, 200)), run);
         EndCreateRun(run);
@@ -64,10 +64,8 @@ TEST_F(NetmailWriterTest, NumbersAfterTheHighestOrInTheGapsWithOptimalFill) {
     for (bool optimal : {false, true}) {
         SCOPED_TRACE(optimal ? "OPTIMALMSGFILL" : "highest + 1");
         test::TempDir dir;
-        TFreqSettings s = FreqSettings();
-        s.NetmailPath = dir.Path();
-        s.OptimalMsgFill = optimal;
-        SetFreqSettings(s);
+        env_.Settings.NetmailPath = dir.Path();
+        env_.Settings.OptimalMsgFill = optimal;
         for (const char* n : {"1.msg", "2.msg", "5.msg"}) ASSERT_TRUE(dir.Write(n, "x"));
         EXPECT_EQ(Run(2), 2);
         std::set<std::string> expected = {"1.msg", "2.msg", "5.msg"};
@@ -79,9 +77,7 @@ TEST_F(NetmailWriterTest, NumbersAfterTheHighestOrInTheGapsWithOptimalFill) {
 
 TEST_F(NetmailWriterTest, EmptyDirectoryStartsAtTwoEvenWithOptimalFill) {
     EXPECT_EQ(Run(1), 1);
-    TFreqSettings s = FreqSettings();
-    s.OptimalMsgFill = true;
-    SetFreqSettings(s);
+    env_.Settings.OptimalMsgFill = true;
     EXPECT_EQ(Run(1), 1);
     EXPECT_EQ(Files(), (std::set<std::string>{"2.msg", "3.msg"}));
 }
@@ -105,7 +101,7 @@ TEST_F(NetmailWriterTest, NumbersAboveThirtyTwoThousandAreUnsigned) {
 }
 
 TEST_F(NetmailWriterTest, AMessageWrittenByAnotherProgramMeanwhileIsNotReplaced) {
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     Touch("2.msg");  // after the listing, before the write
     ASSERT_TRUE(WriteFreq(MakeFreq("A", Addr(2, 5020, 200)), run));
     EndCreateRun(run);
@@ -121,19 +117,18 @@ TEST_F(NetmailWriterTest, AGroupIsNumberedInOrderPastFailuresAndNumbersTakenMean
     std::vector<const TFreq*> group;
     for (const TFreq& f : freqs) group.push_back(&f);
     int writes = 0;
-    SetWriteFunction([&writes](int fd, const char* data, unsigned long size) -> long {
+    env_.Write = [&writes](int fd, const char* data, unsigned long size) -> long {
         if (++writes == 2) {  // B's message: the disk is full for it alone
             errno = ENOSPC;
             return -1;
         }
         return static_cast<long>(::write(fd, data, size));
-    });
-    TCreateRun run = BeginCreateRun();
+    };
+    TCreateRun run = BeginCreateRun(env_);
     Touch("3.msg");  // after the listing, before the group is named
     std::vector<bool> ok;
     WriteFreqs(group, run, ok);
     EndCreateRun(run);
-    SetWriteFunction({});
     EXPECT_EQ(ok, (std::vector<bool>{true, false, false, true}));
     EXPECT_EQ(Files(), (std::set<std::string>{"2.msg", "3.msg", "4.msg"}));  // no temporary left
     EXPECT_EQ(dir_.Read("netmail/2.msg").substr(72, 2), std::string("A\0", 2));
@@ -152,9 +147,7 @@ TEST_F(NetmailWriterTest, TemporaryFilesOfAKilledRunAreRemoved) {
 }
 
 TEST_F(NetmailWriterTest, MissingDirectoryFailsVisiblyAndIsNotCreated) {
-    TFreqSettings s = FreqSettings();
-    s.NetmailPath = dir_.File("no/such/netmail");
-    SetFreqSettings(s);
+    env_.Settings.NetmailPath = dir_.File("no/such/netmail");
     EXPECT_EQ(Run(1), 0);
     EXPECT_NE(lastError_.find("does not exist"), std::string::npos) << lastError_;
     EXPECT_FALSE(IsDirectory(dir_.File("no")));
@@ -162,9 +155,7 @@ TEST_F(NetmailWriterTest, MissingDirectoryFailsVisiblyAndIsNotCreated) {
 
 TEST_F(NetmailWriterTest, DirectoryThatIsAFileFailsVisibly) {
     ASSERT_TRUE(dir_.Write("plain", "x"));
-    TFreqSettings s = FreqSettings();
-    s.NetmailPath = dir_.File("plain");
-    SetFreqSettings(s);
+    env_.Settings.NetmailPath = dir_.File("plain");
     EXPECT_EQ(Run(1), 0);
     EXPECT_NE(lastError_.find("not a directory"), std::string::npos) << lastError_;
 }
@@ -182,7 +173,7 @@ TEST_F(NetmailWriterTest, AFullDiskLeavesNoMessageAndNoTemporaryFile) {
     for (long allowed : {0L, 100L, 191L}) {
         SCOPED_TRACE(allowed);
         long left = allowed;
-        SetWriteFunction([&left](int fd, const char* data, unsigned long size) -> long {
+        env_.Write = [&left](int fd, const char* data, unsigned long size) -> long {
             if (left <= 0) {
                 errno = ENOSPC;
                 return -1;
@@ -190,9 +181,9 @@ TEST_F(NetmailWriterTest, AFullDiskLeavesNoMessageAndNoTemporaryFile) {
             long n = std::min<long>(left, static_cast<long>(size));
             left -= n;
             return static_cast<long>(::write(fd, data, static_cast<std::size_t>(n)));
-        });
+        };
         EXPECT_EQ(Run(1), 0);
-        SetWriteFunction({});
+        env_.Write = {};
         EXPECT_NE(lastError_.find("No space left"), std::string::npos) << lastError_;
         EXPECT_TRUE(Files().empty());
     }
@@ -204,7 +195,7 @@ TEST_F(NetmailWriterTest, HostileNamesAreThePlainSubjectBytes) {
     // The last two: "ИГРА.ZIP" of a KOI8-R and of a UTF-8 list, their bytes.
     const std::string names[] = {"$(touch /tmp/x)", "`id`;rm -rf ~", "a'b\"c", "../../etc/passwd", "line\nbreak",
                                  "\xE9\xE7\xF2\xE1.ZIP", "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP"};
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     for (const std::string& name : names) ASSERT_TRUE(WriteFreq(MakeFreq(name, Addr(2, 5020, 200)), run));
     EndCreateRun(run);
     for (int i = 0; i < 7; ++i) {
@@ -216,7 +207,7 @@ TEST_F(NetmailWriterTest, HostileNamesAreThePlainSubjectBytes) {
 }
 
 TEST_F(NetmailWriterTest, MessageTextIsPidThenDescriptionLines) {
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     ASSERT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200), faLoc | faFReq, {"first", "", "third"}), run));
     EndCreateRun(run);
     std::string msg = dir_.Read("netmail/2.msg");
@@ -242,7 +233,7 @@ TEST_F(NetmailWriterTest, MessageTextShowsEveryRequestedNameWithItsDescription) 
     JoinFreqs(freqs);
     ASSERT_EQ(freqs.Count(), 1);
     add("ALONE.ZIP", {}, 4);
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     for (int i = 0; i < freqs.Count(); ++i) ASSERT_TRUE(WriteFreq(*freqs.At(i), run)) << run.Error;
     EndCreateRun(run);
     const std::string joined = dir_.Read("netmail/2.msg").substr(190);
@@ -271,10 +262,8 @@ TEST_F(NetmailWriterTest, NumbersStayAboveTheHighWaterMarkOf1Msg) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         test::TempDir dir;
-        TFreqSettings s = FreqSettings();
-        s.NetmailPath = dir.Path();
-        s.OptimalMsgFill = r.optimal;
-        SetFreqSettings(s);
+        env_.Settings.NetmailPath = dir.Path();
+        env_.Settings.OptimalMsgFill = r.optimal;
         std::string one(r.mark < 0 ? 10 : 191, '\0');
         if (r.mark > 0) {
             one[kReplyToOffset] = static_cast<char>(r.mark & 0xFF);
@@ -301,13 +290,13 @@ TEST_F(NetmailWriterTest, NameLongerThanTheSubjectFailsAndWritesNothing) {
     const std::string fits(71, 'n');
     for (const std::string& name : {std::string(72, 'l'), std::string(200, 'l')}) {
         SCOPED_TRACE(name.size());
-        TCreateRun run = BeginCreateRun();
+        TCreateRun run = BeginCreateRun(env_);
         EXPECT_FALSE(WriteFreq(MakeFreq(name, Addr(2, 5020, 200)), run));
         EndCreateRun(run);
         EXPECT_NE(run.Error.find("71"), std::string::npos) << run.Error;
         EXPECT_TRUE(Files().empty());
     }
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     ASSERT_TRUE(WriteFreq(MakeFreq(fits, Addr(2, 5020, 200)), run));
     EndCreateRun(run);
     EXPECT_EQ(dir_.Read("netmail/2.msg").substr(72, 72), fits + '\0');

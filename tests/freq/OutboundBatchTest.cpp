@@ -56,10 +56,10 @@ using OutboundBatchTest = test::OutboundFixture;
 TEST_F(OutboundBatchTest, AGroupIsOneWriteAndNamesPendingAlreadyAreNotAddedAgain) {
     ASSERT_TRUE(dir_.Write("Outbound/139c00c8.req", "OLD.ZIP\r\n\r\nfiles.zip\n"));
     int writes = 0;
-    SetWriteFunction([&](int fd, const char* data, unsigned long size) -> long {
+    env_.Write = [&](int fd, const char* data, unsigned long size) -> long {
         ++writes;
         return ::write(fd, data, size);
-    });
+    };
     std::vector<TFreq> freqs;
     for (const char* name : {"NEW.ZIP", "old.zip", "FILES.ZIP", "NEW.ZIP", "bad/name", "LAST.ZIP"})
         freqs.push_back(MakeFreq(name, Addr(2, 5020, 200)));
@@ -111,7 +111,7 @@ TEST_F(OutboundBatchTest, WhoseFlagItIsDecidesBetweenWritingAndKeepingThePending
         ::unlink(dir_.File("Outbound/139c00c8.req").c_str());
         ASSERT_TRUE(dir_.Write("Outbound/139c00c8.bsy", r.flag));
         // Only a mailer's flag makes the busy question come up.
-        EXPECT_EQ(DestinationBusy(Addr(2, 5020, 200)), !r.written);
+        EXPECT_EQ(DestinationBusy(Addr(2, 5020, 200), env_.Settings), !r.written);
         const std::vector<bool> ok = WriteGroup({MakeFreq("A.ZIP", Addr(2, 5020, 200))});
         EXPECT_EQ(ok.front(), r.written) << error_;
         EXPECT_EQ(dir_.Exists("Outbound/139c00c8.req"), r.written);
@@ -145,7 +145,7 @@ TEST_F(OutboundBatchTest, ALiveFlagOfAnotherNivraIsWaitedForNotWrittenPast) {
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ::close(ready[0]);
     ASSERT_TRUE(dir_.Write("Outbound/139c00c8.bsy", "nivra " + std::to_string(holder) + " " + StartOf(holder) + "\n"));
-    EXPECT_FALSE(DestinationBusy(Addr(2, 5020, 200)));  // no question for our own flag
+    EXPECT_FALSE(DestinationBusy(Addr(2, 5020, 200), env_.Settings));  // no question for our own flag
     ASSERT_TRUE(dir_.Write("Outbound/139c00c8.req", "OLD.ZIP\r\n"));
     EXPECT_EQ(WriteGroup({MakeFreq("A.ZIP", Addr(2, 5020, 200))}), std::vector<bool>{true}) << error_;
     int status = 0;
@@ -163,7 +163,7 @@ TEST_F(OutboundBatchTest, TwoProgramsWritingToOneBoardAtOnceLoseNoLine) {
         int failed = 0;
         for (int i = 0; i < kEach; ++i) {
             std::string error;
-            if (!CreateBinkFreq(MakeFreq(prefix + std::to_string(i), Addr(2, 5020, 200)), error)) ++failed;
+            if (!CreateBinkFreq(MakeFreq(prefix + std::to_string(i), Addr(2, 5020, 200)), env_, error)) ++failed;
         }
         return failed;
     };

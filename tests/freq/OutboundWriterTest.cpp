@@ -73,7 +73,7 @@ TEST(FlavourExtensionTest, LaterRulesWin) {
 using OutboundWriterTest = test::OutboundFixture;
 
 TEST_F(OutboundWriterTest, TwoFreqsToOneSystemGiveTwoLinesAndOneFlowFile) {
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     ASSERT_TRUE(WriteFreq(MakeFreq("FILES.ZIP", Addr(2, 5020, 200)), run));
     ASSERT_TRUE(WriteFreq(MakeFreq("NODELIST.Z65", Addr(2, 5020, 200)), run));
     EndCreateRun(run);
@@ -81,6 +81,36 @@ TEST_F(OutboundWriterTest, TwoFreqsToOneSystemGiveTwoLinesAndOneFlowFile) {
     EXPECT_TRUE(dir_.Exists("Outbound/139c00c8.flo"));
     EXPECT_EQ(dir_.Read("Outbound/139c00c8.flo"), "");
     EXPECT_FALSE(dir_.Exists("Outbound/139c00c8.bsy"));  // our flag is gone again
+}
+
+// A run writes under the settings it began with: not the configuration in
+// force, nor those of another run open at the same time.
+TEST_F(OutboundWriterTest, RunsOpenAtOnceWriteUnderTheirOwnSettings) {
+    const TFreqSettings configured = FreqSettings();
+    TFreqSettings elsewhere = env_.Settings;
+    elsewhere.BinkOutbound = dir_.File("Configured");
+    elsewhere.NetmailPath = dir_.File("Configured");
+    SetFreqSettings(elsewhere);
+    ASSERT_TRUE(MakeDirs(dir_.File("Netmail"), error_));
+    TWriterEnv second = env_;
+    second.Settings.BinkOutbound = dir_.File("Second");
+    second.Settings.CreateLo = false;
+    TWriterEnv netmail = env_;
+    netmail.Settings.Mode = TRequestMode::Netmail;
+    netmail.Settings.NetmailPath = dir_.File("Netmail");
+    TCreateRun a = BeginCreateRun(env_), b = BeginCreateRun(second), n = BeginCreateRun(netmail);
+    EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), a)) << a.Error;
+    EXPECT_TRUE(WriteFreq(MakeFreq("B.ZIP", Addr(2, 5020, 200)), b)) << b.Error;
+    EXPECT_TRUE(WriteFreq(MakeFreq("N.ZIP", Addr(2, 5020, 200)), n)) << n.Error;
+    EXPECT_EQ(FreqDestination(MakeFreq("B.ZIP", Addr(2, 5020, 200)), b), dir_.File("Second/139c00c8"));
+    for (TCreateRun* run : {&a, &b, &n}) EndCreateRun(*run);
+    SetFreqSettings(configured);
+    EXPECT_EQ(dir_.Read("Outbound/139c00c8.req"), "A.ZIP\r\n");
+    EXPECT_TRUE(dir_.Exists("Outbound/139c00c8.flo"));
+    EXPECT_EQ(dir_.Read("Second/139c00c8.req"), "B.ZIP\r\n");
+    EXPECT_FALSE(dir_.Exists("Second/139c00c8.flo"));  // CREATE_LO NO in that run only
+    EXPECT_TRUE(dir_.Exists("Netmail/2.msg"));
+    EXPECT_FALSE(dir_.Exists("Configured"));
 }
 
 TEST_F(OutboundWriterTest, ExistingFilesAreFoundInAnyCaseAndKeepTheirContent) {
@@ -109,9 +139,7 @@ TEST_F(OutboundWriterTest, PointsAndOtherZonesGoIntoLowerCaseDirectories) {
 }
 
 TEST_F(OutboundWriterTest, CreateLoNoLeavesOnlyTheRequestFile) {
-    TFreqSettings s = FreqSettings();
-    s.CreateLo = false;
-    SetFreqSettings(s);
+    env_.Settings.CreateLo = false;
     ASSERT_TRUE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
     EXPECT_TRUE(dir_.Exists("Outbound/139c00c8.req"));
     EXPECT_FALSE(dir_.Exists("Outbound/139c00c8.flo"));
@@ -148,12 +176,12 @@ TEST_F(OutboundWriterTest, HostileNamesAreRefusedOrWrittenAsOnePlainLine) {
 
 TEST_F(OutboundWriterTest, AFailedWriteLeavesTheRequestFileAsItWasAndNoNewFlowFile) {
     ASSERT_TRUE(dir_.Write("Outbound/139c00c8.req", "OLD.ZIP\r\n"));
-    SetWriteFunction([](int, const char*, unsigned long) -> long {
+    env_.Write = [](int, const char*, unsigned long) -> long {
         errno = ENOSPC;
         return -1;
-    });
+    };
     EXPECT_FALSE(Write(MakeFreq("NEW.ZIP", Addr(2, 5020, 200))));
-    SetWriteFunction({});
+    env_.Write = {};
     EXPECT_NE(error_.find("No space left"), std::string::npos) << error_;
     EXPECT_EQ(dir_.Read("Outbound/139c00c8.req"), "OLD.ZIP\r\n");
     EXPECT_FALSE(dir_.Exists("Outbound/139c00c8.flo"));
@@ -166,9 +194,7 @@ TEST_F(OutboundWriterTest, AnOutboundPathBlockedByAFileFailsVisibly) {
     ASSERT_TRUE(dir_.Write("Outbound", "not a directory"));
     EXPECT_FALSE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
     EXPECT_NE(error_.find("Outbound"), std::string::npos) << error_;
-    TFreqSettings s = FreqSettings();
-    s.BinkOutbound.clear();
-    SetFreqSettings(s);
+    env_.Settings.BinkOutbound.clear();
     EXPECT_FALSE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
     EXPECT_NE(error_.find("BINKOUTBOUND"), std::string::npos) << error_;
 }
@@ -189,19 +215,19 @@ TEST_F(OutboundWriterTest, MakeDirsNamesWhatIsInTheWay) {
 TEST_F(OutboundWriterTest, BusyFlagsInAnyCaseAndOurOwnStaleFlag) {
     const FtnAddress to = Addr(2, 5020, 200);
     ASSERT_TRUE(MakeDirs(dir_.File("Outbound"), error_));
-    EXPECT_FALSE(DestinationBusy(to));
+    EXPECT_FALSE(DestinationBusy(to, env_.Settings));
     for (const char* flag : {"139c00c8.bsy", "139C00C8.BSY", "139c00c8.csy", "139C00C8.Csy"}) {
         SCOPED_TRACE(flag);
         ASSERT_TRUE(dir_.Write(std::string("Outbound/") + flag, "12345\n"));
-        EXPECT_TRUE(DestinationBusy(to));
+        EXPECT_TRUE(DestinationBusy(to, env_.Settings));
         ::unlink(dir_.File(std::string("Outbound/") + flag).c_str());
     }
     EXPECT_TRUE(dir_.Write("Outbound/139c00c8.pnt/00000001.bsy", ""));
-    EXPECT_TRUE(DestinationBusy(Addr(2, 5020, 200, 1)));
-    EXPECT_FALSE(DestinationBusy(to));
+    EXPECT_TRUE(DestinationBusy(Addr(2, 5020, 200, 1), env_.Settings));
+    EXPECT_FALSE(DestinationBusy(to, env_.Settings));
     // A flag of ours whose process is gone does not count, and is replaced.
     ASSERT_TRUE(dir_.Write("Outbound/139c00c8.bsy", "nivra 2147483646\n"));
-    EXPECT_FALSE(DestinationBusy(to));
+    EXPECT_FALSE(DestinationBusy(to, env_.Settings));
     ASSERT_TRUE(Write(MakeFreq("A.ZIP", to)));
     EXPECT_FALSE(dir_.Exists("Outbound/139c00c8.bsy"));
     // A mailer's flag: a session runs that may delete the request file

@@ -26,17 +26,17 @@ protected:
     void SetUp() override {
         WriterFixture::SetUp();
         TFreqSettings s;
-        s.Mode = fmBink;
+        s.Mode = TRequestMode::Bink;
         s.BinkOutbound = dir_.File("out");
         s.Address = Addr(2, 5020, 1234);
-        SetFreqSettings(s);
+        env_.Settings = s;
     }
     void SetLog(std::string logName, std::string filesBbs = {}, int comment = 0) {
         TRequestLogSettings l;
         l.LogName = std::move(logName);
         l.FilesBbs = std::move(filesBbs);
         l.BbsComment = comment;
-        SetRequestLogSettings(l);
+        env_.Log = l;
     }
     test::TempDir dir_;
 };
@@ -63,14 +63,14 @@ TEST_F(RequestLogTest, ChannelsAppendAndCreateMissingDirectories) {
     ASSERT_TRUE(dir_.Write("new/dir/req.log", "old line\r\n"));
     int ch = OpenLog(name);
     ASSERT_GE(ch, 0);
-    WriteLog(ch, "first");
+    WriteLog(ch, "first", test::FixedTime());
     SetLogPicture(ch, "");
-    WriteLog(ch, "second");
+    WriteLog(ch, "second", test::FixedTime());
     // Written through at once: the file holds the lines before the close.
     EXPECT_EQ(dir_.Read("new/dir/req.log"), "old line\r\n21/12 07:05:09 first\r\nsecond\r\n");
     CloseLog(ch);
     EXPECT_EQ(ch, -1);
-    WriteLog(ch, "nothing");
+    WriteLog(ch, "nothing", test::FixedTime());
     CloseLog(ch);
     EXPECT_EQ(dir_.Read("new/dir/req.log"), "old line\r\n21/12 07:05:09 first\r\nsecond\r\n");
 
@@ -118,7 +118,7 @@ TEST_F(RequestLogTest, OnlyWrittenFreqsAreLoggedOnceAlsoAfterARetry) {
     // first run fails, the retry after the file is gone writes the freq.
     ASSERT_TRUE(dir_.Write("out", "in the way"));
     const TFreq a = MakeFreq("A.ZIP", Addr(2, 5020, 200, 0, "Vasya"), 0, {"Archive A"});
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     EXPECT_FALSE(WriteFreq(a, run));
     EXPECT_FALSE(WriteFreq(MakeFreq("bad/name", Addr(2, 5020, 200, 0, "Vasya")), run));
     EndCreateRun(run);
@@ -126,7 +126,7 @@ TEST_F(RequestLogTest, OnlyWrittenFreqsAreLoggedOnceAlsoAfterARetry) {
     EXPECT_FALSE(dir_.Exists("files/Vasya.bbs"));
 
     ASSERT_EQ(::unlink(dir_.File("out").c_str()), 0);
-    run = BeginCreateRun();
+    run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(a, run)) << run.Error;
     EXPECT_FALSE(WriteFreq(MakeFreq("bad/name", Addr(2, 5020, 200, 0, "Vasya")), run));
     EndCreateRun(run);
@@ -137,11 +137,9 @@ TEST_F(RequestLogTest, OnlyWrittenFreqsAreLoggedOnceAlsoAfterARetry) {
 TEST_F(RequestLogTest, ControlCharactersCannotBreakALine) {
     SetLog(dir_.File("req.log"), dir_.File("files.bbs"), 14);
     // Netmail takes such a name as the subject's bytes, so it is written.
-    TFreqSettings s = FreqSettings();
-    s.Mode = fmNetmail;
-    s.NetmailPath = dir_.Path();
-    SetFreqSettings(s);
-    TCreateRun run = BeginCreateRun();
+    env_.Settings.Mode = TRequestMode::Netmail;
+    env_.Settings.NetmailPath = dir_.Path();
+    TCreateRun run = BeginCreateRun(env_);
     WriteFreq(MakeFreq("evil\r\nRequested X", Addr(2, 5020, 200), 0, {"desc\nline"}), run);
     EndCreateRun(run);
     EXPECT_EQ(dir_.Read("req.log"), "21/12 07:05:09 Requested evil??Requested X from 2:5020/200, list: BBS.LST\r\n");
@@ -157,7 +155,7 @@ TEST_F(RequestLogTest, ListValuesCannotChooseTheFilesListPath) {
 TEST_F(RequestLogTest, AnUnopenableFilesListIsReportedInTheLog) {
     ASSERT_TRUE(dir_.Write("blocker", "x"));
     SetLog(dir_.File("req.log"), dir_.File("blocker/files.bbs"));
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run));
     EndCreateRun(run);
     EXPECT_EQ(dir_.Read("req.log"), "21/12 07:05:09 Requested A.ZIP from 2:5020/200, list: BBS.LST\r\n"
@@ -167,7 +165,7 @@ TEST_F(RequestLogTest, AnUnopenableFilesListIsReportedInTheLog) {
 TEST_F(RequestLogTest, AnUnopenableLogLeavesRequestsGoingAndReloadReadsTheSettings) {
     ASSERT_TRUE(dir_.Write("blocker", "x"));
     SetLog(dir_.File("blocker/req.log"));
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run));
     EndCreateRun(run);
 
@@ -202,8 +200,9 @@ TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
     EXPECT_EQ(FreqSettings().NetmailPath, home + "/netmail");
     EXPECT_EQ(FreqSettings().BinkOutbound, home + "/out/bink");
     EXPECT_EQ(FreqSettings().FlagFile, home + "/flags/poll.now");
-    OpenRequestLog();
-    TCreateRun run = BeginCreateRun();
+    env_.Settings = FreqSettings();
+    env_.Log = RequestLogSettings();
+    TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run)) << run.Error;
     EndCreateRun(run);
     ReleaseRequestLog();
@@ -213,6 +212,8 @@ TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
     EXPECT_NE(dir_.Read("files.bbs").find("A.ZIP"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
     LoadConfigText("");
+    ReadFreqSettings();
+    ReadRequestLogSettings();
 }
 
 // A bare log name (the sample's freq.log) is kept in the user's state
@@ -228,8 +229,9 @@ TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
     ReadRequestLogSettings();
     ReadFreqSettings();
     EXPECT_EQ(RequestLogSettings().LogName, state.File("deep/state/nivra/freq.log"));
-    OpenRequestLog();
-    TCreateRun run = BeginCreateRun();
+    env_.Settings = FreqSettings();
+    env_.Log = RequestLogSettings();
+    TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run)) << run.Error;
     EndCreateRun(run);
     ReleaseRequestLog();
@@ -238,11 +240,13 @@ TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
     if (saved) ::setenv("XDG_STATE_HOME", old.c_str(), 1);
     else ::unsetenv("XDG_STATE_HOME");
     LoadConfigText("");
+    ReadFreqSettings();
+    ReadRequestLogSettings();
 }
 
 TEST_F(RequestLogTest, ReloadClosesAnOpenLog) {
     SetLog(dir_.File("req.log"));
-    OpenRequestLog();
+    OpenRequestLog(env_.Log);
     LoadConfigText("");
     ReadRequestLogSettings();
     // Every slot is free again: the log channel was closed.

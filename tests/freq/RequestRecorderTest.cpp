@@ -28,7 +28,7 @@ protected:
         UseCatalog(dir_.File("catalog.db"));
         TRequestLogSettings l;
         l.TempDir = dir_.File("temp");
-        SetRequestLogSettings(l);
+        env_.Log = l;
     }
     void TearDown() override {
         CloseHistoryCatalog();
@@ -40,16 +40,16 @@ protected:
         CloseHistoryCatalog();
         ::setenv("NIVRA_CATALOG", path.c_str(), 1);
     }
-    void Settings(int mode, const std::string& tpl = "~FN ~AT") {
+    void Settings(TRequestMode mode, const std::string& tpl = "~FN ~AT") {
         TFreqSettings s;
         s.Mode = mode;
         s.ExecTemplate = tpl;
-        s.BinkOutbound = mode == fmBink ? dir_.File("out") : "";
+        s.BinkOutbound = mode == TRequestMode::Bink ? dir_.File("out") : "";
         s.Address = Addr(2, 5020, 1234);
-        SetFreqSettings(s);
+        env_.Settings = s;
     }
     bool Write(const TFreq& f) {
-        TCreateRun run = BeginCreateRun();
+        TCreateRun run = BeginCreateRun(env_);
         const bool ok = WriteFreq(f, run);
         EndCreateRun(run);
         return ok;
@@ -82,7 +82,7 @@ TEST_F(HistoryRecorderTest, ACommandIsKeptWithItsExitCodeFailedOrNot) {
         SCOPED_TRACE(c.tpl);
         ::unlink(dir_.File("catalog.db").c_str());
         UseCatalog(dir_.File("catalog.db"));
-        Settings(fmExec, c.tpl);
+        Settings(TRequestMode::Exec, c.tpl);
         EXPECT_EQ(Write(MakeFreq("FILES.ZIP", Addr(2, 5020, 200))), c.written);
         const auto rows = History();
         ASSERT_EQ(rows.size(), 1u);
@@ -99,11 +99,11 @@ TEST_F(HistoryRecorderTest, ACommandIsKeptWithItsExitCodeFailedOrNot) {
 // The freq manager writes the freqs of one board in one rewrite of its
 // request file: each is kept, with that file.
 TEST_F(HistoryRecorderTest, FreqsWrittenTogetherAreKeptEach) {
-    Settings(fmBink);
+    Settings(TRequestMode::Bink);
     const TFreq a = MakeFreq("A.ZIP", Addr(2, 5020, 200));
     TFreq b = MakeFreq("B.ZIP", Addr(2, 5020, 200));
     b.Page = TCodePage::Koi8r;  // its list's page goes with it
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     std::vector<bool> ok;
     WriteFreqs({&a, &b}, run, ok);
     EndCreateRun(run);
@@ -121,12 +121,10 @@ TEST_F(HistoryRecorderTest, FreqsWrittenTogetherAreKeptEach) {
 
 // A write that failed left nothing a peer could act on: not kept.
 TEST_F(HistoryRecorderTest, AFailedWriteIsNotKept) {
-    Settings(fmBink);
-    TFreqSettings s = FreqSettings();
-    s.BinkOutbound.clear();
-    SetFreqSettings(s);
+    Settings(TRequestMode::Bink);
+    env_.Settings.BinkOutbound.clear();
     EXPECT_FALSE(Write(MakeFreq("FILES.ZIP", Addr(2, 5020, 200))));
-    Settings(fmBink);
+    Settings(TRequestMode::Bink);
     EXPECT_FALSE(Write(MakeFreq("BAD/NAME.ZIP", Addr(2, 5020, 200))));
     EXPECT_TRUE(History().empty());
 }
@@ -150,7 +148,7 @@ TEST_F(HistoryRecorderTest, AnUnusableCatalogNeverStopsARequest) {
             ASSERT_TRUE(dir_.Write("bad.db", c.content));
         }
         UseCatalog(c.path);
-        Settings(fmBink);
+        Settings(TRequestMode::Bink);
         ::unlink(dir_.File("out/139c00c8.req").c_str());
         EXPECT_TRUE(Write(MakeFreq("FILES.ZIP", Addr(2, 5020, 200))));
         EXPECT_EQ(dir_.Read("out/139c00c8.req"), "FILES.ZIP\r\n");

@@ -28,21 +28,21 @@ class ClosedListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetFreqSettings({});
-        SetFreqOutput({nullptr, [this](const TFreq& freq, TCreateRun& run) {
-                           if (!fail_) return true;
-                           run.Error = "Disk full on " + freq.FileName;
-                           return false;
-                       }});
         NewRun();
     }
-    void TearDown() override {
-        SetFreqOutput({});
-        SetFreqSettings({});
-    }
-    // A fresh manager, as at the start of a run.
+    void TearDown() override { SetFreqSettings({}); }
+    // A fresh manager, as at the start of a run, whose request writer
+    // answers through write_ when set, else fails while fail_ is set.
     void NewRun() {
         if (manager_) h_.program->Destroy(manager_);
-        manager_ = h_.program->Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80)));
+        TFreqOutput output{nullptr, [this](const TFreq& freq, TCreateRun& run) {
+                               if (write_) return write_(freq, run);
+                               if (!fail_) return true;
+                               run.Error = "Disk full on " + freq.FileName;
+                               return false;
+                           }};
+        manager_ =
+            h_.program->Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80), std::move(output)));
     }
     TFileListViewer* Open() {
         TFileWindow* w = h_.OpenPath(h_.dir.File("LIST.TXT"));
@@ -56,6 +56,7 @@ protected:
     ViewerHarness h_;
     TFreqManager* manager_ = nullptr;
     bool fail_ = false;
+    std::function<bool(const TFreq&, TCreateRun&)> write_;
 };
 
 TEST_F(ClosedListTest, WhatBecomesOfTheFreqsReachesTheClosedListsIndex) {
@@ -117,10 +118,10 @@ TEST_F(ClosedListTest, FreqsWrittenBeforeAKillDoNotComeBackPending) {
         NewRun();
         std::string atKill;
         int calls = 0;
-        SetFreqOutput({nullptr, [&](const TFreq&, TCreateRun&) {
-                           if (++calls == 2) atKill = h_.dir.Read(BaseName(index));
-                           return true;
-                       }});
+        write_ = [&](const TFreq&, TCreateRun&) {
+            if (++calls == 2) atKill = h_.dir.Read(BaseName(index));
+            return true;
+        };
         TFileListViewer* v = Open();
         ASSERT_NE(v, nullptr);
         ASSERT_TRUE(v->TagLine(1));
@@ -164,10 +165,10 @@ std::string Written(const TFreq& f) {
 TEST_F(ClosedListTest, FreqsOfAClosedListAreWrittenWithTheirTextAndEdits) {
     h_.dir.Write("LIST.TXT", kDescribedList);
     std::vector<std::string> written;
-    SetFreqOutput({nullptr, [&](const TFreq& freq, TCreateRun&) {
-                       written.push_back(Written(freq));
-                       return true;
-                   }});
+    write_ = [&](const TFreq& freq, TCreateRun&) {
+        written.push_back(Written(freq));
+        return true;
+    };
     TFileListViewer* v = Open();
     ASSERT_NE(v, nullptr);
     v->Settings.To = FtnAddress{2, 5020, 77, 0, ""};

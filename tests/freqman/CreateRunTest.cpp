@@ -19,7 +19,7 @@ const uint16_t kAltN = GetAltCode('N');
 
 class CreateTest : public FreqManagerTest {
 protected:
-    void SetMode(int32_t mode, const std::string& flag = "", bool imm = false, bool join = false) {
+    void SetMode(TRequestMode mode, const std::string& flag = "", bool imm = false, bool join = false) {
         TFreqSettings s;
         s.Mode = mode;
         s.FlagFile = flag;
@@ -46,14 +46,14 @@ TEST_F(CreateTest, WrittenFreqsGoAndTheirLinesAreMarkedRequestedLineZeroToo) {
 TEST_F(CreateTest, NetmailFreqsAreWrittenInShortGroupsInTheirOrder) {
     // A group shares one flush of the netmail directory; Esc and the index
     // marks are looked after between groups, so none grows long.
-    SetMode(fmNetmail);
+    SetMode(TRequestMode::Netmail);
     std::vector<std::size_t> sizes;
-    SetFreqOutput({nullptr, nullptr, nullptr, nullptr, nullptr, FreqDestination,
-                   [&](const std::vector<const TFreq*>& group, TCreateRun&, std::vector<bool>& ok) {
-                       sizes.push_back(group.size());
-                       for (const TFreq* f : group) written_.push_back(f->FileName);
-                       ok.assign(group.size(), true);
-                   }});
+    UseOutput({nullptr, nullptr, nullptr, nullptr, nullptr, FreqDestination,
+               [&](const std::vector<const TFreq*>& group, TCreateRun&, std::vector<bool>& ok) {
+                   sizes.push_back(group.size());
+                   for (const TFreq* f : group) written_.push_back(f->FileName);
+                   ok.assign(group.size(), true);
+               }});
     const int count = 2 * static_cast<int>(kNetmailGroup) + 3;
     std::vector<std::string> names;
     for (int n = 0; n < count; ++n) {
@@ -109,17 +109,16 @@ TEST_F(CreateTest, TheCreateCommandShowsTheFailureAndWhyInBothBuilds) {
 TEST_F(CreateTest, ALongRunShowsItsProgressAndTakesItAwayAfterwards) {
     for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
     bool shownWhileWriting = false;
-    TFreqOutput output = FreqOutput();
-    SetFreqOutput({{}, [&](const TFreq&, TCreateRun&) {
-                       h_.Program().Flush();
-                       shownWhileWriting = h_.Term().Contains("Creating freqs");
-                       return true;
-                   }});
+    write_ = [&](const TFreq&, TCreateRun&) {
+        h_.Program().Flush();
+        shownWhileWriting = h_.Term().Contains("Creating freqs");
+        return true;
+    };
     EXPECT_TRUE(manager_->CreateFreqs());
     EXPECT_TRUE(shownWhileWriting);
     h_.Program().Flush();
     EXPECT_FALSE(h_.Term().Contains("Creating freqs"));
-    SetFreqOutput(output);
+    write_ = {};
 }
 
 // Esc typed during a long run stops it after the freq being written: the
@@ -135,21 +134,20 @@ TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
         manager_->Freqs().FreeAll();
         written_.clear();
         for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
-        TFreqOutput output = FreqOutput();
         int writes = 0;
-        SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
-                           written_.push_back(f.FileName);
-                           if (++writes == 5) {
-                               h_.Key(kbEsc);
-                               // The run looks at the keyboard only every
-                               // few tens of milliseconds.
-                               std::this_thread::sleep_for(std::chrono::milliseconds(120));
-                               // Answered once the report is up, not by a
-                               // look at the keyboard during the run.
-                               Answer("Stopped by Esc after 5 of 30 freqs", {kbEnter});
-                           }
-                           return true;
-                       }});
+        write_ = [&](const TFreq& f, TCreateRun&) {
+            written_.push_back(f.FileName);
+            if (++writes == 5) {
+                h_.Key(kbEsc);
+                // The run looks at the keyboard only every
+                // few tens of milliseconds.
+                std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                // Answered once the report is up, not by a
+                // look at the keyboard during the run.
+                Answer("Stopped by Esc after 5 of 30 freqs", {kbEnter});
+            }
+            return true;
+        };
         writes = 0;
         if (r.atQuit) Answer("Create 30 freqs ?", {kAltY});
 
@@ -157,7 +155,7 @@ TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
             EXPECT_FALSE(manager_->Valid(cmQuit));
         else
             manager_->CreateCommand();
-        SetFreqOutput(output);
+        write_ = {};
         EXPECT_TRUE(manager_->Stopped());
         EXPECT_EQ(written_.size(), 5u);
         ASSERT_EQ(manager_->Freqs().Count(), 25);
@@ -169,24 +167,23 @@ TEST_F(CreateTest, EscStopsALongRunAfterTheFreqBeingWritten) {
 // run after it; a second one ends the command (the cancel check the
 // child's wait asks), whose freq then stays pending too.
 TEST_F(CreateTest, ASecondEscEndsTheRunningCommandItself) {
-    SetMode(fmExec);
+    SetMode(TRequestMode::Exec);
     for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
-    TFreqOutput output = FreqOutput();
     std::vector<bool> cancels;
-    SetFreqOutput({{}, [&](const TFreq& f, TCreateRun&) {
-                       written_.push_back(f.FileName);
-                       if (written_.size() < 3) return true;
-                       const std::function<bool()>& check = ChildCancelCheck();
-                       cancels.push_back(check());  // no key: the command goes on
-                       h_.Key(kbEsc);
-                       cancels.push_back(check());  // the first Esc: it may finish
-                       h_.Key(kbEsc);
-                       cancels.push_back(check());  // the second: it is ended
-                       Answer("Stopped by Esc after 3 of 30 freqs", {kbEnter});
-                       return false;
-                   }});
+    write_ = [&](const TFreq& f, TCreateRun&) {
+        written_.push_back(f.FileName);
+        if (written_.size() < 3) return true;
+        const std::function<bool()>& check = ChildCancelCheck();
+        cancels.push_back(check());  // no key: the command goes on
+        h_.Key(kbEsc);
+        cancels.push_back(check());  // the first Esc: it may finish
+        h_.Key(kbEsc);
+        cancels.push_back(check());  // the second: it is ended
+        Answer("Stopped by Esc after 3 of 30 freqs", {kbEnter});
+        return false;
+    };
     manager_->CreateCommand();
-    SetFreqOutput(output);
+    write_ = {};
     EXPECT_EQ(cancels, (std::vector<bool>{false, false, true}));
     EXPECT_TRUE(manager_->Stopped());
     EXPECT_EQ(written_.size(), 3u);
@@ -195,7 +192,7 @@ TEST_F(CreateTest, ASecondEscEndsTheRunningCommandItself) {
 }
 
 TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
-    SetMode(fmBink);
+    SetMode(TRequestMode::Bink);
     Tag(MakeFreq("OTHER.ZIP", "LIST.TXT", 1, Addr(2, 5020, 1)));
     Tag(MakeFreq("BUSY.ZIP", "LIST.TXT", 2, Addr(2, 5020, 52)));
     busy_ = {"2:5020/52"};
@@ -221,10 +218,10 @@ TEST_F(CreateTest, ABusyDestinationAnsweredCancelStopsTheWholeRun) {
 // the others are written, each board's file once; after the session the
 // next create writes them.
 TEST_F(CreateTest, ABoardInSessionKeepsItsFreqsPendingUntilTheSessionEnds) {
-    SetFreqOutput({});
+    UseRealWriters();
     TempDir dir;
     TFreqSettings s;
-    s.Mode = fmBink;
+    s.Mode = TRequestMode::Bink;
     s.Address = Addr(2, 5020, 9999);
     s.BinkOutbound = dir.File("out");
     SetFreqSettings(s);
@@ -251,7 +248,7 @@ TEST_F(CreateTest, ABoardInSessionKeepsItsFreqsPendingUntilTheSessionEnds) {
 }
 
 TEST_F(CreateTest, CancelAtTheBusyWarningShowsNoFailureForTheCommand) {
-    SetMode(fmExec);
+    SetMode(TRequestMode::Exec);
     Tag(MakeFreq("BUSY.ZIP", "LIST.TXT", 2));
     busy_ = {"2:5020/52"};
     int boxes = 0;
@@ -268,7 +265,7 @@ TEST_F(CreateTest, CancelAtTheBusyWarningShowsNoFailureForTheCommand) {
 }
 
 TEST_F(CreateTest, JoiningInNetmailModeMarksEveryJoinedLineRequested) {
-    SetMode(fmNetmail, "", false, true);
+    SetMode(TRequestMode::Netmail, "", false, true);
     FakeViewer& viewer = AddViewer("LIST.TXT");
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
     Tag(MakeFreq("B.ZIP", "LIST.TXT", 2));
@@ -281,11 +278,11 @@ TEST_F(CreateTest, JoiningInNetmailModeMarksEveryJoinedLineRequested) {
 // A joined netmail that failed, then written after MODE changed: the
 // request file or the command takes one name each, never "A B".
 TEST_F(CreateTest, AJoinLeftByAFailedNetmailRunIsWrittenOneNameAtATime) {
-    for (int32_t mode : {fmBink, fmExec}) {
-        SCOPED_TRACE(mode);
+    for (TRequestMode mode : {TRequestMode::Bink, TRequestMode::Exec}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         manager_->Freqs().FreeAll();
         written_.clear();
-        SetMode(fmNetmail, "", false, true);
+        SetMode(TRequestMode::Netmail, "", false, true);
         FakeViewer& viewer = AddViewer("LIST.TXT");
         Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
         Tag(MakeFreq("B.ZIP", "LIST.TXT", 2));
@@ -309,13 +306,13 @@ TEST_F(CreateTest, TheFlagFileIsTouchedAfterEveryRunOnlyWithImm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.imm);
         flags_.clear();
-        SetMode(fmNetmail, "  /tmp/out/flag.now  ", c.imm);
+        SetMode(TRequestMode::Netmail, "  /tmp/out/flag.now  ", c.imm);
         Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
         manager_->CreateFreqs();
         EXPECT_EQ(flags_, c.touched ? std::vector<std::string>{"/tmp/out/flag.now"} : std::vector<std::string>{});
     }
     flags_.clear();
-    SetMode(fmNetmail, "", true);
+    SetMode(TRequestMode::Netmail, "", true);
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
     manager_->CreateFreqs();
     EXPECT_TRUE(flags_.empty());  // no FLAG: nothing to touch
@@ -339,7 +336,7 @@ class QuitTest : public CreateTest, public ::testing::WithParamInterface<QuitCas
 
 TEST_P(QuitTest, CreateFreqsPromptAnswers) {
     const QuitCase& c = GetParam();
-    SetMode(fmNetmail, "flag.out");
+    SetMode(TRequestMode::Netmail, "flag.out");
     FakeViewer& viewer = AddViewer("LIST.TXT");
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 0));
     Tag(MakeFreq("B.ZIP", "LIST.TXT", 9));
@@ -384,7 +381,7 @@ TEST_F(CreateTest, AtQuitAFreqNoIndexCanKeepIsLostOnlyWhenTheOperatorSaysSo) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         manager_->Freqs().FreeAll();
-        SetMode(fmNetmail);
+        SetMode(TRequestMode::Netmail);
         FakeViewer& viewer = AddViewer("NOINDEX.TXT");
         viewer.KeepsIndex = false;
         Tag(r.handMade ? MakeFreq("HAND", "", -1) : MakeFreq("A.ZIP", "NOINDEX.TXT", 4));

@@ -88,7 +88,15 @@ class FreqManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetFreqSettings({});
-        SetFreqOutput({
+        manager_ =
+            h_.Program().Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80), FakeOutput()));
+    }
+    void TearDown() override { SetFreqSettings({}); }
+
+    // Writers that record what they are asked; write_, when a test sets it,
+    // answers for the request writer.
+    TFreqOutput FakeOutput() {
+        return {
             [this] {
                 ++begins_;
                 TCreateRun run;
@@ -96,6 +104,7 @@ protected:
                 return run;
             },
             [this](const TFreq& freq, TCreateRun& run) {
+                if (write_) return write_(freq, run);
                 written_.push_back(freq.FileName);
                 if (failing_.count(freq.FileName)) {
                     run.Error = "Disk full on " + freq.FileName;
@@ -112,13 +121,15 @@ protected:
                 flags_.emplace_back(path);
                 return true;
             },
-        });
-        manager_ = h_.Program().Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80)));
+        };
     }
-    void TearDown() override {
-        SetFreqOutput({});
-        SetFreqSettings({});
+    // A manager writing through `output` (its gaps the real writers) in
+    // place of the one made by SetUp.
+    void UseOutput(TFreqOutput output) {
+        h_.Program().Destroy(manager_);
+        manager_ = h_.Program().Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80), std::move(output)));
     }
+    void UseRealWriters() { UseOutput({}); }
 
     FakeViewer& AddViewer(const std::string& list) {
         return *TProgram::deskTop->Insert(std::make_unique<FakeViewer>(list));
@@ -153,6 +164,7 @@ protected:
     int begins_ = 0, ends_ = 0, busyAsked_ = 0;
     std::vector<std::string> written_, flags_;
     std::set<std::string> failing_, busy_;
+    std::function<bool(const TFreq&, TCreateRun&)> write_;
 };
 
 }  // namespace nivra::test

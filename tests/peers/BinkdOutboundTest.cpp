@@ -87,14 +87,10 @@ protected:
                                     Config("b", "2:5020/200@fidonet 2:5020/200.7@fidonet 1:123/4", portB_, portA_) +
                                         "exec \"/bin/sh " + dir_.File("b/serve.sh") + " *S\" *.req\n"
                                         "node 2:5020/1234@fidonet 127.0.0.1:" + std::to_string(portA_) + " secret\n"));
-        saved_ = FreqSettings();
-        TFreqSettings s;
-        s.Mode = fmBink;
-        s.Address = Addr(2, 5020, 1234);
-        s.BinkOutbound = dir_.File("a/outbound");
-        SetFreqSettings(s);
+        env_.Settings.Mode = TRequestMode::Bink;
+        env_.Settings.Address = Addr(2, 5020, 1234);
+        env_.Settings.BinkOutbound = dir_.File("a/outbound");
     }
-    void TearDown() override { SetFreqSettings(saved_); }
 
     std::string Config(const std::string& node, const std::string& address, int iport, int oport) {
         return test::BinkdConfig(dir_.File(node), node, address, iport, oport);
@@ -102,7 +98,7 @@ protected:
     void Write(const std::string& file, FtnAddress to, uint32_t attr) {
         TFreq f(file, "BBS.LST", Addr(2, 5020, 1234), to, 1, {});
         f.Attr = attr;
-        TCreateRun run = BeginCreateRun();
+        TCreateRun run = BeginCreateRun(env_);
         ASSERT_TRUE(WriteFreq(f, run)) << run.Error;
         EndCreateRun(run);
     }
@@ -127,7 +123,7 @@ protected:
     test::TempDir dir_;
     std::string binkd_;
     int portA_ = 0, portB_ = 0;
-    TFreqSettings saved_;
+    TWriterEnv env_;
 };
 
 TEST_F(BinkdPeerTest, CrashPointAndOtherZoneRequestsAreSentAndAnswered) {
@@ -264,11 +260,11 @@ TEST_F(BinkdPeerTest, AFreqForABoardInSessionIsNotLostWithTheSentRequest) {
     // The request is sent and being answered: the session is open.
     ASSERT_TRUE(Appears(dir_.File("b/hold.started"), 10)) << LogA() << LogB();
     ASSERT_TRUE(Exists(dir_.File("a/outbound/139c00c8.bsy"))) << LogA();
-    EXPECT_TRUE(DestinationBusy(Addr(2, 5020, 200)));
+    EXPECT_TRUE(DestinationBusy(Addr(2, 5020, 200), env_.Settings));
 
     TFreq late("LATE.ZIP", "BBS.LST", Addr(2, 5020, 1234), Addr(2, 5020, 200), 2, {});
     late.Attr = faCra;
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env_);
     std::vector<bool> ok;
     WriteFreqs({&late}, run, ok);
     EndCreateRun(run);
@@ -299,7 +295,7 @@ TEST_F(BinkdPeerTest, TwoProgramsWritingAtOnceGetEveryNameRequested) {
             TFreq f(prefix + std::to_string(i) + ".ZIP", "BBS.LST", Addr(2, 5020, 1234), Addr(2, 5020, 200), i, {});
             f.Attr = faCra;
             std::string error;
-            if (!CreateBinkFreq(f, error)) ++failed;
+            if (!CreateBinkFreq(f, env_, error)) ++failed;
         }
         return failed;
     };

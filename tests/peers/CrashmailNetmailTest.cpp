@@ -108,7 +108,7 @@ void MakeCrashmailDir(const test::TempDir& dir) {
 // Netmail mode into crashmail's netmail directory.
 TFreqSettings NetmailSettings(const test::TempDir& dir) {
     TFreqSettings s;
-    s.Mode = fmNetmail;
+    s.Mode = TRequestMode::Netmail;
     s.NetmailPath = dir.File("netmail");
     return s;
 }
@@ -120,8 +120,8 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     ASSERT_NO_FATAL_FAILURE(MakeCrashmailDir(dir));
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
 
-    const TFreqSettings saved = FreqSettings();
-    SetFreqSettings(NetmailSettings(dir));
+    TWriterEnv env;
+    env.Settings = NetmailSettings(dir);
     const FtnAddress me = Addr(2, 5020, 1234, 5, "Ivan Petrov");
     const std::string longName(36, 'L');
     TFreqCollection freqs;
@@ -136,10 +136,9 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     add("ZONE1.ZIP", Addr(1, 123, 4, 0, longName), faLoc | faFReq, 4);
     JoinFreqs(freqs);
     ASSERT_EQ(freqs.Count(), 3);
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env);
     for (int i = 0; i < freqs.Count(); ++i) ASSERT_TRUE(WriteFreq(*freqs.At(i), run)) << run.Error;
     EndCreateRun(run);
-    SetFreqSettings(saved);
 
     ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "crashmail.prefs", "SCAN", dir.File("crashmail.out")), 0)
         << test::ReadText(dir.File("crashmail.out"));
@@ -184,10 +183,10 @@ TEST(CrashmailPeerTest, FreqsAfterSentMessagesWereDeletedAreStillExported) {
     test::TempDir dir;
     ASSERT_NO_FATAL_FAILURE(MakeCrashmailDir(dir));
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
-    const TFreqSettings saved = FreqSettings();
-    SetFreqSettings(NetmailSettings(dir));
+    TWriterEnv env;
+    env.Settings = NetmailSettings(dir);
     auto write = [&](const std::vector<std::string>& names) {
-        TCreateRun run = BeginCreateRun();
+        TCreateRun run = BeginCreateRun(env);
         for (const std::string& name : names) {
             TFreq f(name, "BBS.LST", Addr(2, 5020, 1234, 5, "Ivan Petrov"), Addr(2, 5020, 200, 0, "SysOp"), 1,
                     {"about " + name});
@@ -210,7 +209,6 @@ TEST(CrashmailPeerTest, FreqsAfterSentMessagesWereDeletedAreStillExported) {
     write({"D.ZIP"});
     EXPECT_TRUE(dir.Exists("netmail/5.msg"));
     ASSERT_NO_FATAL_FAILURE(scan("scan2.out"));
-    SetFreqSettings(saved);
     std::vector<std::string> subjects;
     for (const std::string& name : test::FilesIn(dir.File("pkt")))
         for (const PackedMsg& m : ReadPacket(test::ReadText(dir.File("pkt/" + name)))) subjects.push_back(m.Subject);
@@ -261,11 +259,11 @@ TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
     ASSERT_TRUE(test::WriteText(dir.File("b.prefs"), ReceiverPrefs(".")));
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
 
-    const TFreqSettings saved = FreqSettings();
     TFreqSettings s;
-    s.Mode = fmNetmail;
+    s.Mode = TRequestMode::Netmail;
     s.NetmailPath = dir.File("a/netmail");
-    SetFreqSettings(s);
+    TWriterEnv env;
+    env.Settings = s;
     const FtnAddress me = Addr(2, 5020, 1234, 5, "Ivan Petrov");
     const FtnAddress board = Addr(2, 5020, 200, 0, "SysOp");
     TFreqCollection freqs;
@@ -277,10 +275,9 @@ TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
         f->Attr = faLoc | faFReq | faPvt;
         freqs.Insert(std::move(f));
     }
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env);
     for (int i = 0; i < freqs.Count(); ++i) ASSERT_TRUE(WriteFreq(*freqs.At(i), run)) << run.Error;
     EndCreateRun(run);
-    SetFreqSettings(saved);
 
     ASSERT_EQ(RunCrashmail(crashmail, dir.Path(), "a.prefs", "SCAN", dir.File("a.out")), 0)
         << test::ReadText(dir.File("a.out"));
@@ -340,8 +337,8 @@ TEST(CrashmailPeerTest, TheHistorySeesEachFreqExported) {
     const test::ScopedEnv state("XDG_STATE_HOME", dir.File("state"));
     CloseHistoryCatalog();
     const test::ScopedEnv catalogPath("NIVRA_CATALOG", dir.File("catalog.db"));
-    const TFreqSettings saved = FreqSettings();
-    SetFreqSettings(NetmailSettings(dir));
+    TWriterEnv env;
+    env.Settings = NetmailSettings(dir);
     TFreqCollection freqs;
     for (const char* name : {"A.ZIP", "B.ZIP"}) {
         auto f = std::make_unique<TFreq>(name, "BBS.LST", Addr(2, 5020, 1234, 5, "Ivan Petrov"),
@@ -351,10 +348,9 @@ TEST(CrashmailPeerTest, TheHistorySeesEachFreqExported) {
     }
     JoinFreqs(freqs);
     ASSERT_EQ(freqs.Count(), 1);
-    TCreateRun run = BeginCreateRun();
+    TCreateRun run = BeginCreateRun(env);
     ASSERT_TRUE(WriteFreq(*freqs.At(0), run)) << run.Error;
     EndCreateRun(run);
-    SetFreqSettings(saved);
     auto states = [&] {
         auto catalog = TCatalog::Open(dir.File("catalog.db"));
         TRequestWatcher watcher({{dir.File("inbound")}, "", 0});

@@ -34,7 +34,7 @@ TEST(SearchAllRecord, ASearchedListIsKnownNextWeek) {
     ::setenv("NIVRA_CATALOG", catalog.c_str(), 1);
     ASSERT_TRUE(dir.Write("boards/BBSFILES.TXT", Week(false)));
     {
-        std::vector<TSearchAllList> lists = {{dir.File("boards/BBSFILES.TXT"), 0, GetParserSwitches(), {}}};
+        std::vector<TSearchAllList> lists = {{dir.File("boards/BBSFILES.TXT"), 0, ParserSwitches{}, {}}};
         TSeenLists seen(lists);
         TSearchAllRun run(std::move(lists), "nodelist", false, 3, 1, seen.Hook());
         run.Wait();
@@ -64,7 +64,7 @@ TEST(SearchAllRecord, APackedListIsKeptByItsArchive) {
     ::setenv("NIVRA_CATALOG", catalog.c_str(), 1);
     ASSERT_TRUE(dir.Write("temp/BBSFILES.TXT", Week(false)));
     {
-        std::vector<TSearchAllList> lists = {{dir.File("temp/BBSFILES.TXT"), 0, GetParserSwitches(), {}}};
+        std::vector<TSearchAllList> lists = {{dir.File("temp/BBSFILES.TXT"), 0, ParserSwitches{}, {}}};
         lists[0].archive = dir.File("boards/BBSFILES.ZIP");
         TSeenLists seen(lists);
         TSearchAllRun run(std::move(lists), "nodelist", false, 3, 1, seen.Hook());

@@ -33,7 +33,7 @@ protected:
 TEST_F(SettingsTest, EmptyConfigurationGivesBuiltinDefaults) {
     const TViewerGlobals& g = Read("");
     const TListSettings& d = g.Defaults;
-    EXPECT_EQ(d.Mode, lmNetmail);
+    EXPECT_EQ(d.Mode, TRequestMode::Netmail);
     EXPECT_EQ(FormatAddress(d.From), "0:0/0");
     EXPECT_EQ(d.From.Name, "Nivra robot");
     EXPECT_EQ(FormatAddress(d.To), "0:0/0");
@@ -72,7 +72,7 @@ TEST_F(SettingsTest, EveryFreqKeyIsRead) {
         "areaup yes\n"
         "searchup YES\n");
     const TListSettings& d = g.Defaults;
-    EXPECT_EQ(d.Mode, lmBink);
+    EXPECT_EQ(d.Mode, TRequestMode::Bink);
     EXPECT_EQ(d.Attr, (1u << 0) | (1u << 7) | (1u << 9) | (1u << 31));
     EXPECT_EQ(FormatAddress(d.From), "2:5020/1.5");
     EXPECT_EQ(d.From.Name, "Vasya Pupkin");
@@ -103,7 +103,7 @@ TEST_F(SettingsTest, BadValuesKeepDefaults) {
         {"[FREQ]\nCPS 0\n", 0, 1, 0, "0:0/0", "SysOp"},
         {"[FREQ]\nCPS -300\n", -300, 1, 0, "0:0/0", "SysOp"},
         {"[FREQ]\nCPS fast\n", 1400, 1, 0, "0:0/0", "SysOp"},
-        {"[FREQ]\nMODE EXEC \"run ~FN\"\n", 1400, 1, 0, "0:0/0", "SysOp"},
+        {"[FREQ]\nMODE EXEC \"run ~FN\"\n", 1400, 3, 0, "0:0/0", "SysOp"},
         {"[FREQ]\nMODE 2\n", 1400, 1, 0, "0:0/0", "SysOp"},
         {"[FREQ]\nNAMEPOS left\n", 1400, 1, 0, "0:0/0", "SysOp"},
         {"[FREQ]\nNAMEPOS 12\n", 1400, 1, 12, "0:0/0", "SysOp"},
@@ -115,7 +115,7 @@ TEST_F(SettingsTest, BadValuesKeepDefaults) {
         SCOPED_TRACE(c.cfg);
         const TListSettings& d = Read(c.cfg).Defaults;
         EXPECT_EQ(d.CPS, c.cps);
-        EXPECT_EQ(d.Mode, c.mode);
+        EXPECT_EQ(static_cast<int32_t>(d.Mode), c.mode);
         EXPECT_EQ(d.NamePos, c.namePos);
         EXPECT_EQ(FormatAddress(d.From), c.from);
         EXPECT_EQ(d.To.Name, c.toName);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "config/Commands.h"
+#include "config/Config.h"
 #include "filelist/ListSettings.h"
 #include "TagFakeManager.h"
 
@@ -31,7 +32,7 @@ TEST_F(ListMacros, EighteenMacrosDescribeTheListAndTheFocusedLine) {
     ASSERT_EQ(v->List->Areas.Count(), 1);
     v->Settings.To = FtnAddress{2, 5020, 1, 0, "Big Board"};
     v->Settings.From = FtnAddress{2, 5020, 9999, 1, "Me Myself"};
-    v->Settings.Mode = lmBink;
+    v->Settings.Mode = TRequestMode::Bink;
     ASSERT_TRUE(v->TagLine(2));
     v->FocusItemNum(2);
     const std::string size = std::to_string(std::filesystem::file_size(h.dir.File("MACROS.TXT")));
@@ -78,15 +79,46 @@ TEST_F(ListMacros, FileMacrosAreEmptyOffAnEntryAndModesHaveWords) {
     v->ExpandListMacros(text);
     EXPECT_EQ(text, "[] -1");
     const struct {
-        int32_t mode;
+        TRequestMode mode;
         const char* word;
-    } modes[] = {{lmNetmail, "netmail"}, {lmBink, "bink"}, {3, "unknown"}, {0, "unknown"}};
+    } modes[] = {{TRequestMode::Netmail, "netmail"},
+                 {TRequestMode::Bink, "bink"},
+                 {TRequestMode::Exec, "unknown"},
+                 {static_cast<TRequestMode>(0), "unknown"}};
     for (const auto& m : modes) {
         v->Settings.Mode = m.mode;
         std::string mf = "~MF";
         v->ExpandListMacros(mf);
         EXPECT_EQ(mf, m.word);
     }
+}
+
+// The viewer's ~MF follows [FREQ] MODE as the writers read it: a viewer
+// opened under MODE EXEC writes by command, and must never claim netmail.
+TEST_F(ListMacros, ModeMacroFollowsTheConfiguredMode) {
+    const struct {
+        const char* cfg;
+        const char* word;
+    } cases[] = {
+        {"", "netmail"},
+        {"[FREQ]\nMODE NETMAIL\n", "netmail"},
+        {"[FREQ]\nMODE bink\n", "bink"},
+        {"[FREQ]\nMODE EXEC \"run ~FN\"\n", "unknown"},
+        {"[FREQ]\nMODE FAX\n", "netmail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cfg);
+        LoadConfigText(c.cfg);
+        ReadViewerSettings();
+        TFileListViewer* v = Open("MODE.TXT", kMacroList);
+        ASSERT_NE(v, nullptr);
+        std::string mf = "~MF";
+        v->ExpandListMacros(mf);
+        EXPECT_EQ(mf, c.word);
+        while (TView* w = h.FirstWindow()) TProgram::deskTop->Destroy(w);
+    }
+    LoadConfigText("");
+    ReadViewerSettings();
 }
 
 TEST_F(ListMacros, ManagerExpandsThroughTheBroadcastInTheAskedMode) {

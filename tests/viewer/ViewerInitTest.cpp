@@ -8,6 +8,7 @@
 
 #include "config/Commands.h"
 #include "config/Config.h"
+#include "ftn/FtnAddress.h"
 #include "platform/Profile.h"
 #include "viewer/LoadingListStore.h"
 #include "ViewerHarness.h"
@@ -56,6 +57,18 @@ TEST_F(ViewerInit, FirstMatchingListSectionOverridesTheDefaults) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->Viewer()->Settings.CPS, 2000);
     EXPECT_TRUE(other->Viewer()->List->Addresses.Empty());
+}
+
+// The address fields of the dialogs read short forms as the list opened
+// last says (SHORTADDRESS), whatever list was opened before it.
+TEST_F(ViewerInit, OpeningAListSetsTheShortAddressFormsOfTheDialogs) {
+    Configure("[FREQ]\nSHORTADDRESS NO\n[LIST]\nNAME SHORT.*\nSHORTADDRESS YES\n");
+    for (const char* name : {"SHORT.TXT", "PLAIN.TXT", "SHORT.LST"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(h.Open(name, kPlain), nullptr);
+        EXPECT_EQ(ShortAddressMode(), name[0] == 'S');
+    }
+    SetShortAddressMode(false);
 }
 
 TEST_F(ViewerInit, FirstIdleWithoutAreasWarnsAndAsksForTheAddress) {

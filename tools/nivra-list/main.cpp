@@ -263,7 +263,7 @@ uint32_t PrepareList(const std::string& path, Mode mode, TListSettings& settings
     uint32_t options = ViewerGlobals().StoreOptions & ~static_cast<uint32_t>(stoEraseList);
     // Named as the viewer names it, so both find the same [LIST] section.
     ApplyListSection(settings, options, BaseName(SlashPath(path)));
-    SetParserSwitches(ParserSwitchesFor(settings));
+    SetShortAddressMode(settings.ShortAddress);
     if (mode == Mode::Index) options = (options | stoCreateIndex) & ~static_cast<uint32_t>(stoEraseIndex);
     return options;
 }
