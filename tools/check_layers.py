@@ -3,8 +3,9 @@
 
 Every folder src/NAME is the library nivra_NAME, declared by a line
 `nivra_add_library(NAME DEPS...)`. The rules:
-  - a file of NAME may include ("...") headers of NAME itself and of the
-    libraries NAME declares, nothing else;
+  - a file of NAME may include headers of NAME itself and of the libraries
+    NAME declares, nothing else, however the include is written ("dir/...",
+    <dir/...> or a path relative to the file, "../dir/...");
   - a declared library that no file of NAME includes is not needed;
   - a model library (listed in `set(NIVRA_MODEL_LIBRARIES ...)`) declares
     model libraries only, so nothing below it is UI.
@@ -19,7 +20,7 @@ import re
 import subprocess
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 ADD_LIBRARY = re.compile(r'^\s*nivra_add_library\(\s*([A-Za-z0-9_]+)([^)]*)\)', re.M)
 MODEL_LIST = re.compile(r'^\s*set\(\s*NIVRA_MODEL_LIBRARIES([^)]*)\)', re.M)
 SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.cc')
@@ -48,7 +49,14 @@ def library_includes(src, name):
                 continue
             path = os.path.join(root, f)
             with open(path, encoding='utf-8', errors='replace') as fh:
-                for header in INCLUDE.findall(fh.read()):
+                for quoted, angled in INCLUDE.findall(fh.read()):
+                    header = quoted or angled
+                    if header.startswith(('./', '../')):
+                        # src/ is the include root, so a path relative to
+                        # the file names the same headers as one from src/.
+                        header = os.path.relpath(os.path.normpath(os.path.join(root, header)), src)
+                        if header.startswith('..'):
+                            continue
                     if '/' in header:
                         seen.setdefault(header.split('/', 1)[0], os.path.relpath(path, src))
     return seen

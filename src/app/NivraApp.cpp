@@ -19,6 +19,7 @@
 #include "freq/OutboundWriter.h"
 #include "gadgets/ClockView.h"
 #include "gadgets/SystemGadgets.h"
+#include "platform/FileNameText.h"
 #include "platform/Profile.h"
 #include "tui/core/Markers.h"
 #include "tui/stddlg/MsgBox.h"
@@ -272,7 +273,8 @@ void TNivraApp::NodeInfo() {
 void TNivraApp::ReportNodelistProblems() {
     for (const std::string& problem : ProgramNodelist().TakeProblems()) {
         Trace("Idle", "nodelist: " + problem);
-        MessageBox("\x03The nodelist cannot be read:\r\x03" + problem, mfError | mfOKButton);
+        MessageBox("\x03The nodelist cannot be read:\r\x03%s", {ShownPathText(problem, kMessageBoxTextWidth)},
+                   mfError | mfOKButton);
     }
 }
 

@@ -120,6 +120,9 @@ TCatalog::~TCatalog() { sqlite3_close_v2(db_); }
 bool TCatalog::Fail(int rc, const std::string& message) {
     failed_ = true;
     why_ = Reason(rc, message.empty() && db_ ? std::string(sqlite3_errmsg(db_)) : message);
+    // Which file: the operator names it in the settings, and a wrong one
+    // is fixed there.
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) why_ += ": " + path_;
     return false;
 }
 

@@ -82,7 +82,7 @@ struct TViewerGlobals {
 
 // The current global settings (built-in defaults until the first read).
 const TViewerGlobals& ViewerGlobals();
-// Replaces them; for tests and for ReadViewerSettings.
+// Replaces them; only tests do (ReadViewerSettings sets them itself).
 void SetViewerGlobals(const TViewerGlobals& globals);
 
 // Resets every global to its built-in default and reads [FREQ],

@@ -10,8 +10,7 @@ namespace {
 // Pending wildcard: 0 none, -1 after "*", k > 0 after k question marks.
 constexpr int kStar = -1;
 
-// Looks for the pending literal run after a wildcard; an empty run (two
-// wildcards in a row) is found at once where we stand.
+// Looks for the pending literal run after a wildcard.
 bool Resolve(std::string_view name, std::size_t& p, int& wild, std::string_view run)
 {
     const std::size_t rest = p <= name.size() ? p : name.size();
@@ -44,7 +43,10 @@ bool MatchMask(std::string_view name, std::string_view mask)
     for (std::size_t i = 0; i < mask.size(); ++i) {
         const char c = mask[i];
         if (c == '*' || c == '?') {
-            if (wild != 0 && !Resolve(name, p, wild, mask.substr(runStart, runEnd - runStart))) {
+            // Two wildcards in a row add up ("??" skips up to two, "*?" and
+            // "?*" stay a star): resolving the empty run between them would
+            // forget the first.
+            if (wild != 0 && runEnd > runStart && !Resolve(name, p, wild, mask.substr(runStart, runEnd - runStart))) {
                 return false;
             }
             if (c == '*') {

@@ -19,14 +19,22 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The entry's name as Select by mask compares it: the text before the
-// size column, trimmed, upper-cased.
-void UpperName(const TListStore& store, std::int32_t n, std::string& out) {
+// size column, trimmed, upper-cased. The typed mask is cp866: a list in
+// another page is compared in the cells its name shows in, and a letter
+// cp866 lacks matches only a wildcard.
+void UpperName(const TListStore& store, std::int32_t n, TCodePage page, TShownText& cells, std::string& out) {
     std::string_view text = store.LineText(n);
     const std::uint8_t sizeCol = store.GetLineRec(n).SizeCol;
     text = text.substr(0, std::min<std::size_t>(sizeCol > 0 ? sizeCol - 1u : 0u, text.size()));
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    out.assign(text);
+    if (page == TCodePage::Cp866) {
+        out.assign(text);
+    } else {
+        ShowInCells(page, text, cells);
+        for (const auto& [at, cp] : cells.wide) cells.cells[static_cast<std::size_t>(at)] = '\0';
+        out = cells.cells;
+    }
     for (char& c : out) c = UpCaseChar(c);
 }
 
@@ -53,7 +61,7 @@ std::string MaskRun(const std::string& mask) {
 
 // The entries of [first, end) the query keeps.
 void FilterRange(const TListStore& store, const TFilterQuery& query, const TSearchPattern* maskRun,
-                 const TEntryFilter& conditions, std::int32_t first, std::int32_t end,
+                 const TEntryFilter& conditions, TCodePage page, std::int32_t first, std::int32_t end,
                  std::vector<std::int32_t>& out) {
     std::vector<std::int32_t> candidates;
     if (query.pattern == nullptr && maskRun != nullptr) {
@@ -94,10 +102,11 @@ void FilterRange(const TListStore& store, const TFilterQuery& query, const TSear
             if (TypeOf(store, n) == ltFileEntry) candidates.push_back(n);
     }
     std::string name;
+    TShownText cells;
     for (const std::int32_t n : candidates) {
         if (query.conditions.Any() && !conditions.Meets(n)) continue;
         if (!query.mask.empty()) {
-            UpperName(store, n, name);
+            UpperName(store, n, page, cells, name);
             if (!MatchMask(name, query.mask)) continue;
         }
         out.push_back(n);
@@ -125,7 +134,7 @@ std::vector<std::int32_t> FilterEntries(const TListStore& store, const TFilterQu
     const auto ranges = SearchRanges(store, threads);
     std::vector<std::vector<std::int32_t>> found(ranges.size());
     ForEachRange(ranges, [&](std::size_t k, std::int32_t first, std::int32_t end) {
-        FilterRange(store, query, maskRun ? &*maskRun : nullptr, conditions, first, end, found[k]);
+        FilterRange(store, query, maskRun ? &*maskRun : nullptr, conditions, page, first, end, found[k]);
     });
     std::vector<std::int32_t> entries;
     for (const auto& part : found)

@@ -27,6 +27,7 @@
 #include "filelist/MatchMask.h"
 #include "filelist/Search.h"
 #include "filelist/StoreSearch.h"
+#include "platform/FileNameText.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 
@@ -42,8 +43,11 @@ constexpr std::size_t kBinaryProbe = 4096;
 // Beyond this many workers the lists wait on the disk, not on work.
 constexpr int kMaxWorkers = 16;
 
+// The mask is typed (cp866), the name as the disk has it: compared in the
+// form the file dialogs show it, so that a Cyrillic mask finds a list
+// named in UTF-8 in either case.
 bool MatchesMask(const std::string& name, const std::string& upperMask) {
-    const std::string upper = UpCaseCopy(name);
+    const std::string upper = UpCaseCopy(ShownFileName(name));
     if (MatchMask(upper, upperMask)) return true;
     // "*.*" is the habit for "every file", also those without a dot.
     return upperMask == "*.*" && upper.find('.') == std::string::npos;

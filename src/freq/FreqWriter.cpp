@@ -23,7 +23,7 @@ namespace {
 
 bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     switch (run.Mode) {
-        case TRequestMode::Bink: return CreateBinkFreq(freq, run.Env, run.Error);
+        case TRequestMode::Bink: return CreateBinkFreq(freq, run.Env, run.Error, &run.ErrorPage);
         case TRequestMode::Exec: return ExecFreq(freq, run.Env, run.Error, &run.ExitCode, &run.Command);
         default: return CreateNetMailFreq(freq, run);
     }
@@ -43,6 +43,7 @@ bool Handled(const TFreq& freq, const TCreateRun& run, bool written) {
 
 bool WriteFreq(const TFreq& freq, TCreateRun& run) {
     run.Error.clear();
+    run.ErrorPage = TCodePage::Cp866;
     return Handled(freq, run, WriteWithModeWriter(freq, run));
 }
 
@@ -71,7 +72,7 @@ void WriteFreqs(const std::vector<const TFreq*>& freqs, TCreateRun& run, std::ve
         return;
     }
     run.Error.clear();
-    CreateBinkFreqs(freqs, run.Env, ok, run.Error);
+    CreateBinkFreqs(freqs, run.Env, ok, run.Error, &run.ErrorPage);
     for (std::size_t i = 0; i < freqs.size(); ++i) Handled(*freqs[i], run, ok[i]);
 }
 

@@ -20,6 +20,9 @@ struct TCreateRun {
     TRequestMode Mode = TRequestMode::Netmail;   // the mode the run writes in
     int32_t MsgBase = 0;        // netmail: the next message goes above this (found at the start, then the last written)
     std::string Error;          // the last failure, in words the operator can act on
+    // The code page of a freq's name in Error (its list's bytes there), so
+    // that it can be shown in its letters; 866 when Error holds none.
+    TCodePage ErrorPage = TCodePage::Cp866;
     // Netmail: the message numbers found in the directory at the start (any
     // case) and those written since, indexed by number; empty when the
     // directory could not be listed, DirError then says why.

@@ -135,8 +135,13 @@ bool Writable(const TFreq& freq, TCreateRun& run) {
     // A name cut to fit the subject field would ask for another file, and
     // the line would still be marked requested.
     if (freq.FileName.size() > kMaxSubjectLength) {
-        run.Error = "The file name " + PrintableText(freq.FileName.substr(0, 20)) + "... is longer than the " +
+        // Cut at a character's start: a UTF-8 name's letter stays whole.
+        std::size_t cut = 20;
+        if (freq.Page == TCodePage::Utf8)
+            while (cut > 0 && (static_cast<unsigned char>(freq.FileName[cut]) & 0xC0) == 0x80) --cut;
+        run.Error = "The file name " + PrintableText(freq.FileName.substr(0, cut)) + "... is longer than the " +
                     std::to_string(kMaxSubjectLength) + " characters a netmail subject holds";
+        run.ErrorPage = freq.Page;
         return false;
     }
     // The directory is listed again when the run began without it, so that

@@ -277,7 +277,8 @@ bool OutboundBusy(const std::string& baseName) {
 }
 
 void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, const TWriterEnv& env, std::vector<bool>& ok,
-                     std::string& error) {
+                     std::string& error, TCodePage* errorPage) {
+    if (errorPage) *errorPage = TCodePage::Cp866;
     ok.assign(freqs.size(), false);
     if (freqs.empty()) return;
     const std::string base = OutboundBaseName(freqs.front()->To, env.Settings);
@@ -289,15 +290,22 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, const TWriterEnv& e
     std::vector<std::size_t> valid;
     std::vector<std::string> flavours;
     std::string refused;  // why the last unwritable name was refused
+    TCodePage refusedPage = TCodePage::Cp866;
     for (std::size_t i = 0; i < freqs.size(); ++i) {
-        if (!RequestableName(freqs[i]->FileName, refused)) continue;
+        if (!RequestableName(freqs[i]->FileName, refused)) {
+            refusedPage = freqs[i]->Page;
+            continue;
+        }
         names.push_back(freqs[i]->FileName);
         valid.push_back(i);
         std::string ext = FlavourExtension(freqs[i]->Attr);
         if (std::find(flavours.begin(), flavours.end(), ext) == flavours.end()) flavours.push_back(ext);
     }
     error = refused;
-    if (valid.empty()) return;
+    if (valid.empty()) {
+        if (errorPage && !refused.empty()) *errorPage = refusedPage;
+        return;
+    }
     const std::string dir = DirName(base), stem = BaseName(base);
     if (!MakeDirs(dir, error)) {
         DebugTrace("Freq/CreateBinkFreq", "Cannot create full path: " + base + ".req");
@@ -362,11 +370,12 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, const TWriterEnv& e
     }
     for (std::size_t i : valid) ok[i] = true;
     error = refused;
+    if (errorPage && !refused.empty()) *errorPage = refusedPage;
 }
 
-bool CreateBinkFreq(const TFreq& freq, const TWriterEnv& env, std::string& error) {
+bool CreateBinkFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, TCodePage* errorPage) {
     std::vector<bool> ok;
-    CreateBinkFreqs({&freq}, env, ok, error);
+    CreateBinkFreqs({&freq}, env, ok, error, errorPage);
     return ok.front();
 }
 

@@ -41,11 +41,12 @@ const char* FlavourExtension(uint32_t attr);
 // whether freqs[i] is now in the file on disk; a name that cannot be a
 // request line fails alone, any other failure fails every freq, leaves
 // nothing a mailer could act on, and error says why. Settings and the
-// write(2) used are the run's (env).
+// write(2) used are the run's (env). `errorPage`, when given, gets the
+// code page of a freq's name the error holds (866 when it holds none).
 void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, const TWriterEnv& env, std::vector<bool>& ok,
-                     std::string& error);
+                     std::string& error, TCodePage* errorPage = nullptr);
 // The same for one freq.
-bool CreateBinkFreq(const TFreq& freq, const TWriterEnv& env, std::string& error);
+bool CreateBinkFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, TCodePage* errorPage = nullptr);
 
 // Removes the busy flags (and temporary files) that runs of this program
 // killed while writing left in the outbound, its zone directories and

@@ -238,6 +238,7 @@ void TFreqManager::WriteGroup(const std::vector<const TFreq*>& group, TCreateRun
             DebugTrace(kCreateWhere, "Ok " + Identity(*group[i]));
         } else {
             lastError_ = run.Error;
+            lastErrorPage_ = run.ErrorPage;
             DebugTrace(kCreateWhere, "Failed! " + Identity(*group[i]));
         }
     }

@@ -227,11 +227,16 @@ void TFreqManager::DeleteAll() {
     DrawView();
 }
 
+TShownText TFreqManager::CannotCreateText() const {
+    if (lastError_.empty()) return TShownText{MessageOfEither(kMsgCannotCreate), {}};
+    TShownText error;
+    ShowInCells(lastErrorPage_, lastError_, error);
+    return FormatShown("%s\r\x03%s", {MessageOfEither(kMsgCannotCreate), error});
+}
+
 void TFreqManager::CreateCommand() {
     if (CreateFreqs() || cancelled_ || stopped_) return;
-    std::string text = MessageOfEither(kMsgCannotCreate);
-    if (!lastError_.empty()) text += "\r\x03" + lastError_;
-    MessageBox(text, mfError | mfOKButton);
+    MessageBox(CannotCreateText(), mfError | mfOKButton);
 }
 
 bool TFreqManager::Valid(uint16_t command) {
@@ -250,9 +255,7 @@ bool TFreqManager::ValidQuit() {
         // Stopped by Esc: the operator wants the program back, the rest
         // pending.
         if (stopped_) return false;
-        std::string text = MessageOfEither(kMsgCannotCreate);
-        if (!lastError_.empty()) text += "\r\x03" + lastError_;
-        if (MessageBox(text, mfError | mfYesButton | mfNoButton) != cmNo) return false;
+        if (MessageBox(CannotCreateText(), mfError | mfYesButton | mfNoButton) != cmNo) return false;
         return KeepPendingAtQuit();
     }
     if (answer == cmNo) {

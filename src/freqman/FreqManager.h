@@ -152,11 +152,14 @@ private:
     // end (every pending freq kept for the next start, or the operator
     // agreed to lose those that cannot be), having said which.
     bool KeepPendingAtQuit();
+    // "Cannot create" and the last error, a freq's name in it in its letters.
+    TShownText CannotCreateText() const;
     void ExpandListMacros(const TFreq& freq, std::string& text, TMacroMode mode);
 
     TFreqCollection freqs_;
     TClosedLists closed_;
     std::string lastError_;
+    TCodePage lastErrorPage_ = TCodePage::Cp866;  // of a freq's name in lastError_
     bool cancelled_ = false;
     bool stopped_ = false;
 };

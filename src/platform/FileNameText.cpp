@@ -113,6 +113,23 @@ void ShowFileName(std::string_view real, TShownText& out) {
     });
 }
 
+TShownText ShownPathText(std::string_view text, std::size_t width) {
+    TShownText out;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t space = std::min(text.find(' ', from), text.size());
+        const std::string_view word = text.substr(from, space - from);
+        TShownText shown;
+        ShowFileName(word, shown);
+        if (word.find('/') != std::string_view::npos && shown.cells.size() > width)
+            shown = PathFittingWidth(shown, width);
+        for (const auto& [at, cp] : shown.wide) out.wide.emplace_back(static_cast<int>(out.cells.size()) + at, cp);
+        out.cells += shown.cells;
+        if (space < text.size()) out.cells += ' ';
+        from = space + 1;
+    }
+    return out;
+}
+
 std::string ShownFileNameOfCells(std::string_view cells, const std::vector<std::pair<int, char32_t>>& wide) {
     if (wide.empty()) return std::string(cells);
     const std::map<int, char32_t> at(wide.begin(), wide.end());

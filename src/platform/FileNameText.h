@@ -38,6 +38,13 @@ std::string RealFileName(std::string_view shown);
 // bytes happen to read as UTF-8.
 void ShowFileName(std::string_view real, TShownText& out);
 
+// A text that names real paths, such as "PATH: why", in cells as
+// ShowFileName shows them, for a box that names a path from the settings:
+// a path (a word with a "/") longer than `width` cells is cut to its end
+// as PathFittingWidth cuts it, so that the rest of the text stays in the
+// box and the file's name with it.
+TShownText ShownPathText(std::string_view text, std::size_t width);
+
 // The inverse for what such a view or an input line that takes those
 // characters holds: each component with a character of `wide` becomes its
 // UTF-8 form, as ShownFileName keeps it; the rest stays as it is.

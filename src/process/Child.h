@@ -11,8 +11,8 @@
 namespace nivra {
 
 // Where a child's output goes: appended to the output file by the shell
-// (" >>" file), or read through a pipe by this program, shown in an output
-// window and appended to the file (the OS/2 build with EXECPIPE).
+// (" >>" file), or read through a pipe by this program, shown by the host
+// and appended to the file (the OS/2 build with EXECPIPE).
 enum class TCapture { Redirect, Pipe };
 
 // Runs `command` (already quoted by the caller wherever it carries outside
@@ -23,18 +23,18 @@ enum class TCapture { Redirect, Pipe };
 // the file, a "#" comment cannot swallow the redirection, and whatever the
 // template sends elsewhere itself stays there.
 //
-// DOS build: the screen is suspended, the child report is printed on
+// DOS build: the host's screen is suspended, the child report is printed on
 // standard output, and the child has the terminal (standard input included);
 // output is always redirected. The terminal modes are put back after the
-// child whatever it left behind, and the screen is redrawn whole.
+// child whatever it left behind, and the host redraws its screen whole.
 //
 // OS/2 build: the screen stays, so the child runs in a session of its own
 // with /dev/null as standard input (it can neither read the keyboard the
 // program reads nor open /dev/tty); its standard output and error go to
 // /dev/null when they are a terminal. With Pipe, standard output and error
-// both go to a pipe that is shown in an output window at the desktop's
-// bottom while the child runs, and every line is appended to the output
-// file; the exit status is collected by ChildExitCode.
+// both go to a pipe whose lines the host shows while the child runs (its
+// output window), and every line is appended to the output file; the exit
+// status is collected by ChildExitCode.
 //
 // The OS/2 build's child, being the leader of its own session, can be
 // cancelled while it runs: the cancel check (SetChildCancelCheck) is asked
@@ -45,7 +45,7 @@ void RunChild(std::string_view command, std::string_view outputFile, TCapture ca
 
 // Archivers: standard input is /dev/null in both builds (they never wait
 // for an answer on the terminal) and, unless their output goes through the
-// pipe window, their standard error is appended to errorFile instead of
+// pipe, their standard error is appended to errorFile instead of
 // reaching the screen.
 struct TChildIoRules {
     bool nullInput = false;

@@ -8,6 +8,7 @@
 #include "archive/ChooseArchive.h"
 #include "filelist/LineRec.h"
 #include "filelist/ListStore.h"
+#include "platform/FileNameText.h"
 #include "platform/Paths.h"
 #include "tui/core/Keys.h"
 #include "tui/stddlg/MsgBox.h"
@@ -201,7 +202,8 @@ TNewFilesWindow* ShowNewFiles() {
     std::unique_ptr<TCatalog> catalog = TCatalog::Open(path);
     std::optional<std::vector<TNewFile>> files = catalog->NewFiles(since);
     if (!files) {
-        MessageBox("History of lists is unavailable:\r\x03" + catalog->Why(), mfWarning | mfOKButton);
+        MessageBox("History of lists is unavailable:\r\x03%s", {ShownPathText(catalog->Why(), kMessageBoxTextWidth)},
+                   mfWarning | mfOKButton);
         return nullptr;
     }
     TNewFilesWindow* window = FindNewFilesWindow();

@@ -89,7 +89,8 @@ bool TRequestsViewer::Refill() {
     CheckHistory(0);
     std::optional<std::vector<TRequestRecord>> rows = Requests(*catalog, Filter);
     if (!rows) {
-        MessageBox("The request history is unavailable:\r\x03" + catalog->Why(), mfWarning | mfOKButton);
+        MessageBox("The request history is unavailable:\r\x03%s",
+                   {ShownPathText(catalog->Why(), kMessageBoxTextWidth)}, mfWarning | mfOKButton);
         return false;
     }
     rows_ = std::move(*rows);
@@ -153,7 +154,8 @@ bool TRequestsViewer::DeleteRow(int32_t item) {
     if (item < 0 || item >= static_cast<int32_t>(rows_.size())) return false;
     TCatalog* catalog = HistoryCatalog();
     if (!catalog || !DeleteRequest(*catalog, rows_[static_cast<std::size_t>(item)].id)) {
-        MessageBox("The request history cannot be changed:\r\x03" + (catalog ? catalog->Why() : std::string()),
+        const std::string why = catalog ? catalog->Why() : std::string();
+        MessageBox("The request history cannot be changed:\r\x03%s", {ShownPathText(why, kMessageBoxTextWidth)},
                    mfWarning | mfOKButton);
         return false;
     }

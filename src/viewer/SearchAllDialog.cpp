@@ -14,6 +14,7 @@
 #include "config/Strings.h"
 #include "filelist/ListStore.h"
 #include "filelist/SearchRegex.h"
+#include "platform/FileNameText.h"
 #include "platform/Paths.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/CheckBoxes.h"
@@ -212,7 +213,9 @@ std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreada
     }
     std::string dir = rec.dir, mask = Trim(rec.mask).empty() ? std::string("*.*") : Trim(rec.mask);
     SplitDirAndMask(dir, mask);
-    const TListScan scan = CollectLists(dir, mask, (rec.folder & TSearchAllRec::kSubdirectories) != 0);
+    // Typed (cp866) or shown as DEFAULTDIR came: the directory the disk has.
+    const TListScan scan =
+        CollectLists(RealFileName(dir), mask, (rec.folder & TSearchAllRec::kSubdirectories) != 0);
     unreadable = scan.unreadable;
     std::vector<std::string> archives;
     for (const std::string& p : scan.paths)

@@ -9,6 +9,7 @@
 #include "config/Commands.h"
 #include "config/Debug.h"
 #include "filelist/ListStore.h"
+#include "platform/FileNameText.h"
 #include "tui/stddlg/MsgBox.h"
 #include "viewer/FileListViewer.h"
 
@@ -83,10 +84,9 @@ bool TFileListViewer::PollCatalog() {
     // A box only once the start-up dialogs of the list are over.
     if (!NewMarks.Why.empty() && IdleSeen && !HistoryWhySaid()) {
         HistoryWhySaid() = true;
-        MessageBox(std::string(NewMarks.Answered ? "History of lists is not recorded:"
-                                                 : "History of lists is unavailable:") +
-                       "\r\x03" + NewMarks.Why,
-                   mfWarning | mfOKButton);
+        MessageBox(NewMarks.Answered ? "History of lists is not recorded:\r\x03%s"
+                                     : "History of lists is unavailable:\r\x03%s",
+                   {ShownPathText(NewMarks.Why, kMessageBoxTextWidth)}, mfWarning | mfOKButton);
     }
     return changed;
 }

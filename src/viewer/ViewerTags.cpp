@@ -297,6 +297,7 @@ int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
     TTagBatch tags;
     std::vector<int32_t> untags;
     std::string name;
+    TShownText cells;
     const int32_t lines = std::min(ListLines(), List->LineCount());
     for (int32_t n = 0; n < lines; ++n) {
         if (progress && n % kProgressStep == 0) progress->SetProgress(n, lines);
@@ -308,7 +309,16 @@ int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
         if ((flags & kLineTypeMask) != ltFileEntry) continue;
         if (select ? flags != ltFileEntry : (flags & lfTagged) == 0) continue;
         const std::string_view entry = TrimView(NamePart(List->LineText(n), List->GetLineRec(n).SizeCol));
-        AssignUpper(name, entry);
+        if (Settings.ShownPage == TCodePage::Cp866) {
+            AssignUpper(name, entry);
+        } else {
+            // The typed mask is cp866: the name is compared in the cells it
+            // shows in, one per letter; a letter cp866 lacks matches only
+            // a wildcard.
+            ShowInCells(Settings.ShownPage, entry, cells);
+            for (const auto& [at, cp] : cells.wide) cells.cells[static_cast<std::size_t>(at)] = '\0';
+            AssignUpper(name, cells.cells);
+        }
         if (!MatchMask(name, mask)) continue;
         if (!select) {
             untags.push_back(n);

@@ -9,6 +9,9 @@
 #include "config/Commands.h"
 #include "config/KeyTable.h"
 #include "filelist/AreaTemplate.h"
+#include "ftn/FtnAddress.h"
+#include "nodelist/Nodelist.h"
+#include "nodelist/NodelistSettings.h"
 #include "platform/Profile.h"
 #include "process/ChildHost.h"
 #include "support/GoldenScreen.h"
@@ -121,6 +124,31 @@ TEST_F(AppFixture, RereadingRepaintsInTheNewColours) {
     app.HandleEvent(e);
     app.Flush();
     EXPECT_EQ(term_->Attr(0, 0), 0x2F);
+}
+
+// A nodelist named with letters cp866 lacks that cannot be read is named
+// in them, its end kept when the path is longer than a row of the box.
+TEST_F(AppFixture, NodelistThatCannotBeReadIsNamedInItsOwnLetters) {
+    for (const std::string& dir : {std::string("M\u00e5l"), std::string(60, 'd') + "/M\u00e5l"}) {
+        SCOPED_TRACE(dir);
+        app_.reset();
+        WriteConfig("[DIRECTORY]\nNODELIST " + dir_.File(dir + "/NODELIST.123") + "\n");
+        TNivraApp& app = Start();
+        ProgramNodelist().Lookup(FtnAddress{2, 5020, 1, 0});
+        ASSERT_TRUE(ProgramNodelist().WaitReady(5000));
+        bool shown = false, named = false;
+        term_->SetEmptyQueueHook([&] {
+            if (!term_->Contains("The nodelist cannot be read:")) return;
+            shown = true;
+            for (int y = 0; y < term_->Rows(); ++y)
+                named = named || term_->RowUtf8(y).find("M\u00e5l/NODELIST.123:") != std::string::npos;
+            term_->PushKey(kbEnter);
+        });
+        app.Idle();
+        term_->SetEmptyQueueHook({});
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(named);
+    }
 }
 
 TEST_F(AppFixture, OpenFileNames) {

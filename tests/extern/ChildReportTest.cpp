@@ -5,13 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "ExternFixture.h"
+#include "process/ChildFixture.h"
 #include "extern/ChildScreen.h"
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Application.h"
 
 namespace nivra::externtest {
 namespace {
+
+using processtest::ChildFixture;
+using processtest::ScopedStdin;
 
 class ChildReportTest : public ChildFixture {
 protected:

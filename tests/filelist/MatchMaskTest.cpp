@@ -25,22 +25,27 @@ TEST(MatchMaskTest, Table)
         {"FILE1.ZIP", "FILE?.ZIP", true},
         {"FILE.ZIP", "FILE?.ZIP", true},
         {"FILE12.ZIP", "FILE?.ZIP", false},
-        // a wildcard resolves the one pending before it, so "??" skips at
-        // most one character and "*?" is a single "?"
+        // wildcards in a row add up: "??" skips at most two characters,
+        // "*?" and "?*" are a star
         {"FILE1.ZIP", "FILE??.ZIP", true},
-        {"FILE12.ZIP", "FILE??.ZIP", false},
-        {"AB.ZIP", "*?.ZIP", false},
+        {"FILE12.ZIP", "FILE??.ZIP", true},
+        {"FILE123.ZIP", "FILE??.ZIP", false},
+        {"AB.ARJ", "??.ARJ", true},
+        {"ABC.ARJ", "??.ARJ", false},
+        {"AB.ZIP", "*?.ZIP", true},
+        {"LONGNAME.ZIP", "?*.ZIP", true},
         {"X.ZIP", "?.ZIP", true},
         {"XY.ZIP", "?.ZIP", false},
         // the first occurrence after "?" decides, also when a later one
         // would fit, and one that starts in reach may end beyond it
         {"AXXXAB", "?AB", false},
         {"XABAB", "?ABAB", true},
-        {"XXAB", "??AB", false},
+        {"XXAB", "??AB", true},
+        {"XXXAB", "??AB", false},
         // runs found in order
         {"XAYB", "*A*B", true},
         {"XBYA", "*A*B", false},
-        // two wildcards in a row: the empty run is found where we stand
+        // a mask ending in wildcards accepts any rest
         {"FILE.ZIP", "*.???", true},
         {"FILE", "*.???", false},
         {"README", "*?", true},

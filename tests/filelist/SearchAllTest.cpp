@@ -21,6 +21,7 @@
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
 #include "filelist/StoreSearch.h"
+#include "platform/CodePage866.h"
 #include "platform/CodePages.h"
 #include "platform/Profile.h"
 #include "StoreTestUtil.h"
@@ -437,6 +438,35 @@ TEST(SearchAllTest, MaskAndIndexFiles) {
         for (const std::string& p : CollectLists(dir.Path(), c.mask, false).paths)
             got.push_back(std::filesystem::path(p).filename().string());
         EXPECT_EQ(got, c.names);
+    }
+}
+
+// The mask as the dialog's line gives it (cp866) over names as the disk
+// has them (UTF-8, one of them decomposed).
+TEST(SearchAllTest, MaskTypedInCyrillicFindsListsNamedSo) {
+    ScratchDir dir;
+    for (const char* name : {"\u0421\u043f\u0438\u0441\u043a\u0438.lst" /* Списки */,
+                             "\u0421\u041f\u0418\u0421\u041e\u041a.TXT" /* СПИСОК */,
+                             "\u0438\u0306\u0433\u0440\u044b.lst" /* йгры, decomposed */, "a.lst"})
+        WriteBytes(dir.File(name), "x\n");
+    const struct {
+        const char* mask;  // UTF-8 here, cp866 to the scan
+        std::vector<std::string> names;
+    } cases[] = {
+        {"\u0441\u043f\u0438\u0441*" /* спис */,
+         {"\u0421\u041f\u0418\u0421\u041e\u041a.TXT", "\u0421\u043f\u0438\u0441\u043a\u0438.lst"}},
+        {"\u0419*.LST" /* Й */, {"\u0438\u0306\u0433\u0440\u044b.lst"}},
+        {"*.lst", {"a.lst", "\u0421\u043f\u0438\u0441\u043a\u0438.lst", "\u0438\u0306\u0433\u0440\u044b.lst"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        std::vector<std::string> got;
+        for (const std::string& p : CollectLists(dir.Path(), Utf8ToCp866(c.mask), false).paths)
+            got.push_back(std::filesystem::path(p).filename().string());
+        std::vector<std::string> want = c.names;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
     }
 }
 

@@ -106,6 +106,60 @@ TEST_F(CreateTest, TheCreateCommandShowsTheFailureAndWhyInBothBuilds) {
     }
 }
 
+// A name the real writers refuse (a path separator for a request file, too
+// long for a netmail subject) is named in the box in its list's letters,
+// a UTF-8 name cut short at a letter's start.
+TEST_F(CreateTest, ANameTheWritersRefuseIsShownInItsListsLetters) {
+    test::TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string longName = "\u0414\u0415\u041c\u041e-" + [] {
+        std::string ya;
+        for (int i = 0; i < 80; ++i) ya += "\u042f";
+        return ya;
+    }();
+    struct Case {
+        const char* what;
+        TRequestMode mode;
+        TCodePage page;
+        std::string name;   // UTF-8; the freq holds it in `page`
+        std::string shown;  // what the box holds of it
+    } cases[] = {
+        {"outbound KOI8-R", TRequestMode::Bink, TCodePage::Koi8r,
+         "\u0418\u0413\u0420\u0410/\u0414\u0415\u041c\u041e.ZIP",
+         "\u0418\u0413\u0420\u0410/\u0414\u0415\u041c\u041e.ZIP"},
+        {"outbound UTF-8", TRequestMode::Bink, TCodePage::Utf8, "\u00c5SA\\\u00d6.ZIP", "\u00c5SA\\\u00d6.ZIP"},
+        {"netmail UTF-8", TRequestMode::Netmail, TCodePage::Utf8, longName,
+         "\u0414\u0415\u041c\u041e-" + std::string("\u042f\u042f\u042f\u042f\u042f...")},
+        {"netmail 1251", TRequestMode::Netmail, TCodePage::Cp1251, longName, longName.substr(0, 9 + 2 * 15) + "..."},
+    };
+    UseRealWriters();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFreqSettings s;
+        s.Mode = c.mode;
+        s.Address = Addr(2, 5020, 9999);
+        s.NetmailPath = dir.File("netmail");
+        s.BinkOutbound = dir.File("out");
+        SetFreqSettings(s);
+        ASSERT_TRUE(dir.Write("netmail/readme.txt", "x"));
+        manager_->Freqs().FreeAll();
+        std::string bytes;
+        ASSERT_TRUE(Utf8ToPage(c.page, c.name, bytes));
+        auto freq = MakeFreq(bytes, "LIST.TXT", 1);
+        freq->Page = c.page;
+        Tag(std::move(freq));
+        std::string screen;
+        h_.AtIdle([&] {
+            for (const auto& row : h_.Term().ScreenUtf8()) screen += row + "\n";
+            h_.Key(kbEnter);
+        });
+        manager_->CreateCommand();
+        EXPECT_NE(screen.find("Cannot create"), std::string::npos) << screen;
+        EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+        EXPECT_EQ(manager_->Freqs().Count(), 1);
+    }
+}
+
 TEST_F(CreateTest, ALongRunShowsItsProgressAndTakesItAwayAfterwards) {
     for (int i = 0; i < 30; ++i) Tag(MakeFreq("F" + std::to_string(i), "LIST.TXT", i));
     bool shownWhileWriting = false;

@@ -56,6 +56,11 @@ class CheckLayersTest(unittest.TestCase):
             # A model library including a UI header it does not declare.
             ('model includes UI', CMAKE, changed(**{'store/Store.cpp': '#include "screen/sub/Screen.h"\n#include "base/Base.h"\n'}),
              ['store: store/Store.cpp includes screen/, which store does not declare']),
+            # The include root is src/, so these name the same header.
+            ('model includes UI in angle brackets', CMAKE, changed(**{'store/Store.cpp': '#include <screen/sub/Screen.h>\n#include "base/Base.h"\n'}),
+             ['store: store/Store.cpp includes screen/, which store does not declare']),
+            ('model includes UI by a relative path', CMAKE, changed(**{'store/Store.cpp': '#include "../screen/sub/Screen.h"\n#include "base/Base.h"\n'}),
+             ['store: store/Store.cpp includes screen/, which store does not declare']),
             # Declaring the UI makes the include legal but the model impure.
             ('model declares UI', CMAKE.replace('nivra_add_library(store base)', 'nivra_add_library(store base screen)'),
              changed(**{'store/Store.h': '#pragma once\n#include "screen/sub/Screen.h"\n'}),

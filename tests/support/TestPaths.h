@@ -12,7 +12,7 @@ std::string SharedDir();
 std::string SharedCorpusDir();
 // tests/data/<area> in the source tree.
 std::string TestDataDir(const std::string& area);
-// A file built into the build tree (e.g. "nivra", "tests/e2e_probe").
+// A file built into the build tree (e.g. "nivra", "NIVRA.HLP").
 std::string BuiltFile(const std::string& relative);
 // A file's bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);

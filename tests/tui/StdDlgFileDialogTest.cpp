@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -59,6 +60,45 @@ TEST(FileNames, MasksPathsAndNames) {
     tm.tm_isdst = -1;
     EXPECT_EQ(PackDosDateTime(std::mktime(&tm)),
               (46u << 25) | (12u << 21) | (20u << 16) | (21u << 11) | (30u << 5) | 22u);
+}
+
+// Masks as the name line gives them, over names as the disk has them:
+// case is ignored for letters cp866 lacks too, and "?" is one letter.
+TEST(FileNames, MasksIgnoreCaseInTheNamesOwnLetters) {
+    test::TempDir tmp;
+    ASSERT_FALSE(tmp.Path().empty());
+    const char* names[] = {"LIST.TXT",  "\u0418\u0413\u0420\u0410.ZIP" /* ИГРА */, "\u00C5sa.lst",
+                           "\u00D6stra.lst", "Ostra.lst", "A\u030Arhus.lst" /* Århus, decomposed */,
+                           "\u00C5\u0424\u0430\u0439\u043B.lst" /* ÅФайл */, "\u03A9mega.lst"};
+    for (const char* n : names) ASSERT_TRUE(tmp.Write(n, "data\n")) << n;
+    struct Case {
+        const char* mask;  // as typed, UTF-8
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"*.txt", {"LIST.TXT"}},
+        {"\u0438\u0433\u0440\u0430*" /* игра */, {"\u0418\u0413\u0420\u0410.ZIP"}},
+        {"\u00E5*" /* å */, {"\u00C5sa.lst", "\u00C5rhus.lst", "\u00C5\u0424\u0430\u0439\u043B.lst"}},
+        {"\u00F6*" /* ö */, {"\u00D6stra.lst"}},
+        {"o*", {"Ostra.lst"}},
+        {"?stra.lst", {"Ostra.lst", "\u00D6stra.lst"}},
+        {"*\u0444\u0410\u0419\u043B.LST" /* фАЙл */, {"\u00C5\u0424\u0430\u0439\u043B.lst"}},
+        {"\u03C9*" /* ω */, {"\u03A9mega.lst"}},
+        {"\u00E5??.lst", {"\u00C5sa.lst"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        std::vector<TDirEntry> found;
+        ASSERT_TRUE(ReadDirectory(tmp.Path(), ShownFileName(c.mask), found));
+        std::vector<std::string> listed;
+        for (const TDirEntry& e : found)
+            if (!e.IsDirectory()) listed.push_back(ShownFileNameOfCells(e.name, e.wide));
+        std::vector<std::string> want;
+        for (const std::string& w : c.listed) want.push_back(ShownFileName(w));
+        std::sort(listed.begin(), listed.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(listed, want);
+    }
 }
 
 class FileDialogTest : public ControlsFixture {

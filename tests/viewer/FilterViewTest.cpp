@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "TagFakeManager.h"
+#include "platform/CodePage866.h"
+#include "support/CodePageLists.h"
 #include "tui/controls/HistoryList.h"
 #include "viewer/StatusInfo.h"
 #include "viewer/ViewerFilter.h"
@@ -258,6 +260,39 @@ TEST_F(FilterView, AFaultyFieldIsSaidAndTheDialogComesBackWithWhatWasTyped) {
     EXPECT_EQ(v->FilterRows.Entries(), std::vector<int32_t>{5});   // B.TXT: a "b" and over 1 MiB
     EXPECT_EQ(v->FilterData->text, "b");
     EXPECT_EQ(v->FilterData->size, ">1M");
+}
+
+// A mask keeps the entries Select by mask tags, in every page: the typed
+// mask is cp866, the names are compared in the cells they show in.
+TEST_F(FilterView, AMaskKeepsWhatSelectByMaskTagsInEveryPage) {
+    const char* const russian =
+        "\u0424\u0430\u0439\u043b\u044b\r\n"
+        "\u0418\u0413\u0420\u0410.ZIP 1234 01-01-98 \u0418\u0433\u0440\u0430\r\n"
+        "\u0414\u041e\u041a.TXT 100 01-01-98 \u0414\u043e\u043a\r\n"
+        "README.TXT 12 01-01-98 \u041f\u0440\u043e\u0447\u0442\u0438\r\n"
+        "\u042f\u0411\u041b\u041e\u041a\u041e.ARJ 5K 01-01-98 \u042f\u0431\u043b\u043e\u043a\u043e\r\n";
+    const char* const masks[] = {"\u0438\u0433\u0440\u0430*" /* игра */, "\u044f?\u043b*", "*.TXT",
+                                 "*\u043e\u043a.txt", "\u044f*.zip"};
+    for (TCodePage page : {TCodePage::Cp866, TCodePage::Cp1251, TCodePage::Koi8r, TCodePage::Utf8}) {
+        TFileListViewer* w = Open("PAGE" + std::to_string(static_cast<int>(page)) + ".LST", cptest::InPage(page, russian));
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->Settings.ShownPage, page);
+        for (const char* mask : masks) {
+            SCOPED_TRACE(std::string(CodePageName(page)) + " " + mask);
+            w->SelectByMask(Utf8ToCp866(mask), true);
+            std::vector<int32_t> tagged;
+            for (int32_t n = 0; n < w->List->LineCount(); ++n)
+                if (w->List->LineTypeFlags(n) & lfTagged) tagged.push_back(n);
+            w->SelectByMask("*", false);
+            TFilterRec rec;
+            rec.text = Utf8ToCp866(mask);
+            std::optional<TSearchPattern> pattern;
+            std::string error;
+            const std::optional<TFilterQuery> query = FilterQueryOf(rec, page, pattern, error);
+            ASSERT_TRUE(query) << error;
+            EXPECT_EQ(FilterEntries(*w->List, *query, page), tagged);
+        }
+    }
 }
 
 TEST_F(FilterView, DialogFromTheKeysAndFaultyFields) {

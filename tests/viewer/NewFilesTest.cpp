@@ -6,17 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "catalog/Catalog.h"
 #include "config/Commands.h"
-#include "extern/ArchiveFixture.h"
+#include "freq/RequestRecorder.h"
+#include "archive/ArchiveFixture.h"
 #include "archive/ChooseArchive.h"
 #include "viewer/ArchiveUi.h"
 #include "TagFakeManager.h"
 #include "viewer/FileInfo.h"
 #include "viewer/LoadingListStore.h"
 #include "viewer/NewFilesWindow.h"
+#include "viewer/RequestsWindow.h"
 #include "viewer/SearchAllWindow.h"
 #include "ViewerHarness.h"
 
@@ -298,6 +301,47 @@ TEST_F(NewFiles, ACatalogThatCannotBeUsedIsSaidOnceAndTheListShowsAsAlways) {
         h.Idle();
     }
     EXPECT_EQ(boxes, 1);
+}
+
+// A catalog path with letters cp866 lacks that cannot be opened (below a
+// plain file) is named in them by each box that says why.
+TEST_F(NewFiles, ACatalogPathThatCannotBeOpenedIsNamedInItsOwnLetters) {
+    ASSERT_TRUE(h.dir.Write("M\u00e5l", "a file, not a directory"));
+    ::setenv("NIVRA_CATALOG", h.dir.File("M\u00e5l/catalog.db").c_str(), 1);
+    CloseHistoryCatalog();
+    struct Box {
+        const char* lead;
+        std::function<void()> show;
+    } boxes[] = {
+        {"History of lists is unavailable:",
+         [&] {
+             ASSERT_NE(OpenWeek("w1", kWeek1), nullptr);
+             h.Idle();
+             CloseAll();
+         }},
+        {"History of lists is unavailable:", [] { EXPECT_EQ(ShowNewFiles(), nullptr); }},
+        {"The request history is unavailable:", [] { EXPECT_EQ(ShowRequests(), nullptr); }},
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.lead);
+        int shown = 0;
+        bool named = false;
+        h.term->SetEmptyQueueHook([&] {
+            if (h.term->Contains(b.lead) && h.term->Contains("cannot be opened")) {
+                ++shown;
+                for (int y = 0; y < h.term->Rows(); ++y)
+                    named = named || h.term->RowUtf8(y).find("\u00e5") != std::string::npos;
+                h.term->PushKey(kbEnter);
+            } else if (h.term->Contains("Since (YYYY-MM-DD")) {
+                h.term->PushKey(kbEnter);
+            }
+        });
+        b.show();
+        h.term->SetEmptyQueueHook({});
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(named);
+    }
+    CloseHistoryCatalog();
 }
 
 }  // namespace

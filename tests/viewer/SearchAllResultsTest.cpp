@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "config/HelpContexts.h"
-#include "extern/ArchiveFixture.h"
+#include "archive/ArchiveFixture.h"
 #include "archive/Archivers.h"
 #include "process/TempFiles.h"
 #include "filelist/SearchAll.h"
 #include "ftn/FtnAddress.h"
+#include "platform/CodePage866.h"
 #include "TagFakeManager.h"
 #include "tui/stddlg/Dialog.h"
 #include "viewer/SearchAllWindow.h"
@@ -223,6 +224,22 @@ TEST_F(SearchAllResults, WhereToLookOpenListsOnceEachOrTheDirectory) {
     paths.clear();
     for (const TSearchAllList& l : ListsToSearch(rec, unreadable)) paths.push_back(l.path);
     EXPECT_EQ(paths, (std::vector<std::string>{h.dir.File("boardb.lst")}));
+    EXPECT_EQ(unreadable, 0);
+}
+
+// A directory typed with Cyrillic letters (the dialog's line gives cp866)
+// is searched where the disk has it, named in UTF-8.
+TEST_F(SearchAllResults, ATypedCyrillicDirectoryIsFound) {
+    const std::string utf8 = "\u0421\u043f\u0438\u0441\u043a\u0438";  // Списки
+    ASSERT_TRUE(h.dir.Write(utf8 + "/boardc.lst", "Files, 2:5020/3\nC.ZIP 10 01-01-98 x\n"));
+    TSearchAllRec rec;
+    rec.scope = TSearchAllRec::kDirectory;
+    rec.dir = h.dir.Path() + "/" + Utf8ToCp866(utf8);
+    rec.mask = "*.lst";
+    int unreadable = -1;
+    std::vector<std::string> paths;
+    for (const TSearchAllList& l : ListsToSearch(rec, unreadable)) paths.push_back(l.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{h.dir.File(utf8 + "/boardc.lst")}));
     EXPECT_EQ(unreadable, 0);
 }
 

@@ -56,5 +56,25 @@ TEST_F(CodePageTagging, TheSameListInEveryPageGivesTheSameFreqsInBothBuilds) {
     }
 }
 
+// A mask typed with Cyrillic letters (cp866, as the input box gives it)
+// tags the same entries in every page, "?" taking one letter.
+TEST_F(CodePageTagging, ATypedCyrillicMaskTagsTheSameEntriesInEveryPage) {
+    const struct {
+        const char* mask;  // UTF-8 here, cp866 to the viewer
+        int tagged;
+    } masks[] = {{"\u0438\u0433\u0440\u0430*" /* игра */, 1}, {"\u044f?\u043b*" /* я?л */, 1}, {"*\u0435\u043d\u0442.txt", 1},
+                 {"*.TXT", 2}, {"\u044f*.zip", 0}};
+    for (TCodePage page : {TCodePage::Cp866, TCodePage::Cp1251, TCodePage::Koi8r, TCodePage::Utf8}) {
+        const std::string name = std::string("MASK") + std::to_string(static_cast<int>(page)) + ".LST";
+        TFileListViewer* v = Open(name, cptest::InPage(page, kRussian));
+        ASSERT_NE(v, nullptr);
+        for (const auto& m : masks) {
+            SCOPED_TRACE(std::string(CodePageName(page)) + " " + m.mask);
+            EXPECT_EQ(v->SelectByMask(Utf8ToCp866(m.mask), true), m.tagged);
+            v->SelectByMask("*", false);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nivra::test

@@ -40,7 +40,9 @@ struct TDirEntry {
     bool IsDirectory() const { return (attr & faDirectory) != 0; }
 };
 
-// '*' any run, '?' one character; "*.*" and "*" match every name.
+// '*' any run, '?' one character; "*.*" and "*" match every name. Both
+// are shown names (ShownFileName): case is ignored for the letters of
+// either's own characters, cp866's and those a name kept in UTF-8 holds.
 bool MatchWildcard(std::string_view name, std::string_view mask);
 
 // `name` made absolute against `dir` and normalised ("a/../b" -> "b"); a

@@ -49,6 +49,8 @@ enum : uint16_t {
 
 inline constexpr int kMessageBoxWidth = 40;
 inline constexpr int kMessageBoxHeight = 9;
+// The cells of a row of the box's text.
+inline constexpr int kMessageBoxTextWidth = kMessageBoxWidth - 5;
 inline constexpr int kInputBoxWidth = 60;
 inline constexpr int kInputBoxHeight = 7;
 

@@ -17,7 +17,7 @@
 #include "platform/Profile.h"
 #include "support/TempDir.h"
 
-namespace nivra::externtest {
+namespace nivra::processtest {
 
 // Puts a pipe in place of standard input: `text` is waiting in it, and with
 // keepOpen the writing end stays open, so a reader that wants more would
@@ -102,4 +102,4 @@ protected:
 
 inline const char* KindName(BuildKind kind) { return kind == BuildKind::Dos ? "DOS build" : "OS/2 build"; }
 
-}  // namespace nivra::externtest
+}  // namespace nivra::processtest

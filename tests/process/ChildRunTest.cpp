@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ExternFixture.h"
+#include "ChildFixture.h"
 #include "platform/ShellQuote.h"
 
-namespace nivra::externtest {
+namespace nivra::processtest {
 namespace {
 
 const BuildKind kBoth[] = {BuildKind::Os2, BuildKind::Dos};
@@ -242,9 +242,9 @@ TEST_F(ChildRunTest, ChildrenInheritOnlyTheirStandardDescriptors) {
 }
 
 }  // namespace
-}  // namespace nivra::externtest
+}  // namespace nivra::processtest
 
-namespace nivra::externtest {
+namespace nivra::processtest {
 namespace {
 
 // A process that has ended (gone, or a zombie no one has reaped yet).
@@ -288,4 +288,4 @@ TEST_F(ChildRunTest, CancelEndsTheChildAndWhatItStarted) {
 }
 
 }  // namespace
-}  // namespace nivra::externtest
+}  // namespace nivra::processtest

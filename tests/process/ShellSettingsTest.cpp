@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "ExternFixture.h"
+#include "ChildFixture.h"
 
-namespace nivra::externtest {
+namespace nivra::processtest {
 namespace {
 
 TEST(ShellChoice, ConfiguredThenComspecThenBinSh) {
@@ -85,4 +85,4 @@ TEST(ShellParameters, TrimmedCommandAndTheQuotedOutputFile) {
 }
 
 }  // namespace
-}  // namespace nivra::externtest
+}  // namespace nivra::processtest

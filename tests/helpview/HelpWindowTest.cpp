@@ -11,7 +11,7 @@
 #include "help/HelpCompiler.h"
 #include "help/HelpHistory.h"
 #include "helpview/HelpWindow.h"
-#include "HelpBytes.h"
+#include "help/HelpBytes.h"
 #include "support/GoldenScreen.h"
 #include "tui/core/Keys.h"
 #include "tui/term/HeadlessTerminal.h"

@@ -1,14 +1,14 @@
-// MakeFile and DirExists on a real directory
-// tree: directories made from the left, an existing file never touched.
+// MakeFile and DirExists on a real directory tree: directories made from
+// the left, an existing file never touched.
 
 #include <sys/stat.h>
 
 #include <string>
 
-#include "ExternFixture.h"
+#include "ChildFixture.h"
 #include "process/PathOps.h"
 
-namespace nivra::externtest {
+namespace nivra::processtest {
 namespace {
 
 class PathOpsTest : public ::testing::Test {
@@ -107,4 +107,4 @@ TEST_F(PathOpsTest, DirectoryTests) {
 }
 
 }  // namespace
-}  // namespace nivra::externtest
+}  // namespace nivra::processtest

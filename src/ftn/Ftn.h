@@ -1,4 +1,0 @@
-#pragma once
-// Umbrella header for FidoNet addressing.
-#include "ftn/AddressList.h"
-#include "ftn/FtnAddress.h"
