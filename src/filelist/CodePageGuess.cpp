@@ -1,6 +1,7 @@
 #include "filelist/CodePageGuess.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -121,9 +122,11 @@ int ScoreOf(ByteClass c, Kind pk, Kind nk, bool adjacent, bool tripled) {
 constexpr int kBefore = 4, kAfter = 3, kSame = 3, kCases = kBefore * kAfter * kSame;
 
 // By byte, then page: the five pages' entries for one byte share a cache
-// line. `before` is premultiplied into a case number, `after` too.
+// line. `before` is premultiplied into a case number, `after` too, each
+// page's part in its own byte of one word (byte p for page p): one
+// addition gives all five case numbers, none above 35, so no carry.
 struct ScoreTables {
-    std::array<std::array<uint8_t, kPages>, 256> before{}, after{};
+    std::array<uint64_t, 256> before{}, after{};
     std::array<std::array<std::array<int16_t, kCases>, kPages>, 128> score{};
 };
 
@@ -139,8 +142,8 @@ const ScoreTables& Tables() {
                 const Kind k = cls[size_t(b)].kind;
                 const int pc = k == kAsciiLetter ? 0 : k == kCyrLower ? 1 : IsLetter(k) ? 2 : 3;
                 const int nc = k == kAsciiLetter ? 0 : IsLetter(k) ? 1 : 2;
-                t.before[size_t(b)][size_t(p)] = uint8_t(pc * kAfter * kSame);
-                t.after[size_t(b)][size_t(p)] = uint8_t(nc * kSame);
+                t.before[size_t(b)] |= uint64_t(pc * kAfter * kSame) << (8 * p);
+                t.after[size_t(b)] |= uint64_t(nc * kSame) << (8 * p);
             }
             for (int b = 0; b < 128; ++b)
                 for (int pc = 0; pc < kBefore; ++pc)
@@ -191,7 +194,13 @@ struct Utf8Count {
     long high = 0;     // bytes above 127
 };
 
-void CountUtf8(std::string_view s, Utf8Count& c) {
+// Counts `s`; `later`: the bytes still to count after it. False once the
+// list can no longer be UTF-8 whatever those bytes hold: each of them adds
+// at most half a valid character (a valid one has two bytes or more), so
+// with more than one malformed sequence per eight valid ones even then the
+// verdict is settled. A list in a single-byte page is mostly malformed
+// UTF-8, and this is where most of its guess would otherwise go.
+bool CountUtf8(std::string_view s, size_t later, Utf8Count& c) {
     while (!s.empty()) {
         if (s.size() >= 8) {
             uint64_t word;
@@ -205,20 +214,26 @@ void CountUtf8(std::string_view s, Utf8Count& c) {
             s.remove_prefix(1);
             continue;
         }
+        // A continuation byte or one no character starts with is malformed
+        // by itself: most high bytes of a single-byte page's list.
+        const uint8_t lead = uint8_t(s[0]);
         char32_t cp = 0;
-        const int n = DecodeUtf8(s, cp);
+        const int n = lead < 0xC2 || lead > 0xF4 ? -1 : DecodeUtf8(s, cp);
         if (n == 0) {  // the window's (or list's) end cuts a character
             c.high += long(s.size());
-            return;
+            return true;
         }
         const size_t used = n < 0 ? 1 : size_t(n);
         c.high += long(used);
-        if (n < 0)
-            ++c.invalid;
-        else
-            ++c.valid;
         s.remove_prefix(used);
+        if (n > 0) {
+            ++c.valid;
+            continue;
+        }
+        ++c.invalid;
+        if (c.invalid * 8 > c.valid + long((s.size() + later) / 2)) return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -230,36 +245,46 @@ size_t GuessBytesRead(size_t size) {
 TCodePage GuessCodePage(std::string_view list, TCodePage fallback) {
     if (list.substr(0, 3) == "\xEF\xBB\xBF") return TCodePage::Utf8;
     const std::vector<Window> windows = PlanWindows(list);
+    size_t later = 0;
+    for (const Window& w : windows) later += w.to - w.from;
     Utf8Count utf8;
-    for (const Window& w : windows) CountUtf8(list.substr(w.from, w.to - w.from), utf8);
-    if (utf8.high == 0) return fallback;
-    if (utf8.valid > 0 && utf8.invalid * 8 <= utf8.valid) return TCodePage::Utf8;
+    bool mayBeUtf8 = true;
+    for (size_t k = 0; k < windows.size() && mayBeUtf8; ++k) {
+        const Window& w = windows[k];
+        later -= w.to - w.from;
+        mayBeUtf8 = CountUtf8(list.substr(w.from, w.to - w.from), later, utf8);
+    }
+    if (mayBeUtf8) {
+        if (utf8.high == 0) return fallback;
+        if (utf8.valid > 0 && utf8.invalid * 8 <= utf8.valid) return TCodePage::Utf8;
+    }
     const ScoreTables& t = Tables();
     std::array<long, kPages> score{};
     for (const Window& w : windows) {
         const auto* s = reinterpret_cast<const uint8_t*>(list.data()) + w.from;
         const size_t n = w.to - w.from;
-        for (size_t i = 0; i < n; ++i) {
-            // Most of a list is ASCII: eight bytes without a high bit at a time.
-            if (i + 8 <= n) {
-                uint64_t word;
-                std::memcpy(&word, s + i, 8);
-                if ((word & 0x8080808080808080ull) == 0) {
-                    i += 7;
-                    continue;
-                }
-            }
+        const auto scoreAt = [&](size_t i) {
             const uint8_t cur = s[i];
-            if (cur < 0x80) continue;
             const uint8_t prev = i > 0 ? s[i - 1] : ' ';
             const uint8_t next = i + 1 < n ? s[i + 1] : ' ';
-            const int same = (prev == cur) + (next == cur);
-            const auto& before = t.before[prev];
-            const auto& after = t.after[next];
+            constexpr uint64_t kEachPage = 0x0101010101ull;
+            const uint64_t cases = t.before[prev] + t.after[next] + uint64_t((prev == cur) + (next == cur)) * kEachPage;
             const auto& table = t.score[size_t(cur - 128)];
             for (int p = 0; p < kPages; ++p)
-                score[size_t(p)] += table[size_t(p)][size_t(before[size_t(p)] + after[size_t(p)] + same)];
+                score[size_t(p)] += table[size_t(p)][size_t((cases >> (8 * p)) & 0xFF)];
+        };
+        // Eight bytes at a time, only their high ones looked at: most of
+        // a list is ASCII, and even its Cyrillic lines are half blanks,
+        // digits and dates.
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            for (uint64_t high = word & 0x8080808080808080ull; high != 0; high &= high - 1)
+                scoreAt(i + size_t(std::countr_zero(high) / 8));
         }
+        for (; i < n; ++i)
+            if (s[i] >= 0x80) scoreAt(i);
     }
     int best = 0;
     for (int p = 1; p < kPages; ++p)

@@ -95,6 +95,35 @@ TEST(CodePageGuess, LargeListsAreSampled) {
     }
 }
 
+// Malformed bytes that come first are weighed against every valid
+// character still to be read, up to the rule's edge (one malformed per
+// eight valid), also where the valid ones are in later windows.
+TEST(CodePageGuess, MalformedBytesFirstAreWeighedAgainstEveryCharacterAfter) {
+    const auto repeat = [](std::string_view s, size_t n) {
+        std::string out;
+        while (n-- > 0) out += s;
+        return out;
+    };
+    const auto twoLines = [&](size_t malformed, size_t valid) {
+        return "BAD.ZIP 1 " + repeat("\xA0", malformed) + "\r\nGOOD.ZIP 1 " + repeat("Ж", valid) + "\r\n";
+    };
+    std::string windows;
+    while (windows.size() < 80 * 1024) windows += "X.ZIP 1 \xA0 01-01-93 a description of this file\r\n";
+    while (windows.size() < 400 * 1024) windows += "Y.ZIP 1 " + repeat("Ж", 20) + "\r\n";
+    ASSERT_GT(windows.size(), kGuessWindowBytes * kGuessWindows);
+    const struct {
+        const char* what;
+        std::string list;
+        bool utf8;
+    } cases[] = {
+        {"eight valid per malformed", twoLines(100, 800), true},
+        {"one valid fewer", twoLines(100, 799), false},
+        {"first window malformed, the others valid", windows, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GuessCodePage(c.list) == TCodePage::Utf8, c.utf8) << c.what;
+}
+
 TEST(CodePageGuess, BadAndMixedInput) {
     // The byte-order mark decides, even before ASCII text alone.
     EXPECT_EQ(GuessCodePage("\xEF\xBB\xBFPLAIN.ZIP 100 01-01-93 text\r\n"), TCodePage::Utf8);

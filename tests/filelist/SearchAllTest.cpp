@@ -354,6 +354,8 @@ TEST(SearchAllTest, SkimmedListsGiveWhatLoadedListsGive) {
         {"utf8.lst", board("\n", utf8 + " " + utf8)},
         {"nofinal.lst", board("\r\n", "x") + "LAST.ZIP 1 01-02-95 nodelist, no line end"},
         {"cr.lst", board("\r", "x")},   // CR alone ends no line: one long line
+        // A CR inside a line ends its text.
+        {"midcr.lst", board("\r\n", "x") + "MID.ZIP 1 01-02-95 nodelist\rafter a CR, nodelist\r\n"},
         {"noarea.lst", "NODELIST.ZIP 99 01-01-99 nodelist\n"},
     };
     std::vector<std::string> paths;

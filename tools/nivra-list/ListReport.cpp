@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <clocale>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <ostream>
 #include <thread>
@@ -29,14 +31,33 @@ namespace {
 // Lines a thread of the search takes at a time.
 constexpr int32_t kLinesPerStep = 32768;
 
+// Whether one of the eight bytes of `word` is `b`: the usual test for a
+// zero byte after an exclusive or, exact for the question whether any is.
+bool AnyByteIs(uint64_t word, uint8_t b) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    const uint64_t x = word ^ (kOnes * b);
+    return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+}
+
+// The first tab, line feed or backslash of `field` from `at`, else its
+// size: eight bytes a step where none of them is one.
+std::size_t NextToEscape(std::string_view field, std::size_t at) {
+    for (; at + 8 <= field.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, field.data() + at, 8);
+        if (AnyByteIs(word, '\t') || AnyByteIs(word, '\n') || AnyByteIs(word, '\\')) break;
+    }
+    while (at < field.size() && field[at] != '\t' && field[at] != '\n' && field[at] != '\\') ++at;
+    return at;
+}
+
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view field) {
     // Runs without a character to escape go in whole: a million hits are
     // a million lines of text.
     for (std::size_t at = 0; at < field.size();) {
-        std::size_t stop = at;
-        while (stop < field.size() && field[stop] != '\t' && field[stop] != '\n' && field[stop] != '\\') ++stop;
+        const std::size_t stop = NextToEscape(field, at);
         out.append(field.data() + at, stop - at);
         if (stop == field.size()) break;
         out += field[stop] == '\t' ? "\\t" : field[stop] == '\n' ? "\\n" : "\\\\";

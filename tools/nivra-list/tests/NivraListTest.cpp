@@ -356,6 +356,33 @@ TEST_F(NivraListTest, FieldsEscapeTabLineFeedAndBackslash) {
     EXPECT_NE(err.find("nivra-list: missing\\tname.lst: "), std::string::npos) << err;
 }
 
+// Every place of a hit line a tab or a backslash can take, next to
+// bytes that differ from them only in the high bit, which stay as they are.
+TEST_F(NivraListTest, EscapesAtEveryPlaceOfALine) {
+    std::string list = "Header of the list\n=====\n", expected;
+    const struct {
+        const char* raw;
+        const char* shown;
+    } specials[] = {{"\t", "\\t"}, {"\\", "\\\\"}, {"\\\t", "\\\\\\t"}};
+    int line = 2;
+    for (const auto& sp : specials)
+        for (int at = 0; at < 20; ++at) {
+            const std::string head = "X.ZIP 1 01-01-98 " + std::string(size_t(at), 'a');
+            const std::string tail = "\x89\x8A\xDC" + std::string(size_t(19 - at), 'b');
+            list += head + sp.raw + tail + "\n";
+            expected += std::to_string(++line) + "\t1\t" + head + sp.shown + tail + "\n";
+        }
+    {
+        std::FILE* f = std::fopen((dir_ / "specials.lst").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(list.c_str(), f);
+        std::fclose(f);
+    }
+    std::string out, err;
+    ASSERT_EQ(Run("/Cstore_tool.cfg --search X.ZIP specials.lst", out, err), 0) << err;
+    EXPECT_EQ(out, expected);
+}
+
 TEST_F(NivraListTest, FailuresGiveExitCodeOneAndAReason) {
     std::string out, err;
     EXPECT_EQ(Run("/Cstore_tool.cfg store_tool.lst missing.lst empty.lst", out, err), 1);
