@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     double record1 = 0;
     {
         TListStore store;
+        store.SetTemplates(AreaTemplates());
         store.Init(week1, 0);
         const TCatalogList list = CatalogListOf(store, week1, none);
         entries = list.entries.size();
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
         (void)!std::system(("cp '" + snapshotDb + "' '" + db + "'; rm -f '" + db + "-wal' '" + db + "-shm'").c_str());
         auto t0 = Clock::now();
         TListStore store;
+        store.SetTemplates(AreaTemplates());
         store.Init(week2, 0);
         open.push_back(Ms(t0));
         t0 = Clock::now();

@@ -96,7 +96,6 @@ void TListStore::Progress(int /*kind*/, int32_t /*value*/) {}
 
 void TListStore::SetTemplates(const TAreaTemplates* templates) {
     templates_ = templates;
-    templatesSet_ = true;
 }
 
 void TListStore::SetSwitches(const ParserSwitches& switches) { switches_ = switches; }
@@ -118,7 +117,6 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     options_ = options;
     fileName_ = fileName;
     indexName_ = IndexNameFor(fileName);
-    if (!templatesSet_) templates_ = AreaTemplates();
     dosRules_ = IsDosBuild();
     struct stat st{};
     TLoadError why = TLoadError::None;

@@ -98,8 +98,10 @@ public:
     // releases the list. Idempotent; the destructor calls it.
     void Done();
 
-    // Templates for area detection; default: the program-wide table
-    // (AreaTemplates()). Set before Init; null means no areas.
+    // Templates for area detection, as the store's maker holds them (the
+    // table read from the configuration, or a test's own); none until set,
+    // so a store never reads a table another owner installed. Set before
+    // Init; null means no areas.
     void SetTemplates(const TAreaTemplates* templates);
     // The parser switches of this list (entries, short addresses, the
     // index's fingerprint); default: ParserSwitches{}. Stores loaded side by
@@ -243,7 +245,6 @@ private:
     int indexWriteErrno_ = 0;
     TLoadError error_ = TLoadError::None;
     const TAreaTemplates* templates_ = nullptr;
-    bool templatesSet_ = false;
     std::unique_ptr<TAreaTemplates> pageTemplates_;  // templates_ in the list's page
     const TAreaTemplates* givenTemplates_ = nullptr;  // what pageTemplates_ was made from
     // The rules the table was built with (a reused one: the same, by its

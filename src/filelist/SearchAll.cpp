@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstring>
 #include <new>
-#include <numeric>
 #include <set>
 #include <utility>
 
@@ -265,46 +264,20 @@ TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patt
     }
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads_ = std::clamp(threads > 0 ? threads : machine, 1, kMaxWorkers);
-    // One group of every list: each store parses under its own list's
-    // switches, so lists of different [LIST] sections share the workers.
-    if (!lists_.empty()) {
-        groups_.emplace_back(lists_.size());
-        std::iota(groups_.front().begin(), groups_.front().end(), 0);
-    }
-    // Lists are taken in their order: the owner can then write out (and
-    // give back the room of) each list's lines soon after it is done.
+    // Every list shares the workers: each store parses under its own
+    // list's switches. Lists are taken in their order: the owner can then
+    // write out (and give back the room of) each list's lines soon after
+    // it is done.
     counts_.lists = static_cast<int>(lists_.size());
-    StartGroup();
+    left_ = counts_.lists;
+    if (lists_.empty()) finished_ = true;
+    const int n = std::min(threads_, counts_.lists);
+    for (int i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 TSearchAllRun::~TSearchAllRun() {
     Cancel();
     Wait();
-}
-
-void TSearchAllRun::StartGroup() {
-    if (cancel_.load()) {
-        // The groups not started count as done, not searched.
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (std::size_t g = nextGroup_; g < groups_.size(); ++g) {
-            counts_.done += static_cast<int>(groups_[g].size());
-            counts_.skipped += static_cast<int>(groups_[g].size());
-        }
-        nextGroup_ = groups_.size();
-    }
-    if (nextGroup_ >= groups_.size()) {
-        finished_ = true;
-        changed_.notify_all();
-        return;
-    }
-    group_ = &groups_[nextGroup_++];
-    next_.store(0);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        groupLeft_ = static_cast<int>(group_->size());
-    }
-    const int n = std::min(threads_, static_cast<int>(group_->size()));
-    for (int i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
 }
 
 void TSearchAllRun::JoinWorkers() {
@@ -319,13 +292,13 @@ bool TSearchAllRun::Poll(int timeoutMs) {
         // News is a hit since the last look, not hits still waiting to be
         // taken: an owner that takes them only at the end must not spin.
         changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                          [&] { return groupLeft_ == 0 || counts_.hits != polledHits_; });
+                          [&] { return left_ == 0 || counts_.hits != polledHits_; });
         polledHits_ = counts_.hits;
-        if (groupLeft_ != 0) return false;
+        if (left_ != 0) return false;
     }
     JoinWorkers();
-    StartGroup();
-    return finished_;
+    finished_ = true;
+    return true;
 }
 
 void TSearchAllRun::Wait() {
@@ -365,8 +338,8 @@ void TSearchAllRun::Work() {
     TWorkerRoom room;
     for (;;) {
         const std::size_t slot = next_.fetch_add(1);
-        if (slot >= group_->size()) return;
-        const int index = (*group_)[slot];
+        if (slot >= lists_.size()) return;
+        const int index = static_cast<int>(slot);
         if (cancel_.load()) Finish(index, false, true);
         else SearchOne(index, room);
     }
@@ -412,7 +385,7 @@ void TSearchAllRun::Finish(int index, bool failed, bool skipped) {
     ++counts_.done;
     if (skipped) ++counts_.skipped;
     if (failed) ++counts_.failed;
-    if (--groupLeft_ == 0) changed_.notify_all();
+    if (--left_ == 0) changed_.notify_all();
 }
 
 void TSearchAllRun::Fail(int index, std::string why) {
@@ -557,6 +530,7 @@ void TSearchAllRun::LoadAndSearch(int index, std::optional<TCodePage> guessed, T
     const TSearchAllList& item = lists_[static_cast<std::size_t>(index)];
     TListStore store;
     store.SetThreads(1);
+    store.SetTemplates(AreaTemplates());
     // The guess over the same bytes is the store's: made once.
     ParserSwitches switches = item.switches;
     if (guessed && switches.guessPage) {

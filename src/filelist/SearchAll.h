@@ -154,9 +154,9 @@ public:
     TSearchAllRun(const TSearchAllRun&) = delete;
     TSearchAllRun& operator=(const TSearchAllRun&) = delete;
 
-    // Waits up to timeoutMs for news, starts the next group when one is
-    // over; true once every list is done (or the run was cancelled and its
-    // workers have stopped). Call from the owner's thread only.
+    // Waits up to timeoutMs for news; true once every list is done (or the
+    // run was cancelled and its workers have stopped). Call from the
+    // owner's thread only.
     bool Poll(int timeoutMs);
     // Runs to the end (Poll until true).
     void Wait();
@@ -189,7 +189,6 @@ public:
     };
 
 private:
-    void StartGroup();
     void JoinWorkers();
     void Work();
     void SearchOne(int index, TWorkerRoom& room);
@@ -227,13 +226,10 @@ private:
     std::vector<std::string> spare_;         // written-out outputs' strings, for the workers (under mutex_)
     int where_;
     int threads_;
-    std::vector<std::vector<int>> groups_;   // list indices, searched a group at a time
-    std::size_t nextGroup_ = 0;
     bool finished_ = false;
 
     std::vector<std::thread> workers_;
-    std::atomic<std::size_t> next_{0};       // next slot of the current group
-    const std::vector<int>* group_ = nullptr;
+    std::atomic<std::size_t> next_{0};       // next list to take
     std::atomic<bool> cancel_{false};
 
     mutable std::mutex mutex_;
@@ -241,7 +237,7 @@ private:
     std::vector<TSearchAllHit> fresh_;
     std::vector<TSearchAllFailure> failures_;
     TSearchAllCounts counts_;
-    int groupLeft_ = 0;
+    int left_ = 0;   // lists not finished
     long polledHits_ = 0;   // counts_.hits at the last Poll
     // The area templates in each page a skimmed list needs (under mutex_).
     std::vector<std::pair<TCodePage, std::unique_ptr<TAreaTemplates>>> pageTemplates_;

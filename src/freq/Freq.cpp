@@ -74,8 +74,8 @@ std::string DirSetting(std::string_view key) {
 }  // namespace
 
 TFreq::TFreq(std::string_view fileName, std::string_view listName, const FtnAddress& from,
-             const FtnAddress& to, int32_t line, std::vector<std::string> desc)
-    : From(from), To(to), FileName(fileName), Desc(std::move(desc)), Attr(FreqSettings().Attr),
+             const FtnAddress& to, int32_t line, std::vector<std::string> desc, uint32_t attr)
+    : From(from), To(to), FileName(fileName), Desc(std::move(desc)), Attr(attr),
       Line(line), ListName(listName) {}
 
 void TFreq::ExpandMacros(std::string& text, TMacroMode mode) const {
@@ -317,8 +317,7 @@ void TFreqCollection::BuildWhole(const Item& item) const {
     const TFreqOrigin& origin = *origins_[item.Origin];
     const TFreqDest& dest = dests_[item.Dest];
     item.Full = std::make_unique<TFreq>(origin.FileName(item.Line), origin.ListName(), dest.From, dest.To,
-                                        item.Line, origin.Desc(item.Line));
-    item.Full->Attr = dest.Attr;
+                                        item.Line, origin.Desc(item.Line), dest.Attr);
     item.Full->Page = dest.Page;
 }
 

@@ -42,10 +42,11 @@ struct TFreqLine {
 // viewer owns one only until cmFreqAdd is answered.
 class TFreq {
 public:
-    // Copies both addresses and strings, takes desc; Attr starts as the
-    // ATTR setting, Size as 0.
+    // Copies both addresses and strings, takes desc; Attr starts as attr
+    // (the maker's ATTR bits: the freq never reads the configuration
+    // itself), Size as 0.
     TFreq(std::string_view fileName, std::string_view listName, const FtnAddress& from,
-          const FtnAddress& to, int32_t line, std::vector<std::string> desc);
+          const FtnAddress& to, int32_t line, std::vector<std::string> desc, uint32_t attr = 0);
     virtual ~TFreq() = default;
 
     // Replaces the record's ten macros ("~FN" ... "~NF") everywhere in text,

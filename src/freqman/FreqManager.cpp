@@ -189,8 +189,7 @@ std::unique_ptr<TFreq> TFreqManager::RunManualFreq() {
     TEvent list = TEvent::Broadcast(cmGetListAddresses);
     if (desk && messageEvent(desk, list)) addresses = static_cast<TAddressList*>(list.message.infoPtr);
 
-    auto freq = std::make_unique<TFreq>("files", "", from, to, -1, std::vector<std::string>{"Manual freq"});
-    freq->Attr = attr;
+    auto freq = std::make_unique<TFreq>("files", "", from, to, -1, std::vector<std::string>{"Manual freq"}, attr);
     if (RunEditFreqDialog(*freq, addresses) == cmCancel) return nullptr;
     return freq;
 }

@@ -108,6 +108,7 @@ std::unique_ptr<TLoadingListStore> TLoadingListStore::Open(const std::string& fi
         // The full load below says why it cannot be shown.
     }
     auto store = std::make_unique<TLoadingListStore>();
+    store->SetTemplates(AreaTemplates());
     store->SetSwitches(switches);
     store->Window = ShowProgress();
     store->Init(fileName, options);

@@ -141,7 +141,9 @@ bool TRequestsViewer::RequestAgain(int32_t item) {
     FtnAddress to;
     int pos = 0;
     if (ScanAddress(r.board, pos, to, false) == akNone) return false;
-    auto freq = std::make_unique<TFreq>(r.file, r.list, FreqSettings().Address, to, r.line, std::vector<std::string>{});
+    const TFreqSettings& settings = FreqSettings();
+    auto freq = std::make_unique<TFreq>(r.file, r.list, settings.Address, to, r.line, std::vector<std::string>{},
+                                        settings.Attr);
     freq->Size = r.size;
     freq->Page = r.page;
     // Answered: the freq manager owns it now.

@@ -126,8 +126,7 @@ std::unique_ptr<TFreq> TFileListViewer::BuildFreq(int32_t line) const {
     if (!HasLine(line)) return nullptr;
     if (List->GetLineRec(line).TypeFlags != ltFileEntry) return nullptr;
     const TFreqDest dest = CurrentDest();
-    auto freq = std::make_unique<TFreq>(EntryName(line), ListName, dest.From, dest.To, line, EntryDesc(line));
-    freq->Attr = dest.Attr;
+    auto freq = std::make_unique<TFreq>(EntryName(line), ListName, dest.From, dest.To, line, EntryDesc(line), dest.Attr);
     freq->Page = dest.Page;
     return freq;
 }

@@ -116,6 +116,20 @@ TEST_F(IndexTest, AreasAndAddressesOfTheSampleList) {
     EXPECT_EQ(s.GetLineRec(11).Type(), ltFileEntry);
 }
 
+// A store finds areas only by the table its maker gives it: one installed
+// for the whole process (by another owner's configuration) never reaches it.
+TEST_F(IndexTest, AStoreReadsOnlyTheTemplatesItIsGiven) {
+    SetAreaTemplates(std::make_unique<TAreaTemplates>(ParseTemplates(kFrameTemplates)));
+    TListStore bare;
+    ASSERT_TRUE(bare.Init(list_, stoEraseIndex));
+    EXPECT_EQ(bare.Areas.Count(), 0);
+    TListStore given;
+    given.SetTemplates(AreaTemplates());
+    ASSERT_TRUE(given.Init(list_, stoEraseIndex));
+    EXPECT_EQ(given.Areas.Count(), 3);
+    SetAreaTemplates(nullptr);
+}
+
 TEST_F(IndexTest, BuildsDecideWhetherAnIndexIsKept) {
     struct Case {
         BuildKind kind;

@@ -235,10 +235,11 @@ TEST_F(FreqModelTest, AttrNamesSetExactlyTheirOwnBits) {
         LoadConfigText(std::string("[FREQ]\n") + c.config + "\n");
         ReadFreqSettings();
         EXPECT_EQ(FreqSettings().Attr, c.attr);
-        // Every new freq starts with it.
+        // A freq takes the bits its maker gives it, never the process-wide
+        // setting: runs and tests under other settings make their own.
         EXPECT_EQ(Freq("X", "", -1)->Attr, 0u);  // Freq() sets its own
         TFreq fresh("X", "", Addr(1, 1, 1), Addr(1, 1, 2), -1, {});
-        EXPECT_EQ(fresh.Attr, c.attr);
+        EXPECT_EQ(fresh.Attr, 0u);
     }
 }
 

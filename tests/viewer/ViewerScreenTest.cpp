@@ -48,9 +48,11 @@ protected:
 
     void SetUp() override { h.Templates("[TEMPLATE area]\nArea: ~A\n[END]\n"); }
 
-    // Tags TAG.ZIP in the index file, as an earlier run would have left it.
+    // Tags TAG.ZIP in the index file, as an earlier run under the same
+    // templates would have left it.
     void TagInIndex(const std::string& path, int32_t line) {
         TListStore store;
+        store.SetTemplates(AreaTemplates());
         ASSERT_TRUE(store.Init(path, stoCreateIndex));
         store.SetLineFlags(line, ltFileEntry | lfTagged);
         store.Done();

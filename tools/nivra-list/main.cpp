@@ -22,6 +22,7 @@
 #include "catalog/Catalog.h"
 #include "catalog/CatalogEntries.h"
 #include "config/Config.h"
+#include "filelist/AreaTemplate.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
 #include "filelist/MappedFile.h"
@@ -361,6 +362,7 @@ TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog, 
     if (args.mode == Mode::Search && NoHitInBytes(args, path, settings)) return {true, 0};
     TListStore store;
     store.SetThreads(args.threads);
+    store.SetTemplates(AreaTemplates());
     store.SetSwitches(ParserSwitchesFor(settings));
     if (!store.Init(path, options)) {
         std::cerr << "nivra-list: " << EscapeField(path) << ": " << store.LoadErrorText() << '\n';
