@@ -47,6 +47,7 @@ protected:
     void SetUp() override {
         SetAreaTemplates(std::make_unique<TAreaTemplates>(ParseTemplates("[TEMPLATE area]\nArea: ~A\n----\n[END]\n")));
         WriteBytes(dir.File("ROWS.TXT"), kList);
+        store.SetTemplates(AreaTemplates());
         ASSERT_TRUE(store.Init(dir.File("ROWS.TXT"), 0));
         ASSERT_EQ(store.Areas.Count(), 3);
     }
@@ -155,6 +156,7 @@ TEST_F(RowMapTest, RowsAreEntriesWithContinuationsUnderTheirHeaders) {
 TEST_F(RowMapTest, AnEntryBeforeAnyAreaHasNoHeaderAndNarrowingKeepsTheCommonEntries) {
     WriteBytes(dir.File("EARLY.TXT"), std::string("X.ZIP 1 01-01-26 before areas\n") + kList);
     TListStore early;
+    early.SetTemplates(AreaTemplates());
     ASSERT_TRUE(early.Init(dir.File("EARLY.TXT"), 0));
     TRowMap map;
     map.Show(early, {0, 4});
