@@ -253,10 +253,21 @@ TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, std::string text
 
 TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
                              TLoadedList loaded, TFormatHit format)
+    : TSearchAllRun(std::move(lists), std::move(patternFor), where, threads, std::move(loaded), std::move(format),
+                    false) {}
+
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
+                             TCountOnly)
+    : TSearchAllRun(std::move(lists), std::move(patternFor), where, threads, {}, {}, true) {}
+
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
+                             TLoadedList loaded, TFormatHit format, bool countOnly)
     : lists_(std::move(lists)),
       patternFor_(std::move(patternFor)),
       loaded_(std::move(loaded)),
       format_(std::move(format)),
+      countOnly_(countOnly),
+      listHits_(lists_.size(), 0),
       where_(where) {
     if (format_) {
         outputs_.resize(lists_.size());
@@ -332,6 +343,12 @@ bool TSearchAllRun::TakeOutput(int index, std::string& out) {
 TSearchAllCounts TSearchAllRun::Counts() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return counts_;
+}
+
+long TSearchAllRun::ListHits(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= listHits_.size()) return 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return listHits_[static_cast<std::size_t>(index)];
 }
 
 void TSearchAllRun::Work() {
@@ -424,13 +441,14 @@ void TSearchAllRun::Emit(const TSearchAllHitView& hit, TWorkerRoom& room) {
 
 // One lock and one wake-up per step, not per hit: a list with a hundred
 // thousand hits must not keep the owner's thread busy.
-void TSearchAllRun::Publish(TWorkerRoom& room, long hits) {
+void TSearchAllRun::Publish(int index, TWorkerRoom& room, long hits) {
     if (hits == 0) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         fresh_.insert(fresh_.end(), std::make_move_iterator(room.batch.begin()),
                       std::make_move_iterator(room.batch.end()));
         counts_.hits += hits;
+        listHits_[static_cast<std::size_t>(index)] += hits;
     }
     room.batch.clear();
     changed_.notify_all();
@@ -566,6 +584,9 @@ void TSearchAllRun::SearchSteps(const TListAtHand& list, const TSweep& sweep,
     for (int32_t start = 0; start < list.lines && !cancel_.load(); start += kCancelStep) {
         found.clear();
         sweep(start, std::min(list.lines, start + kCancelStep), found);
+        const auto hits = static_cast<long>(found.size());
+        // A count needs neither the line's text nor its area.
+        if (countOnly_) found.clear();
         for (const TSearchHit& hit : found) {
             TSearchAllHitView h{list.index, hit.line, hit.column, text(hit.line), {}, list.to, list.page};
             if (const int area = list.areas->AreaOfLine(hit.line); area >= 0) {
@@ -575,7 +596,7 @@ void TSearchAllRun::SearchSteps(const TListAtHand& list, const TSweep& sweep,
             }
             Emit(h, room);
         }
-        Publish(room, static_cast<long>(found.size()));
+        Publish(list.index, room, hits);
     }
 }
 
