@@ -42,19 +42,20 @@ constexpr std::size_t kBinaryProbe = 4096;
 // Beyond this many workers the lists wait on the disk, not on work.
 constexpr int kMaxWorkers = 16;
 
-// The mask is typed (cp866), the name as the disk has it: compared in the
-// form the file dialogs show it, so that a Cyrillic mask finds a list
-// named in UTF-8 in either case.
-bool MatchesMask(const std::string& name, const std::string& upperMask) {
-    const std::string upper = UpCaseCopy(ShownFileName(name));
-    if (MatchMask(upper, upperMask)) return true;
+// The mask is typed (cp866, or UTF-8 with letters cp866 lacks), the name
+// as the disk has it: compared in the form the file dialogs show it, so
+// that a Cyrillic mask finds a list named in UTF-8 in either case, and "å*"
+// finds "Åsa.lst".
+bool MatchesMask(const std::string& name, const std::string& mask) {
+    const std::string shown = ShownFileName(name);
+    if (MatchShownMask(shown, mask)) return true;
     // "*.*" is the habit for "every file", also those without a dot.
-    return upperMask == "*.*" && upper.find('.') == std::string::npos;
+    return mask == "*.*" && shown.find('.') == std::string::npos;
 }
 
 using DirId = std::pair<dev_t, ino_t>;
 
-void Walk(const std::string& dir, const std::string& upperMask, bool subdirs, std::set<DirId>& seen,
+void Walk(const std::string& dir, const std::string& mask, bool subdirs, std::set<DirId>& seen,
           TListScan& scan) {
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) {
@@ -75,17 +76,17 @@ void Walk(const std::string& dir, const std::string& upperMask, bool subdirs, st
         if (::stat(path.c_str(), &st) != 0) {
             // A dangling link or a loop of links.
             const int error = errno;
-            if (MatchesMask(name, upperMask)) {
+            if (MatchesMask(name, mask)) {
                 ++scan.unreadable;
                 scan.problems.emplace_back(path, std::strerror(error));
             }
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            if (subdirs && seen.insert({st.st_dev, st.st_ino}).second) Walk(path, upperMask, subdirs, seen, scan);
+            if (subdirs && seen.insert({st.st_dev, st.st_ino}).second) Walk(path, mask, subdirs, seen, scan);
             continue;
         }
-        if (MatchesMask(name, upperMask) && !IsIndexFileName(name)) scan.paths.push_back(path);
+        if (MatchesMask(name, mask) && !IsIndexFileName(name)) scan.paths.push_back(path);
     }
 }
 
@@ -220,7 +221,7 @@ TListScan CollectLists(const std::string& dir, const std::string& mask, bool sub
     struct stat st{};
     const std::string root = dir.empty() ? std::string(".") : SlashPath(dir);
     if (::stat(root.c_str(), &st) == 0) seen.insert({st.st_dev, st.st_ino});
-    Walk(root, UpCaseCopy(mask.empty() ? std::string("*") : mask), subdirs, seen, scan);
+    Walk(root, mask.empty() ? std::string("*") : mask, subdirs, seen, scan);
     std::sort(scan.paths.begin(), scan.paths.end());
     return scan;
 }

@@ -69,8 +69,8 @@ struct TListScan {
     std::vector<std::pair<std::string, std::string>> problems;
 };
 
-// Every entry of `dir` whose name matches `mask` (MatchMask, both folded
-// to upper case; "*.*" matches names without a dot too), subdirectories
+// Every entry of `dir` whose name matches `mask` (MatchShownMask: shown
+// form, case ignored; "*.*" matches names without a dot too), subdirectories
 // too when asked. Index files (".VDX") are never lists and are left out.
 // A directory reached twice (a link back up) is walked once.
 TListScan CollectLists(const std::string& dir, const std::string& mask, bool subdirs);

@@ -208,6 +208,27 @@ TEST_F(ArchiveTable, MembersSortedColouredAndNeverCut) {
     EXPECT_EQ(kPlainMemberColor, MemberColor("list.lst"));
 }
 
+// Member names come as the archive stores them: UTF-8 from today's
+// packers, cp866 from DOS ones. Either way HIGHLIGHT ignores the case of
+// their letters.
+TEST_F(ArchiveTable, MemberColoursIgnoreCaseOfStoredLetters) {
+    Configure("[INTERFACE]\nHIGHLIGHT 13 \u00d6*.TXT\nHIGHLIGHT 11 *.\u041b\u0421\u0422\n");
+    struct Case {
+        const char* stored;
+        int color;
+    };
+    const Case cases[] = {
+        {"\u00f6stra.txt", 13},                       // östra.txt, UTF-8
+        {"\u0441\u043f.\u043b\u0441\u0442", 11},    // сп.лст, UTF-8
+        {"\xE1\xAF.\xAB\xE1\xE2", 11},              // сп.лст, cp866
+        {"ostra.txt", kPlainMemberColor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(c.color, MemberColor(c.stored));
+    }
+}
+
 TEST_F(ArchiveTable, BuiltInReaderOnlyForTheExtensionWrittenInCapitals) {
     ASSERT_TRUE(Write("a.zip", MakeZip({{"files.txt", "x"}})));
     SetArchivers({{".zip"}});
