@@ -167,6 +167,7 @@ public:
         MenuApp::Idle();
         if (!ask) return;
         ask = false;
+        if (term) shownBeforeAsking.push_back(term->Contains("List"));
         answers.push_back(MessageBox("Which board?", mfConfirmation | mfOKCancel));
     }
     void HandleEvent(TEvent& event) override {
@@ -185,6 +186,8 @@ public:
     bool ask = false;
     bool longTask = false;
     std::vector<uint16_t> answers;
+    const HeadlessTerminal* term = nullptr;   // set: what it shows when Idle asks
+    std::vector<bool> shownBeforeAsking;
 };
 
 TEST(TypeAheadTest, KeysTypedBeforeADialogComesUpReachIt) {
@@ -209,6 +212,31 @@ TEST(TypeAheadTest, KeysTypedBeforeADialogComesUpReachIt) {
         app.longTask = c.longTask;
         for (uint16_t k : c.keys) term->PushKey(k);
         app.Run();
+        EXPECT_EQ(app.answers, std::vector<uint16_t>{cmOK});
+    }
+}
+
+// What a new window's first Idle does may take a while (a large list waits
+// there for its whole text): the window is on the terminal before it, at
+// start and after a window opened, and keys typed ahead still reach the
+// dialog that Idle opens.
+TEST(TypeAheadTest, ANewWindowIsShownBeforeItsFirstIdle) {
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "a window there at start" : "a window opened by a key");
+        auto t = std::make_unique<HeadlessTerminal>(80, 25);
+        HeadlessTerminal* term = t.get();
+        AskingApp app(std::move(t));
+        app.SetEndWhenInputEnds(true);
+        app.term = term;
+        if (atStart) {
+            app.InsertWindow(std::make_unique<TWindow>(TRect(0, 0, 30, 10), "List", 1));
+            app.ask = true;
+        } else {
+            term->PushKey(kbF3);
+        }
+        term->PushKey(kbEnter);
+        app.Run();
+        EXPECT_EQ(app.shownBeforeAsking, std::vector<bool>{true});
         EXPECT_EQ(app.answers, std::vector<uint16_t>{cmOK});
     }
 }

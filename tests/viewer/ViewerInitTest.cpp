@@ -9,6 +9,7 @@
 #include "ViewerHarness.h"
 #include "config/Commands.h"
 #include "config/Config.h"
+#include "filelist/CodePageGuess.h"
 #include "ftn/FtnAddress.h"
 #include "platform/Profile.h"
 #include "support/CommandLine.h"
@@ -249,6 +250,46 @@ TEST_F(ViewerInit, LargeListShowsItsFirstScreenWhileTheRestLoads) {
         EXPECT_EQ(h.status->Info.Lines, lines);
         TProgram::deskTop->Destroy(w);
     }
+}
+
+// A large list is shown in the page guessed for the whole list from its
+// first screen on, not in the one its first lines alone suggest: here they
+// are UTF-8 and the rest (most of the list) is in 1251.
+TEST_F(ViewerInit, LargeListIsShownInTheWholeListsPageFromTheFirstScreen) {
+    struct PreviewAlways {
+        PreviewAlways() { TLoadingListStore::SetPreviewFrom(1); }
+        ~PreviewAlways() { TLoadingListStore::SetPreviewFrom(0); }
+    } previewAlways;
+    std::string list;
+    int n = 0;
+    // "Файлы архива для загрузки" in UTF-8, past the preview's 64 KiB.
+    while (list.size() < (std::size_t{80} << 10))
+        list += "F" + std::to_string(++n) +
+                ".ZIP 10 01-01-98 \xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B \xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2"
+                "\xD0\xB0 \xD0\xB4\xD0\xBB\xD1\x8F \xD0\xB7\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8\n";
+    // "Описание файла с программой" in 1251.
+    while (list.size() < (std::size_t{400} << 10))
+        list += "G" + std::to_string(++n) +
+                ".ZIP 10 01-01-98 \xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5 \xF4\xE0\xE9\xEB\xE0 \xF1 "
+                "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xEE\xE9\n";
+    list += "LAST.ZIP 10 01-01-98 \xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5\n";   // Описание
+    const TCodePage whole = GuessCodePage(list);
+    ASSERT_EQ(GuessCodePage(std::string_view(list).substr(0, std::size_t{64} << 10)), TCodePage::Utf8);
+    ASSERT_NE(whole, TCodePage::Utf8);
+    TFileWindow* w = h.Open("PAGES.TXT", list);
+    ASSERT_NE(w, nullptr);
+    TFileListViewer* v = w->Viewer();
+    ASSERT_TRUE(v->ListLoading());
+    EXPECT_EQ(v->Settings.ShownPage, whole);
+    EXPECT_TRUE(v->Settings.PageGuessed);
+    h.Show();
+    h.Key(kbCtrlPgDn);
+    ASSERT_FALSE(v->ListLoading());
+    EXPECT_EQ(v->Settings.ShownPage, whole);
+    h.Show();
+    EXPECT_TRUE(h.term->Contains("LAST.ZIP"));
+    EXPECT_TRUE(h.term->Contains("\x8E\xAF\xA8\xE1\xA0\xAD\xA8\xA5")) << "Описание, in the screen's cells";
+    TProgram::deskTop->Destroy(w);
 }
 
 }  // namespace

@@ -126,6 +126,12 @@ void TProgram::GetEvent(TEvent& event) {
     bool taken = TakePending(event);
     if (!taken && idleOwed_) {
         idleOwed_ = false;
+        // The new window shows before its Idle starts it: that Idle may wait
+        // (a large list's first one waits for the whole list), its screen
+        // need not. No input is read here, so keys typed ahead still reach
+        // what Idle opens.
+        if (TScreen::IsInvalid())
+            Flush();
         Idle();
         taken = TakePending(event);
     }
