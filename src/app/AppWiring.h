@@ -44,6 +44,9 @@ int PendingFreqCount(TView* freqManager);
 // The freq manager view for the top row's rightmost columns; nullptr while
 // there is none.
 std::unique_ptr<TView> MakeFreqManager(int screenCols);
+// Gives the view that answered cmFindFreqManager the [FREQ] settings as
+// last read.
+void GiveFreqSettings(TView* freqManager);
 
 // Shows the help window for the file and context, recording the topic in
 // the run's topic history; false when the help file cannot be read (the

@@ -285,6 +285,7 @@ void TNivraApp::ReadConfig() {
     if (std::optional<std::string> help = GetString(FindKey("HELPFILE"))) HelpFile = CutStr(*help);
     ReadRequestLogSettings();
     ReadFreqSettings();
+    GiveFreqSettings(message(this, evBroadcast, cmFindFreqManager));
     CloseHistoryCatalog();
     // Busy flags of a run of ours that was killed would keep binkd from
     // the board until we next wrote for it.
