@@ -51,11 +51,11 @@ int PendingFreqCount(TView* freqManager) {
 }
 
 std::unique_ptr<TView> MakeFreqManager(int screenCols) {
-    return std::make_unique<TFreqManager>(TFreqManager::PlaceFor(screenCols), TFreqOutput{}, FreqSettings());
+    return std::make_unique<TFreqManager>(TFreqManager::PlaceFor(screenCols));
 }
 
-void GiveFreqSettings(TView* freqManager) {
-    if (auto* manager = dynamic_cast<TFreqManager*>(freqManager)) manager->UseSettings(FreqSettings());
+void GiveFreqSettings(TView* freqManager, const TFreqSettings& settings) {
+    if (auto* manager = dynamic_cast<TFreqManager*>(freqManager)) manager->UseSettings(settings);
 }
 
 namespace {

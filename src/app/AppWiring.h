@@ -11,6 +11,7 @@
 namespace nivra {
 
 class TView;
+struct TFreqSettings;
 class TWindow;
 
 // A window for one list (the viewer's TFileWindow); temporary marks an
@@ -44,9 +45,9 @@ int PendingFreqCount(TView* freqManager);
 // The freq manager view for the top row's rightmost columns; nullptr while
 // there is none.
 std::unique_ptr<TView> MakeFreqManager(int screenCols);
-// Gives the view that answered cmFindFreqManager the [FREQ] settings as
-// last read.
-void GiveFreqSettings(TView* freqManager);
+// Gives the view that answered cmFindFreqManager the [FREQ] settings just
+// read.
+void GiveFreqSettings(TView* freqManager, const TFreqSettings& settings);
 
 // Shows the help window for the file and context, recording the topic in
 // the run's topic history; false when the help file cannot be read (the
@@ -59,7 +60,6 @@ bool RunHelpWindowBack(const std::string& helpFile);
 
 // Configuration readers of the other subsystems, in ReadConfig's order.
 void ReadRequestLogSettings();
-void ReadFreqSettings();  // freq/Freq.h
 void ReadArchiveSettings();
 void ReadFileDialogSettings();
 

@@ -284,12 +284,12 @@ void TNivraApp::ReadConfig() {
     if (std::optional<std::string> dir = GetString(FindKey("DEFAULTDIR"))) DefaultDir = CutStr(*dir);
     if (std::optional<std::string> help = GetString(FindKey("HELPFILE"))) HelpFile = CutStr(*help);
     ReadRequestLogSettings();
-    ReadFreqSettings();
-    GiveFreqSettings(message(this, evBroadcast, cmFindFreqManager));
+    const TFreqSettings freq = ReadFreqSettings();
+    GiveFreqSettings(message(this, evBroadcast, cmFindFreqManager), freq);
     CloseHistoryCatalog();
     // Busy flags of a run of ours that was killed would keep binkd from
     // the board until we next wrote for it.
-    RemoveStaleOwnFlags(FreqSettings().BinkOutbound);
+    RemoveStaleOwnFlags(freq.BinkOutbound);
     ReadViewerSettings();
     ReadArchiveSettings();
     ReadFileDialogSettings();

@@ -126,6 +126,10 @@ void TFreqManager::HandleBroadcast(TEvent& event) {
             freqs_.Release(static_cast<const TFreqOrigin*>(event.message.infoPtr));
             break;
         case cmFindFreqManager: ClearEvent(event); break;
+        case cmGetFreqSettings:
+            ClearEvent(event);
+            event.message.infoPtr = &settings_;
+            break;
         case cmListClosed:
             if (const auto* closed = static_cast<const TListClosed*>(event.message.infoPtr))
                 closed_.Closed(closed->ListName, closed->IndexName);

@@ -195,12 +195,11 @@ TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
     ASSERT_EQ(::chdir(elsewhere.Path().c_str()), 0);
     LoadConfig("../" + std::filesystem::path(dir_.Path()).filename().string() + "/nivra.cfg");
     ReadRequestLogSettings();
-    ReadFreqSettings();
+    env_.Settings = ReadFreqSettings();
     const std::string home = std::filesystem::canonical(dir_.Path()).string();
-    EXPECT_EQ(FreqSettings().NetmailPath, home + "/netmail");
-    EXPECT_EQ(FreqSettings().BinkOutbound, home + "/out/bink");
-    EXPECT_EQ(FreqSettings().FlagFile, home + "/flags/poll.now");
-    env_.Settings = FreqSettings();
+    EXPECT_EQ(env_.Settings.NetmailPath, home + "/netmail");
+    EXPECT_EQ(env_.Settings.BinkOutbound, home + "/out/bink");
+    EXPECT_EQ(env_.Settings.FlagFile, home + "/flags/poll.now");
     env_.Log = RequestLogSettings();
     TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run)) << run.Error;
@@ -212,7 +211,6 @@ TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
     EXPECT_NE(dir_.Read("files.bbs").find("A.ZIP"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
     LoadConfigText("");
-    ReadFreqSettings();
     ReadRequestLogSettings();
 }
 
@@ -227,9 +225,8 @@ TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
                                         "BINKOUTBOUND out\n"));
     LoadConfig(dir_.File("nivra.cfg"));
     ReadRequestLogSettings();
-    ReadFreqSettings();
     EXPECT_EQ(RequestLogSettings().LogName, state.File("deep/state/nivra/freq.log"));
-    env_.Settings = FreqSettings();
+    env_.Settings = ReadFreqSettings();
     env_.Log = RequestLogSettings();
     TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run)) << run.Error;
@@ -240,7 +237,6 @@ TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
     if (saved) ::setenv("XDG_STATE_HOME", old.c_str(), 1);
     else ::unsetenv("XDG_STATE_HOME");
     LoadConfigText("");
-    ReadFreqSettings();
     ReadRequestLogSettings();
 }
 
