@@ -54,8 +54,8 @@ std::unique_ptr<TView> MakeFreqManager(int screenCols) {
     return std::make_unique<TFreqManager>(TFreqManager::PlaceFor(screenCols));
 }
 
-void GiveFreqSettings(TView* freqManager, const TFreqSettings& settings) {
-    if (auto* manager = dynamic_cast<TFreqManager*>(freqManager)) manager->UseSettings(settings);
+void GiveFreqSettings(TView* freqManager, const TFreqSettings& settings, const TRequestLogSettings& log) {
+    if (auto* manager = dynamic_cast<TFreqManager*>(freqManager)) manager->UseSettings(settings, log);
 }
 
 namespace {

@@ -12,6 +12,7 @@ namespace nivra {
 
 class TView;
 struct TFreqSettings;
+struct TRequestLogSettings;
 class TWindow;
 
 // A window for one list (the viewer's TFileWindow); temporary marks an
@@ -45,9 +46,9 @@ int PendingFreqCount(TView* freqManager);
 // The freq manager view for the top row's rightmost columns; nullptr while
 // there is none.
 std::unique_ptr<TView> MakeFreqManager(int screenCols);
-// Gives the view that answered cmFindFreqManager the [FREQ] settings just
-// read.
-void GiveFreqSettings(TView* freqManager, const TFreqSettings& settings);
+// Gives the view that answered cmFindFreqManager the [FREQ] and request
+// log settings just read.
+void GiveFreqSettings(TView* freqManager, const TFreqSettings& settings, const TRequestLogSettings& log);
 
 // Shows the help window for the file and context, recording the topic in
 // the run's topic history; false when the help file cannot be read (the
@@ -59,7 +60,6 @@ bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx);
 bool RunHelpWindowBack(const std::string& helpFile);
 
 // Configuration readers of the other subsystems, in ReadConfig's order.
-void ReadRequestLogSettings();
 void ReadArchiveSettings();
 void ReadFileDialogSettings();
 

@@ -161,7 +161,7 @@ bool TFreqManager::CreateFreqs() {
         }
     }
     const std::unordered_set<std::string> kept = BoardsKeptPending(freqs_);
-    TCreateRun run = output_.Begin(settings_);
+    TCreateRun run = output_.Begin(settings_, log_);
     std::unordered_set<const TFreq*> written;
     const std::vector<std::vector<const TFreq*>> groups = GroupByDestination(run, kept);
     int total = 0;

@@ -41,6 +41,7 @@
 
 #include "filelist/IndexFile.h"
 #include "freq/Freq.h"
+#include "freq/RequestLog.h"
 #include "freqman/FreqOutput.h"
 #include "tui/views/View.h"
 
@@ -130,10 +131,15 @@ public:
     TFreqCollection& Freqs() { return freqs_; }
     const TFreqCollection& Freqs() const { return freqs_; }
 
-    // The [FREQ] settings runs, manual freqs and the flag file follow; the
-    // application gives them again after every read of the configuration.
-    void UseSettings(TFreqSettings settings) { settings_ = std::move(settings); }
+    // The [FREQ] settings runs, manual freqs and the flag file follow, and
+    // the request log's settings of the runs; the application gives them
+    // again after every read of the configuration.
+    void UseSettings(TFreqSettings settings, TRequestLogSettings log) {
+        settings_ = std::move(settings);
+        log_ = std::move(log);
+    }
     const TFreqSettings& Settings() const { return settings_; }
+    const TRequestLogSettings& LogSettings() const { return log_; }
 
 private:
     // Columns the count has needed so far: ten, more for a count of five
@@ -141,6 +147,7 @@ private:
     int columns_ = 10;
     TFreqOutput output_;
     TFreqSettings settings_;
+    TRequestLogSettings log_;
 
     void HandleBroadcast(TEvent& event);
     void HandleCommand(TEvent& event);

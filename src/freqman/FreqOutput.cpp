@@ -7,10 +7,10 @@ namespace nivra {
 namespace {
 
 TFreqOutput Real() {
-    // The manager's runs write under the settings it holds, the request
-    // log as last read, with the real clock, commands and disk.
-    return {[](const TFreqSettings& settings) {
-                return BeginCreateRun(TWriterEnv{settings, RequestLogSettings(), {}, {}, {}});
+    // The manager's runs write under the settings it holds, with the real
+    // clock, commands and disk.
+    return {[](const TFreqSettings& settings, const TRequestLogSettings& log) {
+                return BeginCreateRun(TWriterEnv{settings, log, {}, {}, {}});
             },
             WriteFreq,
             EndCreateRun,

@@ -15,7 +15,7 @@
 namespace nivra {
 
 struct TFreqOutput {
-    std::function<TCreateRun(const TFreqSettings&)> Begin;
+    std::function<TCreateRun(const TFreqSettings&, const TRequestLogSettings&)> Begin;
     std::function<bool(const TFreq&, TCreateRun&)> Write;
     std::function<void(TCreateRun&)> End;
     std::function<bool(const FtnAddress&, const TFreqSettings&)> Busy;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 
 #include "AppFixture.h"
 #include "config/Commands.h"
@@ -63,14 +64,14 @@ std::string ListOpen() {
     return o.str();
 }
 
-// The settings the freq manager writes under: the configuration reaches
+// The settings the freq manager's runs write under: the configuration reaches
 // them only through the application.
-const TFreqSettings& ManagerSettings(TNivraApp& app) {
-    static const TFreqSettings none;
+TFreqManager& Manager(TNivraApp& app) {
     auto* manager = dynamic_cast<TFreqManager*>(message(&app, evBroadcast, cmFindFreqManager));
-    EXPECT_NE(manager, nullptr);
-    return manager ? manager->Settings() : none;
+    if (!manager) throw std::runtime_error("no freq manager");
+    return *manager;
 }
+const TFreqSettings& ManagerSettings(TNivraApp& app) { return Manager(app).Settings(); }
 
 std::string Freq(TNivraApp& app) {
     const TFreqSettings& f = ManagerSettings(app);
@@ -81,8 +82,8 @@ std::string Freq(TNivraApp& app) {
     return s.str();
 }
 
-std::string Log() {
-    const TRequestLogSettings& l = RequestLogSettings();
+std::string Log(TNivraApp& app) {
+    const TRequestLogSettings& l = Manager(app).LogSettings();
     return l.LogName + "|" + l.LogPict + "|" + l.FilesBbs + "|" + std::to_string(l.BbsComment) + "|" + l.TempDir;
 }
 
@@ -105,11 +106,11 @@ const std::vector<KeyCase>& Cases() {
         // [DIRECTORY]
         {"[DIRECTORY]", "DEFAULTDIR /srv/lists/*.TXT", [](TNivraApp& a) { return a.DefaultDir; }, After::Keeps},
         {"[DIRECTORY]", "HELPFILE other.hlp", [](TNivraApp& a) { return a.HelpFile; }, After::Keeps},
-        {"[DIRECTORY]", "LOGNAME freq.log", [](TNivraApp&) { return Log(); }},
-        {"[DIRECTORY]", "LOGPICT \"~FN\"", [](TNivraApp&) { return Log(); }},
-        {"[DIRECTORY]", "FILES_BBS files.bbs", [](TNivraApp&) { return Log(); }},
-        {"[DIRECTORY]", "BBSCOMMENT 20", [](TNivraApp&) { return Log(); }},
-        {"[DIRECTORY]", "TEMP /var/tmp/x", [](TNivraApp&) { return Log() + "|" + TempDirectory(); }},
+        {"[DIRECTORY]", "LOGNAME freq.log", [](TNivraApp& a) { return Log(a); }},
+        {"[DIRECTORY]", "LOGPICT \"~FN\"", [](TNivraApp& a) { return Log(a); }},
+        {"[DIRECTORY]", "FILES_BBS files.bbs", [](TNivraApp& a) { return Log(a); }},
+        {"[DIRECTORY]", "BBSCOMMENT 20", [](TNivraApp& a) { return Log(a); }},
+        {"[DIRECTORY]", "TEMP /var/tmp/x", [](TNivraApp& a) { return Log(a) + "|" + TempDirectory(); }},
         {"[DIRECTORY]", "AREATPL areas.tpl", [](TNivraApp&) { return ViewerGlobals().AreaTemplateFile; }},
         {"[DIRECTORY]", "ARC2PATH /opt/arc/", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Os2},
         {"[DIRECTORY]", "ARCPATH /opt/arc/", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Dos},

@@ -93,14 +93,14 @@ protected:
     // The manager's settings, kept for one made by UseOutput.
     void UseSettings(const TFreqSettings& settings) {
         settings_ = settings;
-        manager_->UseSettings(settings);
+        manager_->UseSettings(settings, {});
     }
 
     // Writers that record what they are asked; write_, when a test sets it,
     // answers for the request writer.
     TFreqOutput FakeOutput() {
         return {
-            [this](const TFreqSettings& settings) {
+            [this](const TFreqSettings& settings, const TRequestLogSettings&) {
                 ++begins_;
                 TCreateRun run;
                 run.Mode = settings.Mode;
