@@ -98,6 +98,11 @@ def make_list(build, path, lines, seed=1):
     subprocess.run(["cat", path], stdout=subprocess.DEVNULL, check=True)
 
 
+# rg printing every hit line with its file and line number: the nearest
+# to what --search prints, as rg -c is to what --count prints.
+RG_LINES = ["-i", "-H", "--no-heading", "-n"]
+
+
 def search_rows(build, work, sizes, runs, lists):
     nl = os.path.join(build, "tools", "nivra-list")
     rg = shutil.which("rg")
@@ -112,16 +117,21 @@ def search_rows(build, work, sizes, runs, lists):
             hits = subprocess.run([nl, "--search", text, big], capture_output=True, check=False).stdout.count(b"\n")
             cmds = {
                 "ours": [nl, "--search", text, big],
+                "count": [nl, "--search", text, "--count", big],
                 "one": [nl, "--search", text, "--threads", "1", big],
                 "grep": ["grep", "-c", "-i", text, big],
             }
             if rg:
                 cmds["rg"] = [rg, "-c", "-i", text, big]
+                cmds["rg lines"] = [rg] + RG_LINES + [text, big]
             t = interleaved(cmds, runs)
             label = "nivra-list --search, %s, %s" % (what, m) + (" (%d hits)" % hits if hits else "")
+            count_label = "nivra-list --search --count, %s, %s" % (what, m)
             if rg:
                 row(label, t["ours"], "rg -c -i", t["rg"], "ratio<=1")
+                row(label, t["ours"], "rg " + " ".join(RG_LINES), t["rg lines"], "ratio<=1")
                 row(label + ", --threads 1", t["one"], "rg -c -i", t["rg"], "-")
+                row(count_label, t["count"], "rg -c -i", t["rg"], "ratio<=1")
             row(label, t["ours"], "grep -c -i", t["grep"], "ratio<=1")
         # The reopen of a list whose index is valid, as a whole process.
         base = os.path.splitext(big)[0]
@@ -137,15 +147,22 @@ def search_rows(build, work, sizes, runs, lists):
     for i in range(lists):
         make_list(build, os.path.join(folder, "list%03d.lst" % i), 2000 + (i * 7919) % 38000, i + 1)
     for what, text in (("no hit", "no such text anywhere"), ("many hits", "shareware")):
-        cmds = {"ours": [nl, "--search", text, folder], "one": [nl, "--search", text, "--threads", "1", folder],
+        cmds = {"ours": [nl, "--search", text, folder], "count": [nl, "--search", text, "--count", folder],
+                "one": [nl, "--search", text, "--threads", "1", folder],
                 "grep": ["grep", "-r", "-c", "-i", text, folder]}
         if rg:
             cmds["rg"] = [rg, "-c", "-i", text, folder]
+            cmds["rg lines"] = [rg] + RG_LINES + [text, folder]
         t = interleaved(cmds, runs)
         label = "nivra-list --search over %d lists, %s" % (lists, what)
         if rg:
             row(label, t["ours"], "rg -c -i", t["rg"], "ratio<=1")
+            # Every hit printed, as we print them (66 MB for 1.3M hits):
+            # still slower than rg there, so a figure, not a goal.
+            row(label, t["ours"], "rg " + " ".join(RG_LINES), t["rg lines"], "ratio<=1" if what == "no hit" else "-")
             row(label + ", --threads 1", t["one"], "rg -c -i", t["rg"], "-")
+            row("nivra-list --search --count over %d lists, %s" % (lists, what), t["count"], "rg -c -i", t["rg"],
+                "ratio<=1")
         row(label, t["ours"], "grep -r -c -i", t["grep"], "ratio<=1")
 
 

@@ -118,14 +118,15 @@ std::string TextFrom(const std::string& path) {
 // Every tenth list packed on its own with zip; the time from the start of
 // unpacking to the search's end over the rest and the unpacked copies.
 // threads 1: one archive after another, as the owner's thread once did.
-double PackedToAllResults(const std::vector<std::string>& plain, const std::vector<std::string>& zips,
-                          unsigned threads, int searchThreads, long& unpacked) {
+double PackedToAllResults(const TArchivers& arcs, const std::vector<std::string>& plain,
+                          const std::vector<std::string>& zips, unsigned threads, int searchThreads,
+                          long& unpacked) {
     auto t0 = Clock::now();
     std::vector<TUnpackedArchive> got;
     if (threads == 1)
-        for (const std::string& z : zips) got.push_back(std::move(UnpackArchives({z}, 1, {}).front()));
+        for (const std::string& z : zips) got.push_back(std::move(UnpackArchives(arcs, {z}, 1, {}).front()));
     else
-        got = UnpackArchives(zips, threads, {});
+        got = UnpackArchives(arcs, zips, threads, {});
     std::vector<std::string> all = plain;
     for (const TUnpackedArchive& a : got)
         for (const TUnpackedMember& m : a.members) all.push_back(m.file);
@@ -205,7 +206,7 @@ int main(int argc, char** argv) {
     if (std::system("command -v zip >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1") == 0) {
         InitTempFiles(dir.c_str());
         ReadShellSettings();
-        SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
+        const TArchivers arcs{.table = {{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}}};
         RemoveIndexes(paths);
         std::vector<std::string> plain, zips;
         std::filesystem::create_directory(dir + "/packed");
@@ -218,10 +219,10 @@ int main(int argc, char** argv) {
             TimedShell("zip -q -1 -j '" + zips.back() + "' '" + paths[i] + "'");
         }
         long serialLists = 0, parallelLists = 0;
-        const double serial =
-            MedianMs(o.runs, [&] { return PackedToAllResults(plain, zips, 1, o.threads, serialLists); });
-        const double parallel =
-            MedianMs(o.runs, [&] { return PackedToAllResults(plain, zips, 0, o.threads, parallelLists); });
+        const double serial = MedianMs(
+            o.runs, [&] { return PackedToAllResults(arcs, plain, zips, 1, o.threads, serialLists); });
+        const double parallel = MedianMs(
+            o.runs, [&] { return PackedToAllResults(arcs, plain, zips, 0, o.threads, parallelLists); });
         std::printf("  packed: %zu of %zu lists zipped, to all results: one at a time %.1f ms, at once %.1f ms "
                     "(%ld/%ld unpacked)\n",
                     zips.size(), paths.size(), serial, parallel, serialLists, parallelLists);

@@ -16,17 +16,9 @@ namespace {
 
 constexpr uint8_t kOpenHistory = 100;
 
-OpenDialogRunner& DialogRunner() {
-    static OpenDialogRunner runner;
-    return runner;
-}
-
 }  // namespace
 
-void SetOpenDialogRunner(OpenDialogRunner runner) { DialogRunner() = std::move(runner); }
-
 uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName) {
-    if (DialogRunner()) return DialogRunner()(wildcard, fileName);
     TDesktop* desktop = TProgram::deskTop;
     if (desktop == nullptr) return cmCancel;
     TOpenFileDialog dialog(wildcard, "Open a File", "~N~ame", fdOpenButton, kOpenHistory);

@@ -16,33 +16,23 @@
 
 namespace nivra {
 
-namespace {
-
-ListWindowMaker& WindowMaker() {
-    static ListWindowMaker maker;
-    return maker;
-}
-
-}  // namespace
-
-void SetListWindowMaker(ListWindowMaker maker) { WindowMaker() = std::move(maker); }
-
-std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary, const std::string& archive) {
-    if (WindowMaker()) return WindowMaker()(fileName, temporary);
+std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary,
+                                        const std::string& archive) {
     return std::make_unique<TFileWindow>(fileName, temporary, archive);
 }
 
 std::string ExtractIfPacked(const std::string& fileName, bool& packed) {
-    packed = ArchiverFor(fileName) >= 0;
+    const TArchivers& arcs = ConfiguredArchivers();
+    packed = ArchiverFor(arcs, fileName) >= 0;
     TAppArchiveUi ui;
     if (!packed) {
         // An archive shown as a list would be a screen of garbage.
-        const std::string text = UnconfiguredArchiveText(fileName);
+        const std::string text = UnconfiguredArchiveText(arcs, fileName);
         if (text.empty()) return fileName;
         ui.ShowError(text);
         return {};
     }
-    return ChooseFromArchive(fileName, ui);
+    return ChooseFromArchive(arcs, fileName, ui);
 }
 
 int PendingFreqCount(TView* freqManager) {
@@ -61,12 +51,12 @@ void GiveFreqSettings(TView* freqManager, const TFreqSettings& settings, const T
 namespace {
 
 // The help file is opened for each showing and goes with the window.
-bool ShowHelp(const std::string& helpFile, int32_t topic, bool record) {
+bool ShowHelp(const std::string& helpFile, int32_t topic, bool record, TTopicHistory& history) {
     std::unique_ptr<THelpFile> file = THelpFile::Open(helpFile);
     if (!file->Ok() || TProgram::application == nullptr) return false;
     // The topic F1 opened is one the history walks back to.
-    if (record) RecordOpenedTopic(topic);
-    THelpWindow window(std::move(file), topic);
+    if (record) history.RecordOpened(topic);
+    THelpWindow window(std::move(file), topic, history);
     // F1 works inside open menus too: the window runs in the application,
     // above the menu bar and any menu box, placed centred on the desktop.
     if (const TDesktop* desk = TProgram::deskTop) {
@@ -80,13 +70,13 @@ bool ShowHelp(const std::string& helpFile, int32_t topic, bool record) {
 
 }  // namespace
 
-bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx) {
-    return ShowHelp(helpFile, int32_t(helpCtx), true);
+bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx, TTopicHistory& history) {
+    return ShowHelp(helpFile, int32_t(helpCtx), true, history);
 }
 
-bool RunHelpWindowBack(const std::string& helpFile) {
+bool RunHelpWindowBack(const std::string& helpFile, TTopicHistory& history) {
     if (!THelpFile::Open(helpFile)->Ok()) return false;
-    return ShowHelp(helpFile, PrevTopic(), false);
+    return ShowHelp(helpFile, history.Prev(), false, history);
 }
 
 // The interpreter is read with the archiver settings, at start and on

@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "tui/views/Window.h"
+
 namespace nivra {
 
+class TTopicHistory;
 class TView;
 struct TFreqSettings;
 struct TRequestLogSettings;
-class TWindow;
 
 // A window for one list (the viewer's TFileWindow); temporary marks an
 // extracted copy, archive names the archive it came from. nullptr when no
@@ -32,13 +34,15 @@ uint16_t RunOpenDialog(const std::string& wildcard, std::string& fileName);
 // Runs the change-directory dialog.
 void RunChDirDialog();
 
-// Replacements for the two functions above that show windows, for tests that
-// watch what the application asks for; an empty function restores the
-// real one.
-using ListWindowMaker = std::function<std::unique_ptr<TWindow>(const std::string&, bool)>;
-using OpenDialogRunner = std::function<uint16_t(const std::string&, std::string&)>;
-void SetListWindowMaker(ListWindowMaker maker);
-void SetOpenDialogRunner(OpenDialogRunner runner);
+// How the application opens a list: the window maker and the open dialog it
+// calls, the real ones unless its owner gives others (tests watch what the
+// application asks for instead of showing windows).
+struct TOpenWiring {
+    std::function<std::unique_ptr<TWindow>(const std::string& fileName, bool temporary,
+                                           const std::string& archive)>
+        listWindow = MakeListWindow;
+    std::function<uint16_t(const std::string& wildcard, std::string& fileName)> openDialog = RunOpenDialog;
+};
 
 // Pending freqs held by the view that answered cmFindFreqManager.
 int PendingFreqCount(TView* freqManager);
@@ -53,11 +57,11 @@ void GiveFreqSettings(TView* freqManager, const TFreqSettings& settings, const T
 // Shows the help window for the file and context, recording the topic in
 // the run's topic history; false when the help file cannot be read (the
 // caller then reports message 18).
-bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx);
+bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx, TTopicHistory& history);
 // The previous-topic command with help closed: the window opens on the
 // topic one step back in the history (the one being read when help was
 // last closed on a selected reference).
-bool RunHelpWindowBack(const std::string& helpFile);
+bool RunHelpWindowBack(const std::string& helpFile, TTopicHistory& history);
 
 // Configuration readers of the other subsystems, in ReadConfig's order.
 void ReadArchiveSettings();

@@ -62,7 +62,8 @@ std::unique_ptr<Terminal> TNivraApp::PreInit(const TerminalFactory& makeTerminal
     return terminal;
 }
 
-TNivraApp::TNivraApp(const TerminalFactory& makeTerminal) : TApplication(PreInit(makeTerminal)) {
+TNivraApp::TNivraApp(const TerminalFactory& makeTerminal, TOpenWiring opening)
+    : TApplication(PreInit(makeTerminal)), opening_(std::move(opening)) {
     // MOVEMOUSE is honoured by reading it: a terminal cannot place the
     // pointer, so nothing moves.
     if (IsOs2Build()) moveMouse_ = UpCaseCopy(ConfigString("[INTERFACE]", "MOVEMOUSE").value_or("")) == "YES";
@@ -199,7 +200,7 @@ void TNivraApp::EndInnermostModal() {
 void TNivraApp::ContextHelp(bool back) {
     helpInUse_ = true;
     const std::string file = LocateConfigFile(HelpFile);
-    const bool shown = back ? RunHelpWindowBack(file) : RunHelpWindow(file, GetHelpCtx());
+    const bool shown = back ? RunHelpWindowBack(file, topics_) : RunHelpWindow(file, GetHelpCtx(), topics_);
     if (!shown) MessageBox(Message(18), mfError | mfOKButton);
     helpInUse_ = false;
 }

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/AppWiring.h"
 #include "extern/ChildScreen.h"
+#include "help/HelpHistory.h"
 #include "tui/views/Application.h"
 
 namespace nivra {
@@ -31,7 +33,8 @@ public:
     // configuration for MOVEMOUSE) before the factory opens the screen,
     // then builds the application: menu bar, desktop, palette copy, key
     // tables, the bottom-row and top-row views, and reads the configuration.
-    explicit TNivraApp(const TerminalFactory& makeTerminal);
+    // Lists open through `opening`.
+    explicit TNivraApp(const TerminalFactory& makeTerminal, TOpenWiring opening = {});
     ~TNivraApp() override;
 
     // The smallest terminal the program works in. Dialogs too big for the
@@ -82,6 +85,8 @@ public:
     // freq manager.
     TRect GadgetLimits() const;
     bool MoveMouseRequested() const { return moveMouse_; }
+    // The run's topic history, which every help window shares.
+    TTopicHistory& TopicHistory() { return topics_; }
 
 private:
     static std::unique_ptr<Terminal> PreInit(const TerminalFactory& makeTerminal);
@@ -93,6 +98,9 @@ private:
     void EnableCommandsOnIdle();
 
     std::unique_ptr<TPalette> palette_;
+    TOpenWiring opening_;
+    // Shared by every help window of the run.
+    TTopicHistory topics_;
     void EndInnermostModal();
 
     bool helpInUse_ = false;

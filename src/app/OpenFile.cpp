@@ -38,7 +38,7 @@ std::string TNivraApp::OpenFile(const std::string& name) {
             if (!HasWildcards(work)) work = isDir ? work + "/*.*" : fileName ? DirPart(work) + "*.*" : work + "*.*";
             mask = BaseName(work);
             chosen.clear();
-            lastCommand = RunOpenDialog(work, chosen);
+            lastCommand = opening_.openDialog(work, chosen);
         }
         dialogNeeded = true;
         if (lastCommand == cmCancel) break;
@@ -47,7 +47,8 @@ std::string TNivraApp::OpenFile(const std::string& name) {
         const std::string archive = chosen;
         chosen = ExtractIfPacked(chosen, packed);
         if (!chosen.empty()) {
-            if (std::unique_ptr<TWindow> window = MakeListWindow(chosen, packed, packed ? archive : std::string()))
+            if (std::unique_ptr<TWindow> window =
+                    opening_.listWindow(chosen, packed, packed ? archive : std::string()))
                 InsertWindow(std::move(window));
             break;
         }

@@ -56,48 +56,48 @@ bool IsRegularFile(const std::string& path) {
 // The members as ListArchive finds them, a list command's files in `dir`;
 // no colours (HIGHLIGHT is read through the configuration's one cursor).
 // False when the archive could not be listed.
-bool ListInto(const std::string& archive, const std::string& dir, const std::atomic<bool>& stop,
-              std::vector<TArchiveMember>& members, bool& cancelled) {
+bool ListInto(const TArchivers& arcs, const std::string& archive, const std::string& dir,
+              const std::atomic<bool>& stop, std::vector<TArchiveMember>& members, bool& cancelled) {
     cancelled = false;
-    if (ListedWithoutCommand(archive)) {
-        const TListResult r = ListArchive(archive, false);
+    if (ListedWithoutCommand(arcs, archive)) {
+        const TListResult r = ListArchive(arcs, archive, false);
         members = r.members;
         return !r.Failed();
     }
-    const int idx = ArchiverFor(archive);
-    const std::string command = ArcCommandIn(idx, TArcKind::List, archive, "", dir);
+    const int idx = ArchiverFor(arcs, archive);
+    const std::string command = ArcCommandIn(arcs, idx, TArcKind::List, archive, "", dir);
     const std::string out = dir + "/" + kListOutputName;
     const std::string err = dir + "/" + kArchiverErrorName;
     if (command.empty() || !Truncate(out) || !Truncate(err)) return false;
     const int code = RunQuiet(command, out, err, stop, cancelled);
     const TFileBytes listing = ReadWholeFile(out);
     if (!listing || cancelled) return false;
-    members = ParseListOutput(listing.bytes, Archivers()[static_cast<std::size_t>(idx)]);
+    members = ParseListOutput(listing.bytes, arcs.table[static_cast<std::size_t>(idx)]);
     std::erase_if(members, [](const TArchiveMember& m) { return MemberFileName(m.name).empty(); });
     SortMembers(members);
     return !(code != 0 && members.empty());
 }
 
-void UnpackOne(TUnpackedArchive& a, const std::atomic<bool>& stop) {
+void UnpackOne(const TArchivers& arcs, TUnpackedArchive& a, const std::atomic<bool>& stop) {
     if (a.dir.empty() || stop.load()) {
         a.failed = 1;
         a.cancelled = stop.load();
         return;
     }
     std::vector<TArchiveMember> members;
-    const bool listed = ListInto(a.archive, a.dir, stop, members, a.cancelled);
+    const bool listed = ListInto(arcs, a.archive, a.dir, stop, members, a.cancelled);
     // Each member lands in a directory of its own first: what the archiver
     // leaves there is that member and nothing else.
     const std::string stage = a.dir + "/.x";
-    const int idx = ArchiverFor(a.archive);
+    const int idx = ArchiverFor(arcs, a.archive);
     const bool staged = ::mkdir(stage.c_str(), 0700) == 0;
     const std::string out = a.dir + "/" + kExtractOutputName;
     const std::string err = a.dir + "/" + kArchiverErrorName;
     for (const TArchiveMember& m : members) {
         // A nested archive is left alone: it would need a chooser of its own.
-        if (m.IsDirectory() || ArchiverFor(m.name) >= 0) continue;
+        if (m.IsDirectory() || ArchiverFor(arcs, m.name) >= 0) continue;
         const std::string name = MemberFileName(m.name);
-        const std::string command = ArcCommandIn(idx, TArcKind::Extract, a.archive, m.name, stage);
+        const std::string command = ArcCommandIn(arcs, idx, TArcKind::Extract, a.archive, m.name, stage);
         const std::string got = stage + "/" + name;
         const std::string target = a.dir + "/" + name;
         bool cancelled = false;
@@ -128,10 +128,10 @@ void BlockSignals() {
 
 }  // namespace
 
-bool CanUnpackInParallel() { return !Profile().reportsChild && !ArchiverPipe(); }
+bool CanUnpackInParallel(const TArchivers& arcs) { return !Profile().reportsChild && !arcs.pipe; }
 
-std::vector<TUnpackedArchive> UnpackArchives(const std::vector<std::string>& archives, unsigned threads,
-                                             const std::function<bool()>& cancel,
+std::vector<TUnpackedArchive> UnpackArchives(const TArchivers& arcs, const std::vector<std::string>& archives,
+                                             unsigned threads, const std::function<bool()>& cancel,
                                              const std::function<void(std::size_t, std::size_t)>& progress) {
     std::vector<TUnpackedArchive> done(archives.size());
     const std::string temp = TempDirectory();
@@ -149,7 +149,7 @@ std::vector<TUnpackedArchive> UnpackArchives(const std::vector<std::string>& arc
         workers.emplace_back([&] {
             BlockSignals();
             for (std::size_t i; (i = next.fetch_add(1)) < done.size();) {
-                UnpackOne(done[i], stop);
+                UnpackOne(arcs, done[i], stop);
                 finished.fetch_add(1);
             }
         });

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/Archivers.h"
+
 namespace nivra {
 
 struct TUnpackedMember {
@@ -36,16 +38,16 @@ struct TUnpackedArchive {
 // False where archivers must run one at a time on the caller's thread:
 // the DOS build (the child has the screen) and output through the pipe
 // window.
-bool CanUnpackInParallel();
+bool CanUnpackInParallel(const TArchivers& arcs);
 
-// Unpacks every archive with at most `threads` workers (0: the machine's
+// Unpacks every archive with the archivers of `arcs` and at most `threads` workers (0: the machine's
 // cores). `cancel` is asked on the calling thread every few milliseconds;
 // once it says so the running archivers are ended and the archives not yet
 // begun are skipped. `progress(done, total)` is called on the calling
 // thread. Nested archives are left in their archive. Results in the order
 // of `archives`.
-std::vector<TUnpackedArchive> UnpackArchives(const std::vector<std::string>& archives, unsigned threads,
-                                             const std::function<bool()>& cancel,
-                                             const std::function<void(std::size_t, std::size_t)>& progress = {});
+std::vector<TUnpackedArchive> UnpackArchives(
+    const TArchivers& arcs, const std::vector<std::string>& archives, unsigned threads,
+    const std::function<bool()>& cancel, const std::function<void(std::size_t, std::size_t)>& progress = {});
 
 }  // namespace nivra

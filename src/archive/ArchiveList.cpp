@@ -53,7 +53,7 @@ std::vector<TArchiveMember> ExactMembers(std::string_view path) {
     return {};
 }
 
-TCapture Capture() { return ArchiverPipe() ? TCapture::Pipe : TCapture::Redirect; }
+TCapture Capture(const TArchivers& arcs) { return arcs.pipe ? TCapture::Pipe : TCapture::Redirect; }
 
 std::string ErrnoText(const std::string& what, const std::string& path, int err) {
     return what + " " + path + ": " + std::strerror(err);
@@ -167,19 +167,22 @@ std::vector<TArchiveMember> ParseListOutput(std::string_view text, const TArchiv
     return out;
 }
 
-bool ListedWithoutCommand(std::string_view path) {
-    const int idx = ArchiverFor(path);
-    return idx >= 0 && (ArcCommand(idx, TArcKind::List, path, "").empty() || !ExactMembers(path).empty());
+bool ListedWithoutCommand(const TArchivers& arcs, std::string_view path) {
+    const int idx = ArchiverFor(arcs, path);
+    return idx >= 0 &&
+           (ArcCommand(arcs, idx, TArcKind::List, path, "").empty() || !ExactMembers(path).empty());
 }
 
-TListResult ListArchive(std::string_view path) { return ListArchive(path, true); }
+TListResult ListArchive(const TArchivers& arcs, std::string_view path) {
+    return ListArchive(arcs, path, true);
+}
 
-TListResult ListArchive(std::string_view path, bool colors) {
+TListResult ListArchive(const TArchivers& arcs, std::string_view path, bool colors) {
     TListResult r;
-    const int idx = ArchiverFor(path);
+    const int idx = ArchiverFor(arcs, path);
     if (idx < 0) return r;
-    const TArchiver& a = Archivers()[static_cast<std::size_t>(idx)];
-    r.command = ArcCommand(idx, TArcKind::List, path, "");
+    const TArchiver& a = arcs.table[static_cast<std::size_t>(idx)];
+    r.command = ArcCommand(arcs, idx, TArcKind::List, path, "");
     if (r.command.empty()) {
         r.members = BuiltInMembers(a, path);
     } else if (std::vector<TArchiveMember> exact = ExactMembers(path); !exact.empty()) {
@@ -193,7 +196,7 @@ TListResult ListArchive(std::string_view path, bool colors) {
         r.readError = EmptyFile(out);
         if (r.readError.empty()) r.readError = EmptyFile(err);
         if (!r.readError.empty()) return r;
-        RunChild(r.command, out, Capture(), ArchiverIo(err));
+        RunChild(r.command, out, Capture(arcs), ArchiverIo(err));
         r.exitCode = ChildExitCode();
         r.cancelled = ChildCancelled();
         r.errorLines = ErrorLinesOf(err);
@@ -212,21 +215,22 @@ TListResult ListArchive(std::string_view path, bool colors) {
     return r;
 }
 
-TExtractResult ExtractMember(std::string_view archive, const std::string& member, uint64_t size) {
+TExtractResult ExtractMember(const TArchivers& arcs, std::string_view archive, const std::string& member,
+                             uint64_t size) {
     TExtractResult r;
     const std::string name = MemberFileName(member);
     if (name.empty() || TempDirectory().empty()) return r;
     r.file = TempDirectory() + name;
-    const int idx = ArchiverFor(archive);
-    if (ArcCommand(idx, TArcKind::Extract, archive, member).empty()) return r;
+    const int idx = ArchiverFor(arcs, archive);
+    if (ArcCommand(arcs, idx, TArcKind::Extract, archive, member).empty()) return r;
     const int64_t room = FreeSpace(TempDirectory());
     if (size > 0 && room >= 0 && size > static_cast<uint64_t>(room)) {
         r.noRoom = true;
-        r.command = ArcCommand(idx, TArcKind::Extract, archive, member);
+        r.command = ArcCommand(arcs, idx, TArcKind::Extract, archive, member);
         return r;
     }
     const std::string source = MoveAsideIfTarget(std::string(archive), r.file);
-    r.command = ArcCommand(idx, TArcKind::Extract, source, member);
+    r.command = ArcCommand(arcs, idx, TArcKind::Extract, source, member);
     const std::string out = TempDirectory() + kExtractOutputName;
     const std::string err = TempDirectory() + kArchiverErrorName;
     AddTempFile(r.file);
@@ -236,7 +240,7 @@ TExtractResult ExtractMember(std::string_view archive, const std::string& member
     // An open window may still show the old file: unlinking leaves it its
     // copy, where writing over it would change what it shows.
     ::unlink(r.file.c_str());
-    RunChild(r.command, out, Capture(), ArchiverIo(err));
+    RunChild(r.command, out, Capture(arcs), ArchiverIo(err));
     r.exitCode = ChildExitCode();
     r.cancelled = ChildCancelled();
     r.errorLines = ErrorLinesOf(err);

@@ -38,16 +38,17 @@ struct TListResult {
     }
 };
 
-// The members of the archive at path; empty when no archiver claims it.
-TListResult ListArchive(std::string_view path);
+// The members of the archive at path; empty when no archiver of `arcs`
+// claims it.
+TListResult ListArchive(const TArchivers& arcs, std::string_view path);
 // The same; without `colors` the members are only sorted (SortMembers):
 // the colours come from the configuration, whose reading is not for
 // worker threads.
-TListResult ListArchive(std::string_view path, bool colors);
+TListResult ListArchive(const TArchivers& arcs, std::string_view path, bool colors);
 // True when ListArchive reads the archive's directory itself, running no
 // list command: a ZIP, ARJ or RAR its readers understand, or an archiver
 // without LIST.
-bool ListedWithoutCommand(std::string_view path);
+bool ListedWithoutCommand(const TArchivers& arcs, std::string_view path);
 
 // The members in a list command's output under the archiver's NameColumn,
 // BeginFiles and EndFiles: from the column up to the next blank, Time and
@@ -85,7 +86,8 @@ struct TExtractResult {
 // what is found afterwards is this member. A member whose size is known
 // (`size`, from a built-in reader) and larger than the free space in TEMP
 // is refused before anything runs.
-TExtractResult ExtractMember(std::string_view archive, const std::string& member, uint64_t size = 0);
+TExtractResult ExtractMember(const TArchivers& arcs, std::string_view archive, const std::string& member,
+                             uint64_t size = 0);
 
 // The text shown when an archiver command fails: what went wrong, the
 // command (its exit code 127 is the shell's "not found") and the last lines

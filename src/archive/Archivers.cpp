@@ -10,15 +10,9 @@
 namespace nivra {
 namespace {
 
-struct ArchiverState {
-    std::vector<TArchiver> table;
-    std::string arcPath;
-    bool pipe = false;
-};
-
-ArchiverState& State() {
-    static ArchiverState state;
-    return state;
+TArchivers& Configured() {
+    static TArchivers arcs;
+    return arcs;
 }
 
 // A string key of the selected section: the value when it is a string, ""
@@ -84,34 +78,34 @@ std::string MemberForExtract(std::string_view tmpl, std::string_view member) {
     return out;
 }
 
-void ReadArchiverSettings() {
-    ArchiverState& s = State();
-    s.table.clear();
+TArchivers ArchiversFromConfig() {
+    TArchivers arcs;
     const std::string section = std::string("[") + Profile().archiverSection + "]";
-    for (int idx = FindSection(section); idx >= 0 && static_cast<int>(s.table.size()) < kMaxArchivers;
+    for (int idx = FindSection(section); idx >= 0 && static_cast<int>(arcs.table.size()) < kMaxArchivers;
          idx = FindNextSection()) {
         SelectSection(idx);
-        s.table.push_back(ReadSection());
+        arcs.table.push_back(ReadSection());
     }
     const std::optional<std::string> arcPath = ConfigString("[DIRECTORY]", Profile().archiverPathKey);
-    s.arcPath = arcPath ? SlashPath(*arcPath) : std::string();
-    const std::optional<std::string> temp = ConfigString("[DIRECTORY]", "TEMP");
-    SetConfiguredTemp(temp ? std::optional<std::string>(ConfigPath(*temp)) : std::nullopt);
+    arcs.arcPath = arcPath ? SlashPath(*arcPath) : std::string();
     const std::optional<std::string> pipe = ConfigString("[FREQ]", "EXECPIPE");
-    s.pipe = pipe && UpCaseCopy(*pipe) == "YES";
+    arcs.pipe = pipe && UpCaseCopy(*pipe) == "YES";
+    return arcs;
 }
 
-const std::vector<TArchiver>& Archivers() { return State().table; }
-void SetArchivers(std::vector<TArchiver> table) { State().table = std::move(table); }
-const std::string& ArcPath() { return State().arcPath; }
-void SetArcPath(std::string path) { State().arcPath = std::move(path); }
-bool ArchiverPipe() { return State().pipe; }
+void ReadArchiverSettings() {
+    Configured() = ArchiversFromConfig();
+    const std::optional<std::string> temp = ConfigString("[DIRECTORY]", "TEMP");
+    SetConfiguredTemp(temp ? std::optional<std::string>(ConfigPath(*temp)) : std::nullopt);
+}
 
-int ArchiverFor(std::string_view path) {
+const TArchivers& ConfiguredArchivers() { return Configured(); }
+
+int ArchiverFor(const TArchivers& arcs, std::string_view path) {
     std::string ext;
     if (!SplitExtension(path, ext)) return -1;
     UpCaseStr(ext);
-    const std::vector<TArchiver>& table = Archivers();
+    const std::vector<TArchiver>& table = arcs.table;
     for (std::size_t i = 0; i < table.size(); ++i)
         if (!table[i].Ext.empty() && UpCaseCopy(table[i].Ext) == ext) return static_cast<int>(i);
     return -2;
@@ -132,21 +126,23 @@ std::string ExpandArcTemplate(std::string_view tmpl, std::string_view archive, s
     return out;
 }
 
-std::string ArcCommand(int archiver, TArcKind kind, std::string_view archive, std::string_view member) {
-    return ArcCommandIn(archiver, kind, archive, member, TempDirectory());
+std::string ArcCommand(const TArchivers& arcs, int archiver, TArcKind kind, std::string_view archive,
+                       std::string_view member) {
+    return ArcCommandIn(arcs, archiver, kind, archive, member, TempDirectory());
 }
 
-std::string ArcCommandIn(int archiver, TArcKind kind, std::string_view archive, std::string_view member,
-                         std::string_view tempDir) {
-    const std::vector<TArchiver>& table = Archivers();
+std::string ArcCommandIn(const TArchivers& arcs, int archiver, TArcKind kind, std::string_view archive,
+                         std::string_view member, std::string_view tempDir) {
+    const std::vector<TArchiver>& table = arcs.table;
     if (archiver < 0 || archiver >= static_cast<int>(table.size())) return {};
     const TArchiver& a = table[static_cast<std::size_t>(archiver)];
     const std::string& tmpl = kind == TArcKind::List ? a.ListCmd : a.ExtractCmd;
     if (tmpl.empty()) return {};
     std::string temp(tempDir);
     if (!temp.empty() && temp.back() == '/') temp.pop_back();
-    return ArcPath() +
-           ExpandArcTemplate(tmpl, archive, kind == TArcKind::List ? "*.*" : MemberForExtract(tmpl, member), temp);
+    return arcs.arcPath + ExpandArcTemplate(tmpl, archive,
+                                            kind == TArcKind::List ? "*.*" : MemberForExtract(tmpl, member),
+                                            temp);
 }
 
 }  // namespace nivra

@@ -31,34 +31,40 @@ struct TArchiver {
 inline constexpr int kMaxArchivers = 21;
 inline constexpr std::size_t kMaxExtLen = 30;
 
-// Reads the archiver sections, ARCPATH / ARC2PATH, [FREQ] EXECPIPE and
-// [DIRECTORY] TEMP; start-up and every reload. Each reading builds the
-// table afresh from the sections it finds: a key a section leaves out has
-// its default, whatever an earlier reading held at that place.
-void ReadArchiverSettings();
+// The table as the configuration gives it, with the settings every
+// archiver command runs under.
+struct TArchivers {
+    std::vector<TArchiver> table;
+    std::string arcPath;  // ARCPATH / ARC2PATH, put before every command
+    bool pipe = false;    // EXECPIPE: output through the pipe window (nivra only)
+};
 
-const std::vector<TArchiver>& Archivers();
-// Replaces the table (tests).
-void SetArchivers(std::vector<TArchiver> table);
-const std::string& ArcPath();
-void SetArcPath(std::string path);
-// EXECPIPE: archivers' output goes through the pipe window (nivra only).
-bool ArchiverPipe();
+// Reads the archiver sections, ARCPATH / ARC2PATH and [FREQ] EXECPIPE from
+// the configuration. Each reading builds the table afresh from the sections
+// it finds: a key a section leaves out has its default, whatever an earlier
+// reading held at that place.
+TArchivers ArchiversFromConfig();
+// Start-up and every reload: the table above becomes the program's, and
+// [DIRECTORY] TEMP is read.
+void ReadArchiverSettings();
+// The program's table, as last read; what the windows unpack with.
+const TArchivers& ConfiguredArchivers();
 
 // The archiver for a file by its extension: its index; -1 when the name
 // has no name part (".ZIP", "dir/") or its extension is just "."; -2 when
 // no archiver's EXT matches. The first match wins; an empty EXT matches
 // nothing.
-int ArchiverFor(std::string_view path);
+int ArchiverFor(const TArchivers& arcs, std::string_view path);
 
 enum class TArcKind { List, Extract };
-// ArcPath() + the template with its fields substituted; empty when the
+// arcPath + the template with its fields substituted; empty when the
 // archiver has no command of that kind (or there is no such archiver).
-std::string ArcCommand(int archiver, TArcKind kind, std::string_view archive, std::string_view member);
+std::string ArcCommand(const TArchivers& arcs, int archiver, TArcKind kind, std::string_view archive,
+                       std::string_view member);
 // The same with ~T standing for tempDir instead of TEMP (an unpacking of
 // its own, see ArchiveBatch.h).
-std::string ArcCommandIn(int archiver, TArcKind kind, std::string_view archive, std::string_view member,
-                         std::string_view tempDir);
+std::string ArcCommandIn(const TArchivers& arcs, int archiver, TArcKind kind, std::string_view archive,
+                         std::string_view member, std::string_view tempDir);
 // The member as the extract template's program must be given it to take
 // exactly that member: unzip reads it as a pattern, so "*", "?", "[" and
 // "\\" get a "\\" before them; any other program gets it as it is (7z

@@ -42,7 +42,7 @@ std::string ListingFailure(const TListResult& r) {
 
 class TChooser {
 public:
-    TChooser(TArchiveUi& ui, int depth) : ui_(ui), depth_(depth) {}
+    TChooser(const TArchivers& arcs, TArchiveUi& ui, int depth) : arcs_(arcs), ui_(ui), depth_(depth) {}
     std::string Run(const std::string& path);
     std::string RunFor(const std::string& path, const std::string& fileName);
 
@@ -50,6 +50,7 @@ private:
     std::string Extract(const std::string& path, const TArchiveMember& member);
     bool List(const std::string& path);
 
+    const TArchivers& arcs_;
     TArchiveUi& ui_;
     int depth_;
     std::vector<TArchiveMember> members_;
@@ -57,29 +58,30 @@ private:
 };
 
 std::string TChooser::Extract(const std::string& path, const TArchiveMember& member) {
-    const int idx = ArchiverFor(path);
-    const std::string command = ArcCommand(idx, TArcKind::Extract, path, member.name);
+    const int idx = ArchiverFor(arcs_, path);
+    const std::string command = ArcCommand(arcs_, idx, TArcKind::Extract, path, member.name);
     ui_.BeginWait(kMsgExtracting, member.name, ProgramOf(command));
-    const TExtractResult r = ExtractMember(path, member.name, member.size);
+    const TExtractResult r = ExtractMember(arcs_, path, member.name, member.size);
     ui_.EndWait();
     if (!r.ok) {
         ui_.ShowError(ExtractionFailure(r, member.name, member.size));
         return {};
     }
-    if (ArchiverFor(r.file) < 0) return r.file;
+    if (ArchiverFor(arcs_, r.file) < 0) return r.file;
     if (depth_ + 1 >= kMaxArchiveNesting) {
         ui_.ShowError("\x03" "Archives nested too deep");
         return {};
     }
-    return TChooser(ui_, depth_ + 1).Run(r.file);
+    return TChooser(arcs_, ui_, depth_ + 1).Run(r.file);
 }
 
 bool TChooser::List(const std::string& path) {
-    const int idx = ArchiverFor(path);
+    const int idx = ArchiverFor(arcs_, path);
     if (idx < 0) return false;
+    const bool builtIn = ListedWithoutCommand(arcs_, path);
     ui_.BeginWait(kMsgReading, path,
-                  ListedWithoutCommand(path) ? std::string() : ProgramOf(ArcCommand(idx, TArcKind::List, path, "")));
-    const TListResult listed = ListArchive(path);
+                  builtIn ? std::string() : ProgramOf(ArcCommand(arcs_, idx, TArcKind::List, path, "")));
+    const TListResult listed = ListArchive(arcs_, path);
     ui_.EndWait();
     if (listed.Failed()) {
         ui_.ShowError(ListingFailure(listed));
@@ -94,7 +96,8 @@ std::string TChooser::RunFor(const std::string& path, const std::string& fileNam
     const std::string wanted = UpCaseCopy(fileName);
     // A member that is an archive itself is no list that was recorded.
     for (const TArchiveMember& member : members_)
-        if (!member.IsDirectory() && ArchiverFor(member.name) < 0 && UpCaseCopy(MemberFileName(member.name)) == wanted)
+        if (!member.IsDirectory() && ArchiverFor(arcs_, member.name) < 0 &&
+            UpCaseCopy(MemberFileName(member.name)) == wanted)
             return Extract(path, member);
     ui_.ShowError("\x03" + fileName + " is no longer in\r\x03" + path);
     return {};
@@ -124,14 +127,17 @@ std::string TChooser::Run(const std::string& path) {
 
 }  // namespace
 
-std::string ChooseFromArchive(const std::string& path, TArchiveUi& ui) { return TChooser(ui, 0).Run(path); }
-
-std::string ExtractListMember(const std::string& path, const std::string& fileName, TArchiveUi& ui) {
-    return TChooser(ui, 0).RunFor(path, fileName);
+std::string ChooseFromArchive(const TArchivers& arcs, const std::string& path, TArchiveUi& ui) {
+    return TChooser(arcs, ui, 0).Run(path);
 }
 
-std::string UnconfiguredArchiveText(const std::string& path) {
-    if (ArchiverFor(path) >= 0) return {};
+std::string ExtractListMember(const TArchivers& arcs, const std::string& path, const std::string& fileName,
+                              TArchiveUi& ui) {
+    return TChooser(arcs, ui, 0).RunFor(path, fileName);
+}
+
+std::string UnconfiguredArchiveText(const TArchivers& arcs, const std::string& path) {
+    if (ArchiverFor(arcs, path) >= 0) return {};
     const std::string format = ArchiveFormatOf(path);
     if (format.empty()) return {};
     const std::string base = BaseName(SlashPath(path));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archive/ArchiveMember.h"
+#include "archive/Archivers.h"
 
 namespace nivra {
 
@@ -41,7 +42,7 @@ inline constexpr int kMaxArchiveNesting = 8;
 // The extracted file to open, or "" when the operator cancels or nothing
 // could be extracted. Failures of the archiver are shown (naming the
 // command) and end in "" or, when the dialog was up, the dialog again.
-std::string ChooseFromArchive(const std::string& path, TArchiveUi& ui);
+std::string ChooseFromArchive(const TArchivers& arcs, const std::string& path, TArchiveUi& ui);
 
 // A list recorded from an archive, unpacked again: the member of `path`
 // whose file name is `fileName` (any case; the first in the archive's
@@ -49,11 +50,12 @@ std::string ChooseFromArchive(const std::string& path, TArchiveUi& ui);
 // ChooseFromArchive. "" when the archive cannot be read or extracted, or
 // holds no such member (shown): a list that came out of an archive inside
 // the archive is not looked for.
-std::string ExtractListMember(const std::string& path, const std::string& fileName, TArchiveUi& ui);
+std::string ExtractListMember(const TArchivers& arcs, const std::string& path, const std::string& fileName,
+                              TArchiveUi& ui);
 
-// For a file that no archiver claims but that is an archive by its first
+// For a file that no archiver of `arcs` claims but that is an archive by its first
 // bytes: the error text saying that no archiver is set up for its
 // extension and where to set one up; "" otherwise (a list to open as it is).
-std::string UnconfiguredArchiveText(const std::string& path);
+std::string UnconfiguredArchiveText(const TArchivers& arcs, const std::string& path);
 
 }  // namespace nivra

@@ -77,7 +77,7 @@ void ParseStream(std::istream& in) {
         return true;
     });
     st.table = builder.Finish();
-    SetWordDelimiters("\t ");
+    SetPostLoadStringSets();
 }
 
 std::string FormatReal(double value) {
@@ -251,9 +251,7 @@ void DumpConfig() {
 }
 
 bool DebugMode() { return State().debug; }
-void SetDebugMode(bool on) { State().debug = on; }
 const std::string& ConfigFileName() { return State().fileName; }
-void SetConfigFileName(std::string name) { State().fileName = std::move(name); }
 
 void InitConfig(int argc, const char* const* argv) {
     ConfigState& st = State();

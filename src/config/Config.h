@@ -57,12 +57,16 @@ bool IsCommandSwitch(std::string_view arg);
 // empty line and the dump go to the trace output.
 void ReadConfigFile();
 
+// The directory the program runs from (no trailing "/"); set by InitConfig
+// from /proc/self/exe or argv[0].
+const std::string& ProgramDir();
+
 // Finds a file: the name as given, the current directory, the user's
 // configuration directory ($XDG_CONFIG_HOME/nivra, default ~/.config/nivra),
-// the program's directory, the installed data directory. When nothing
-// exists, the program's directory plus the name. A "\" counts as a
+// the program's directory, the installed data directory beside it. When
+// nothing exists, the program's directory plus the name. A "\" counts as a
 // separator; the last component is also matched without regard to case.
-std::string LocateFile(std::string_view name);
+std::string LocateFile(std::string_view name, const std::string& programDir = ProgramDir());
 
 // The path itself when it exists, else a file in the same directory whose
 // name differs only in letter case (settings written on DOS keep upper
@@ -123,13 +127,6 @@ void DumpConfig(std::ostream& out);
 void DumpConfig();  // to standard output
 
 bool DebugMode();
-void SetDebugMode(bool on);
 const std::string& ConfigFileName();
-void SetConfigFileName(std::string name);
-
-// The directory the program runs from (no trailing "/"); set by InitConfig
-// from /proc/self/exe or argv[0].
-const std::string& ProgramDir();
-void SetProgramDir(std::string dir);
 
 }  // namespace nivra

@@ -107,24 +107,23 @@ std::string FindCaseless(const std::string& path) {
 bool IsCommandSwitch(std::string_view arg) { return config_detail::IsCommandSwitch(arg, Exists); }
 
 const std::string& ProgramDir() { return ProgramDirRef(); }
-void SetProgramDir(std::string dir) { ProgramDirRef() = std::move(dir); }
 
-std::string LocateFile(std::string_view rawName) {
+std::string LocateFile(std::string_view rawName, const std::string& programDir) {
     const std::string name = SlashPath(CutStr(rawName));
     if (std::string hit = FindCaseless(name); !hit.empty()) return hit;
     const std::string base = BaseName(name);
-    if (base.empty()) return JoinPath(ProgramDir(), base);
+    if (base.empty()) return JoinPath(programDir, base);
     const std::string candidates[] = {
         JoinPath(CurrentDir(), base),
         UserConfigDir().empty() ? std::string() : JoinPath(UserConfigDir(), base),
-        JoinPath(ProgramDir(), base),
-        JoinPath(JoinPath(DirName(ProgramDir()), "share/nivra"), base),
+        JoinPath(programDir, base),
+        JoinPath(JoinPath(DirName(programDir), "share/nivra"), base),
     };
     for (const std::string& candidate : candidates) {
         if (candidate.empty()) continue;
         if (std::string hit = FindCaseless(candidate); !hit.empty()) return hit;
     }
-    return JoinPath(ProgramDir(), base);
+    return JoinPath(programDir, base);
 }
 
 }  // namespace nivra

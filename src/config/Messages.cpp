@@ -84,9 +84,11 @@ constexpr std::array<const char*, kTableSize> kBuiltIn = {
     R"(#3"Cannot create freq! Continue?")",
 };
 
+constexpr const char* kDefaultFileName = "NIVRA.MSG";
+
 struct MessageState {
     std::array<std::string, kTableSize> texts;
-    std::string fileName = "NIVRA.MSG";
+    std::string fileName = kDefaultFileName;
     MessageState() { Reset(); }
     void Reset() {
         for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = DecodeLiteral(kBuiltIn[i]);
@@ -114,11 +116,13 @@ const std::string& MessageOfEither(int n) {
     return State().texts[static_cast<std::size_t>(n)];
 }
 
-void InitMessages() {
+void InitMessages() { InitMessages(LocateFile(kDefaultFileName)); }
+
+void InitMessages(const std::string& messageFile) {
     MessageState& st = State();
     st.Reset();
-    st.fileName = "NIVRA.MSG";
-    LoadMessages(LocateFile(st.fileName));
+    st.fileName = kDefaultFileName;
+    LoadMessages(messageFile);
 }
 
 void LoadMessages(const std::string& fileName) {
@@ -136,7 +140,7 @@ void LoadMessages(const std::string& fileName) {
 
 void ReadMessageSettings() {
     MessageState& st = State();
-    st.fileName = "NIVRA.MSG";
+    st.fileName = kDefaultFileName;
     std::optional<std::string> name = ConfigString("[DIRECTORY]", "MSGFILE");
     if (!name) return;
     st.fileName = SlashPath(*name);
@@ -146,7 +150,5 @@ void ReadMessageSettings() {
 }
 
 const std::string& MessageFileName() { return State().fileName; }
-
-void ResetMessages() { State().Reset(); }
 
 }  // namespace nivra

@@ -23,6 +23,8 @@ int MessageCount();
 
 // Start-up: built-in texts, name "NIVRA.MSG", located and loaded.
 void InitMessages();
+// The same with the file to load given ("" for none: the built-in texts).
+void InitMessages(const std::string& messageFile);
 // Replaces messages 1..MessageCount() by the non-empty lines of the file;
 // an unreadable file changes nothing.
 void LoadMessages(const std::string& fileName);
@@ -30,7 +32,5 @@ void LoadMessages(const std::string& fileName);
 // string, becomes the name and is loaded as given.
 void ReadMessageSettings();
 const std::string& MessageFileName();
-// Back to the built-in texts (tests).
-void ResetMessages();
 
 }  // namespace nivra

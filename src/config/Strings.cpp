@@ -29,7 +29,6 @@ ByteSet MakeSet(std::string_view chars) {
 ByteSet g_delimiters = MakeSet(kStartDelimiters);
 ByteSet g_blanks = MakeSet(kStartBlanks);
 ByteSet g_quotes = MakeSet(kStartQuotes);
-bool g_overwrite = false;
 
 std::string SetMembers(const ByteSet& set) {
     std::string out;
@@ -119,7 +118,6 @@ void InitStrings() {
     g_delimiters = MakeSet(kStartDelimiters);
     g_blanks = MakeSet(kStartBlanks);
     g_quotes = MakeSet(kStartQuotes);
-    g_overwrite = false;
 }
 
 void SetPostLoadStringSets() {
@@ -275,10 +273,7 @@ std::string PadZero(std::string_view s, int width) {
     return out;
 }
 
-void SetOverwriteMode(bool on) { g_overwrite = on; }
-bool OverwriteMode() { return g_overwrite; }
-
-void ReplaceAll(std::string& s, std::string_view find, std::string_view repl) {
+void ReplaceAll(std::string& s, std::string_view find, std::string_view repl, TReplaceMode mode) {
     if (s.empty() || find.empty()) return;
     // Inserting keeps within the old length or the string limit, whichever
     // is more, so a growing replacement cannot run away for 500 rounds.
@@ -286,7 +281,7 @@ void ReplaceAll(std::string& s, std::string_view find, std::string_view repl) {
     for (int round = 0; round < kReplaceCap; ++round) {
         std::size_t pos = s.find(find);
         if (pos == std::string::npos) return;
-        if (g_overwrite) {
+        if (mode == TReplaceMode::Overwrite) {
             for (std::size_t i = 0; i < repl.size() && pos + i < s.size(); ++i) s[pos + i] = repl[i];
             continue;
         }

@@ -74,13 +74,13 @@ std::string HexStr(uint32_t value);
 // Trims, then prefixes "0" up to width characters.
 std::string PadZero(std::string_view s, int width);
 
-// Overwrite mode (off at start-up) changes ReplaceAll from insert-and-delete
-// to writing the replacement over the text in place.
-void SetOverwriteMode(bool on);
-bool OverwriteMode();
+// Insert puts the replacement in and deletes find; Overwrite writes the
+// replacement over the text in place, keeping its length.
+enum class TReplaceMode { Insert, Overwrite };
 // Replaces occurrences of find, the first one each round, at most 500
 // rounds (the cap ends a replacement that contains find itself).
-void ReplaceAll(std::string& s, std::string_view find, std::string_view repl);
+void ReplaceAll(std::string& s, std::string_view find, std::string_view repl,
+                TReplaceMode mode = TReplaceMode::Insert);
 
 // Copies s into field followed by a 0 byte; an empty text writes nothing.
 // Never writes past the field: text that does not fit is cut.

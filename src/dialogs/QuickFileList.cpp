@@ -5,6 +5,7 @@
 #include "config/Messages.h"
 #include "filelist/Highlight.h"
 #include "dialogs/QuickDirs.h"
+#include "platform/FileNameText.h"
 #include "tui/stddlg/MsgBox.h"
 
 namespace nivra {
@@ -30,7 +31,8 @@ void Colour(TDirEntry& e) {
     if (e.IsDirectory()) {
         e.color = HighDirColor();
     } else {
-        const uint8_t c = HighlightColor(e.name);
+        // The name with its letters cp866 lacks, so that masks ignore their case too.
+        const uint8_t c = HighlightColor(ShownFileNameOfCells(e.name, e.wide));
         e.color = c != 0 ? c : kPlainFileColor;
     }
 }

@@ -10,6 +10,7 @@
 #include "tui/core/DrawBuffer.h"
 #include "tui/core/Palette.h"
 #include "platform/CodePage866.h"
+#include "platform/FileNameText.h"
 #include "tui/views/ScrollBar.h"
 
 namespace nivra {
@@ -25,10 +26,10 @@ const TRect kCancelRect(47, 5, 57, 7);
 }  // namespace
 
 // A UTF-8 name as cells, characters cp866 lacks as stand-ins beside them;
-// any other name (a DOS archive's cp866) as its bytes.
+// any other name (a DOS archive's cp866, lower-case Cyrillic too) as its bytes.
 TShownText ShownNameCells(const std::string& name) {
     TShownText shown;
-    if (IsUtf8(name))
+    if (ReadsAsUtf8(name))
         ShowInCells(TCodePage::Utf8, name, shown);
     else
         shown.cells = name;

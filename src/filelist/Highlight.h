@@ -9,7 +9,9 @@ namespace nivra {
 
 // The colour a file name gets from [INTERFACE] HIGHLIGHT colour mask...
 // keys: the first mask, in key order and then value order, that the
-// name matches (both upper-cased, MatchMask) gives its key's colour.
+// name matches (MatchShownMask, case ignored for every letter) gives its
+// key's colour. The name is shown (ShownFileName's form) or stored as an
+// archive has it; a name or mask that is UTF-8 reads as UTF-8.
 // A key needs an integer colour and at least one mask. 0 when no mask
 // matches. Selects [INTERFACE] in the configuration lookup.
 uint8_t HighlightColor(std::string_view name);

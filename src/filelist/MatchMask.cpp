@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "config/Strings.h"
+#include "platform/FileNameText.h"
+
 namespace nivra {
 
 namespace {
@@ -11,17 +14,18 @@ namespace {
 constexpr int kStar = -1;
 
 // Looks for the pending literal run after a wildcard.
-bool Resolve(std::string_view name, std::size_t& p, int& wild, std::string_view run)
+template <typename View>
+bool Resolve(View name, std::size_t& p, int& wild, View run)
 {
     const std::size_t rest = p <= name.size() ? p : name.size();
     // After k question marks only a run starting within k characters can
     // do: look no further (the first occurrence decides either way).
-    std::string_view scope = name;
+    View scope = name;
     if (wild > 0) {
         scope = name.substr(0, std::min(name.size(), rest + static_cast<std::size_t>(wild) + run.size()));
     }
     const std::size_t found = run.empty() ? rest : scope.find(run, rest);
-    if (found == std::string_view::npos) {
+    if (found == View::npos) {
         return false;
     }
     if (wild > 0 && found - rest > static_cast<std::size_t>(wild)) {
@@ -32,16 +36,15 @@ bool Resolve(std::string_view name, std::size_t& p, int& wild, std::string_view 
     return true;
 }
 
-}  // namespace
-
-bool MatchMask(std::string_view name, std::string_view mask)
+template <typename View>
+bool Match(View name, View mask)
 {
     std::size_t p = 0;          // 0-based position in name
     int wild = 0;
     std::size_t runStart = 0;   // the pending run is mask[runStart, runEnd)
     std::size_t runEnd = 0;
     for (std::size_t i = 0; i < mask.size(); ++i) {
-        const char c = mask[i];
+        const auto c = mask[i];
         if (c == '*' || c == '?') {
             // Two wildcards in a row add up ("??" skips up to two, "*?" and
             // "?*" stay a star): resolving the empty run between them would
@@ -71,6 +74,21 @@ bool MatchMask(std::string_view name, std::string_view mask)
         runStart = runEnd = i + 1;
     }
     return true;
+}
+
+}  // namespace
+
+bool MatchMask(std::string_view name, std::string_view mask) { return Match(name, mask); }
+
+bool MatchMask(std::u32string_view name, std::u32string_view mask) { return Match(name, mask); }
+
+bool MatchShownMask(std::string_view name, std::string_view mask)
+{
+    // Both cp866 (every name the old way): byte against byte, cp866's case.
+    if (!KeptInUtf8(name) && !KeptInUtf8(mask)) {
+        return MatchMask(UpCaseCopy(name), UpCaseCopy(mask));
+    }
+    return MatchMask(FoldedShownName(name), FoldedShownName(mask));
 }
 
 }  // namespace nivra

@@ -42,19 +42,20 @@ constexpr std::size_t kBinaryProbe = 4096;
 // Beyond this many workers the lists wait on the disk, not on work.
 constexpr int kMaxWorkers = 16;
 
-// The mask is typed (cp866), the name as the disk has it: compared in the
-// form the file dialogs show it, so that a Cyrillic mask finds a list
-// named in UTF-8 in either case.
-bool MatchesMask(const std::string& name, const std::string& upperMask) {
-    const std::string upper = UpCaseCopy(ShownFileName(name));
-    if (MatchMask(upper, upperMask)) return true;
+// The mask is typed (cp866, or UTF-8 with letters cp866 lacks), the name
+// as the disk has it: compared in the form the file dialogs show it, so
+// that a Cyrillic mask finds a list named in UTF-8 in either case, and "å*"
+// finds "Åsa.lst".
+bool MatchesMask(const std::string& name, const std::string& mask) {
+    const std::string shown = ShownFileName(name);
+    if (MatchShownMask(shown, mask)) return true;
     // "*.*" is the habit for "every file", also those without a dot.
-    return upperMask == "*.*" && upper.find('.') == std::string::npos;
+    return mask == "*.*" && shown.find('.') == std::string::npos;
 }
 
 using DirId = std::pair<dev_t, ino_t>;
 
-void Walk(const std::string& dir, const std::string& upperMask, bool subdirs, std::set<DirId>& seen,
+void Walk(const std::string& dir, const std::string& mask, bool subdirs, std::set<DirId>& seen,
           TListScan& scan) {
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr) {
@@ -75,17 +76,17 @@ void Walk(const std::string& dir, const std::string& upperMask, bool subdirs, st
         if (::stat(path.c_str(), &st) != 0) {
             // A dangling link or a loop of links.
             const int error = errno;
-            if (MatchesMask(name, upperMask)) {
+            if (MatchesMask(name, mask)) {
                 ++scan.unreadable;
                 scan.problems.emplace_back(path, std::strerror(error));
             }
             continue;
         }
         if (S_ISDIR(st.st_mode)) {
-            if (subdirs && seen.insert({st.st_dev, st.st_ino}).second) Walk(path, upperMask, subdirs, seen, scan);
+            if (subdirs && seen.insert({st.st_dev, st.st_ino}).second) Walk(path, mask, subdirs, seen, scan);
             continue;
         }
-        if (MatchesMask(name, upperMask) && !IsIndexFileName(name)) scan.paths.push_back(path);
+        if (MatchesMask(name, mask) && !IsIndexFileName(name)) scan.paths.push_back(path);
     }
 }
 
@@ -220,7 +221,7 @@ TListScan CollectLists(const std::string& dir, const std::string& mask, bool sub
     struct stat st{};
     const std::string root = dir.empty() ? std::string(".") : SlashPath(dir);
     if (::stat(root.c_str(), &st) == 0) seen.insert({st.st_dev, st.st_ino});
-    Walk(root, UpCaseCopy(mask.empty() ? std::string("*") : mask), subdirs, seen, scan);
+    Walk(root, mask.empty() ? std::string("*") : mask, subdirs, seen, scan);
     std::sort(scan.paths.begin(), scan.paths.end());
     return scan;
 }
@@ -253,10 +254,21 @@ TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, std::string text
 
 TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
                              TLoadedList loaded, TFormatHit format)
+    : TSearchAllRun(std::move(lists), std::move(patternFor), where, threads, std::move(loaded), std::move(format),
+                    false) {}
+
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
+                             TCountOnly)
+    : TSearchAllRun(std::move(lists), std::move(patternFor), where, threads, {}, {}, true) {}
+
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
+                             TLoadedList loaded, TFormatHit format, bool countOnly)
     : lists_(std::move(lists)),
       patternFor_(std::move(patternFor)),
       loaded_(std::move(loaded)),
       format_(std::move(format)),
+      countOnly_(countOnly),
+      listHits_(lists_.size(), 0),
       where_(where) {
     if (format_) {
         outputs_.resize(lists_.size());
@@ -332,6 +344,12 @@ bool TSearchAllRun::TakeOutput(int index, std::string& out) {
 TSearchAllCounts TSearchAllRun::Counts() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return counts_;
+}
+
+long TSearchAllRun::ListHits(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= listHits_.size()) return 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return listHits_[static_cast<std::size_t>(index)];
 }
 
 void TSearchAllRun::Work() {
@@ -424,13 +442,14 @@ void TSearchAllRun::Emit(const TSearchAllHitView& hit, TWorkerRoom& room) {
 
 // One lock and one wake-up per step, not per hit: a list with a hundred
 // thousand hits must not keep the owner's thread busy.
-void TSearchAllRun::Publish(TWorkerRoom& room, long hits) {
+void TSearchAllRun::Publish(int index, TWorkerRoom& room, long hits) {
     if (hits == 0) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         fresh_.insert(fresh_.end(), std::make_move_iterator(room.batch.begin()),
                       std::make_move_iterator(room.batch.end()));
         counts_.hits += hits;
+        listHits_[static_cast<std::size_t>(index)] += hits;
     }
     room.batch.clear();
     changed_.notify_all();
@@ -566,6 +585,9 @@ void TSearchAllRun::SearchSteps(const TListAtHand& list, const TSweep& sweep,
     for (int32_t start = 0; start < list.lines && !cancel_.load(); start += kCancelStep) {
         found.clear();
         sweep(start, std::min(list.lines, start + kCancelStep), found);
+        const auto hits = static_cast<long>(found.size());
+        // A count needs neither the line's text nor its area.
+        if (countOnly_) found.clear();
         for (const TSearchHit& hit : found) {
             TSearchAllHitView h{list.index, hit.line, hit.column, text(hit.line), {}, list.to, list.page};
             if (const int area = list.areas->AreaOfLine(hit.line); area >= 0) {
@@ -575,7 +597,7 @@ void TSearchAllRun::SearchSteps(const TListAtHand& list, const TSweep& sweep,
             }
             Emit(h, room);
         }
-        Publish(room, static_cast<long>(found.size()));
+        Publish(list.index, room, hits);
     }
 }
 

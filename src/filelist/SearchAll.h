@@ -69,8 +69,8 @@ struct TListScan {
     std::vector<std::pair<std::string, std::string>> problems;
 };
 
-// Every entry of `dir` whose name matches `mask` (MatchMask, both folded
-// to upper case; "*.*" matches names without a dot too), subdirectories
+// Every entry of `dir` whose name matches `mask` (MatchShownMask: shown
+// form, case ignored; "*.*" matches names without a dot too), subdirectories
 // too when asked. Index files (".VDX") are never lists and are left out.
 // A directory reached twice (a link back up) is walked once.
 TListScan CollectLists(const std::string& dir, const std::string& mask, bool subdirs);
@@ -131,6 +131,10 @@ using TPatternFor = std::function<TSearchPattern(TCodePage)>;
 // ruled out by their bytes alone are not loaded, so not handed over.
 using TLoadedList = std::function<void(int index, const TListStore& store)>;
 
+// Asks a run for each list's number of hits alone (ListHits): no hit is
+// formatted or handed over, so a count costs no text.
+struct TCountOnly {};
+
 // Frees a worker's mapped buffer.
 struct TUnmapBytes {
     std::size_t size = 0;
@@ -149,6 +153,9 @@ public:
     // being handed over as hits (TakeHits then gives none).
     TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads = 0,
                   TLoadedList loaded = {}, TFormatHit format = {});
+    // Only counts each list's hits (ListHits); TakeHits and TakeOutput
+    // give nothing.
+    TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads, TCountOnly);
     // Cancels and waits for the workers.
     ~TSearchAllRun();
     TSearchAllRun(const TSearchAllRun&) = delete;
@@ -174,6 +181,10 @@ public:
     // owner can write the lists in order while later ones are searched.
     bool TakeOutput(int index, std::string& out);
     TSearchAllCounts Counts() const;
+    // The hits of list `index` found so far; once the list is finished,
+    // all of them (by the same rules whether they are formatted, handed
+    // over or only counted).
+    long ListHits(int index) const;
     // The lists counted as failed so far, by index.
     std::vector<TSearchAllFailure> Failures() const;
     const std::vector<TSearchAllList>& Lists() const { return lists_; }
@@ -189,6 +200,8 @@ public:
     };
 
 private:
+    TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
+                  TLoadedList loaded, TFormatHit format, bool countOnly);
     void JoinWorkers();
     void Work();
     void SearchOne(int index, TWorkerRoom& room);
@@ -197,7 +210,7 @@ private:
     bool SkimAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room, std::size_t filled);
     const TAreaTemplates* TemplatesFor(TCodePage page);
     void Emit(const TSearchAllHitView& hit, TWorkerRoom& room);
-    void Publish(TWorkerRoom& room, long hits);
+    void Publish(int index, TWorkerRoom& room, long hits);
     void KeepOutput(int index, TWorkerRoom& room);
     // A list being searched, as its hits are reported.
     struct TListAtHand {
@@ -221,6 +234,8 @@ private:
     TPatternFor patternFor_;
     TLoadedList loaded_;
     TFormatHit format_;
+    bool countOnly_ = false;
+    std::vector<long> listHits_;             // by list (under mutex_)
     std::vector<std::string> outputs_;       // by list, with format_ (under mutex_)
     std::vector<char> finishedLists_;        // by list, with format_: 1 once finished (under mutex_)
     std::vector<std::string> spare_;         // written-out outputs' strings, for the workers (under mutex_)

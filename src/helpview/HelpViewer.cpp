@@ -13,8 +13,11 @@
 namespace nivra {
 
 THelpViewer::THelpViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
-                         std::unique_ptr<THelpFile> helpFile, int32_t context)
-    : TScroller(bounds, aHScrollBar, aVScrollBar), file_(std::move(helpFile)), topicNumber_(context) {
+                         std::unique_ptr<THelpFile> helpFile, int32_t context, TTopicHistory& history)
+    : TScroller(bounds, aHScrollBar, aVScrollBar),
+      file_(std::move(helpFile)),
+      history_(history),
+      topicNumber_(context) {
     options |= ofSelectable;
     growMode = gfGrowHiX | gfGrowHiY;
     topic_ = file_->GetTopic(context);
@@ -140,7 +143,7 @@ void THelpViewer::FollowSelected() {
     int column = 0, length = 0;
     int32_t line = 0, target = 0;
     topic_->CrossRefAt(selected_, column, line, length, target);
-    PushTopic(target);
+    history_.Push(target);
     SwitchToTopic(target);
 }
 
@@ -170,11 +173,13 @@ void THelpViewer::HandleCommand(TEvent& event) {
             int column = 0, length = 0;
             int32_t line = 0, target = 0;
             topic_->CrossRefAt(selected_, column, line, length, target);
-            PushTopic(target);
+            history_.Push(target);
         }
         EndModal(cmClose);
         break;
-    case cmPrevHelp: SwitchToTopic(PrevTopic()); break;
+    case cmPrevHelp:
+        SwitchToTopic(history_.Prev());
+        break;
     default: return;
     }
     ClearEvent(event);

@@ -13,14 +13,16 @@
 #include <memory>
 
 #include "help/HelpFile.h"
+#include "help/HelpHistory.h"
 #include "tui/views/Scroller.h"
 
 namespace nivra {
 
 class THelpViewer : public TScroller {
 public:
+    // References followed go into `history`, which outlives the viewer.
     THelpViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
-                std::unique_ptr<THelpFile> helpFile, int32_t context);
+                std::unique_ptr<THelpFile> helpFile, int32_t context, TTopicHistory& history);
     ~THelpViewer() override;
 
     void Draw() override;
@@ -47,6 +49,7 @@ private:
     void DrawRefs(TDrawBuffer& b, int32_t line, uint8_t refColor, uint8_t selColor);
 
     std::unique_ptr<THelpFile> file_;
+    TTopicHistory& history_;
     std::unique_ptr<THelpTopic> topic_;
     int32_t topicNumber_ = 0;
     int selected_ = 1;

@@ -7,7 +7,7 @@
 
 namespace nivra {
 
-THelpWindow::THelpWindow(std::unique_ptr<THelpFile> helpFile, int32_t context)
+THelpWindow::THelpWindow(std::unique_ptr<THelpFile> helpFile, int32_t context, TTopicHistory& history)
     : TWindow(TRect(0, 0, 50, 18), "Help", wnNoNumber) {
     options |= ofCentered;
     helpCtx = hcHelpWindow;
@@ -15,7 +15,7 @@ THelpWindow::THelpWindow(std::unique_ptr<THelpFile> helpFile, int32_t context)
     r.Grow(-2, -1);
     TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
     TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
-    viewer_ = Insert(std::make_unique<THelpViewer>(r, h, v, std::move(helpFile), context));
+    viewer_ = Insert(std::make_unique<THelpViewer>(r, h, v, std::move(helpFile), context, history));
 }
 
 const TPalette* THelpWindow::GetPalette() const {

@@ -15,7 +15,8 @@ namespace nivra {
 
 class THelpWindow : public TWindow {
 public:
-    THelpWindow(std::unique_ptr<THelpFile> helpFile, int32_t context);
+    // The run's topic history goes to the viewer.
+    THelpWindow(std::unique_ptr<THelpFile> helpFile, int32_t context, TTopicHistory& history);
 
     const TPalette* GetPalette() const override;
     // Zooms to the desktop's area: the window may run in the application

@@ -319,6 +319,22 @@ void ShowInCells(TCodePage page, std::string_view bytes, TShownText& out) {
     }
 }
 
+std::u32string FoldedCharacters(const TShownText& shown) {
+    std::u32string out;
+    out.reserve(shown.cells.size());
+    for (std::size_t i = 0; i < shown.cells.size(); ++i) {
+        char32_t cp = Cp866ToUnicode(static_cast<uint8_t>(shown.cells[i]));
+        const auto w = std::find_if(shown.wide.begin(), shown.wide.end(),
+                                    [i](const auto& at) { return at.first == static_cast<int>(i); });
+        if (w != shown.wide.end()) {
+            if (w->second == kRightHalf) continue;
+            cp = w->second;
+        }
+        out += static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+    }
+    return out;
+}
+
 int CellsBefore(TCodePage page, std::string_view text, int bytes) {
     if (page != TCodePage::Utf8) return bytes;
     if (bytes <= 0) return bytes;

@@ -62,6 +62,12 @@ void ShowInCells(TCodePage page, std::string_view bytes, TShownText& out);
 // stand-ins of both cells show.
 inline constexpr char32_t kRightHalf = 0x110000;
 
+// The characters of shown cells, each its cell's cp866 character or the
+// one of `wide` standing there (right halves left out), lower-cased for
+// the letters of every script: for matching a name and a mask that either
+// may hold letters cp866 lacks, case ignored.
+std::u32string FoldedCharacters(const TShownText& shown);
+
 // The number of cells ShowInCells gives the first `bytes` bytes of `text`.
 int CellsBefore(TCodePage page, std::string_view text, int bytes);
 

@@ -158,6 +158,40 @@ std::string ShownFileNameOfCells(std::string_view cells, const std::vector<std::
     return out;
 }
 
+bool ReadsAsUtf8(std::string_view name) {
+    // Lower-case Cyrillic in cp866 (bytes E0-EF, then 80-AF) is often
+    // well-formed UTF-8 of other scripts ("список" is).
+    const bool letters = std::all_of(name.begin(), name.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0xB0 || (b >= 0xE0 && b < 0xF8);
+    });
+    return !letters && IsUtf8(name);
+}
+
+bool KeptInUtf8(std::string_view shown) {
+    std::string cp866;
+    return ReadsAsUtf8(shown) && !Utf8TextToCp866(shown, cp866);
+}
+
+std::u32string FoldedShownName(std::string_view shown) {
+    std::u32string out;
+    out.reserve(shown.size());
+    const bool utf8 = KeptInUtf8(shown);
+    for (std::size_t i = 0; i < shown.size();) {
+        char32_t cp = static_cast<uint8_t>(shown[i]);
+        int n = 1;
+        if (cp >= 0x80) {
+            if (utf8)
+                n = DecodeUtf8(shown.substr(i), cp);
+            else
+                cp = Cp866ToUnicode(static_cast<uint8_t>(cp));
+        }
+        out += static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
 std::string ShownFileName(std::string_view real) {
     std::string out;
     out.reserve(real.size());

@@ -50,6 +50,21 @@ TShownText ShownPathText(std::string_view text, std::size_t width);
 // UTF-8 form, as ShownFileName keeps it; the rest stays as it is.
 std::string ShownFileNameOfCells(std::string_view cells, const std::vector<std::pair<int, char32_t>>& wide);
 
+// Whether a name of unknown encoding (an archive's member, a shown name)
+// is UTF-8: well-formed, with bytes above 127 that are not all cp866
+// letters. Such text is taken for cp866, though it may be well-formed
+// UTF-8 too: Russian names are the common case, and a name and a mask cut
+// from it must read alike.
+bool ReadsAsUtf8(std::string_view name);
+// Whether a shown name (or a mask typed for one) is one ShownFileName
+// kept in UTF-8: it reads as UTF-8 and holds characters cp866 lacks, else
+// it would be cp866.
+bool KeptInUtf8(std::string_view shown);
+// The characters of a shown name or mask, read as KeptInUtf8 tells, each
+// lower-cased for the letters of every script: a name and a mask compared
+// so ignore case whatever their letters.
+std::u32string FoldedShownName(std::string_view shown);
+
 // A shown path that fits `width` cells: as it is when it fits, else its
 // end behind "...", cut at a "/" where one leaves room, so that the file
 // name itself stays whole (a name longer than the width keeps its end).

@@ -143,9 +143,10 @@ public:
     void ToggleTag();                      // cmTagFile
     void MaskCommand(bool select);         // cmSelectMask / cmDeSelectMask
     // Tags (select) or untags every file entry whose trimmed, upper-cased
-    // name matches `mask` (upper-cased here), with a progress window; the
+    // name matches `mask` (upper-cased here; the characters cp866 lacks at
+    // `wide`, as the mask box gives them), with a progress window; the
     // number of lines changed.
-    int32_t SelectByMask(std::string mask, bool select);
+    int32_t SelectByMask(std::string mask, bool select, const std::vector<std::pair<int, char32_t>>& wide = {});
     // Turns the tag marks an earlier run left in the index into pending
     // freqs; marks no manager takes are cleared.
     void RestoreTags();

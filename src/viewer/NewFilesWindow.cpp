@@ -74,7 +74,7 @@ TFileWindow* OpenRowWindow(const TNewFile& f) {
         w->Select();
     } else {
         TAppArchiveUi ui;
-        const std::string file = ExtractListMember(f.path, f.list, ui);
+        const std::string file = ExtractListMember(ConfiguredArchivers(), f.path, f.list, ui);
         if (file.empty() || !TProgram::application) return nullptr;
         w = dynamic_cast<TFileWindow*>(
             TProgram::application->InsertWindow(std::make_unique<TFileWindow>(file, true, f.path)));

@@ -156,6 +156,8 @@ std::unique_ptr<TDialog> CreateSearchAllDialog() {
     d->Insert(std::make_unique<TButton>(TRect(10, 16, 25, 18), "O~k~", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(30, 16, 45, 18), "Cancel", cmCancel, bfNormal));
     input->TakeWide(true);
+    dir->TakeWide(true);
+    mask->TakeWide(true);
     input->Select();
     return d;
 }
@@ -165,14 +167,26 @@ TDataRecord SearchAllRecToData(const TSearchAllRec& rec) {
     const uint32_t regexBit = (rec.options & TSearchRec::kRegex) ? 1u : 0u;
     std::any text = rec.text;
     if (!rec.wide.empty()) text = TShownText{rec.text, rec.wide};
+    // The directory and the mask are kept in the shown form (a component
+    // with letters cp866 lacks in UTF-8): the lines show those letters.
+    TShownText dir, mask;
+    ShowFileName(rec.dir, dir);
+    ShowFileName(rec.mask, mask);
     return {text, static_cast<uint32_t>(rec.where), caseBit, regexBit, static_cast<uint32_t>(rec.scope),
-            rec.dir, rec.mask, static_cast<uint32_t>(rec.folder)};
+            std::move(dir), std::move(mask), static_cast<uint32_t>(rec.folder)};
 }
 
 void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec) {
     if (data.size() < 8) return;
     auto text = [&](std::size_t i, std::string& out, int max) {
         if (auto* s = std::any_cast<std::string>(&data[i])) out = CutStr(*s, max);
+    };
+    // A line that takes letters cp866 lacks: its text in the shown form.
+    auto name = [&](std::size_t i, std::string& out, int max) {
+        if (const auto* shown = std::any_cast<TShownText>(&data[i]))
+            out = ShownFileNameOfCells(CutStr(shown->cells, max), shown->wide);
+        else
+            text(i, out, max);
     };
     auto number = [&](std::size_t i) {
         const auto* v = std::any_cast<uint32_t>(&data[i]);
@@ -189,8 +203,8 @@ void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec) {
     rec.where = number(1);
     rec.options = ((number(2) & 1) ? TSearchRec::kCaseSensitive : 0) | ((number(3) & 1) ? TSearchRec::kRegex : 0);
     rec.scope = number(4);
-    text(5, rec.dir, kMaxPath);
-    text(6, rec.mask, kMaxMask);
+    name(5, rec.dir, kMaxPath);
+    name(6, rec.mask, kMaxMask);
     rec.folder = number(7);
 }
 

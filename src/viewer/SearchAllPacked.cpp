@@ -22,20 +22,21 @@
 
 namespace nivra {
 
-bool IsPackedList(const std::string& path) { return ArchiverFor(path) >= 0; }
+bool IsPackedList(const std::string& path) { return ArchiverFor(ConfiguredArchivers(), path) >= 0; }
 
 std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& failed) {
     std::vector<TSearchAllList> lists;
     const std::string shown = BaseName(SlashPath(archive));
     TMessageWindow* note = TMessageWindow::ShowOnDesktop(std::make_unique<TMessageWindow>(
         TRect(15, 5, 65, 10), "\r\x03Unpacking %s", std::vector<TFormatArg>{shown}));
-    const TListResult listing = ListArchive(archive);
+    const TArchivers& arcs = ConfiguredArchivers();
+    const TListResult listing = ListArchive(arcs, archive);
     const std::string dir = TempDirectory().empty() ? std::string() : MakePrivateDirectory(TempDirectory());
     int extracted = 0;
     for (const TArchiveMember& member : listing.members) {
         // A nested archive is left alone: it would need a chooser of its own.
         if (member.IsDirectory() || IsPackedList(member.name) || dir.empty()) continue;
-        const TExtractResult got = ExtractMember(archive, member.name);
+        const TExtractResult got = ExtractMember(arcs, archive, member.name);
         const std::string target = dir + "/" + MemberFileName(member.name);
         if (!got.ok || std::rename(got.file.c_str(), target.c_str()) != 0) {
             ++failed;
@@ -57,7 +58,8 @@ std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& fai
 
 std::vector<std::vector<TSearchAllList>> UnpackAllForSearch(const std::vector<std::string>& archives, int& failed) {
     std::vector<std::vector<TSearchAllList>> lists(archives.size());
-    if (!CanUnpackInParallel()) {
+    const TArchivers& arcs = ConfiguredArchivers();
+    if (!CanUnpackInParallel(arcs)) {
         for (std::size_t i = 0; i < archives.size(); ++i) lists[i] = UnpackForSearch(archives[i], failed);
         return lists;
     }
@@ -69,7 +71,7 @@ std::vector<std::vector<TSearchAllList>> UnpackAllForSearch(const std::vector<st
             std::vector<TFormatArg>{static_cast<int64_t>(done), static_cast<int64_t>(total)}));
     };
     const std::function<bool()> cancel = ChildCancelCheck();
-    const std::vector<TUnpackedArchive> unpacked = UnpackArchives(archives, 0, cancel, progress);
+    const std::vector<TUnpackedArchive> unpacked = UnpackArchives(arcs, archives, 0, cancel, progress);
     if (note) TMessageWindow::RemoveFromDesktop(note);
     for (std::size_t i = 0; i < unpacked.size(); ++i) {
         const TUnpackedArchive& a = unpacked[i];

@@ -278,13 +278,18 @@ void TFileListViewer::ToggleTag() {
 void TFileListViewer::MaskCommand(bool select) {
     DebugTrace("ListVie2/TFileListViewer.HandleEvent", select ? "cmSelectMask" : "cmDeSelectMask");
     const TInputBoxResult box = InputBox(select ? "Select files" : "Unselect files", "Input file mask", "*",
-                                         kMaskLength, kMaskHistory);
+                                         kMaskLength, kMaskHistory, true);
     if (box.command == cmCancel) return;
-    SelectByMask(box.text, select);
+    SelectByMask(box.text, select, box.wide);
 }
 
-int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
+int32_t TFileListViewer::SelectByMask(std::string mask, bool select,
+                                      const std::vector<std::pair<int, char32_t>>& wide) {
     if (!List || !List->IsLoaded()) return 0;
+    // A mask with letters cp866 lacks is matched by characters, each
+    // name's in its list's page, case ignored for every letter.
+    const bool byLetters = !wide.empty();
+    const std::u32string letters = byLetters ? FoldedCharacters(TShownText{mask, wide}) : std::u32string();
     UpCaseStr(mask);
     auto shown = TMessageWindow::ShowOnDesktop(std::make_unique<TProgressWindow>(
         kProgressBounds, select ? "Select files" : "Unselect files", pfBar | pfNumbers));
@@ -305,7 +310,10 @@ int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
         if ((flags & kLineTypeMask) != ltFileEntry) continue;
         if (select ? flags != ltFileEntry : (flags & lfTagged) == 0) continue;
         const std::string_view entry = TrimView(NamePart(List->LineText(n), List->GetLineRec(n).SizeCol));
-        if (Settings.ShownPage == TCodePage::Cp866) {
+        if (byLetters) {
+            ShowInCells(Settings.ShownPage, entry, cells);
+            if (!MatchMask(FoldedCharacters(cells), letters)) continue;
+        } else if (Settings.ShownPage == TCodePage::Cp866) {
             AssignUpper(name, entry);
         } else {
             // The typed mask is cp866: the name is compared in the cells it
@@ -315,7 +323,7 @@ int32_t TFileListViewer::SelectByMask(std::string mask, bool select) {
             for (const auto& [at, cp] : cells.wide) cells.cells[static_cast<std::size_t>(at)] = '\0';
             AssignUpper(name, cells.cells);
         }
-        if (!MatchMask(name, mask)) continue;
+        if (!byLetters && !MatchMask(name, mask)) continue;
         if (!select) {
             untags.push_back(n);
             continue;

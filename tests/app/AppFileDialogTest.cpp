@@ -42,8 +42,8 @@ TEST_F(AppFileDialogTest, FileDialogSettingsReadAtStartAndOnRereading) {
 TEST_F(AppFileDialogTest, OpenCommandRunsTheProgramsDialog) {
     WriteConfig("[DIRECTORY]\nSHORT BOARDS /fido/boards\nDEFAULTDIR " + dir_.Path() + "/*.*\n");
     ASSERT_TRUE(dir_.Write("LIST.TXT", "list\n"));
+    opening_.openDialog = RunOpenDialog;
     Start();
-    SetOpenDialogRunner({});
     const std::vector<std::string> shot = ScreenDuring(cmFileOpen);
     std::string screen;
     for (const std::string& row : shot) screen += row + "\n";

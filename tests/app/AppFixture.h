@@ -1,7 +1,7 @@
 #pragma once
 // A TNivraApp on a headless 80 x 25 screen with a configuration file of the
-// test's own, and hooks that record what the application asks of the open
-// dialog and the list windows instead of showing them.
+// test's own, opening lists through hooks that record what the application
+// asks of the open dialog and the list windows instead of showing them.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "config/Config.h"
 #include "config/Messages.h"
 #include "config/Strings.h"
+#include "support/CommandLine.h"
 #include "support/TempDir.h"
 #include "tui/core/Commands.h"
 #include "tui/core/Markers.h"
@@ -26,28 +27,24 @@ class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         InitStrings();
-        const char* argv[] = {"nivra"};
-        InitConfig(1, argv);
-        ResetMessages();
-        SetConfigFileName(dir_.File("nivra.cfg"));
-        SetOpenDialogRunner([this](const std::string& wildcard, std::string& file) {
+        test::StartWith({"/C" + dir_.File("nivra.cfg")});
+        InitMessages("");
+        opening_.openDialog = [this](const std::string& wildcard, std::string& file) {
             dialogs_.push_back(wildcard);
             if (dialogAnswers_.empty()) return uint16_t(cmCancel);
             file = dialogAnswers_.front();
             dialogAnswers_.erase(dialogAnswers_.begin());
             return uint16_t(cmOK);
-        });
-        SetListWindowMaker([this](const std::string& name, bool) {
+        };
+        opening_.listWindow = [this](const std::string& name, bool, const std::string&) {
             windows_.push_back(name);
             return std::unique_ptr<TWindow>();
-        });
+        };
     }
     void TearDown() override {
         app_.reset();
-        SetOpenDialogRunner({});
-        SetListWindowMaker({});
         LoadConfigText("");
-        ResetMessages();
+        InitMessages("");
         ShowMarkers = false;
         InitStrings();
     }
@@ -55,11 +52,13 @@ protected:
     void WriteConfig(const std::string& text) { ASSERT_TRUE(dir_.Write("nivra.cfg", text)); }
 
     TNivraApp& Start(int cols = 80, int rows = 25, ColorSupport colors = ColorSupport::Colors16) {
-        app_ = std::make_unique<TNivraApp>([&] {
-            auto t = std::make_unique<HeadlessTerminal>(cols, rows, colors);
-            term_ = t.get();
-            return t;
-        });
+        app_ = std::make_unique<TNivraApp>(
+            [&] {
+                auto t = std::make_unique<HeadlessTerminal>(cols, rows, colors);
+                term_ = t.get();
+                return t;
+            },
+            opening_);
         app_->SetEndWhenInputEnds(true);
         return *app_;
     }
@@ -80,6 +79,7 @@ protected:
     test::TempDir dir_;
     std::unique_ptr<TNivraApp> app_;
     HeadlessTerminal* term_ = nullptr;
+    TOpenWiring opening_;                     // what Start's application opens lists through
     std::vector<std::string> dialogs_;        // wildcards the open dialog was run on
     std::vector<std::string> dialogAnswers_;  // files it answers, cmCancel once empty
     std::vector<std::string> windows_;        // lists a window was asked for

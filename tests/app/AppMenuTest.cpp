@@ -11,7 +11,7 @@ namespace nivra {
 namespace {
 
 TEST(AppMenuTest, TitlesItemsAndCommands) {
-    ResetMessages();
+    InitMessages("");
     const TMenu menu = BuildAppMenu();
     struct Expect {
         const char* title;
@@ -59,10 +59,10 @@ TEST(AppMenuTest, TextsComeFromTheMessageTable) {
     std::string lines(20, '\n');
     lines += "\"~O~ peredache\"\n";  // message 21
     ASSERT_TRUE(dir.Write("ru.msg", lines));
-    ResetMessages();
+    InitMessages("");
     LoadMessages(dir.File("ru.msg"));
     EXPECT_EQ(BuildAppMenu().items[0].subMenu[0].name, "~O~ peredache");
-    ResetMessages();
+    InitMessages("");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace nivra::apptest {
 namespace {
 
 TEST(ArchiveUi, WaitTextNamesWhatTheProgramWaitsFor) {
-    ResetMessages();
+    InitMessages("");
     EXPECT_EQ("\r\x03Reading archive\r\x03/lists/BBS.ZIP\r\x03Please wait\r\x03(waiting for unzip)",
               TAppArchiveUi::WaitText(9, "/lists/BBS.ZIP", "unzip").cells);
     EXPECT_EQ("\r\x03" "Extracting file\r\x03" "100%-files.txt\r\x03Please wait",
@@ -26,7 +26,7 @@ TEST(ArchiveUi, WaitTextNamesWhatTheProgramWaitsFor) {
 // error box: in their letters, cp866 ones as they are; the table's text
 // (code page 866) stays as it is.
 TEST(ArchiveUi, NamesWithLettersCp866LackShowInThem) {
-    ResetMessages();
+    InitMessages("");
     auto terminal = std::make_unique<HeadlessTerminal>(80, 25);
     HeadlessTerminal* term = terminal.get();
     TProgram program(std::move(terminal));

@@ -28,7 +28,6 @@ class ContextHelp : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ResetTopicHistory();
         std::ifstream in(std::string(NIVRA_SOURCE_DIR) + "/help/nivra.hlp.txt", std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
@@ -36,10 +35,6 @@ protected:
         ASSERT_TRUE(r.errors.empty());
         ASSERT_TRUE(dir_.Write("help.hlp", r.bytes));
         WriteConfig("[DIRECTORY]\nHELPFILE " + dir_.File("help.hlp") + "\n");
-    }
-    void TearDown() override {
-        ResetTopicHistory();
-        AppFixture::TearDown();
     }
     // Every screen seen while the queue ran dry, with the number of help
     // windows at that moment.
@@ -136,8 +131,9 @@ TEST_F(ContextHelp, FollowingAReferenceAndGoingBack) {
     // The main screen F1 opened, menu bar, File menu; closing from the
     // menu bar (after going back) appends the menu bar again and its
     // selected reference, the :)) menu.
-    EXPECT_EQ(HistoryEnd(), 5);
-    for (int32_t topic : {hcMenus, hcMenuFile, hcMenus, hcMainScreen}) EXPECT_EQ(PrevTopic(), topic);
+    TTopicHistory& history = app_->TopicHistory();
+    EXPECT_EQ(history.End(), 5);
+    for (int32_t topic : {hcMenus, hcMenuFile, hcMenus, hcMainScreen}) EXPECT_EQ(history.Prev(), topic);
 }
 
 // With help closed, the previous-topic command (Alt+F1, or the Help menu's
@@ -150,7 +146,6 @@ TEST_F(ContextHelp, PreviousTopicWithHelpClosedReopensWhereHelpWas) {
     } ways[] = {{"Alt+F1", false}, {"Help menu, Previous topic", true}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
-        ResetTopicHistory();
         shots_.clear();
         Start();
         term_->PushKey(kbF1);     // the main screen's topic

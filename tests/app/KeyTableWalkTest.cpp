@@ -89,10 +89,10 @@ std::string Log(TNivraApp& app) {
 
 std::string ArchiverTable() {
     std::ostringstream s;
-    for (const TArchiver& a : Archivers())
+    for (const TArchiver& a : ConfiguredArchivers().table)
         s << a.Ext << "," << a.ListCmd << "," << a.NameColumn << "," << a.ExtractCmd << "," << a.BeginFiles << ","
           << a.EndFiles << ";";
-    return s.str() + "|" + ArcPath();
+    return s.str() + "|" + ConfiguredArchivers().arcPath;
 }
 
 std::string Palette(TNivraApp& app, size_t first, size_t count) {

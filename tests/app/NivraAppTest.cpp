@@ -14,6 +14,7 @@
 #include "nodelist/NodelistSettings.h"
 #include "platform/Profile.h"
 #include "process/ChildHost.h"
+#include "support/CommandLine.h"
 #include "support/GoldenScreen.h"
 #include "tui/core/Keys.h"
 #include "tui/views/Desktop.h"
@@ -80,7 +81,7 @@ TEST_F(AppFixture, UnreadableFilesStartWithoutThem) {
     EXPECT_EQ(AreaTemplates(), nullptr);
     EXPECT_EQ(Message(20), ":))");
     app_.reset();
-    SetConfigFileName("/proc/self/mem");
+    test::StartWith({"/C/proc/self/mem"});
     EXPECT_NO_THROW(Start());
     EXPECT_EQ(app_->MainKeys->Count(), 11u);
 }

@@ -15,7 +15,7 @@ class OpenListsTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        SetListWindowMaker({});  // the real windows
+        opening_.listWindow = MakeListWindow;  // the real windows
         const std::string list = "BBS 2:5020/9999\nFILE.ZIP   10K 01-01-97  A file\n";
         ASSERT_TRUE(dir_.Write("ONE.TXT", list));
         ASSERT_TRUE(dir_.Write("TWO.TXT", list));

@@ -39,7 +39,8 @@ TEST_F(BatchTest, ManyWorkersGiveWhatOneGives) {
     if (!Have("zip") || !Have("unzip")) GTEST_SKIP() << "zip or unzip not installed";
     // .ZAP archives can be listed but not
     // extracted: each of their members is one failure.
-    SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}, {".ZAP", "unzip -l ~A", 31, "false ~A ~F ~T", "---------  ----------", "---------"}});
+    arcs_.table = {{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"},
+                   {".ZAP", "unzip -l ~A", 31, "false ~A ~F ~T", "---------  ----------", "---------"}};
     std::vector<std::string> archives, expected;
     for (int i = 0; i < 12; ++i) {
         const std::string sub = "src" + std::to_string(i);
@@ -59,7 +60,7 @@ TEST_F(BatchTest, ManyWorkersGiveWhatOneGives) {
     expected.push_back("broken.zip||1");
     for (unsigned threads : {1u, 4u, 0u}) {
         SCOPED_TRACE(threads);
-        const std::vector<TUnpackedArchive> got = UnpackArchives(archives, threads, {});
+        const std::vector<TUnpackedArchive> got = UnpackArchives(arcs_, archives, threads, {});
         std::vector<std::string> summary, dirs;
         for (const TUnpackedArchive& a : got) {
             summary.push_back(Summary(a));
@@ -88,7 +89,7 @@ bool GroupGone(pid_t group) {
 // archives not begun are skipped and counted.
 TEST_F(BatchTest, CancelEndsEveryRunningArchiver) {
     const std::string pids = Path("pids");
-    SetArchivers({{".SLW", "echo $$ >> '" + pids + "'; sleep 60 # ~A", 1, "cat ~A > ~T/x"}});
+    arcs_.table = {{".SLW", "echo $$ >> '" + pids + "'; sleep 60 # ~A", 1, "cat ~A > ~T/x"}};
     std::vector<std::string> archives;
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(Write("a" + std::to_string(i) + ".slw", "x"));
@@ -99,7 +100,7 @@ TEST_F(BatchTest, CancelEndsEveryRunningArchiver) {
         return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
     };
     std::atomic<int> asked{0};
-    const std::vector<TUnpackedArchive> got = UnpackArchives(archives, 4, [&] {
+    const std::vector<TUnpackedArchive> got = UnpackArchives(arcs_, archives, 4, [&] {
         ++asked;
         return started() >= 4;
     });

@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         ArchiveFixture::SetUp();
         if (!Have("unzip")) GTEST_SKIP() << "unzip not installed";
-        SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
+        arcs_.table = {{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}};
     }
     std::string Zip(const std::string& name, const std::vector<Member>& members) {
         EXPECT_TRUE(Write(name, MakeZip(members)));
@@ -68,16 +68,18 @@ protected:
 };
 
 TEST_F(ChooseTest, OneMemberIsExtractedWithoutTheDialog) {
-    const std::string got = ChooseFromArchive(Zip("one.zip", {{"Files-Of-The-Board.TXT", "list\n"}}), ui);
+    const std::string got =
+        ChooseFromArchive(arcs_, Zip("one.zip", {{"Files-Of-The-Board.TXT", "list\n"}}), ui);
     EXPECT_EQ(TempDirectory() + "Files-Of-The-Board.TXT", got);
     EXPECT_EQ("list\n", Read(got));
     EXPECT_EQ((std::vector<std::string>{"wait 9 one.zip ()", "wait 10 Files-Of-The-Board.TXT (unzip)"}), ui.shown);
 
     // A list command is not run for a ZIP the program reads itself, and the
     // wait window does not claim it is.
-    SetArchivers({{".ZIP", "unzip -l ~A", 31, "unzip -o -j -qq ~A ~F -d ~T", "---------  ----------", "---------"}});
+    arcs_.table = {
+        {".ZIP", "unzip -l ~A", 31, "unzip -o -j -qq ~A ~F -d ~T", "---------  ----------", "---------"}};
     ui.shown.clear();
-    EXPECT_FALSE(ChooseFromArchive(Zip("two.zip", {{"list.txt", "l\n"}}), ui).empty());
+    EXPECT_FALSE(ChooseFromArchive(arcs_, Zip("two.zip", {{"list.txt", "l\n"}}), ui).empty());
     EXPECT_EQ((std::vector<std::string>{"wait 9 two.zip ()", "wait 10 list.txt (unzip)"}), ui.shown);
     EXPECT_TRUE(IsTempFile(got));
     EXPECT_TRUE(IsTempFile(TempDirectory() + kExtractOutputName));
@@ -86,21 +88,21 @@ TEST_F(ChooseTest, OneMemberIsExtractedWithoutTheDialog) {
 TEST_F(ChooseTest, SeveralMembersGoThroughTheDialogSorted) {
     const std::string zip = Zip("several.zip", {{"zeta.txt", "z"}, {"sub/Inner.txt", "i\n"}, {"Alpha.txt", "a"}});
     ui.answers = {std::string("sub/Inner.txt")};
-    const std::string got = ChooseFromArchive(zip, ui);
+    const std::string got = ChooseFromArchive(arcs_, zip, ui);
     EXPECT_EQ(TempDirectory() + "Inner.txt", got);
     EXPECT_EQ("i\n", Read(got));
     ASSERT_EQ(3u, ui.shown.size());
     EXPECT_EQ("dialog several.zip: Alpha.txt sub/Inner.txt zeta.txt", ui.shown[1]);
 
     ui.shown.clear();
-    EXPECT_EQ("", ChooseFromArchive(zip, ui));  // cancelled
+    EXPECT_EQ("", ChooseFromArchive(arcs_, zip, ui));  // cancelled
     EXPECT_EQ(2u, ui.shown.size());
 }
 
 TEST_F(ChooseTest, NothingFocusedSaysInvalidFilenameAndAsksAgain) {
     const std::string zip = Zip("two.zip", {{"a.txt", "a"}, {"b.txt", "b"}});
     ui.answers = {std::string(""), std::string("b.txt")};
-    EXPECT_EQ(TempDirectory() + "b.txt", ChooseFromArchive(zip, ui));
+    EXPECT_EQ(TempDirectory() + "b.txt", ChooseFromArchive(arcs_, zip, ui));
     ASSERT_EQ(5u, ui.shown.size());
     EXPECT_NE(std::string::npos, ui.shown[2].find("Invalid filename"));
     EXPECT_EQ(0u, ui.shown[3].find("dialog"));
@@ -111,7 +113,7 @@ TEST_F(ChooseTest, NestedArchivesAreOpenedInTurn) {
     // Outer with one member: straight into the inner dialog.
     const std::string outer = Zip("outer.zip", {{"pack/inner.zip", inner}});
     ui.answers = {std::string("list.txt")};
-    const std::string got = ChooseFromArchive(outer, ui);
+    const std::string got = ChooseFromArchive(arcs_, outer, ui);
     EXPECT_EQ(TempDirectory() + "list.txt", got);
     EXPECT_EQ("inner list\n", Read(got));
     EXPECT_EQ("dialog inner.zip: a.txt list.txt", ui.shown[3]);
@@ -120,7 +122,7 @@ TEST_F(ChooseTest, NestedArchivesAreOpenedInTurn) {
     const std::string two = Zip("two.zip", {{"inner.zip", inner}, {"readme", "r"}});
     ui.shown.clear();
     ui.answers = {std::string("inner.zip"), std::nullopt, std::string("readme")};
-    EXPECT_EQ(TempDirectory() + "readme", ChooseFromArchive(two, ui));
+    EXPECT_EQ(TempDirectory() + "readme", ChooseFromArchive(arcs_, two, ui));
     EXPECT_EQ("dialog two.zip: inner.zip readme", ui.shown[1]);
     EXPECT_EQ("dialog inner.zip: a.txt list.txt", ui.shown[4]);
     EXPECT_EQ("dialog two.zip: inner.zip readme", ui.shown[5]);
@@ -128,14 +130,14 @@ TEST_F(ChooseTest, NestedArchivesAreOpenedInTurn) {
     // One member whose inside is cancelled: back to the caller.
     ui.shown.clear();
     ui.answers = {std::nullopt};
-    EXPECT_EQ("", ChooseFromArchive(outer, ui));
+    EXPECT_EQ("", ChooseFromArchive(arcs_, outer, ui));
 }
 
 // An archive that holds itself is not unpacked without end.
 TEST_F(ChooseTest, SelfContainingArchiveStopsAtTheNestingLimit) {
-    SetArchivers({{".SELF", "echo again.self", 1, "cp ~A ~T/again.self"}});
+    arcs_.table = {{".SELF", "echo again.self", 1, "cp ~A ~T/again.self"}};
     ASSERT_TRUE(Write("start.self", "x"));
-    EXPECT_EQ("", ChooseFromArchive(Path("start.self"), ui));
+    EXPECT_EQ("", ChooseFromArchive(arcs_, Path("start.self"), ui));
     ASSERT_FALSE(ui.shown.empty());
     EXPECT_NE(std::string::npos, ui.shown.back().find("nested too deep"));
     EXPECT_EQ(static_cast<std::size_t>(2 * kMaxArchiveNesting + 1), ui.shown.size());
@@ -143,33 +145,33 @@ TEST_F(ChooseTest, SelfContainingArchiveStopsAtTheNestingLimit) {
 
 TEST_F(ChooseTest, MissingOrFailingArchiverIsNamedAndNothingOpens) {
     // Not a ZIP inside, so the list command is what lists it.
-    SetArchivers({{".ZIP", "no-such-archiver-q7 -l ~A", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
+    arcs_.table = {{".ZIP", "no-such-archiver-q7 -l ~A", 1, "unzip -o -j -qq ~A ~F -d ~T"}};
     ASSERT_TRUE(Write("a.zip", "not a zip inside"));
-    EXPECT_EQ("", ChooseFromArchive(Path("a.zip"), ui));
+    EXPECT_EQ("", ChooseFromArchive(arcs_, Path("a.zip"), ui));
     ASSERT_EQ(2u, ui.shown.size());
     EXPECT_EQ("wait 9 a.zip (no-such-archiver-q7)", ui.shown[0]);
     EXPECT_NE(std::string::npos, ui.shown[1].find("not found"));
     EXPECT_NE(std::string::npos, ui.shown[1].find("no-such-archiver-q7 -l '" + Path("a.zip") + "'"));
 
     // Listing works, extraction fails: the dialog comes back.
-    SetArchivers({{".ZIP", "", 1, "unzip -qq ~A ~F -d /nonexistent/dir"}});
+    arcs_.table = {{".ZIP", "", 1, "unzip -qq ~A ~F -d /nonexistent/dir"}};
     ui.shown.clear();
     ui.answers = {std::string("a.txt")};
-    EXPECT_EQ("", ChooseFromArchive(Zip("b.zip", {{"a.txt", "a"}, {"b.txt", "b"}}), ui));
+    EXPECT_EQ("", ChooseFromArchive(arcs_, Zip("b.zip", {{"a.txt", "a"}, {"b.txt", "b"}}), ui));
     ASSERT_EQ(5u, ui.shown.size());
     EXPECT_NE(std::string::npos, ui.shown[3].find("failed (exit code"));
     EXPECT_NE(std::string::npos, ui.shown[3].find("unzip -qq"));
     EXPECT_EQ(0u, ui.shown[4].find("dialog"));
 
     // Exit 0 and no file: said as such.
-    SetArchivers({{".ZIP", "", 1, "true"}});
+    arcs_.table = {{".ZIP", "", 1, "true"}};
     ui.shown.clear();
-    EXPECT_EQ("", ChooseFromArchive(Zip("c.zip", {{"a.txt", "a"}}), ui));
+    EXPECT_EQ("", ChooseFromArchive(arcs_, Zip("c.zip", {{"a.txt", "a"}}), ui));
     EXPECT_NE(std::string::npos, ui.shown.back().find("did not extract a.txt"));
 
-    SetArchivers({{".ZIP"}});
+    arcs_.table = {{".ZIP"}};
     ui.shown.clear();
-    EXPECT_EQ("", ChooseFromArchive(Zip("d.zip", {{"a.txt", "a"}}), ui));
+    EXPECT_EQ("", ChooseFromArchive(arcs_, Zip("d.zip", {{"a.txt", "a"}}), ui));
     EXPECT_NE(std::string::npos, ui.shown.back().find("No EXTRACT command"));
 }
 
@@ -179,11 +181,11 @@ TEST_F(ChooseTest, MissingOrFailingArchiverIsNamedAndNothingOpens) {
 TEST_F(ChooseTest, HostileMemberNamesNeverLeaveTemp) {
     const std::string zip = Zip("evil.zip", {{"../../escape1.txt", "1"}, {"/tmp/escape2.txt", "2"},
                                              {"a/../../../escape3.txt", "3"}, {"ctl\x1b[2J.txt", "4"}, {"..", "5"}});
-    const TListResult listed = ListArchive(zip);
+    const TListResult listed = ListArchive(arcs_, zip);
     ASSERT_EQ(3u, listed.members.size());
     for (const TArchiveMember& m : listed.members) {
         SCOPED_TRACE(m.name);
-        const TExtractResult r = ExtractMember(zip, m.name);
+        const TExtractResult r = ExtractMember(arcs_, zip, m.name);
         // unzip warns (exit 1) when it strips an absolute path, and any
         // non-zero exit is a failed extraction whose file is removed.
         EXPECT_TRUE(r.ok || (r.exitCode == 1 && ::access(r.file.c_str(), F_OK) != 0)) << r.exitCode;
@@ -194,10 +196,10 @@ TEST_F(ChooseTest, HostileMemberNamesNeverLeaveTemp) {
         EXPECT_FALSE(dir_.Exists(name));
         EXPECT_NE(0, ::access((std::string("/tmp/") + name).c_str(), F_OK));
     }
-    SetArchivers({{".ZIP", "", 1, "touch ~T/ran"}});
+    arcs_.table = {{".ZIP", "", 1, "touch ~T/ran"}};
     for (const char* name : {"..", "x/.", "ctl\x07.txt", "dir/", ""}) {
         SCOPED_TRACE(name);
-        const TExtractResult r = ExtractMember(zip, name);
+        const TExtractResult r = ExtractMember(arcs_, zip, name);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ("", r.file);
     }
@@ -205,7 +207,7 @@ TEST_F(ChooseTest, HostileMemberNamesNeverLeaveTemp) {
 }
 
 TEST_F(ChooseTest, TemporaryFilesAreGoneAfterDeleteTempFiles) {
-    const std::string got = ChooseFromArchive(Zip("one.zip", {{"list.txt", "l"}}), ui);
+    const std::string got = ChooseFromArchive(arcs_, Zip("one.zip", {{"list.txt", "l"}}), ui);
     ASSERT_FALSE(got.empty());
     ASSERT_TRUE(Write("keep/mine.txt", "mine"));
     const std::string privateDir = PrivateTempDirectory();
@@ -220,8 +222,8 @@ TEST_F(ChooseTest, TemporaryFilesAreGoneAfterDeleteTempFiles) {
     // and TEMP is left as it was found.
     InitTempFiles(dir_.Path().c_str());
     Configure("[DIRECTORY]\nTEMP " + Path("keep") + "\n");
-    SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
-    const std::string again = ChooseFromArchive(Zip("two.zip", {{"list.txt", "l"}}), ui);
+    arcs_.table = {{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}};
+    const std::string again = ChooseFromArchive(arcs_, Zip("two.zip", {{"list.txt", "l"}}), ui);
     EXPECT_EQ(TempDirectory() + "list.txt", again);
     EXPECT_EQ(Path("keep") + "/", DirPart(TempDirectory().substr(0, TempDirectory().size() - 1)));
     DeleteTempFiles();
@@ -230,10 +232,10 @@ TEST_F(ChooseTest, TemporaryFilesAreGoneAfterDeleteTempFiles) {
 
 // A file left by an earlier extraction is not taken for this one's.
 TEST_F(ChooseTest, StaleFileFromAnEarlierArchiveIsNotOpened) {
-    ASSERT_FALSE(ChooseFromArchive(Zip("one.zip", {{"list.txt", "old"}}), ui).empty());
-    SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A nothing-like-it -d ~T"}});
+    ASSERT_FALSE(ChooseFromArchive(arcs_, Zip("one.zip", {{"list.txt", "old"}}), ui).empty());
+    arcs_.table = {{".ZIP", "", 1, "unzip -o -j -qq ~A nothing-like-it -d ~T"}};
     ui.shown.clear();
-    EXPECT_EQ("", ChooseFromArchive(Zip("two.zip", {{"list.txt", "new"}}), ui));
+    EXPECT_EQ("", ChooseFromArchive(arcs_, Zip("two.zip", {{"list.txt", "new"}}), ui));
 }
 
 
@@ -253,8 +255,8 @@ TEST_F(ChooseTest, FailedExtractionRemovesThePartAndShowsTheArchiversWords) {
         SCOPED_TRACE(c.what);
         ScopedBuildProfile build(c.build);
         Configure(c.pipe ? "[FREQ]\nEXECPIPE YES\n" : "");
-        SetArchivers({{".ZIP", "", 1, failing}});
-        const TExtractResult r = ExtractMember(zip, "a.txt");
+        arcs_.table = {{".ZIP", "", 1, failing}};
+        const TExtractResult r = ExtractMember(arcs_, zip, "a.txt");
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(50, r.exitCode);
         EXPECT_NE(0, ::access(r.file.c_str(), F_OK));
@@ -262,7 +264,7 @@ TEST_F(ChooseTest, FailedExtractionRemovesThePartAndShowsTheArchiversWords) {
 
         ui.shown.clear();
         ui.answers = {std::string("a.txt")};
-        EXPECT_EQ("", ChooseFromArchive(zip, ui));
+        EXPECT_EQ("", ChooseFromArchive(arcs_, zip, ui));
         ASSERT_EQ(5u, ui.shown.size());
         EXPECT_NE(std::string::npos, ui.shown[3].find("exit code 50"));
         EXPECT_NE(std::string::npos, ui.shown[3].find("\rwrite error (disk full?)"));
@@ -272,13 +274,13 @@ TEST_F(ChooseTest, FailedExtractionRemovesThePartAndShowsTheArchiversWords) {
 // A member larger than TEMP's free space is refused before anything runs:
 // a small archive must not fill the disk.
 TEST_F(ChooseTest, MemberLargerThanTheFreeSpaceIsRefused) {
-    SetArchivers({{".ZIP", "", 1, "touch ~T/ran; unzip -o -j -qq ~A ~F -d ~T"}});
+    arcs_.table = {{".ZIP", "", 1, "touch ~T/ran; unzip -o -j -qq ~A ~F -d ~T"}};
     const std::string zip = Zip("big.zip", {{"huge.txt", "h"}, {"b.txt", "b"}});
-    const TExtractResult r = ExtractMember(zip, "huge.txt", uint64_t{1} << 62);
+    const TExtractResult r = ExtractMember(arcs_, zip, "huge.txt", uint64_t{1} << 62);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.noRoom);
     EXPECT_NE(0, ::access((TempDirectory() + "ran").c_str(), F_OK));
-    EXPECT_TRUE(ExtractMember(zip, "b.txt", 1).ok);
+    EXPECT_TRUE(ExtractMember(arcs_, zip, "b.txt", 1).ok);
 }
 
 // Archivers never read the terminal: standard input is /dev/null in the
@@ -291,8 +293,8 @@ TEST_F(ChooseTest, ArchiversReadNothing) {
     ASSERT_GT(::write(ends[1], "y\n", 2), 0);
     for (const BuildKind build : {BuildKind::Os2, BuildKind::Dos}) {
         ScopedBuildProfile scoped(build);
-        SetArchivers({{".ZIP", "", 1, "if read answer; then echo \"$answer\" > ~T/a.txt; fi"}});
-        const TExtractResult r = ExtractMember(Zip("a.zip", {{"a.txt", "a"}}), "a.txt");
+        arcs_.table = {{".ZIP", "", 1, "if read answer; then echo \"$answer\" > ~T/a.txt; fi"}};
+        const TExtractResult r = ExtractMember(arcs_, Zip("a.zip", {{"a.txt", "a"}}), "a.txt");
         EXPECT_FALSE(r.ok) << (build == BuildKind::Dos ? "dos" : "os2");
     }
     dup2(savedIn, 0);
@@ -303,9 +305,9 @@ TEST_F(ChooseTest, ArchiversReadNothing) {
 
 // A listing that cannot be read is a failure, never an empty archive.
 TEST_F(ChooseTest, UnreadableListingIsAFailure) {
-    SetArchivers({{".ZIP", "rm -f ~T/'$$$$$$$$.LST'; mkdir ~T/'$$$$$$$$.LST'", 1, ""}});
+    arcs_.table = {{".ZIP", "rm -f ~T/'$$$$$$$$.LST'; mkdir ~T/'$$$$$$$$.LST'", 1, ""}};
     ASSERT_TRUE(Write("a.zip", "not a zip inside"));
-    const TListResult r = ListArchive(Path("a.zip"));
+    const TListResult r = ListArchive(arcs_, Path("a.zip"));
     EXPECT_TRUE(r.Failed());
     EXPECT_NE(std::string::npos, r.readError.find("Cannot read")) << r.readError;
     ::rmdir((TempDirectory() + "$$$$$$$$.LST").c_str());
@@ -320,7 +322,7 @@ namespace {
 // An archive no archiver is set up for is named as such, never opened as a
 // list of garbage; a list is a list whatever its name.
 TEST_F(ArchiveFixture, ArchiveWithoutAnArchiverIsNamed) {
-    SetArchivers({{".ARJ"}});
+    arcs_.table = {{".ARJ"}};
     const struct {
         const char* name;
         std::string bytes;
@@ -339,7 +341,7 @@ TEST_F(ArchiveFixture, ArchiveWithoutAnArchiverIsNamed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Write(c.name, c.bytes));
-        const std::string text = UnconfiguredArchiveText(Path(c.name));
+        const std::string text = UnconfiguredArchiveText(arcs_, Path(c.name));
         if (*c.says == '\0') {
             EXPECT_EQ("", text);
             continue;
@@ -348,7 +350,7 @@ TEST_F(ArchiveFixture, ArchiveWithoutAnArchiverIsNamed) {
         EXPECT_NE(std::string::npos, text.find("Add a [ARCHIVER] section")) << text;
     }
     ScopedBuildProfile dos(BuildKind::Dos);
-    EXPECT_NE(std::string::npos, UnconfiguredArchiveText(Path("FILES.ZIP")).find("[DOSARCHIVER]"));
+    EXPECT_NE(std::string::npos, UnconfiguredArchiveText(arcs_, Path("FILES.ZIP")).find("[DOSARCHIVER]"));
 }
 
 }  // namespace

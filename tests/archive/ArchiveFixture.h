@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "config/Config.h"
 #include "archive/Archivers.h"
+#include "config/Config.h"
+#include "platform/Profile.h"
 #include "process/Child.h"
 #include "process/TempFiles.h"
 #include "support/TempDir.h"
@@ -181,6 +182,22 @@ inline bool Sh(const std::string& dir, const std::string& command) {
     return std::system(("cd '" + dir + "' && { " + command + "; } </dev/null >/dev/null 2>&1").c_str()) == 0;
 }
 
+// For tests of the windows, which unpack with the program's table: while
+// it lives, the configuration holds the sample's ZIP section for the build
+// being run (members listed by the built-in reader, extracted by unzip) and
+// the table is read from it; afterwards both are empty again.
+struct ConfiguredZip {
+    ConfiguredZip() {
+        Read(std::string("[") + Profile().archiverSection +
+             "]\nEXT .ZIP\nEXTRACT \"unzip -o -j -qq ~A ~F -d ~T\"\n");
+    }
+    ~ConfiguredZip() { Read(""); }
+    static void Read(const std::string& text) {
+        LoadConfigText(text);
+        ReadArchiverSettings();
+    }
+};
+
 // A fresh archive state: no configuration, an empty table, TEMP a private
 // directory of the test's own, nothing listed.
 class ArchiveFixture : public ::testing::Test {
@@ -201,17 +218,20 @@ protected:
         if (!comspec_.empty()) setenv("COMSPEC", comspec_.c_str(), 1);
         ReadShellSettings();
     }
-    // Loads a configuration and reads the archive settings from it.
+    // Loads a configuration and reads the archive settings from it; arcs_
+    // becomes the table it gives.
     void Configure(const std::string& text) {
         LoadConfigText(text);
         ReadArchiverSettings();
         ReadShellSettings();
+        arcs_ = ConfiguredArchivers();
     }
     std::string Path(const std::string& name) const { return dir_.File(name); }
     bool Write(const std::string& name, const std::string& bytes) const { return dir_.Write(name, bytes); }
 
     test::TempDir dir_;
     std::string comspec_;
+    TArchivers arcs_;  // what the test lists and extracts with
 };
 
 }  // namespace nivra::archivetest

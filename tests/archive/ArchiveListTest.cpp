@@ -111,7 +111,7 @@ TEST_F(ArchiveTable, TableFromTheSectionsOfTheLatestReading) {
     cfg += "[DOSARCHIVER]\nEXT .LZH\n";
     for (int i = 0; i < 20; ++i) cfg += "[ARCHIVER]\nEXT .X" + std::to_string(i) + "\n";
     Configure(cfg);
-    const auto& t = Archivers();
+    const auto& t = ConfiguredArchivers().table;
     ASSERT_EQ(21u, t.size());
     EXPECT_EQ(".ZIP", t[0].Ext);
     EXPECT_EQ("unzip -l ~A", t[0].ListCmd);
@@ -124,31 +124,31 @@ TEST_F(ArchiveTable, TableFromTheSectionsOfTheLatestReading) {
     EXPECT_EQ(30u, t[2].Ext.size());
     EXPECT_EQ("", t[2].ListCmd);
     EXPECT_EQ(".X17", t[20].Ext);
-    EXPECT_EQ("/opt/arc/", ArcPath());
+    EXPECT_EQ("/opt/arc/", ConfiguredArchivers().arcPath);
     // A TEMP that is not there is not made: the start-up directory serves.
     EXPECT_EQ(PrivateTempDirectory(), TempDirectory());
-    EXPECT_TRUE(ArchiverPipe());
+    EXPECT_TRUE(ConfiguredArchivers().pipe);
 
     // A second reading: the first section lost its keys; nothing of the
     // old ZIP section stays behind in it.
     Configure("[ARCHIVER]\nEXT .ARJ\n");
-    ASSERT_EQ(1u, Archivers().size());
-    EXPECT_EQ("", Archivers()[0].ListCmd);
-    EXPECT_EQ("", Archivers()[0].ExtractCmd);
-    EXPECT_EQ(1, Archivers()[0].NameColumn);
-    EXPECT_EQ("", ArcPath());
+    ASSERT_EQ(1u, ConfiguredArchivers().table.size());
+    EXPECT_EQ("", ConfiguredArchivers().table[0].ListCmd);
+    EXPECT_EQ("", ConfiguredArchivers().table[0].ExtractCmd);
+    EXPECT_EQ(1, ConfiguredArchivers().table[0].NameColumn);
+    EXPECT_EQ("", ConfiguredArchivers().arcPath);
     EXPECT_EQ(PrivateTempDirectory(), TempDirectory());
-    EXPECT_FALSE(ArchiverPipe());
+    EXPECT_FALSE(ConfiguredArchivers().pipe);
 
     ScopedBuildProfile dos(BuildKind::Dos);
     Configure(cfg);
-    ASSERT_EQ(1u, Archivers().size());
-    EXPECT_EQ(".LZH", Archivers()[0].Ext);
-    EXPECT_EQ("/dos/", ArcPath());
+    ASSERT_EQ(1u, ConfiguredArchivers().table.size());
+    EXPECT_EQ(".LZH", ConfiguredArchivers().table[0].Ext);
+    EXPECT_EQ("/dos/", ConfiguredArchivers().arcPath);
 }
 
 TEST_F(ArchiveTable, ArchiverForByExtension) {
-    SetArchivers({{".ZIP"}, {".zip"}, {".Arj"}, {""}, {".TAR.GZ"}});
+    arcs_.table = {{".ZIP"}, {".zip"}, {".Arj"}, {""}, {".TAR.GZ"}};
     const struct {
         const char* path;
         int expected;
@@ -160,7 +160,7 @@ TEST_F(ArchiveTable, ArchiverForByExtension) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(c.expected, ArchiverFor(c.path));
+        EXPECT_EQ(c.expected, ArchiverFor(arcs_, c.path));
     }
 }
 
@@ -170,23 +170,23 @@ TEST_F(ArchiveTable, ArchiverForByExtension) {
 TEST_F(ArchiveTable, CommandsCarryEveryValueAsOneWord) {
     const std::string archive = Path("it's a ~F $(touch pwned) `id`;.zip");
     const std::string member = "../we ird\"$HOME'~T.txt";
-    SetArchivers({{".ZIP", "printf '%s\\n' ~A ~F ~T", 1, "printf '%s\\n' ~A ~F ~T"}});
-    SetArcPath("");
+    arcs_.table = {{".ZIP", "printf '%s\\n' ~A ~F ~T", 1, "printf '%s\\n' ~A ~F ~T"}};
+    arcs_.arcPath = "";
     const std::string out = Path("out.txt");
     for (TArcKind kind : {TArcKind::List, TArcKind::Extract}) {
         ::unlink(out.c_str());
-        RunChild(ArcCommand(0, kind, archive, member), out, TCapture::Redirect);
+        RunChild(ArcCommand(arcs_, 0, kind, archive, member), out, TCapture::Redirect);
         std::string temp = TempDirectory();
         temp.pop_back();
         EXPECT_EQ(archive + "\n" + (kind == TArcKind::List ? "*.*" : member) + "\n" + temp + "\n",
                   dir_.Read("out.txt"));
     }
     EXPECT_FALSE(dir_.Exists("pwned"));
-    SetArcPath("/usr/bin/");
-    EXPECT_EQ(0u, ArcCommand(0, TArcKind::List, "a.zip", "").find("/usr/bin/printf"));
-    SetArchivers({{".ZIP"}});
-    EXPECT_EQ("", ArcCommand(0, TArcKind::List, "a.zip", ""));
-    EXPECT_EQ("", ArcCommand(3, TArcKind::Extract, "a.zip", "m"));
+    arcs_.arcPath = "/usr/bin/";
+    EXPECT_EQ(0u, ArcCommand(arcs_, 0, TArcKind::List, "a.zip", "").find("/usr/bin/printf"));
+    arcs_.table = {{".ZIP"}};
+    EXPECT_EQ("", ArcCommand(arcs_, 0, TArcKind::List, "a.zip", ""));
+    EXPECT_EQ("", ArcCommand(arcs_, 3, TArcKind::Extract, "a.zip", "m"));
 }
 
 TEST_F(ArchiveTable, MembersSortedColouredAndNeverCut) {
@@ -208,22 +208,44 @@ TEST_F(ArchiveTable, MembersSortedColouredAndNeverCut) {
     EXPECT_EQ(kPlainMemberColor, MemberColor("list.lst"));
 }
 
+// Member names come as the archive stores them: UTF-8 from today's
+// packers, cp866 from DOS ones. Either way HIGHLIGHT ignores the case of
+// their letters.
+TEST_F(ArchiveTable, MemberColoursIgnoreCaseOfStoredLetters) {
+    Configure("[INTERFACE]\nHIGHLIGHT 13 \u00d6*.TXT\nHIGHLIGHT 11 *.\u041b\u0421\u0422\n");
+    struct Case {
+        const char* stored;
+        int color;
+    };
+    const Case cases[] = {
+        {"\u00f6stra.txt", 13},                       // östra.txt, UTF-8
+        {"\u0441\u043f.\u043b\u0441\u0442", 11},    // сп.лст, UTF-8
+        {"\xE1\xAF.\xAB\xE1\xE2", 11},              // сп.лст, cp866
+        {"ostra.txt", kPlainMemberColor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(c.color, MemberColor(c.stored));
+    }
+}
+
 TEST_F(ArchiveTable, BuiltInReaderOnlyForTheExtensionWrittenInCapitals) {
     ASSERT_TRUE(Write("a.zip", MakeZip({{"files.txt", "x"}})));
-    SetArchivers({{".zip"}});
-    EXPECT_TRUE(ListArchive(Path("a.zip")).members.empty());
-    SetArchivers({{".ZIP"}});
-    EXPECT_EQ((std::vector<std::string>{"files.txt"}), Names(ListArchive(Path("a.zip")).members));
+    arcs_.table = {{".zip"}};
+    EXPECT_TRUE(ListArchive(arcs_, Path("a.zip")).members.empty());
+    arcs_.table = {{".ZIP"}};
+    EXPECT_EQ((std::vector<std::string>{"files.txt"}), Names(ListArchive(arcs_, Path("a.zip")).members));
 }
 
 // A second archive lists only its own members: the output file starts
 // empty every time.
 TEST_F(ArchiveTable, ListCommandOutputStartsEmptyEachTime) {
-    SetArchivers({{".LST", "cat ~A", 1}});
+    arcs_.table = {{".LST", "cat ~A", 1}};
     ASSERT_TRUE(Write("one.lst", "a.txt\nb.txt\n"));
     ASSERT_TRUE(Write("two.lst", "c.txt\n"));
-    EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), Names(ListArchive(Path("one.lst")).members));
-    const TListResult two = ListArchive(Path("two.lst"));
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}),
+              Names(ListArchive(arcs_, Path("one.lst")).members));
+    const TListResult two = ListArchive(arcs_, Path("two.lst"));
     EXPECT_EQ((std::vector<std::string>{"c.txt"}), Names(two.members));
     EXPECT_EQ("cat " + ShellQuote(Path("two.lst")), two.command);
     EXPECT_TRUE(IsTempFile(TempDirectory() + kListOutputName));
@@ -267,9 +289,9 @@ TEST_F(ArchiveTable, SampleSectionsWorkWithTheRealArchivers) {
                 ASSERT_TRUE(Write(archive.substr(dir_.Path().size() + 1), c.bytes));
             }
             ::testing::internal::CaptureStdout();  // the DOS build's child report
-            const TListResult listed = ListArchive(archive);
+            const TListResult listed = ListArchive(arcs_, archive);
             TExtractResult got;
-            if (listed.members.size() == 3) got = ExtractMember(archive, listed.members[2].name);
+            if (listed.members.size() == 3) got = ExtractMember(arcs_, archive, listed.members[2].name);
             ::testing::internal::GetCapturedStdout();
             EXPECT_EQ((std::vector<std::string>{"files.txt", longName, "sub/inner.txt"}), Names(listed.members));
             EXPECT_TRUE(got.ok) << got.command << " exit " << got.exitCode;
@@ -301,9 +323,9 @@ TEST_F(ArchiveTable, TheHelpsArchiverExampleWorksWithUnzip) {
     ASSERT_TRUE(Write("w/a.txt", "first\n"));
     ASSERT_TRUE(Write("w/b.txt", "second\n"));
     ASSERT_TRUE(Sh(Path("w"), "zip -q x.zip a.txt b.txt"));
-    const TListResult listed = ListArchive(Path("w/x.zip"));
+    const TListResult listed = ListArchive(arcs_, Path("w/x.zip"));
     EXPECT_EQ((std::vector<std::string>{"a.txt", "b.txt"}), Names(listed.members));
-    const TExtractResult got = ExtractMember(Path("w/x.zip"), "b.txt");
+    const TExtractResult got = ExtractMember(arcs_, Path("w/x.zip"), "b.txt");
     EXPECT_TRUE(got.ok) << got.command << " exit " << got.exitCode;
     if (got.ok) ::unlink(got.file.c_str());
 }
@@ -333,11 +355,11 @@ TEST_F(ArchiveTable, MemberNamesArePlainNamesForTheRealArchivers) {
         for (const std::string& n : names) ASSERT_TRUE(Write(work.substr(dir_.Path().size() + 1) + "/" + n, n));
         ASSERT_TRUE(Sh(work, c.maker));
         const std::string archive = work + "/x" + c.ext;
-        const TListResult listed = ListArchive(archive);
+        const TListResult listed = ListArchive(arcs_, archive);
         ASSERT_EQ(names, Names(listed.members));
         for (const std::string& n : names) {
             SCOPED_TRACE(n);
-            const TExtractResult got = ExtractMember(archive, n);
+            const TExtractResult got = ExtractMember(arcs_, archive, n);
             ASSERT_TRUE(got.ok) << got.command << " exit " << got.exitCode;
             EXPECT_EQ(n, dir_.Read(got.file.substr(dir_.Path().size() + 1)));
             std::vector<std::string> extracted;
@@ -359,7 +381,7 @@ TEST_F(ArchiveTable, NamesOfZipMembersDoNotDependOnTheListColumns) {
     const uint32_t big = 4000000000u;
     for (int i = 0; i < 4; ++i) zip[central + 24 + i] = static_cast<char>((big >> (8 * i)) & 0xFF);
     ASSERT_TRUE(Write("big.zip", zip));
-    const TListResult listed = ListArchive(Path("big.zip"));
+    const TListResult listed = ListArchive(arcs_, Path("big.zip"));
     EXPECT_EQ((std::vector<std::string>{"big list.txt", "small.txt"}), Names(listed.members));
     ASSERT_EQ(2u, listed.members.size());
     EXPECT_EQ(big, static_cast<uint64_t>(listed.members[0].size));

@@ -47,10 +47,11 @@ TEST_F(TempDirTest, ConfiguredTempIsLeftAsFound) {
     ASSERT_TRUE(Write("keep/FILES.TXT", "mine"));
     ASSERT_TRUE(Write("keep/$$$$$$$$.LST", "mine too"));
     Configure("[DIRECTORY]\nTEMP " + Path("keep") + "\n");
-    SetArchivers({{".ZIP", "unzip -l ~A", 31, "unzip -o -j -qq ~A ~F -d ~T", "---------  ----------", "---------"}});
+    arcs_.table = {
+        {".ZIP", "unzip -l ~A", 31, "unzip -o -j -qq ~A ~F -d ~T", "---------  ----------", "---------"}};
     const std::string zip = Zip("a.zip", {{"FILES.TXT", "theirs"}, {"b.txt", "b"}});
-    ASSERT_EQ(2u, ListArchive(zip).members.size());
-    const TExtractResult r = ExtractMember(zip, "FILES.TXT");
+    ASSERT_EQ(2u, ListArchive(arcs_, zip).members.size());
+    const TExtractResult r = ExtractMember(arcs_, zip, "FILES.TXT");
     ASSERT_TRUE(r.ok);
     EXPECT_NE(Path("keep/FILES.TXT"), r.file);
     EXPECT_EQ("mine", dir_.Read("keep/FILES.TXT"));

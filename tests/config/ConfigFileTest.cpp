@@ -59,19 +59,17 @@ protected:
         ConfigFixture::SetUp();
         char buf[4096];
         oldCwd_ = ::getcwd(buf, sizeof buf) ? buf : "/";
-        oldProgramDir_ = ProgramDir();
         const char* xdg = std::getenv("XDG_CONFIG_HOME");
         hadXdg_ = xdg != nullptr;
         if (xdg) oldXdg_ = xdg;
     }
     void TearDown() override {
         EXPECT_EQ(::chdir(oldCwd_.c_str()), 0);
-        SetProgramDir(oldProgramDir_);
         if (hadXdg_) ::setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
         else ::unsetenv("XDG_CONFIG_HOME");
         ConfigFixture::TearDown();
     }
-    std::string oldCwd_, oldProgramDir_, oldXdg_;
+    std::string oldCwd_, oldXdg_;
     bool hadXdg_ = false;
 };
 
@@ -81,29 +79,29 @@ TEST_F(LocateFileTest, SearchOrder) {
     std::filesystem::create_directories(bin.Path() + "/bin");
     std::filesystem::create_directories(bin.Path() + "/share/nivra");
     ::setenv("XDG_CONFIG_HOME", xdg.Path().c_str(), 1);
-    SetProgramDir(bin.Path() + "/bin");
+    const std::string programDir = bin.Path() + "/bin";
     ASSERT_EQ(::chdir(work.Path().c_str()), 0);
 
     // Nothing anywhere: the program's directory and the name.
-    EXPECT_EQ(LocateFile("C:\\NIVRA\\NIVRA.CFG"), bin.Path() + "/bin/NIVRA.CFG");
+    EXPECT_EQ(LocateFile("C:\\NIVRA\\NIVRA.CFG", programDir), bin.Path() + "/bin/NIVRA.CFG");
 
     bin.Write("share/nivra/NIVRA.CFG", "x");
-    EXPECT_EQ(LocateFile("NIVRA.CFG"), bin.Path() + "/share/nivra/NIVRA.CFG");
+    EXPECT_EQ(LocateFile("NIVRA.CFG", programDir), bin.Path() + "/share/nivra/NIVRA.CFG");
     bin.Write("bin/NIVRA.CFG", "x");
-    EXPECT_EQ(LocateFile("NIVRA.CFG"), bin.Path() + "/bin/NIVRA.CFG");
+    EXPECT_EQ(LocateFile("NIVRA.CFG", programDir), bin.Path() + "/bin/NIVRA.CFG");
     xdg.Write("nivra/NIVRA.CFG", "x");
-    EXPECT_EQ(LocateFile("NIVRA.CFG"), xdg.Path() + "/nivra/NIVRA.CFG");
+    EXPECT_EQ(LocateFile("NIVRA.CFG", programDir), xdg.Path() + "/nivra/NIVRA.CFG");
     // A path elsewhere falls back to the name in the current directory.
     work.Write("NIVRA.CFG", "x");
-    EXPECT_EQ(LocateFile("D:\\CFG\\NIVRA.CFG"), work.Path() + "/NIVRA.CFG");
+    EXPECT_EQ(LocateFile("D:\\CFG\\NIVRA.CFG", programDir), work.Path() + "/NIVRA.CFG");
     // The name as given, with "\" as a separator.
     std::filesystem::create_directories(work.Path() + "/sub");
     work.Write("sub/other.cfg", "x");
-    EXPECT_EQ(LocateFile("sub\\other.cfg"), "sub/other.cfg");
+    EXPECT_EQ(LocateFile("sub\\other.cfg", programDir), "sub/other.cfg");
     // Letter case of the last component does not matter.
     bin.Write("bin/nivra.msg", "x");
-    EXPECT_EQ(LocateFile("NIVRA.MSG"), bin.Path() + "/bin/nivra.msg");
-    EXPECT_EQ(LocateFile("sub/OTHER.CFG"), "sub/other.cfg");
+    EXPECT_EQ(LocateFile("NIVRA.MSG", programDir), bin.Path() + "/bin/nivra.msg");
+    EXPECT_EQ(LocateFile("sub/OTHER.CFG", programDir), "sub/other.cfg");
 }
 
 // Names in the configuration are taken from its own directory, however it

@@ -10,6 +10,7 @@
 
 #include "config/Config.h"
 #include "config/Strings.h"
+#include "support/CommandLine.h"
 
 namespace nivra::testing_config {
 
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override {
         LoadConfigText("");
-        SetDebugMode(false);
+        test::StartWith({});
         InitStrings();
     }
     // Selects the section and returns the key's index.

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "ConfigTestUtil.h"
+#include "support/CommandLine.h"
 
 namespace nivra {
 namespace {
@@ -25,7 +26,7 @@ TEST_F(ConfigFixture, TracesOnlyInDebugMode) {
     ::unsetenv("NIVRA_TRACE");
     ::testing::internal::CaptureStdout();
     DebugTrace("ListVie2/TFileListViewer.Init", "silent");
-    SetDebugMode(true);
+    test::StartWith({"/D"});
     DebugTrace("ListVie2/TFileListViewer.Init", "KeyTable loaded, RAM 123");
     // Not a terminal: written at once even while a screen is said to run.
     SetTraceScreenActive(true);
@@ -39,7 +40,7 @@ TEST_F(ConfigFixture, TraceFileFromTheEnvironment) {
     TempDir dir;
     const std::string file = dir.File("trace.txt");
     ::setenv("NIVRA_TRACE", file.c_str(), 1);
-    SetDebugMode(true);
+    test::StartWith({"/D"});
     ::testing::internal::CaptureStdout();
     DebugTrace("A/B.C", "one");
     DebugWrite("raw line\n");
@@ -126,7 +127,7 @@ const std::string kUtf8Word = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"
 TEST_F(ConfigFixture, TraceOnAUtf8TerminalIsConvertedHeldOrNot) {
     ScopedEnv noFile("NIVRA_TRACE", nullptr);
     ScopedEnv utf8("LC_ALL", "C.UTF-8");
-    SetDebugMode(true);
+    test::StartWith({"/D"});
     StdoutOnTerminal tty;
     ASSERT_TRUE(tty.Ok());
     DebugWrite("dump " + kCp866Word + " \x01\t\n");  // before the screen: at once
@@ -138,7 +139,7 @@ TEST_F(ConfigFixture, TraceOnAUtf8TerminalIsConvertedHeldOrNot) {
 
 TEST_F(ConfigFixture, TraceKeepsItsBytesForAFileAPipeOrAnotherTerminal) {
     ScopedEnv noFile("NIVRA_TRACE", nullptr);
-    SetDebugMode(true);
+    test::StartWith({"/D"});
     {
         ScopedEnv utf8("LC_ALL", "C.UTF-8");
         ::testing::internal::CaptureStdout();  // a file, not a terminal

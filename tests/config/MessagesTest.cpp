@@ -15,10 +15,10 @@ class MessagesTest : public ConfigFixture {
 protected:
     void SetUp() override {
         ConfigFixture::SetUp();
-        ResetMessages();
+        InitMessages("");
     }
     void TearDown() override {
-        ResetMessages();
+        InitMessages("");
         ConfigFixture::TearDown();
     }
     TempDir dir_;
@@ -113,7 +113,7 @@ TEST_F(MessagesTest, MsgFileIsFoundInAnyLetterCase) {
         SCOPED_TRACE(c.named);
         TempDir dir;
         dir.Write(c.onDisk, std::string("Text of ") + c.onDisk + "\n");
-        ResetMessages();
+        InitMessages("");
         LoadConfigText("[DIRECTORY]\nMSGFILE " + dir.File(c.named) + "\n");
         ReadMessageSettings();
         EXPECT_EQ(Message(1), std::string("Text of ") + c.onDisk);

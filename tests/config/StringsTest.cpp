@@ -191,15 +191,16 @@ TEST_F(StringsTest, ReplaceAll) {
 }
 
 TEST_F(StringsTest, ReplaceAllOverwriteMode) {
-    SetOverwriteMode(true);
     std::string s = "From: ~AT   end";
-    ReplaceAll(s, "~AT", "2:5020/9999");
+    ReplaceAll(s, "~AT", "2:5020/9999", TReplaceMode::Overwrite);
     EXPECT_EQ(s, "From: 2:5020/99");  // length kept, excess dropped
     s = "~AB~A";
-    ReplaceAll(s, "~A", "xyz");
+    ReplaceAll(s, "~A", "xyz", TReplaceMode::Overwrite);
     EXPECT_EQ(s, "xyzxy");
-    SetOverwriteMode(false);
-    EXPECT_FALSE(OverwriteMode());
+    // The mode is the call's: the next one inserts again.
+    s = "~AB";
+    ReplaceAll(s, "~A", "xyz");
+    EXPECT_EQ(s, "xyzB");
 }
 
 TEST_F(StringsTest, StrToCStrNeverOverruns) {

@@ -41,7 +41,7 @@ class FileDialogFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         InitStrings();
-        ResetMessages();
+        InitMessages("");
         ASSERT_FALSE(tmp.Path().empty());
         root = std::filesystem::path(tmp.Path()).lexically_normal().string();
         work = root + "/work";
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         LoadConfigText("");
         ReadQuickDirs();
-        ResetMessages();
+        InitMessages("");
     }
 
     void Write(const std::string& relative, const std::string& content) {

@@ -159,6 +159,45 @@ TEST_F(OpenListTest, DirectoryListedWithQuickDirectoriesInTheirColours) {
     EXPECT_NE(Texts(dynamic_cast<TDirEntryListBox&>(*top->fileList)).front(), "../");
 }
 
+// HIGHLIGHT masks ignore case for every letter, as the dialog's own mask
+// does, whether the configuration is written in UTF-8 or in cp866, and a
+// letter cp866 lacks is never taken for its ASCII stand-in.
+TEST_F(OpenListTest, HighlightMasksIgnoreCaseForEveryLetter) {
+    struct Case {
+        std::string name;  // on disk, UTF-8
+        int color;
+    };
+    const Case cases[] = {
+        {"\u00c5sa.lst", 14},                         // Åsa.lst under å*
+        {"\u00f6stra.txt", 13},                       // östra.txt under Ö*.TXT
+        {"\u03a9mega.doc", 12},                       // Ωmega.doc under ω*
+        {"\u0441\u043f\u0438\u0441\u043e\u043a.\u043b\u0441\u0442", 11},  // список.лст under *.ЛСТ (UTF-8)
+        {"\u0430\u0440\u0445\u0438\u0432.\u0437\u0438\u043f", 10},        // архив.зип under *.ЗИП (cp866)
+        {"\u00c4rm.zip", 27},                         // Ärm.zip: "A*" is no mask for Ä
+        {"Arm.zip", 9},
+    };
+    for (const Case& c : cases) Write(c.name, "x");
+    Configure("[INTERFACE]\n"
+              "HIGHLIGHT 14 \u00e5*\n"
+              "HIGHLIGHT 13 \u00d6*.TXT\n"
+              "HIGHLIGHT 12 \u03c9*\n"
+              "HIGHLIGHT 11 *.\u041b\u0421\u0422\n"
+              "HIGHLIGHT 10 *.\x87\x88\x8f\n"
+              "HIGHLIGHT 9 A*\n");
+    DialogHarness h;
+    auto d = Open(work);
+    auto& list = dynamic_cast<TDirEntryListBox&>(*d->fileList);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TDirEntry* found = nullptr;
+        for (int32_t i = 0; i < list.Range && !found; ++i)
+            if (ShownFileNameOfCells(list.Entry(i)->name, list.Entry(i)->wide) == ShownFileName(c.name))
+                found = list.Entry(i);
+        ASSERT_NE(found, nullptr) << testing::PrintToString(Texts(list));
+        EXPECT_EQ(found->color, c.color);
+    }
+}
+
 TEST_F(OpenListTest, FocusedEntryFillsTheNameLineAndThePane) {
     DialogHarness h;
     TOpenFileDialog* d = h.Program().deskTop->Insert(Open(work + "/*.lst"));

@@ -100,6 +100,10 @@ TEST(ArchiveDialogText, LongNamesShowTheirEndAndUtf8IsShownInCp866) {
     EXPECT_EQ("\x94\xA0\xA9\xAB.txt", TMemberInfo::Describe(e, 40));
     e.name = "\x94\xA0\xA9\xAB.txt";  // already code page 866: as it is
     EXPECT_EQ(e.name, ShownName(e.name));
+    // "список" in cp866 is well-formed UTF-8 by chance: still cp866.
+    e.name = "\xE1\xAF\xA8\xE1\xAE\xAA.txt";
+    EXPECT_EQ(e.name, ShownName(e.name));
+    EXPECT_TRUE(ShownNameCells(e.name).wide.empty());
     // Letters cp866 lacks: a stand-in in the text (once dropped), the
     // letter itself beside it in the list.
     e.name = "Caf\xC3\xA9.lst";

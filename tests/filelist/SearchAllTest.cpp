@@ -449,16 +449,22 @@ TEST(SearchAllTest, MaskTypedInCyrillicFindsListsNamedSo) {
     ScratchDir dir;
     for (const char* name : {"\u0421\u043f\u0438\u0441\u043a\u0438.lst" /* Списки */,
                              "\u0421\u041f\u0418\u0421\u041e\u041a.TXT" /* СПИСОК */,
-                             "\u0438\u0306\u0433\u0440\u044b.lst" /* йгры, decomposed */, "a.lst"})
+                             "\u0438\u0306\u0433\u0440\u044b.lst" /* йгры, decomposed */, "a.lst",
+                             "\u0441\u043f\u0438\u0441\u043e\u043a.lst" /* список */})
         WriteBytes(dir.File(name), "x\n");
     const struct {
         const char* mask;  // UTF-8 here, cp866 to the scan
         std::vector<std::string> names;
     } cases[] = {
         {"\u0441\u043f\u0438\u0441*" /* спис */,
-         {"\u0421\u041f\u0418\u0421\u041e\u041a.TXT", "\u0421\u043f\u0438\u0441\u043a\u0438.lst"}},
+         {"\u0421\u041f\u0418\u0421\u041e\u041a.TXT", "\u0421\u043f\u0438\u0441\u043a\u0438.lst",
+          "\u0441\u043f\u0438\u0441\u043e\u043a.lst"}},
         {"\u0419*.LST" /* Й */, {"\u0438\u0306\u0433\u0440\u044b.lst"}},
-        {"*.lst", {"a.lst", "\u0421\u043f\u0438\u0441\u043a\u0438.lst", "\u0438\u0306\u0433\u0440\u044b.lst"}},
+        {"*.lst", {"a.lst", "\u0421\u043f\u0438\u0441\u043a\u0438.lst", "\u0438\u0306\u0433\u0440\u044b.lst",
+                   "\u0441\u043f\u0438\u0441\u043e\u043a.lst"}},
+        // Its cp866 bytes are well-formed UTF-8 as well; a mask cut from it is not.
+        {"\u0441\u043f*.lst" /* сп */,
+         {"\u0421\u043f\u0438\u0441\u043a\u0438.lst", "\u0441\u043f\u0438\u0441\u043e\u043a.lst"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);

@@ -1,4 +1,4 @@
-// The program-wide topic history: going back, going back and then on, the
+// The topic history of a run: going back, going back and then on, the
 // floor at slot 0 and the ring after 128 entries.
 
 #include <gtest/gtest.h>
@@ -12,47 +12,46 @@ namespace {
 
 class TopicHistory : public ::testing::Test {
 protected:
-    void SetUp() override { ResetTopicHistory(); }
-    void TearDown() override { ResetTopicHistory(); }
     std::vector<int32_t> Back(int n) {
         std::vector<int32_t> out;
-        for (int i = 0; i < n; ++i) out.push_back(PrevTopic());
+        for (int i = 0; i < n; ++i) out.push_back(history.Prev());
         return out;
     }
+    TTopicHistory history;
 };
 
 enum : int32_t { A = 101, B = 102, C = 103, D = 104 };
 
 TEST_F(TopicHistory, BackThenOnKeepsTheTopicsWalkedOver) {
-    PushTopic(A);
-    PushTopic(B);
-    PushTopic(C);
+    history.Push(A);
+    history.Push(B);
+    history.Push(C);
     EXPECT_EQ(Back(2), (std::vector<int32_t>{B, A}));
-    PushTopic(D);  // the ring is now A B C B A D
-    EXPECT_EQ(HistoryEnd(), 6);
-    EXPECT_EQ(HistoryPtr(), 5);
+    history.Push(D);  // the ring is now A B C B A D
+    EXPECT_EQ(history.End(), 6);
+    EXPECT_EQ(history.Ptr(), 5);
     EXPECT_EQ(Back(6), (std::vector<int32_t>{A, B, C, B, A, A}));
 }
 
 TEST_F(TopicHistory, EmptyHistoryGivesTopicZero) {
     EXPECT_EQ(Back(2), (std::vector<int32_t>{0, 0}));
-    PushTopic(A);  // one entry: going back stays on it
+    history.Push(A);  // one entry: going back stays on it
     EXPECT_EQ(Back(2), (std::vector<int32_t>{A, A}));
 }
 
 TEST_F(TopicHistory, AfterOneHundredThirtyTopicsSlotZeroIsTheFloor) {
-    for (int32_t t = 1; t <= 130; ++t) PushTopic(t);
-    EXPECT_EQ(HistoryEnd(), 2);
-    EXPECT_EQ(HistoryPtr(), 1);
+    for (int32_t t = 1; t <= 130; ++t) history.Push(t);
+    EXPECT_EQ(history.End(), 2);
+    EXPECT_EQ(history.Ptr(), 1);
     EXPECT_EQ(Back(3), (std::vector<int32_t>{129, 129, 129}));
 }
 
 TEST_F(TopicHistory, GoingOnFromAFullRingWrapsWithoutLosingTheWalk) {
-    for (int32_t t = 1; t <= 127; ++t) PushTopic(t);
+    for (int32_t t = 1; t <= 127; ++t) history.Push(t);
     EXPECT_EQ(Back(3), (std::vector<int32_t>{126, 125, 124}));
-    PushTopic(500);  // appends 126, 125, 124, then 500 over slots 127, 0, 1, 2
-    EXPECT_EQ(HistoryEnd(), 3);
-    EXPECT_EQ(HistoryPtr(), 2);
+    history.Push(500);  // appends 126, 125, 124, then 500 over slots 127, 0, 1, 2
+    EXPECT_EQ(history.End(), 3);
+    EXPECT_EQ(history.Ptr(), 2);
     EXPECT_EQ(Back(3), (std::vector<int32_t>{124, 125, 125}));
 }
 

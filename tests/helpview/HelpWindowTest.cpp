@@ -56,7 +56,6 @@ std::string Source() {
 class HelpWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetTopicHistory();
         auto t = std::make_unique<HeadlessTerminal>(80, 25);
         term = t.get();
         program = std::make_unique<HelpProgram>(std::move(t));
@@ -68,11 +67,10 @@ protected:
     void TearDown() override {
         if (window) TProgram::deskTop->Destroy(window);
         program.reset();
-        ResetTopicHistory();
     }
     THelpViewer& Open(int32_t context) {
-        window = static_cast<THelpWindow*>(TProgram::deskTop->Insert(
-            std::make_unique<THelpWindow>(FromBytes(bytes), context)));
+        window = static_cast<THelpWindow*>(
+            TProgram::deskTop->Insert(std::make_unique<THelpWindow>(FromBytes(bytes), context, history)));
         return *window->Viewer();
     }
     void Key(uint16_t code) {
@@ -87,6 +85,7 @@ protected:
 
     HeadlessTerminal* term = nullptr;
     std::unique_ptr<HelpProgram> program;
+    TTopicHistory history;  // the run's, shared by every window the test opens
     std::string bytes;
     THelpWindow* window = nullptr;
 };
@@ -155,7 +154,7 @@ TEST_F(HelpWindowTest, TopicWithoutReferencesIgnoresTabAndEnter) {
         EXPECT_EQ(e.what, evKeyDown) << k;  // left for others
         EXPECT_EQ(v.TopicNumber(), 3);
     }
-    EXPECT_EQ(HistoryEnd(), 0);
+    EXPECT_EQ(history.End(), 0);
 }
 
 TEST_F(HelpWindowTest, ClickSelectsDoubleClickFollows) {
@@ -175,16 +174,16 @@ TEST_F(HelpWindowTest, ClickSelectsDoubleClickFollows) {
     TEvent twice = TEvent::Mouse(evMouseDown, {22, 7}, mbLeftButton, true);
     v.HandleEvent(twice);
     EXPECT_EQ(v.TopicNumber(), 1);
-    EXPECT_EQ(HistoryEnd(), 1);
+    EXPECT_EQ(history.End(), 1);
 }
 
 TEST_F(HelpWindowTest, EscClosesTheModalWindowAndRecordsTheSelectedReference) {
-    auto w = std::make_unique<THelpWindow>(FromBytes(bytes), 1);
+    auto w = std::make_unique<THelpWindow>(FromBytes(bytes), 1, history);
     term->PushKey(kbEsc);
     EXPECT_EQ(TProgram::deskTop->ExecView(w.get()), cmClose);
     // The selected reference of the topic left is in the history now.
-    EXPECT_EQ(HistoryEnd(), 1);
-    EXPECT_EQ(PrevTopic(), 0);
+    EXPECT_EQ(history.End(), 1);
+    EXPECT_EQ(history.Prev(), 0);
 }
 
 TEST_F(HelpWindowTest, GrowingRewrapsTheText) {
@@ -199,7 +198,7 @@ TEST_F(HelpWindowTest, GrowingRewrapsTheText) {
 
 TEST_F(HelpWindowTest, AFileWithoutTheTopicShowsNoHelp) {
     window = static_cast<THelpWindow*>(
-        TProgram::deskTop->Insert(std::make_unique<THelpWindow>(FromBytes("not a help file"), 7)));
+        TProgram::deskTop->Insert(std::make_unique<THelpWindow>(FromBytes("not a help file"), 7, history)));
     Show();
     EXPECT_TRUE(ScreenMatches(*term, {"║  No help available in this context.            ■"}, 15, 6)) << ScreenDump(*term);
 }

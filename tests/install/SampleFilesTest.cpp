@@ -216,7 +216,7 @@ TEST(SampleMessageFile, ReplacesEveryTextOfBothBuildsKeepingPlaceholders) {
     for (const BuildKind kind : {BuildKind::Os2, BuildKind::Dos}) {
         SetBuildProfile(kind);
         SCOPED_TRACE(kind == BuildKind::Dos ? "nivrados" : "nivra");
-        ResetMessages();
+        InitMessages("");
         std::vector<std::string> builtIn;
         for (int n = 0; n <= MessageCount(); ++n) builtIn.push_back(Message(n));
         LoadMessages(Sample("nivra-ru.msg"));
@@ -234,7 +234,7 @@ TEST(SampleMessageFile, ReplacesEveryTextOfBothBuildsKeepingPlaceholders) {
             EXPECT_EQ(std::count(text.begin(), text.end(), '~') % 2, 0) << text;
         }
     }
-    ResetMessages();
+    InitMessages("");
     SetBuildProfile(BuildKind::Os2);
 }
 

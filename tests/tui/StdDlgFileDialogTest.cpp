@@ -69,7 +69,8 @@ TEST(FileNames, MasksIgnoreCaseInTheNamesOwnLetters) {
     ASSERT_FALSE(tmp.Path().empty());
     const char* names[] = {"LIST.TXT",  "\u0418\u0413\u0420\u0410.ZIP" /* ИГРА */, "\u00C5sa.lst",
                            "\u00D6stra.lst", "Ostra.lst", "A\u030Arhus.lst" /* Århus, decomposed */,
-                           "\u00C5\u0424\u0430\u0439\u043B.lst" /* ÅФайл */, "\u03A9mega.lst"};
+                           "\u00C5\u0424\u0430\u0439\u043B.lst" /* ÅФайл */, "\u03A9mega.lst",
+                           "\u0441\u043f\u0438\u0441\u043e\u043a.lst" /* список: its cp866 bytes read as UTF-8 too */};
     for (const char* n : names) ASSERT_TRUE(tmp.Write(n, "data\n")) << n;
     struct Case {
         const char* mask;  // as typed, UTF-8
@@ -85,6 +86,8 @@ TEST(FileNames, MasksIgnoreCaseInTheNamesOwnLetters) {
         {"*\u0444\u0410\u0419\u043B.LST" /* фАЙл */, {"\u00C5\u0424\u0430\u0439\u043B.lst"}},
         {"\u03C9*" /* ω */, {"\u03A9mega.lst"}},
         {"\u00E5??.lst", {"\u00C5sa.lst"}},
+        {"\u0441\u043f*" /* сп */, {"\u0441\u043f\u0438\u0441\u043e\u043a.lst"}},
+        {"*\u041e\u041a.LST" /* ОК */, {"\u0441\u043f\u0438\u0441\u043e\u043a.lst"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);

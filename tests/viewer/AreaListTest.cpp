@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "config/Config.h"
 #include "DialogsHarness.h"
+#include "config/Config.h"
 #include "filelist/AreaCollection.h"
+#include "support/CommandLine.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
@@ -69,7 +70,7 @@ TEST(AreaListTest, ViewerTextsAndData) {
 
 TEST(AreaListTest, TracesInDebugMode) {
     TAreaCollection areas = Areas(2);
-    SetDebugMode(true);
+    test::StartWith({"/D"});
     ::testing::internal::CaptureStdout();
     {
         TAreaListViewer viewer(TRect(0, 0, 46, 5), 1, nullptr, &areas);
@@ -80,7 +81,7 @@ TEST(AreaListTest, TracesInDebugMode) {
         viewer.GetData(rec);
     }
     const std::string out = ::testing::internal::GetCapturedStdout();
-    SetDebugMode(false);
+    test::StartWith({});
     for (const char* line : {
              "FileArea/TAreaListViewer.Init : AreaList=",
              "FileArea/TAreaListViewer.Init :         ^.Count=2\n",

@@ -160,14 +160,9 @@ TEST_F(NewFiles, APackedListIsKeptByItsArchiveAndItsRowUnpacksItAgain) {
     using archivetest::Sh;
     if (!Have("zip") || !Have("unzip")) GTEST_SKIP() << "zip or unzip not installed";
     struct Archivers {
-        explicit Archivers(const std::string& temp) {
-            SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
-            InitTempFiles(temp.c_str());
-        }
-        ~Archivers() {
-            DeleteTempFiles();
-            SetArchivers({});
-        }
+        explicit Archivers(const std::string& temp) { InitTempFiles(temp.c_str()); }
+        ~Archivers() { DeleteTempFiles(); }
+        archivetest::ConfiguredZip zip;
     } archivers(h.dir.Path());
     const std::string zip = h.dir.File("in/BBSFILES.ZIP");
     // The board packs week N's list as list/bbsfiles.txt.
@@ -179,7 +174,7 @@ TEST_F(NewFiles, APackedListIsKeptByItsArchiveAndItsRowUnpacksItAgain) {
     // gone at its end.
     auto openPacked = [&]() -> TFileListViewer* {
         TAppArchiveUi ui;
-        const std::string copy = ChooseFromArchive(zip, ui);
+        const std::string copy = ChooseFromArchive(ConfiguredArchivers(), zip, ui);
         if (copy.empty()) return nullptr;
         auto* w = static_cast<TFileWindow*>(h.program->InsertWindow(std::make_unique<TFileWindow>(copy, true, zip)));
         if (!w) return nullptr;

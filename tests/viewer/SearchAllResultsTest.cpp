@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include <algorithm>
+#include <any>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "filelist/SearchAll.h"
 #include "ftn/FtnAddress.h"
 #include "platform/CodePage866.h"
+#include "platform/FileNameText.h"
 #include "TagFakeManager.h"
 #include "tui/stddlg/Dialog.h"
 #include "viewer/SearchAllWindow.h"
@@ -179,23 +182,35 @@ TEST_F(SearchAllResults, SearchedAgainTheRowsAreReplaced) {
 }
 
 TEST_F(SearchAllResults, EscInTheProgressWindowCancelsTheRun) {
-    std::vector<std::string> big;
     std::string text = "Files\n";
-    for (int i = 0; i < 40000; ++i) text += "FILE" + std::to_string(i) + ".ZIP 100 01-01-98 nothing to see\n";
+    for (int i = 0; i < 4000; ++i) text += "FILE" + std::to_string(i) + ".ZIP 100 01-01-98 nothing to see\n";
+    text += "NEEDLE.ZIP 100 01-01-98 the one\n";
     std::vector<TSearchAllList> lists;
     for (int i = 0; i < 40; ++i) {
         const std::string name = "big" + std::to_string(i) + ".lst";
         h.dir.Write(name, text);
         lists.push_back(ListForSearch(h.dir.File(name)));
     }
-    TSearchAllRun run(lists, "nowhere to be found", false, 3, 2);
+    // Each worker holds on to its first list until the run is cancelled:
+    // a fast or a loaded machine cannot finish the run before Esc is seen.
+    std::atomic<TSearchAllRun*> running{nullptr};
+    const auto held = [&running](int, const TListStore&) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            const TSearchAllRun* run = running.load();
+            if (run != nullptr && run->Cancelled()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    TSearchAllRun run(lists, "needle", false, 3, 2, held);
+    running.store(&run);
     h.term->PushKey(kbEsc);
     EXPECT_FALSE(RunWithProgress(run, *results->Viewer(), 0));
     EXPECT_TRUE(run.Cancelled());
     // The workers are gone: the counts no longer move.
     const TSearchAllCounts counts = run.Counts();
     EXPECT_EQ(counts.done, 40);
-    EXPECT_GT(counts.skipped, 0);
+    EXPECT_GE(counts.skipped, 38);
     EXPECT_TRUE(run.Poll(0));
     EXPECT_EQ(run.Counts().skipped, counts.skipped);
 }
@@ -248,8 +263,8 @@ TEST_F(SearchAllResults, ATypedCyrillicDirectoryIsFound) {
 // left alone and an archive that cannot be listed is counted.
 TEST_F(SearchAllResults, PackedListsInTheDirectoryAreSearchedToo) {
     if (!archivetest::Have("unzip")) GTEST_SKIP() << "unzip not installed";
+    const archivetest::ConfiguredZip zip;
     InitTempFiles(h.dir.Path().c_str());
-    SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
     const std::string packed = h.dir.Path() + "/packed";
     h.dir.Write("packed/one.zip", archivetest::MakeZip({{"FILES.BBS", kBoardA}, {"inner.zip", "PK"}}));
     h.dir.Write("packed/two.zip", archivetest::MakeZip({{"FILES.BBS", kBoardB}}));
@@ -274,17 +289,16 @@ TEST_F(SearchAllResults, PackedListsInTheDirectoryAreSearchedToo) {
     EXPECT_EQ(FindListWindow(lists[1].path)->Viewer()->Focused, 1);
     while (TView* w = h.FirstWindow()) TProgram::deskTop->Destroy(w);
     DeleteTempFiles();
-    SetArchivers({});
 }
 
 // With a configured TEMP the per-archive copies are made inside the
 // program's own directory there, and TEMP is left as it was found.
 TEST_F(SearchAllResults, PackedListsLeaveAConfiguredTempAsFound) {
     if (!archivetest::Have("unzip")) GTEST_SKIP() << "unzip not installed";
+    const archivetest::ConfiguredZip zip;
     InitTempFiles(h.dir.Path().c_str());
     h.dir.Write("conf/mine.txt", "mine");
     SetConfiguredTemp(h.dir.File("conf"));
-    SetArchivers({{".ZIP", "", 1, "unzip -o -j -qq ~A ~F -d ~T"}});
     h.dir.Write("packed/one.zip", archivetest::MakeZip({{"FILES.BBS", kBoardA}}));
     TSearchAllRec rec;
     rec.scope = TSearchAllRec::kDirectory;
@@ -295,7 +309,6 @@ TEST_F(SearchAllResults, PackedListsLeaveAConfiguredTempAsFound) {
     EXPECT_EQ(lists[0].path.rfind(TempDirectory(), 0), 0u) << lists[0].path;
     DeleteTempFiles();
     SetConfiguredTemp(std::nullopt);
-    SetArchivers({});
     EXPECT_EQ(archivetest::DirEntries(h.dir.File("conf")), std::vector<std::string>{"mine.txt"});
 }
 
@@ -335,6 +348,68 @@ TEST_F(SearchAllResults, TheDialogTakesLettersCp866LacksAndSearchesEachPageForTh
     for (int y = 0; y < 25; ++y)
         titled = titled || h.term->RowUtf8(y).find("\"m\u00e5ls\u00e4ttning\": 1 hit") != std::string::npos;
     EXPECT_TRUE(titled) << testing::PrintToString(h.term->ScreenUtf8());
+}
+
+// The dialog's directory and mask lines take letters cp866 lacks too: a
+// directory typed so is the one on disk, and a mask typed so finds the
+// lists named by it in either case, "?" taking one letter.
+TEST_F(SearchAllResults, DirectoryAndMaskTypedWithLettersCp866LackFindTheirLists) {
+    const std::string dir = "M\u00e5l";   // Mål
+    const char* const list = "Files, 2:5020/3\nC.ZIP 10 01-01-98 nodelist\n";
+    for (const char* name : {"\u00c5sa.lst", "\u00f6stra.lst", "Asa.lst", "\u00c4sa.lst"})
+        ASSERT_TRUE(h.dir.Write(dir + "/" + name, list));
+    struct Key {
+        char32_t wide;
+        const char* text;
+    };
+    const struct {
+        std::vector<Key> mask;
+        std::vector<std::string> found;   // names in Mål
+    } cases[] = {
+        {{{U'\u00e5', "*"}}, {"\u00c5sa.lst"}},
+        {{{U'\u00d6', "*.LST"}}, {"\u00f6stra.lst"}},
+        {{{0, "?sa.lst"}}, {"Asa.lst", "\u00c4sa.lst", "\u00c5sa.lst"}},
+        {{{0, "A"}, {U'\u00e5', "*"}}, {}},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(row++);
+        h.term->PushText("nodelist");
+        h.term->PushKey(kbAltD);   // lists in directory
+        h.term->PushKey(kbAltR);
+        h.term->PushText(h.dir.Path() + "/M");
+        h.term->PushWide(U'\u00e5');
+        h.term->PushText("l");
+        h.term->PushKey(kbAltM);
+        for (const Key& k : c.mask) {
+            if (k.wide != 0) h.term->PushWide(k.wide);
+            h.term->PushText(k.text);
+        }
+        h.term->PushKey(kbEnter);
+        int spare = 500;
+        h.term->SetEmptyQueueHook([&] {
+            if (spare-- <= 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            h.term->PushKey(kbNoKey);
+        });
+        TSearchResultsWindow* window = SearchAllLists(h.dir.Path());
+        h.term->SetEmptyQueueHook(nullptr);
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string> found;
+        for (const TSearchResultRow& r : window->Viewer()->Rows()) found.push_back(r.path);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.found) expected.push_back(h.dir.File(dir + "/" + name));
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+        // The next search opens on what was typed, letters and all.
+        EXPECT_EQ(window->Rec.dir, h.dir.Path() + "/" + dir);
+        TDataRecord shown = SearchAllRecToData(window->Rec);
+        const auto* line = std::any_cast<TShownText>(&shown[5]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(ShownFileNameOfCells(line->cells, line->wide), window->Rec.dir);
+        TProgram::deskTop->Destroy(window);
+    }
 }
 
 TEST(SearchAllDialog, RecordRoundTripsThroughTheControls) {

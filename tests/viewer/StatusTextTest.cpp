@@ -21,7 +21,7 @@ TStatusInfo Focus(std::string name, int32_t size, int32_t cps) {
 }
 
 TEST(StatusText, WordingOfEachState) {
-    ResetMessages();
+    InitMessages("");
     TStatusInfo big = Focus("BIG.ZIP ", 150000, 1400);
     big.Minutes = 1;
     big.Seconds = 47;
@@ -60,7 +60,7 @@ TEST(StatusText, WordingOfEachState) {
 // A name's letters cp866 lacks travel as cells of the left text, counted
 // without its "~" marks; the text keeps their ASCII stand-ins.
 TEST(StatusText, LettersCp866LacksKeepTheirCells) {
-    ResetMessages();
+    InitMessages("");
     const struct {
         const char* what;
         std::string name;
@@ -95,7 +95,7 @@ TEST(StatusText, LettersCp866LacksKeepTheirCells) {
 }
 
 TEST(StatusText, ClosedViewerShowsTheStartRecordWithUnknownCps) {
-    ResetMessages();
+    InitMessages("");
     const TStatusInfo closed = StatusInfoOf(nullptr);
     EXPECT_EQ(closed.Name, "No file loaded");
     EXPECT_EQ(closed.Cps, -1);
@@ -107,7 +107,7 @@ TEST(StatusText, ClosedViewerShowsTheStartRecordWithUnknownCps) {
 // Millions of tagged files on a row too narrow for both texts: the right
 // one never covers the left's counts, and is left out rather than cut.
 TEST(StatusText, NoCountIsCutWhereBothTextsMeet) {
-    ResetMessages();
+    InitMessages("");
     TStatusInfo info = Focus("A.ZIP ", 100, 1400);
     info.TaggedCount = 4245237;
     info.TaggedBytes = int64_t{16234567} * 1024;

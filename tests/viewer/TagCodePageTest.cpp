@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "config/Config.h"
 #include "platform/CodePage866.h"
 #include "support/CodePageLists.h"
 #include "TagFakeManager.h"
+#include "viewer/ViewerSettings.h"
+#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -73,6 +78,65 @@ TEST_F(CodePageTagging, ATypedCyrillicMaskTagsTheSameEntriesInEveryPage) {
             EXPECT_EQ(v->SelectByMask(Utf8ToCp866(m.mask), true), m.tagged);
             v->SelectByMask("*", false);
         }
+    }
+}
+
+// The mask box takes letters cp866 lacks as the terminal gives them, and
+// the mask then tags by them in every page that has them, case ignored,
+// never taking such a letter for its ASCII stand-in.
+TEST_F(CodePageTagging, TheMaskBoxTakesLettersCp866LacksAndTagsByThem) {
+    const char* const swedish =
+        "Filer\r\n"
+        "\u00c5SA.ZIP 100 01-01-98 x\r\n"
+        "\u00c4RM.ZIP 100 01-01-98 x\r\n"
+        "ARM.ZIP 100 01-01-98 x\r\n"
+        "\u00d6STRA.TXT 100 01-01-98 x\r\n";
+    LoadConfigText("[LIST]\nNAME *.850\nCODEPAGE 850\n[LIST]\nNAME *.437\nCODEPAGE 437\n"
+                   "[LIST]\nNAME *.U8\nCODEPAGE UTF-8\n");
+    ReadViewerSettings();
+    // Typed: a letter cp866 lacks as a char32_t, the rest as cp866 keys.
+    struct Key {
+        char32_t wide;
+        const char* text;
+    };
+    const struct {
+        std::vector<Key> keys;
+        std::set<std::string> tagged;  // UTF-8
+    } cases[] = {
+        {{{U'\u00e5', "*"}}, {"\u00c5SA.ZIP"}},
+        {{{U'\u00e4', "*"}}, {"\u00c4RM.ZIP"}},
+        {{{0, "?rm"}, {0, ".zip"}}, {"\u00c4RM.ZIP", "ARM.ZIP"}},
+        {{{U'\u00f6', "*.txt"}}, {"\u00d6STRA.TXT"}},
+        {{{0, "A"}, {U'\u00e4', "*"}}, {}},
+    };
+    for (const auto& [page, suffix] : {std::pair{TCodePage::Cp850, ".850"}, std::pair{TCodePage::Cp437, ".437"},
+                                        std::pair{TCodePage::Utf8, ".U8"}}) {
+        TFileListViewer* v = Open(std::string("SE") + suffix, cptest::InPage(page, swedish));
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->Settings.ShownPage, page);
+        int row = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(CodePageName(page)) + " case " + std::to_string(row++));
+            for (const Key& k : c.keys) {
+                if (k.wide != 0) h.term->PushWide(k.wide);
+                h.term->PushText(k.text);
+            }
+            h.term->PushKey(kbEnter);
+            h.Command(cmSelectMask);
+            std::set<std::string> expected;
+            for (const std::string& name : c.tagged) expected.insert(cptest::InPage(page, name));
+            EXPECT_EQ(TaggedNames(*v), expected);
+            v->SelectByMask("*", false);
+        }
+        // Unselecting by such a letter leaves the others tagged.
+        v->SelectByMask("*", true);
+        h.term->PushWide(U'\u00c4');
+        h.term->PushText("*");
+        h.term->PushKey(kbEnter);
+        h.Command(cmDeSelectMask);
+        EXPECT_EQ(TaggedNames(*v).size(), 3u);
+        EXPECT_EQ(TaggedNames(*v).count(cptest::InPage(page, "\u00c4RM.ZIP")), 0u);
+        v->SelectByMask("*", false);
     }
 }
 

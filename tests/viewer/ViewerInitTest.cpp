@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ViewerHarness.h"
 #include "config/Commands.h"
 #include "config/Config.h"
 #include "ftn/FtnAddress.h"
 #include "platform/Profile.h"
+#include "support/CommandLine.h"
 #include "viewer/LoadingListStore.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -177,11 +178,11 @@ TEST_F(ViewerInit, WindowSizeLimitsFollowTheTitle) {
 TEST_F(ViewerInit, DebugModeTracesTheViewersLife) {
     const std::string traceFile = h.dir.File("trace.txt");
     ::setenv("NIVRA_TRACE", traceFile.c_str(), 1);
-    SetDebugMode(true);
+    test::StartWith({"/D"});
     TFileWindow* w = h.Open("PLAIN.TXT", kPlain);
     ASSERT_NE(w, nullptr);
     TProgram::deskTop->Destroy(w);
-    SetDebugMode(false);
+    test::StartWith({});
     ::unsetenv("NIVRA_TRACE");
     const std::string trace = h.dir.Read("trace.txt");
     std::size_t at = 0;

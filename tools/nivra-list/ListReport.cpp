@@ -157,7 +157,8 @@ TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, T
 
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
                      bool caseSensitive, int where, TCodePage page, const TTextOut& lineText, int threads,
-                     bool regex, bool* limited, const TEntryConditions& conditions, const std::string& prefix) {
+                     bool regex, bool* limited, const TEntryConditions& conditions, const std::string& prefix,
+                     bool countOnly) {
     const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page, regex);
     const TEntryFilter filter(conditions, store, page);
     // A million hits are a million lines: the list goes in steps to the
@@ -185,16 +186,17 @@ long PrintSearchHits(std::ostream& out, const TListStore& store, const std::stri
                                           [&](const TSearchHit& h) { return !filter.Meets(h.line); }),
                            hits.end());
             std::string block;
-            for (const TSearchHit& hit : hits) {
-                block += prefix;
-                block += std::to_string(hit.line + 1);
-                block += '\t';
-                block += std::to_string(hit.column);
-                block += '\t';
-                const std::string_view line = store.LineText(hit.line);
-                AppendEscaped(block, lineText ? lineText(line, page) : std::string(line));
-                block += '\n';
-            }
+            if (!countOnly)
+                for (const TSearchHit& hit : hits) {
+                    block += prefix;
+                    block += std::to_string(hit.line + 1);
+                    block += '\t';
+                    block += std::to_string(hit.column);
+                    block += '\t';
+                    const std::string_view line = store.LineText(hit.line);
+                    AppendEscaped(block, lineText ? lineText(line, page) : std::string(line));
+                    block += '\n';
+                }
             std::lock_guard<std::mutex> lock(mutex);
             blocks[k] = std::move(block);
             counts[k] = static_cast<long>(hits.size());
@@ -204,8 +206,8 @@ long PrintSearchHits(std::ostream& out, const TListStore& store, const std::stri
     };
     const auto machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     // The locale's text is made through the C library's locale, which is
-    // the process's: one worker then.
-    const int wanted = lineText ? 1 : threads > 0 ? threads : machine;
+    // the process's: one worker then (a count makes no text).
+    const int wanted = lineText && !countOnly ? 1 : threads > 0 ? threads : machine;
     const auto workers = static_cast<std::size_t>(std::min<int64_t>(wanted, int64_t(steps)));
     std::vector<std::thread> pool;
     for (std::size_t i = 0; i < workers; ++i) pool.emplace_back(work);

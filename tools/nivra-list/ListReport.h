@@ -48,11 +48,12 @@ TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, T
 // `threads` as FindAllInStore takes it (0: the machine's). With
 // `conditions`, only file entries that meet them are hits; an empty `text`
 // then makes every such entry a hit (column 1). `prefix` starts each
-// printed line (PATH<TAB> for several lists).
+// printed line (PATH<TAB> for several lists). `countOnly`: nothing is
+// printed, the hits are only counted.
 long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
                      bool caseSensitive, int where, TCodePage page = TCodePage::Cp866,
                      const TTextOut& lineText = {}, int threads = 0, bool regex = false,
                      bool* limited = nullptr, const TEntryConditions& conditions = {},
-                     const std::string& prefix = {});
+                     const std::string& prefix = {}, bool countOnly = false);
 
 }  // namespace nivra::listtool

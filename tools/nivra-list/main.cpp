@@ -58,6 +58,7 @@ struct Args {
     std::string searchText;
     bool caseSensitive = false;
     bool regex = false;        // --regex: the text is a regular expression
+    bool count = false;        // --count: each list's number of hits, not the hits
     TEntryConditions conditions;   // --min-size, --max-size, --since, --area
     int where = TSearchRec::kNames | TSearchRec::kComments;
     int threads = 0;   // --threads: 0 is the machine's
@@ -70,8 +71,8 @@ struct Args {
 
 const char* const kUsage =
     "usage: nivra-list [/C<config>] [/D] [--dos] [--locale] LIST...\n"
-    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--regex] [--names|--comments] [CONDITIONS] [--threads N] LIST|DIR...\n"
-    "       nivra-list [/C<config>] [--dos] [--locale] CONDITIONS LIST|DIR...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--regex] [--names|--comments] [CONDITIONS] [--count] [--threads N] LIST|DIR...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] CONDITIONS [--count] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
     "       nivra-list [/C<config>] [--dos] --new [--no-record] [--since YYYY-MM-DD] LIST...\n"
@@ -88,6 +89,7 @@ const char* const kHelp =
     "  --case      the search minds letter case\n"
     "  --regex     TEXT is a regular expression (PCRE2 syntax, see man nivra-list)\n"
     "  --names     search the file names only; --comments: the rest of the lines\n"
+    "  --count     instead of the hits, PATH<TAB>N for each list with N hits\n"
     "  CONDITIONS  --min-size S, --max-size S (bytes, or 100K, 10M, 1.5G),\n"
     "              --since YYYY-MM-DD (the entry's date), --area NAME: only file\n"
     "              entries that meet all of them; alone, every such entry\n"
@@ -139,6 +141,7 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         }
         else if (a == "--case") args.caseSensitive = true;
         else if (a == "--regex") args.regex = true;
+        else if (a == "--count") args.count = true;
         else if (a == "--names") args.where = TSearchRec::kNames;
         else if (a == "--comments") args.where = TSearchRec::kComments;
         else if (a == "--threads" && i + 1 < argc) {
@@ -157,6 +160,7 @@ bool ParseArgs(int argc, char** argv, Args& args) {
     if (args.mode == Mode::New) args.conditions.since.reset();
     // Conditions alone list the entries that meet them.
     if (args.mode == Mode::Summary && args.conditions.Any()) args.mode = Mode::Search;
+    if (args.count && args.mode != Mode::Search && !args.help && !args.version) return false;
     if (args.requests.wanted && !args.help && !args.version) return !badRequestArg && args.lists.empty();
     return args.help || args.version || !args.lists.empty();
 }
@@ -180,8 +184,19 @@ void KeepMemoryForTheRun() {
 #endif
 }
 
-// PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT, by list in argument order, then line;
-// each list that could not be read is named on standard error.
+int SearchAllStatus(const TSearchAllRun& run, std::vector<std::pair<std::string, std::string>>& problems);
+
+// PATH<TAB>COUNT, --count's line for a list with hits; `path` escaped.
+void PrintCount(std::string& out, std::string_view path, long hits) {
+    out += path;
+    out += '\t';
+    out += std::to_string(hits);
+    out += '\n';
+}
+
+// PATH<TAB>LINE<TAB>COLUMN<TAB>TEXT (with --count PATH<TAB>N), by list in
+// argument order, then line; each list that could not be read is named on
+// standard error.
 int RunSearchAll(const Args& args) {
     std::vector<TSearchAllList> items;
     std::vector<std::pair<std::string, std::string>> problems;
@@ -199,6 +214,15 @@ int RunSearchAll(const Args& args) {
     auto patternFor = [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page, regex); };
     std::vector<std::string> names;   // each list's path as the output writes it
     for (const TSearchAllList& item : items) names.push_back(EscapeField(item.path));
+    if (args.count) {
+        TSearchAllRun run(std::move(items), patternFor, args.where, args.threads, TCountOnly{});
+        run.Wait();
+        std::string block;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (const long n = run.ListHits(static_cast<int>(i)); n > 0) PrintCount(block, names[i], n);
+        std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+        return SearchAllStatus(run, problems);
+    }
     auto line = [&names](std::string& out, const TSearchAllHitView& h, std::string_view shown) {
         out += names[static_cast<std::size_t>(h.list)];
         char numbers[32];
@@ -243,6 +267,12 @@ int RunSearchAll(const Args& args) {
             line(block, TSearchAllHitView{h.list, h.line, h.column, {}, {}, {}, h.page}, LocaleText(h.text, h.page));
         std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
+    return SearchAllStatus(run, problems);
+}
+
+// The end of a search over many lists: each list that could not be read
+// named on standard error, and the exit code.
+int SearchAllStatus(const TSearchAllRun& run, std::vector<std::pair<std::string, std::string>>& problems) {
     const long hits = run.Counts().hits;
     for (const TSearchAllFailure& f : run.Failures())
         problems.emplace_back(run.Lists()[static_cast<std::size_t>(f.list)].path, f.why);
@@ -379,7 +409,12 @@ TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog, 
         bool limited = false;
         result.hits = PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where,
                                       settings.ShownPage, text, args.threads, args.regex, &limited, args.conditions,
-                                      prefix);
+                                      prefix, args.count);
+        if (args.count && result.hits > 0) {
+            std::string line;
+            PrintCount(line, EscapeField(path), result.hits);
+            std::cout << line;
+        }
         if (limited) {
             std::cerr << "nivra-list: " << EscapeField(path) << ": " << kRegexLimitMessage << '\n';
             result.ok = false;

@@ -1,7 +1,5 @@
 #include "tui/stddlg/FileNames.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -12,7 +10,6 @@
 #include "platform/FileNameText.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "platform/CodePage866.h"
 #include "platform/Cp866Case.h"
 
 namespace nivra {
@@ -42,34 +39,6 @@ bool Match(const Text& name, const Text& mask, Same same) {
     }
     while (m < mask.size() && mask[m] == '*') ++m;
     return m == mask.size();
-}
-
-// Whether ShownFileName kept `shown` in UTF-8: it holds characters cp866
-// lacks (otherwise it would be cp866 text).
-bool KeptInUtf8(std::string_view shown) {
-    std::string cp866;
-    return std::any_of(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
-           IsUtf8(shown) && !Utf8TextToCp866(shown, cp866);
-}
-
-// The characters of a shown name or mask, each folded to lower case.
-std::u32string FoldedCharacters(std::string_view shown) {
-    std::u32string out;
-    out.reserve(shown.size());
-    const bool utf8 = KeptInUtf8(shown);
-    for (std::size_t i = 0; i < shown.size();) {
-        char32_t cp = static_cast<uint8_t>(shown[i]);
-        int n = 1;
-        if (cp >= 0x80) {
-            if (utf8)
-                n = DecodeUtf8(shown.substr(i), cp);
-            else
-                cp = Cp866ToUnicode(static_cast<uint8_t>(cp));
-        }
-        out += static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
 }
 
 int64_t UnixTimeOf(const fs::directory_entry& e) {
@@ -105,7 +74,7 @@ bool MatchWildcard(std::string_view name, std::string_view mask) {
     // "å*" finds "Åsa" and "?" takes one letter, not one byte of it.
     if (!KeptInUtf8(name) && !KeptInUtf8(mask))
         return Match(name, mask, [](char a, char b) { return Cp866Upper(a) == Cp866Upper(b); });
-    return Match(FoldedCharacters(name), FoldedCharacters(mask), [](char32_t a, char32_t b) { return a == b; });
+    return Match(FoldedShownName(name), FoldedShownName(mask), [](char32_t a, char32_t b) { return a == b; });
 }
 
 std::string ExpandPath(std::string_view name, std::string_view dir) {

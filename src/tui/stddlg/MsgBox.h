@@ -12,7 +12,8 @@
 // line of at most `limit` characters holding `text`, a history button when
 // historyId is not 0, and "O~K~" (default) / "Cancel". Returns the closing
 // command and, unless cancelled, the edited text (cancelled: the text as
-// given).
+// given). With takeWide the line takes characters cp866 lacks too, and the
+// result gives them in `wide`.
 
 #include <cstdint>
 #include <memory>
@@ -71,13 +72,14 @@ std::unique_ptr<TDialog> MakeMessageBox(const TRect& bounds, const TShownText& m
 struct TInputBoxResult {
     uint16_t command;
     std::string text;
+    std::vector<std::pair<int, char32_t>> wide;  // index in text, character
 };
 
 TInputBoxResult InputBox(std::string_view title, std::string_view label, std::string_view text, int limit,
-                         uint8_t historyId = 0);
+                         uint8_t historyId = 0, bool takeWide = false);
 TInputBoxResult InputBoxRect(const TRect& bounds, std::string_view title, std::string_view label,
-                             std::string_view text, int limit, uint8_t historyId = 0);
+                             std::string_view text, int limit, uint8_t historyId = 0, bool takeWide = false);
 std::unique_ptr<TDialog> MakeInputBox(const TRect& bounds, std::string_view title, std::string_view label,
-                                      std::string_view text, int limit, uint8_t historyId);
+                                      std::string_view text, int limit, uint8_t historyId, bool takeWide = false);
 
 }  // namespace nivra

@@ -283,6 +283,112 @@ TEST_F(NivraListTest, SearchOverSeveralListsAndADirectory) {
     EXPECT_NE(err.find("nivra-list: 3 files could not be read\n"), std::string::npos) << err;
 }
 
+// --count says per list what the search prints: PATH<TAB>N for each list
+// with N hit lines, in the same order, with the same exit code and
+// messages, over one list (store), several (skimmed, or loaded with
+// --dos's index), pages guessed or set, both scopes, expressions and the
+// field conditions.
+TEST_F(NivraListTest, CountsAreTheHitLinesOfEachList) {
+    fs::create_directories(dir_ / "lists");
+    fs::copy_file(dir_ / "store_tool.lst", dir_ / "lists" / "a.lst");
+    fs::copy_file(dir_ / "store_tool.lst", dir_ / "lists" / "a\tb.lst");
+    // "игра" in names and descriptions, twice in one line (one hit), and
+    // the same text in three more pages.
+    const std::string utf8 =
+        " Area: \xD0\x98\xD0\xB3\xD1\x80\xD1\x8B\r\n"                                   // Игры
+        "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP 1234 01-02-94 \xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F "
+        "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 \xD0\xB8 \xD0\xB5\xD1\x89\xD1\x91 \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0\r\n"
+        "FIRST.ARJ 10 01-02-94 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 first\r\n"
+        "                 \xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0\r\n"
+        "README.TXT 1 01-02-94 \xD0\xA7\xD0\xB8\xD1\x82\xD0\xB0\xD1\x82\xD1\x8C file\r\n";
+    {
+        FILE* f = std::fopen((dir_ / "lists" / "ru-UTF-8.lst").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(utf8.c_str(), f);
+        std::fclose(f);
+    }
+    for (const char* page : {"CP866", "CP1251", "KOI8-R"}) {
+        const std::string cmd = "iconv -f UTF-8 -t " + std::string(page) + " '" +
+                                (dir_ / "lists" / "ru-UTF-8.lst").string() + "' > '" +
+                                (dir_ / "lists" / ("ru-" + std::string(page) + ".lst")).string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    // Longer than a step of the search and of its cancel check, LF alone.
+    {
+        std::string big;
+        for (int n = 0; n < 66000; ++n)
+            big += n % 7 == 0 ? "F" + std::to_string(n) + ".ZIP 1 01-01-98 first file\n"
+                              : "O" + std::to_string(n) + ".ZIP 2M 01-01-98 x\n";
+        FILE* f = std::fopen((dir_ / "lists" / "big.lst").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(big.data(), 1, big.size(), f);
+        std::fclose(f);
+    }
+    // Hit lines per list of the full output; a single list's lines have no
+    // path, so they are that list's.
+    auto perList = [](const std::string& out, const std::string& single) {
+        std::string counted;
+        std::string last;
+        long n = 0;
+        for (std::size_t at = 0; at < out.size();) {
+            const std::size_t end = out.find('\n', at);
+            const std::string line = out.substr(at, end - at);
+            const std::string path = single.empty() ? line.substr(0, line.find('\t')) : single;
+            if (path != last && n > 0) counted += last + "\t" + std::to_string(n) + "\n", n = 0;
+            last = path;
+            ++n;
+            at = end + 1;
+        }
+        if (n > 0) counted += last + "\t" + std::to_string(n) + "\n";
+        return counted;
+    };
+    const char* const searches[] = {
+        "--search first",
+        "--search first --case",
+        "--search file --names",
+        "--search file --comments",
+        "--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0",   // игра
+        "--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 --names",
+        "--search 'f.rst|\xD0\xB8\xD0\xB3\xD0\xB0' --regex",   // f.rst|ига
+        "--search '\xD0\xB8\xD0\xB3.\xD0\xB0' --regex --comments",
+        "--min-size 5K",
+        "--search first --max-size 1M",
+        "--search nowhere",
+    };
+    const struct {
+        const char* lists;
+        const char* single;   // the one list named, "" for several
+        bool dos;             // also under --dos (lists loaded for their index)
+    } targets[] = {
+        {"lists", "", false},
+        {"lists/ru-KOI8-R.lst lists/ru-UTF-8.lst store_tool.lst", "", true},
+        {"lists/big.lst", "lists/big.lst", false},
+        {"lists/ru-CP866.lst", "lists/ru-CP866.lst", true},
+        {"empty.lst lists/ru-CP1251.lst", "", false},
+    };
+    long nonzero = 0;
+    for (const char* build : {"", "--dos "}) {
+        for (const auto& t : targets) {
+            if (*build && !t.dos) continue;
+            for (const char* search : searches) {
+                const std::string args = std::string(build) + "/Cstore_tool.cfg " + search + " ";
+                SCOPED_TRACE(args + t.lists);
+                std::string full, fullErr, counts, countErr;
+                const int status = Run(args + t.lists, full, fullErr);
+                EXPECT_EQ(Run(args + "--count " + t.lists, counts, countErr), status);
+                EXPECT_EQ(counts, perList(full, t.single));
+                EXPECT_EQ(countErr, fullErr);
+                nonzero += !counts.empty();
+            }
+        }
+    }
+    // The table is worth something only if most runs count hits.
+    EXPECT_GT(nonzero, 50);
+    std::string out, err;
+    EXPECT_EQ(Run("--count store_tool.lst", out, err), 2);   // a count of what? (no search)
+    EXPECT_EQ(Run("--index --count store_tool.lst", out, err), 2);
+}
+
 TEST_F(NivraListTest, IndexModeWritesTheIndex) {
     std::string out, err;
     ASSERT_EQ(Run("/Cstore_tool.cfg --index store_tool.lst", out, err), 0) << err;
