@@ -16,7 +16,7 @@ Rows come from two places:
 
 usage: run_table.py --build DIR [--sizes 2000000,8000000] [--runs 5]
                     [--lists 200] [--skip NAME,...] [--keep]
-NAME: search, store, viewer, tag, searchall, results, freq.
+NAME: search, store, viewer, tag, searchall, results, freq, filter.
 Exit status 1 when a goal is missed, 0 otherwise.
 """
 
@@ -245,6 +245,14 @@ def searchall_rows(build, work, runs, lists):
             row("Search all lists, %d lists, %s" % (lists, what), t, "grep -r -c -i", grep, "ratio<=1")
 
 
+def filter_rows(build, work, runs, sizes):
+    # The filter view in a headless viewer against one search over the
+    # same list, and rg -c -i -e on the same file.
+    for lines in sorted({min(s, 4000000) for s in sizes}):
+        pick_rows(capture([os.path.join(build, "bench", "filter_bench"), "--lines", str(lines), "--dir", work,
+                           "--runs", str(runs)]), "%s: " % size_name(lines))
+
+
 def results_rows(build, work, runs):
     pick_rows(capture([os.path.join(build, "bench", "results_bench"), "--dir", work, "--runs", str(runs)]))
 
@@ -355,6 +363,7 @@ def main():
             ("tag", lambda: tag_rows(build, work, args.runs, sizes)),
             ("searchall", lambda: searchall_rows(build, work, args.runs, args.lists)),
             ("results", lambda: results_rows(build, work, max(1, args.runs // 2))),
+            ("filter", lambda: filter_rows(build, work, args.runs, sizes)),
             ("freq", lambda: freq_rows(build, work, args.runs)),
         ]
         for name, step in steps:

@@ -15,9 +15,9 @@ namespace nivra {
 namespace {
 
 // The lists worth keeping: opened lists (100), search texts (101), the
-// directories of Search all lists (102), tag masks (123). Addresses and
-// dates are typed for the moment.
-constexpr std::uint8_t kLasting[] = {100, 101, 102, 123};
+// directories of Search all lists (102), tag masks (123), filter texts
+// (124). Addresses and dates are typed for the moment.
+constexpr std::uint8_t kLasting[] = {100, 101, 102, 123, 124};
 
 void Trace(const std::string& text) { DebugTrace("Nivra/History", text); }
 

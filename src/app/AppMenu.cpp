@@ -24,6 +24,8 @@ const char* const kPrevNewItem = "~P~revious new file";
 const char* const kSelectNewItem = "S~e~lect new files";
 const char* const kNewFilesItem = "New files of all ~b~oards";
 const char* const kRequestsItem = "Re~q~uests";
+const char* const kFilterItem = "F~i~lter";
+const char* const kClearFilterItem = "~C~lear filter";
 // Reachable without the grey + and - keys.
 const char* const kSelectMaskItem = "~S~elect by mask";
 const char* const kUnselectMaskItem = "~U~nselect by mask";
@@ -62,6 +64,8 @@ TMenu BuildAppMenu() {
         SubMenu(Message(40),
                 {Item(41, cmFindText, hcMenuSearch), Item(42, cmSearchAgain, hcMenuSearch),
                  Item(43, cmSearchBack, hcMenuSearch), Item(44, cmGoToLine, hcMenuSearch), MenuLine(),
+                 MenuItem(kFilterItem, cmFilter, kbNoKey, hcMenuSearch),
+                 MenuItem(kClearFilterItem, cmClearFilter, kbNoKey, hcMenuSearch), MenuLine(),
                  MenuItem(kSearchAllItem, cmSearchAll, kbNoKey, hcMenuSearch)},
                 hcMenuSearch),
         SubMenu(Message(45),

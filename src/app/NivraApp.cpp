@@ -254,7 +254,8 @@ void TNivraApp::EnableCommandsOnIdle() {
     if (message(deskTop, evBroadcast, cmFindFileViewer) == nullptr) {
         TCommandSet viewerCommands = TCommandSet::None();
         for (uint16_t c : {cmFindText, cmSearchAgain, cmSearchBack, cmSetFrom, cmSetCPS, cmFileInfo, cmSetTo,
-                           cmGoToLine, cmAreaList, cmPrevArea, cmNextArea, uint16_t(cmTile), uint16_t(cmCascade)})
+                           cmGoToLine, cmAreaList, cmPrevArea, cmNextArea, cmFilter, cmClearFilter, uint16_t(cmTile),
+                           uint16_t(cmCascade)})
             viewerCommands += c;
         DisableCommands(viewerCommands);
     }

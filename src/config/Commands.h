@@ -58,6 +58,9 @@ inline constexpr uint16_t cmTagFile = 219;       // viewer: tag or untag the foc
 inline constexpr uint16_t cmNextNew = 240;       // viewer: the next new file
 inline constexpr uint16_t cmPrevNew = 241;       // viewer: the previous new file
 inline constexpr uint16_t cmSelectNew = 242;     // viewer: tag every new file
+// The filter view.
+inline constexpr uint16_t cmFilter = 243;        // viewer: filter dialog (narrows a filter already set)
+inline constexpr uint16_t cmClearFilter = 244;   // viewer: back to the whole list
 
 // Freq traffic between viewers and the freq manager.
 inline constexpr uint16_t cmForgetTag = 220;      // freq manager -> viewer: a line's freq was deleted (infoLong: line)

@@ -49,6 +49,7 @@ enum : uint16_t {
     hcNodeInfo = 55,
     hcNewFiles = 60,
     hcRequests = 61,
+    hcFilter = 62,
     // The freq manager's dialogs and questions.
     hcFreqList = 50,
     hcEditFreq = 51,
@@ -76,7 +77,7 @@ inline constexpr THelpContextName kHelpContextNames[] = {
     {"AddressHistory", hcAddressHistory}, {"Tagging", hcTagging},   {"SelectMask", hcSelectMask},
     {"FreqList", hcFreqList},       {"EditFreq", hcEditFreq},       {"CreateFreqs", hcCreateFreqs},
     {"BusyFlag", hcBusyFlag},       {"SearchAll", hcSearchAll},     {"NodeInfo", hcNodeInfo},
-    {"NewFiles", hcNewFiles},       {"Requests", hcRequests},
+    {"NewFiles", hcNewFiles},       {"Requests", hcRequests},       {"Filter", hcFilter},
 };
 
 }  // namespace nivra

@@ -58,7 +58,7 @@ constexpr KeyName kCommandNames[] = {
     {"TAGFILE", cmTagFile}, {"HOME", cmHome}, {"END", cmEnd}, {"SCROLLRIGHT", cmScrollRight},
     {"SCROLLLEFT", cmScrollLeft}, {"PREVHELP", cmPrevHelp}, {"SEARCHALL", cmSearchAll}, {"NODEINFO", cmNodeInfo},
     {"NEWNEXT", cmNextNew}, {"NEWPREV", cmPrevNew}, {"NEWSELECT", cmSelectNew}, {"NEWFILES", cmNewFiles},
-    {"REQUESTS", cmRequests},
+    {"REQUESTS", cmRequests}, {"FILTER", cmFilter}, {"FILTERCLEAR", cmClearFilter},
 };
 
 // The generated families (letters, function keys, Alt digits) and the
@@ -127,7 +127,9 @@ constexpr KeyBinding kViewerDefaults[] = {
     {0x4700 /* HOME */, cmHome}, {0x4F00 /* END */, cmEnd}, {0x4900 /* PGUP */, cmPageUp},
     {0x5100 /* PGDN */, cmPageDown}, {0x4800 /* UP */, cmLineUp}, {0x5000 /* DOWN */, cmLineDown},
     {0x8400 /* CTRL-PGUP */, cmHome}, {0x7600 /* CTRL-PGDN */, cmEnd},
-    {0x310E /* CTRL-N */, cmNextNew}, {0x1910 /* CTRL-P */, cmPrevNew}, {0, 0},
+    {0x310E /* CTRL-N */, cmNextNew}, {0x1910 /* CTRL-P */, cmPrevNew},
+    // & as in less; Ctrl+L stays the program's redraw.
+    {0x0026 /* & */, cmFilter}, {0x1615 /* CTRL-U */, cmClearFilter}, {0, 0},
 };
 
 // A KEY value naming a key or command: a string by name, an integer by its

@@ -142,4 +142,11 @@ const TAreaTemplates* AreaTemplates()
     return gTemplates.get();
 }
 
+int HeaderLineCount(int number)
+{
+    const TAreaTemplates* templates = gTemplates.get();
+    if (!templates || number < 1 || number > templates->Count()) return 1;
+    return std::max(1, templates->Get(number).LineCount());
+}
+
 }  // namespace nivra

@@ -69,5 +69,8 @@ std::unique_ptr<TAreaTemplates> LoadTemplates(const std::string& fileName, std::
 // leaves no dangling references.
 void SetAreaTemplates(std::unique_ptr<TAreaTemplates> table);
 const TAreaTemplates* AreaTemplates();
+// Lines of an area header that template `number` (1-based) of the
+// installed table matched; 1 for a number it lacks.
+int HeaderLineCount(int number);
 
 }  // namespace nivra

@@ -48,6 +48,35 @@ std::optional<std::int64_t> ParseSizeCondition(std::string_view text) {
     return static_cast<std::int64_t>(std::llround(value));
 }
 
+bool ParseSizeBounds(std::string_view text, TEntryConditions& conditions) {
+    std::optional<std::int64_t> minSize = conditions.minSize, maxSize = conditions.maxSize;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ' || text[at] == '\t') {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+        std::string_view word = text.substr(at, end - at);
+        at = end;
+        const char op = word.front();
+        if (op != '>' && op != '<') return false;
+        word.remove_prefix(1);
+        const bool inclusive = !word.empty() && word.front() == '=';
+        if (inclusive) word.remove_prefix(1);
+        const std::optional<std::int64_t> size = ParseSizeCondition(word);
+        if (!size) return false;
+        if (op == '>')
+            minSize = inclusive ? *size : *size + 1;
+        else
+            maxSize = inclusive ? *size : *size - 1;
+    }
+    conditions.minSize = minSize;
+    conditions.maxSize = maxSize;
+    return true;
+}
+
 std::optional<int> ParseDateCondition(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
     const std::string_view y = text.substr(0, 4), m = text.substr(5, 2), d = text.substr(8, 2);

@@ -25,6 +25,10 @@ struct TEntryConditions {
 
 // "1234", "100K", "10M", "1.5G" (K = 1024 bytes); nullopt when malformed.
 std::optional<std::int64_t> ParseSizeCondition(std::string_view text);
+// Bounds written as comparisons, blank-separated: ">10M", "<100K",
+// ">=1M <=2M" (">" and "<" exclude the size itself); sets minSize and
+// maxSize. False, changing nothing, when a word does not read.
+bool ParseSizeBounds(std::string_view text, TEntryConditions& conditions);
 // "YYYY-MM-DD" as YYYYMMDD; nullopt when malformed.
 std::optional<int> ParseDateCondition(std::string_view text);
 // An entry's date as lists write it, as YYYYMMDD: "YYYY-MM-DD",

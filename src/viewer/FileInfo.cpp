@@ -128,7 +128,7 @@ std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
 void TFileListViewer::FileInfo() {
     TFileInfoData data;
     data.ListName = ShownFileName(ListName);
-    data.Range = Range;
+    data.Range = ListLines();
     data.TaggedBytes = TaggedBytes;
     data.TaggedCount = TaggedCount;
     data.To = Settings.To;
@@ -151,13 +151,14 @@ void TFileListViewer::FileInfo() {
 }
 
 FtnAddress TFileListViewer::NodeInfoAddress() const {
-    if (HasLine(Focused)) {
+    const int32_t focused = FocusedLine();
+    if (HasLine(focused)) {
         FtnAddress found = Settings.To;
         int pos = 1;
-        if (ScanAddress(List->LineText(Focused), pos, found) != akNone) return found;
+        if (ScanAddress(List->LineText(focused), pos, found) != akNone) return found;
     }
     if (DfsMode && List && List->Areas.Count() > 0) {
-        const int32_t area = std::clamp(AreaOfLine(Focused), int32_t{0}, List->Areas.Count() - 1);
+        const int32_t area = std::clamp(AreaOfLine(focused), int32_t{0}, List->Areas.Count() - 1);
         return List->Areas.At(area).Address;
     }
     return Settings.To;

@@ -122,6 +122,7 @@ void TFileListViewer::AfterLoad(const std::string& nameExt) {
     SearchRec.reset();
     DfsMode = List->Header().AreasWithAddresses == 1;
     ListName = nameExt;
+    FilterRows.Clear();
     SetRange(List->LineCount());
     widestCells_ = WidestLineCells(Settings.ShownPage, List->Bytes(), List->MaxLineLen(), kMaxLineLen);
     SetHScrollRange();
@@ -167,6 +168,7 @@ bool TFileListViewer::Valid(uint16_t command) {
 void TFileListViewer::FocusItem(int32_t item) {
     // Any move hides the search's block cursor.
     TView::SetState(sfCursorVis, false);
+    hiddenFocus_ = -1;
     TListViewer::FocusItem(item);
 }
 
@@ -224,7 +226,7 @@ void TFileListViewer::UpdateIndicator() {
     // the background (resized by Tile, say) keeps quiet.
     if (TProgram::application && GetState(sfActive))
         message(TProgram::application, evBroadcast, cmViewerChanged, this);
-    CurArea = AreaOfLine(Focused);
+    CurArea = AreaOfLine(FocusedLine());
     if (!Indicator) return;
     const TAreaRec* area = nullptr;
     if (List && CurArea >= 0 && CurArea < List->Areas.Count()) area = &List->Areas.At(CurArea);
@@ -232,7 +234,12 @@ void TFileListViewer::UpdateIndicator() {
 }
 
 bool TFileListViewer::HasLine(int32_t line) const {
-    return List && List->IsLoaded() && line >= 0 && line < Range && line < List->LineCount();
+    return List && List->IsLoaded() && line >= 0 && line < List->LineCount() && (Filtered() || line < Range);
+}
+
+int32_t TFileListViewer::ListLines() const {
+    if (!Filtered()) return Range;
+    return List ? List->LineCount() : 0;
 }
 
 void TFileListViewer::SetWindowTitle(const TShownText& title) {

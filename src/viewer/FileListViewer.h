@@ -17,13 +17,15 @@
 //                        the right-button drag, select by mask, tags at load
 //   ViewerMacros.cpp     ExpandListMacros
 //   ViewerNews.cpp       the catalog's new-file marks and their commands
+//   ViewerFilter.cpp     the filter view: its dialog, narrowing, clearing
 //
 // Broadcasts answered (info is a line number unless said otherwise):
 //   cmFindFileViewer    nil or a std::string* equal to ListName -> this viewer
 //   cmGetListSettings   answer: &Settings
 //   cmGetListAddresses  answer: &List->Addresses
-//   cmGetFocusedLine    answer: Focused
-//   cmFocusLine         focuses the line in infoLong
+//   cmGetFocusedLine    answer: FocusedLine()
+//   cmFocusLine         focuses the line in infoLong (one the filter hides
+//                       is the focused line until the next move; the rows stay)
 //   cmForgetTag         ForgetTag(infoLong) for a line > 0; answered when acted on
 //   cmLineRequested     MarkRequested(infoLong); answered when the line was tagged
 //   cmExpandMacros      ExpandListMacros on the TExpandRequest in infoPtr
@@ -37,6 +39,11 @@
 // (info a TUntagBatch*: the answer leaves the lines whose freq went) and, as
 // the list closes, cmFreqOriginGone (info the viewer's TFreqOrigin*, which
 // the manager's compact freqs read their text from).
+//
+// Rows: TopItem, Focused and Range count the rows shown. Without a filter a
+// row is the store line of its number; with one (FilterRows) the rows are
+// the lines of the entries it keeps, and RowLine / LineRow translate. Tags,
+// freqs, the index and every broadcast speak of store lines.
 //
 // Marks: a line's lfTagged means a pending freq in the manager, lfRequested
 // a freq written out; both live in the store's records and so in the index.
@@ -53,6 +60,7 @@
 #include "freq/Macros.h"      // TMacroMode
 #include "tui/views/ListViewer.h"
 #include "filelist/ListSettings.h"
+#include "filelist/RowMap.h"
 #include "ftn/FtnAddress.h"
 #include "viewer/ReceivedMarks.h"
 #include "viewer/NewFileMarks.h"
@@ -69,6 +77,7 @@ struct TFreqDest;
 struct TTagBatch;
 class TCatalogJob;
 struct FtnAddress;
+struct TFilterRec;
 
 // TSearchRec belongs to the search code; the deleter is defined beside it so
 // that this header needs only its name.
@@ -151,6 +160,26 @@ public:
     // freqs; marks no manager takes are cleared.
     void RestoreTags();
 
+    // The filter view (ViewerFilter.cpp). The store line of a row (-1
+    // outside the rows), the row of a line (or of the first shown line
+    // after it), the focused row's line.
+    int32_t RowLine(int32_t row) const { return FilterRows.LineOf(row); }
+    int32_t LineRow(int32_t line) const { return FilterRows.RowOf(line); }
+    int32_t FocusedLine() const { return hiddenFocus_ >= 0 ? hiddenFocus_ : RowLine(Focused); }
+    // Focuses the store line, with the whole list when the filter hides it.
+    void FocusLine(int32_t line);
+    bool Filtered() const { return FilterRows.Active(); }
+    // Lines of the whole list (Range when no filter is set).
+    int32_t ListLines() const;
+    void FilterDialog();   // cmFilter
+    // Shows only the entries the query keeps (of those shown already, when
+    // a filter is set), keeping the focused line or the next one shown;
+    // the number kept. With none kept, or an expression that ran into
+    // its limits, nothing changes.
+    int32_t ApplyFilter(const TFilterQuery& query);
+    // Back to the whole list, the focused line on the same row.
+    void ClearFilter();    // cmClearFilter
+
     // Replaces the eighteen list macros ("~LN" ... "~MV") in text; the "~F"
     // ones describe the focused line (ViewerMacros.cpp).
     // ShellQuoted quotes each value for a command line.
@@ -213,6 +242,9 @@ public:
     // catalog keeps it, since the extracted copy is gone after the run.
     std::string ArchivePath;
 
+    TRowMap FilterRows;                                        // rows of the filter view; inactive: every line
+    std::shared_ptr<TFilterRec> FilterData;                    // the filter dialog's last values
+
     // bulkAskedArea_ outside a selection.
     static constexpr int32_t kNotBulk = -2;
 
@@ -225,7 +257,15 @@ private:
     void SetHScrollRange();
     void EnableAreaCommands();
 
-    void DrawRow(TDrawBuffer& buf, int32_t line, bool active, int hOffset);
+    void DrawRow(TDrawBuffer& buf, int32_t row, bool active, int hOffset);
+    // Puts the rows in place with `line` (or the next one shown) focused
+    // on the screen row it had.
+    void ShowRowsAt(int32_t line, int32_t screenRow);
+    // The area has a row in the filter view (always without a filter).
+    bool AreaShown(int32_t area) const;
+    // A line the filter hides that the freq manager focused for a moment
+    // (to expand a template for its freq); -1 otherwise. The rows stay.
+    int32_t hiddenFocus_ = -1;
     void HandleCommand(TEvent& event);
     bool ConvertNavigation(TEvent& event);
     void HandleBroadcast(TEvent& event);
@@ -265,8 +305,8 @@ private:
     int32_t SendUntags(std::vector<int32_t> lines);
     friend class TViewerFreqOrigin;
     void DragTag(TEvent& event);
-    // Tags or untags line as a right-button drag in `tagging` mode does.
-    void DragStep(int32_t line, bool tagging);
+    // Tags or untags the row's line as a right-button drag in `tagging` mode does.
+    void DragStep(int32_t row, bool tagging);
 };
 
 }  // namespace nivra

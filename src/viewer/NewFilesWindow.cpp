@@ -138,7 +138,7 @@ bool FocusEntry(TFileWindow* window, int32_t line, const std::string& name) {
     TFileListViewer* viewer = window->Viewer();
     const int32_t found = FindNewFileLine(*viewer->List, line, name);
     if (!viewer->HasLine(found)) return false;
-    viewer->FocusItemNum(found);
+    viewer->FocusLine(found);
     viewer->DrawView();
     viewer->UpdateIndicator();
     return true;

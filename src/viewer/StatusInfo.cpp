@@ -30,11 +30,12 @@ enum : int {
 void FillFocusedEntry(TStatusInfo& info, const TFileListViewer& viewer) {
     info.Size = -1;
     info.Name = " ";
-    if (!viewer.HasLine(viewer.Focused)) return;
+    const int32_t focused = viewer.FocusedLine();
+    if (!viewer.HasLine(focused)) return;
     TLineInfo line;
-    viewer.List->GetLine(viewer.Focused, line);
+    viewer.List->GetLine(focused, line);
     if (line.Type() != ltFileEntry) return;
-    info.Size = viewer.List->EntrySize(viewer.Focused);
+    info.Size = viewer.List->EntrySize(focused);
     const std::size_t end = line.SizeCol > 0 ? static_cast<std::size_t>(line.SizeCol - 1) : 0;
     TShownText shown;
     ShowInCells(viewer.Settings.ShownPage, line.Text.substr(0, std::min(end, line.Text.size())), shown);
@@ -84,8 +85,12 @@ TStatusInfo StatusInfoOf(const TFileListViewer* viewer) {
     info.TaggedCount = viewer->TaggedCount;
     info.TaggedBytes = viewer->TaggedBytes;
     info.NewCount = viewer->NewMarks.Count();
-    info.Line = viewer->Focused + 1;
-    info.Lines = viewer->Range;
+    info.Line = viewer->FocusedLine() + 1;
+    info.Lines = viewer->ListLines();
+    if (viewer->Filtered()) {
+        info.FilterEntries = static_cast<int32_t>(viewer->FilterRows.Entries().size());
+        info.TotalEntries = viewer->FilterRows.TotalEntries();
+    }
     info.Cps = viewer->Settings.CPS;
     FillFocusedEntry(info, *viewer);
     if (info.Cps > 0) {
@@ -129,6 +134,9 @@ TStatusTexts FormatStatus(const TStatusInfo& info) {
     // Not in the message table: a message file written for either build
     // numbers its lines, and an appended text would shift them.
     if (info.NewCount > 0) texts.Right = " New ~" + std::to_string(info.NewCount) + "~ " + texts.Right;
+    if (info.FilterEntries >= 0)
+        texts.Right = " ~" + std::to_string(info.FilterEntries) + "~ of ~" + std::to_string(info.TotalEntries) +
+                      "~ entries " + texts.Right;
     return texts;
 }
 

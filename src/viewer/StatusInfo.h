@@ -22,7 +22,10 @@ struct TStatusInfo {
     int32_t TaggedCount = 0;
     int32_t NewCount = 0;  // new files of the list (the catalog's marks)
     int32_t Line = 13;    // focused line counted from 1
-    int32_t Lines = 666;  // the viewer's Range
+    int32_t Lines = 666;  // the lines of the viewer's list
+    // A filter view: the entries it shows and the list's in all; -1 without.
+    int32_t FilterEntries = -1;
+    int32_t TotalEntries = -1;
     int32_t Cps = 0;      // -1 after a viewer closed
     int32_t Hours = 0;
     int32_t Minutes = 0;

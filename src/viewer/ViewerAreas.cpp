@@ -19,11 +19,7 @@ namespace {
 constexpr std::string_view kHandle = "ListVie2/TFileListViewer.HandleEvent";
 
 // Lines of the header of an area: those of the template that matched it.
-int HeaderLines(const TAreaRec& area) {
-    const TAreaTemplates* templates = AreaTemplates();
-    if (!templates || area.Template < 1 || area.Template > templates->Count()) return 1;
-    return std::max(1, templates->Get(area.Template).LineCount());
-}
+int HeaderLines(const TAreaRec& area) { return HeaderLineCount(area.Template); }
 
 }  // namespace
 
@@ -49,16 +45,27 @@ void TFileListViewer::GoToArea(int32_t area) {
     const TAreaRec& rec = List->Areas.At(area);
     const int32_t first = rec.FirstLine;
     const int32_t last = first + HeaderLines(rec) - 1;  // the header's last line
-    if (last < 0 || last >= Range) return;
-    if (last >= TopItem + size.y - 2 || first < TopItem || ViewerGlobals().AreaUp) ScrollTo(first);
-    FocusItem(last);
+    if (last < 0 || last >= ListLines()) return;
+    // In the filter view an area without rows is passed by; one with rows
+    // shows its header (as much of it as comes before its first entry).
+    if (!AreaShown(area)) return;
+    const int32_t firstRow = LineRow(first);
+    int32_t lastRow = LineRow(last);
+    if (RowLine(lastRow) != last && lastRow > firstRow) --lastRow;
+    if (lastRow >= TopItem + size.y - 2 || firstRow < TopItem || ViewerGlobals().AreaUp) ScrollTo(firstRow);
+    FocusItem(lastRow);
     DrawView();
 }
 
+bool TFileListViewer::AreaShown(int32_t area) const {
+    if (!Filtered()) return true;
+    return List && area >= 0 && area < List->Areas.Count() && FilterRows.Shows(List->Areas.At(area).FirstLine);
+}
+
 void TFileListViewer::AreaListCommand() {
-    CurArea = AreaOfLine(Focused);
+    CurArea = AreaOfLine(FocusedLine());
     DebugTrace(kHandle,
-               "cmAreaList,focused=" + std::to_string(Focused) + " Area#=" + std::to_string(CurArea));
+               "cmAreaList,focused=" + std::to_string(FocusedLine()) + " Area#=" + std::to_string(CurArea));
     if (!List || !TProgram::deskTop) return;
     std::unique_ptr<TDialog> dialog = CreateAreaListDialog(List->Areas, Settings.ShownPage);
     DebugTrace(kHandle, "cmAreaList,Created AreaList dialog ");
@@ -71,31 +78,39 @@ void TFileListViewer::AreaListCommand() {
         if (!rec.empty() && rec.front().type() == typeid(int32_t))
             CurArea = std::any_cast<int32_t>(rec.front());
         DebugTrace(kHandle, "cmAreaList, pos to new area " + std::to_string(CurArea));
-        GoToArea(CurArea);
+        // An area chosen by name that the filter hides: the whole list
+        // shows it.
+        // (Clearing tells the indicator, which sets CurArea.)
+        const int32_t chosen = CurArea;
+        if (List && chosen >= 0 && chosen < List->Areas.Count() && !AreaShown(chosen)) ClearFilter();
+        GoToArea(chosen);
     }
 }
 
 void TFileListViewer::PrevArea() {
-    CurArea = AreaOfLine(Focused);
+    CurArea = AreaOfLine(FocusedLine());
     DebugTrace(kHandle, "cmPrevArea,CurArea=" + std::to_string(CurArea) +
                             " Count=" + std::to_string(List ? List->Areas.Count() : 0));
     if (CurArea < 0) return;
-    if (HasLine(Focused) && CurArea > 0) {
+    if (HasLine(FocusedLine()) && CurArea > 0) {
         TLineInfo info;
-        List->GetLine(Focused, info);
+        List->GetLine(FocusedLine(), info);
         // Exactly a header line: a marked line is not one.
         if (info.TypeFlags == ltAreaHeader) --CurArea;
     }
+    while (CurArea > 0 && !AreaShown(CurArea)) --CurArea;
     DebugTrace(kHandle, "cmPrevArea, Pos to " + std::to_string(CurArea));
     GoToArea(CurArea);
 }
 
 void TFileListViewer::NextArea() {
-    CurArea = AreaOfLine(Focused);
+    CurArea = AreaOfLine(FocusedLine());
     const int count = List ? List->Areas.Count() : 0;
     DebugTrace(kHandle, "cmNextArea,CurArea=" + std::to_string(CurArea) + " Count=" + std::to_string(count));
-    if (CurArea >= count - 1) return;
-    ++CurArea;
+    int32_t next = CurArea + 1;
+    while (next < count && !AreaShown(next)) ++next;
+    if (next >= count) return;
+    CurArea = next;
     DebugTrace(kHandle, "cmNextArea, Pos to " + std::to_string(CurArea));
     GoToArea(CurArea);
 }

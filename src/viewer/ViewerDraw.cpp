@@ -29,7 +29,8 @@ void TFileListViewer::Draw() {
     }
 }
 
-void TFileListViewer::DrawRow(TDrawBuffer& buf, int32_t line, bool active, int hOffset) {
+void TFileListViewer::DrawRow(TDrawBuffer& buf, int32_t row, bool active, int hOffset) {
+    const int32_t line = RowLine(row);
     TRowRequest req;
     TRowLine rowLine;
     std::string expanded;
@@ -47,7 +48,7 @@ void TFileListViewer::DrawRow(TDrawBuffer& buf, int32_t line, bool active, int h
     }
     req.hOffset = hOffset;
     req.width = size.x;
-    req.focused = req.line && line == Focused;
+    req.focused = req.line && row == Focused;
     req.active = active;
     req.markers = ShowMarkers;
     int markIndex = 4;

@@ -61,6 +61,8 @@ const TViewerCommand kCommands[] = {
     {cmNextNew, "cmNextNew", [](TFileListViewer& v) { v.GoToNew(true); }, false, false},
     {cmPrevNew, "cmPrevNew", [](TFileListViewer& v) { v.GoToNew(false); }, false, false},
     {cmSelectNew, "cmSelectNew", [](TFileListViewer& v) { v.SelectNew(); }, false, false},
+    {cmFilter, "cmFilter", [](TFileListViewer& v) { v.FilterDialog(); }, true, true},
+    {cmClearFilter, "cmClearFilter", [](TFileListViewer& v) { v.ClearFilter(); }, true, true},
 };
 
 }  // namespace
@@ -153,10 +155,16 @@ void TFileListViewer::HandleBroadcast(TEvent& event) {
             break;
         case cmGetFocusedLine:
             ClearEvent(event);
-            event.message.infoLong = Focused;
+            event.message.infoLong = FocusedLine();
             break;
         case cmFocusLine:
-            if (Range > 0) FocusItemNum(event.message.infoLong);
+            // The manager focuses a freq's line for its template and then
+            // the line it found: a line the filter hides is the focused
+            // line for that moment, and the rows stay as they are.
+            if (Filtered() && HasLine(event.message.infoLong) && !FilterRows.Shows(event.message.infoLong))
+                hiddenFocus_ = event.message.infoLong;
+            else if (Range > 0)
+                FocusItemNum(LineRow(event.message.infoLong));
             ClearEvent(event);
             break;
         case cmLineRequested:

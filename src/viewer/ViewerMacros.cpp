@@ -62,7 +62,7 @@ const char* ModeWord(TRequestMode mode) {
 
 void TFileListViewer::ExpandListMacros(std::string& text, TMacroMode mode) const {
     TLineInfo focused;
-    if (HasLine(Focused)) List->GetLine(Focused, focused);
+    if (HasLine(FocusedLine())) List->GetLine(FocusedLine(), focused);
     TEntryColumns columns = ColumnsOf(focused);
     // The area of the focused line as it is now: the manager focuses a
     // freq's line just before asking, with no idle cycle in between.
@@ -70,7 +70,7 @@ void TFileListViewer::ExpandListMacros(std::string& text, TMacroMode mode) const
         {"~LN", ListName},
         {"~LS", std::to_string(List ? List->ListSize() : 0)},
         {"~LD", {}},
-        {"~LL", std::to_string(Focused)},
+        {"~LL", std::to_string(FocusedLine())},
         {"~AT", FormatAddress(Settings.To)},
         {"~AF", FormatAddress(Settings.From)},
         {"~NT", Settings.To.Name},
@@ -82,7 +82,7 @@ void TFileListViewer::ExpandListMacros(std::string& text, TMacroMode mode) const
         {"~SF", std::to_string(TaggedCount)},
         {"~SS", std::to_string(TaggedBytes)},
         {"~AN", {}},
-        {"~A#", std::to_string(AreaOfLine(Focused))},
+        {"~A#", std::to_string(AreaOfLine(FocusedLine()))},
         {"~MF", ModeWord(Settings.Mode)},
         {"~MV", DfsMode ? "dfs" : "normal"},
     }};

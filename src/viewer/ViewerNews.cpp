@@ -112,9 +112,10 @@ void TFileListViewer::EnableNewCommands() {
 }
 
 void TFileListViewer::GoToNew(bool forward) {
-    const int32_t line = NewMarks.Next(Focused, forward);
+    int32_t line = NewMarks.Next(FocusedLine(), forward);
+    while (line >= 0 && !FilterRows.Shows(line)) line = NewMarks.Next(line, forward);
     if (line < 0 || !HasLine(line)) return;
-    FocusItemNum(line);
+    FocusItemNum(LineRow(line));
     DrawView();
     UpdateIndicator();
 }
@@ -124,7 +125,8 @@ int32_t TFileListViewer::SelectNew() {
     int32_t changed = 0;
     ++DrawLock;
     for (int32_t line : NewMarks.Lines) {
-        if (!HasLine(line) || (List->LineTypeFlags(line) & (lfTagged | lfRequested)) != 0) continue;
+        if (!HasLine(line) || !FilterRows.Shows(line) || (List->LineTypeFlags(line) & (lfTagged | lfRequested)) != 0)
+            continue;
         if (TagLine(line)) ++changed;
     }
     --DrawLock;

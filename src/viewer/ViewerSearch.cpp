@@ -49,6 +49,18 @@ constexpr int kToldAlready = -2;
 // The program's generator, seeded from the clock at start-up.
 int RandomDraw() { return std::rand() % 1000; }
 
+// The rows of a filter view as the search model's lines.
+class TRowSource : public TSearchSource {
+public:
+    TRowSource(const TListStore& store, const TRowMap& rows) : store_(store), rows_(rows) {}
+    int32_t LineCount() const override { return rows_.Rows(store_.LineCount()); }
+    TSearchLine Line(int32_t n) const override { return TListStoreSource(store_).Line(rows_.LineOf(n)); }
+
+private:
+    const TListStore& store_;
+    const TRowMap& rows_;
+};
+
 }  // namespace
 
 TSearchRec NewSearchRec(int draw) {
@@ -90,21 +102,26 @@ TDataRecord SearchRecToData(const TSearchRec& rec) {
 
 void SearchRecFromData(const TDataRecord& data, TSearchRec& rec) {
     if (data.size() < 5) return;
-    if (auto* text = std::any_cast<std::string>(&data[0])) {
-        rec.text = CutStr(*text, kMaxSearchText);
-        rec.wide.clear();
-    } else if (auto* shown = std::any_cast<TShownText>(&data[0])) {
-        rec.text = CutStr(shown->cells, kMaxSearchText);
-        rec.wide.clear();
-        for (const auto& w : shown->wide)
-            if (w.first >= 0 && static_cast<size_t>(w.first) < rec.text.size()) rec.wide.push_back(w);
-    }
+    InputTextFrom(data[0], kMaxSearchText, rec.text, rec.wide);
     int* fields[] = {&rec.direction, &rec.scope, &rec.where, &rec.options};
     for (size_t i = 0; i < 4; ++i)
         if (auto* v = std::any_cast<uint32_t>(&data[i + 1])) *fields[i] = static_cast<int>(*v);
     rec.options &= ~TSearchRec::kRegex;
     if (data.size() > 5)
         if (auto* v = std::any_cast<uint32_t>(&data[5]); v && (*v & 1)) rec.options |= TSearchRec::kRegex;
+}
+
+void InputTextFrom(const std::any& value, std::size_t maxLen, std::string& text,
+                   std::vector<std::pair<int, char32_t>>& wide) {
+    if (auto* plain = std::any_cast<std::string>(&value)) {
+        text = CutStr(*plain, maxLen);
+        wide.clear();
+    } else if (auto* shown = std::any_cast<TShownText>(&value)) {
+        text = CutStr(shown->cells, maxLen);
+        wide.clear();
+        for (const auto& w : shown->wide)
+            if (w.first >= 0 && static_cast<std::size_t>(w.first) < text.size()) wide.push_back(w);
+    }
 }
 
 void TFileListViewer::SearchDialog() {
@@ -139,7 +156,18 @@ TSearchHit TFileListViewer::FindLine() {
         TRect(20, 5, 60, 10), "\r\x03Searching for \"%s\"", std::vector<TFormatArg>{SearchRec->text}));
     std::string error;
     const TSearchPattern pattern = PatternForRec(*SearchRec, Settings.ShownPage, &error);
-    TSearchHit hit = error.empty() ? FindLineInStore(*SearchRec, pattern, *List, Focused) : TSearchHit{};
+    TSearchHit hit;
+    if (!error.empty()) {
+    } else if (Filtered()) {
+        // Over the rows shown, as over a list of their own lines.
+        const TRowSource rows(*List, FilterRows);
+        const int32_t count = rows.LineCount();
+        hit = FindFrom(pattern, SearchRec->where, rows, SearchStart(*SearchRec, count, Focused),
+                       SearchRec->direction != TSearchRec::kBackward, Focused);
+        if (hit.Found()) hit.line = RowLine(hit.line);
+    } else {
+        hit = FindLineInStore(*SearchRec, pattern, *List, Focused);
+    }
     TMessageWindow::RemoveFromDesktop(note);
     if (!error.empty() || (!hit.Found() && pattern.LimitHit())) {
         MessageBox(error.empty() ? std::string(kRegexLimitMessage) : error, mfError | mfOKButton);
@@ -165,14 +193,17 @@ void TFileListViewer::ShowSearchHit(const TSearchHit& hit) {
         MessageBox(Message(kMsgLineNotFound), mfInformation | mfOKButton);
         return;
     }
-    FocusItem(hit.line);
-    if (ViewerGlobals().SearchUp) ScrollTo(std::max(hit.line - 1, 0));
+    // A hit Search all lists found may lie outside the filter.
+    if (!FilterRows.Shows(hit.line)) ClearFilter();
+    const int32_t row = LineRow(hit.line);
+    FocusItem(row);
+    if (ViewerGlobals().SearchUp) ScrollTo(std::max(row - 1, 0));
     const int lead = ShowMarkers ? 1 : 0;
     const int col = ListTextColumn(Settings.ShownPage, List->LineText(hit.line), hit.column);
     ScrollColumnIntoView(col);
     const int h = hScrollBar ? hScrollBar->value : 0;
     // The markers take the first and the last cell; the cursor stays between.
-    SetCursor(std::clamp(col + lead - h, lead, std::max(size.x - 1 - lead, lead)), hit.line - TopItem);
+    SetCursor(std::clamp(col + lead - h, lead, std::max(size.x - 1 - lead, lead)), row - TopItem);
     BlockCursor();
     ShowCursor();
     DrawView();

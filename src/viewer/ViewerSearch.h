@@ -4,7 +4,12 @@
 // viewer's entry points (SearchDialog, SearchNext, FindLine,
 // ShowSearchHit) are members of TFileListViewer (FileListViewer.h).
 
+#include <any>
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "filelist/Search.h"
 #include "tui/views/View.h"
@@ -24,5 +29,11 @@ std::unique_ptr<TDialog> CreateSearchDialog();
 // where, options.
 TDataRecord SearchRecToData(const TSearchRec& rec);
 void SearchRecFromData(const TDataRecord& data, TSearchRec& rec);
+
+// An input line's value that takes characters cp866 lacks (a std::string,
+// or a TShownText with them), cut to maxLen, as text and those characters.
+// Another value changes nothing.
+void InputTextFrom(const std::any& value, std::size_t maxLen, std::string& text,
+                   std::vector<std::pair<int, char32_t>>& wide);
 
 }  // namespace nivra

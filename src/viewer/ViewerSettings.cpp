@@ -145,7 +145,7 @@ void TFileListViewer::AddressDialog(const std::string& title, const std::string&
     TAddressList* addresses = List ? &List->Addresses : nullptr;
     if (!RunAddressDialog(title, label, target, kind, addresses, AddrIndex)) return;
     if (kind != TAddressKind::To || !DfsMode || !List || List->Areas.Count() == 0) return;
-    const int32_t area = std::clamp(AreaOfLine(Focused), int32_t{0}, List->Areas.Count() - 1);
+    const int32_t area = std::clamp(AreaOfLine(FocusedLine()), int32_t{0}, List->Areas.Count() - 1);
     List->Areas.At(area).Address = target;
 }
 
@@ -166,9 +166,11 @@ void TFileListViewer::SetCPS() {
 }
 
 void TFileListViewer::GoToLine() {
-    int32_t line = Focused + 1;
+    // Line numbers are the list's; the filter view goes to the line or the
+    // next one it shows.
+    int32_t line = FocusedLine() + 1;
     if (!RunNumberDialog("Go to line", "~L~ine #", TRect(2, 2, 9, 3), line, hcGoToLine) || Range <= 0) return;
-    FocusItem(std::clamp(line, int32_t{1}, Range) - 1);
+    FocusItem(LineRow(std::clamp(line, int32_t{1}, ListLines()) - 1));
     DrawView();
 }
 

@@ -20,7 +20,7 @@ constexpr int msgEnteringDfs = 15;
 TCommandSet StartupCommands() {
     TCommandSet set = TCommandSet::None();
     for (uint16_t cmd : {cmFindText, cmSearchAgain, cmSearchBack, cmSetFrom, cmSetCPS, cmFileInfo, cmSetTo,
-                         cmGoToLine, uint16_t{cmTile}, uint16_t{cmCascade}})
+                         cmGoToLine, cmFilter, cmClearFilter, uint16_t{cmTile}, uint16_t{cmCascade}})
         set += cmd;
     return set;
 }

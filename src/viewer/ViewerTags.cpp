@@ -258,15 +258,16 @@ bool TFileListViewer::MarkRequested(int32_t line) {
 }
 
 void TFileListViewer::ToggleTag() {
-    DebugTrace("ListVie2/TFileListViewer.HandleEvent", "cmTagFile, focused=" + std::to_string(Focused));
+    const int32_t focused = FocusedLine();
+    DebugTrace("ListVie2/TFileListViewer.HandleEvent", "cmTagFile, focused=" + std::to_string(focused));
     ++DrawLock;
-    if (HasLine(Focused)) {
-        const TLineRec rec = List->GetLineRec(Focused);
+    if (HasLine(focused)) {
+        const TLineRec rec = List->GetLineRec(focused);
         if (rec.SizeCol > kMinToggleSizeCol) {
             if (rec.TypeFlags & lfTagged)
-                UntagLine(Focused);
+                UntagLine(focused);
             else if (!(rec.TypeFlags & kMarks))
-                TagLine(Focused);
+                TagLine(focused);
         }
     }
     if (Focused < Range - 1) FocusItem(Focused + 1);
@@ -301,9 +302,11 @@ int32_t TFileListViewer::SelectByMask(std::string mask, bool select,
     std::vector<int32_t> untags;
     std::string name;
     TShownText cells;
-    const int32_t lines = std::min(Range, List->LineCount());
+    const int32_t lines = std::min(ListLines(), List->LineCount());
     for (int32_t n = 0; n < lines; ++n) {
         if (progress && n % kProgressStep == 0) progress->SetProgress(n, lines);
+        // The filter view selects among the entries it shows.
+        if (Filtered() && !FilterRows.Shows(n)) continue;
         // Only the record is read for most lines; the text of an entry
         // only when its marks allow the change.
         const uint8_t flags = List->LineTypeFlags(n);
@@ -353,7 +356,8 @@ void TFileListViewer::RestoreTags() {
     SendTags(tags);
 }
 
-void TFileListViewer::DragStep(int32_t line, bool tagging) {
+void TFileListViewer::DragStep(int32_t row, bool tagging) {
+    const int32_t line = RowLine(row);
     if (tagging)
         TagLine(line);
     else
@@ -369,7 +373,7 @@ void TFileListViewer::DragTag(TEvent& event) {
     }
     const int32_t pressed = std::min(ItemAt(MakeLocal(event.mouse.where)), Range - 1);
     const bool tagging =
-        TaggedCount == 0 || (HasLine(pressed) && List->LineTypeFlags(pressed) == ltFileEntry);
+        TaggedCount == 0 || (HasLine(RowLine(pressed)) && List->LineTypeFlags(RowLine(pressed)) == ltFileEntry);
     int32_t last = -1;  // the last line acted on
     auto sweepTo = [&](int32_t target) {
         target = std::clamp(target, int32_t{0}, Range - 1);

@@ -33,7 +33,7 @@ TEST(KeyTableTest, SortedAndFirstBindingWins) {
 
 TEST(KeyTableTest, VocabulariesAndDefaults) {
     ASSERT_EQ(KeyNames().size(), 174u);
-    ASSERT_EQ(CommandNames().size(), 47u);
+    ASSERT_EQ(CommandNames().size(), 49u);
     std::set<std::string> names;
     for (const KeyName& k : KeyNames()) names.insert(k.name);
     EXPECT_EQ(names.size(), 174u);  // no duplicates
@@ -56,6 +56,8 @@ TEST(KeyTableTest, VocabulariesAndDefaults) {
     EXPECT_EQ(CommandCodeByName("NODEINFO"), cmNodeInfo);
     EXPECT_EQ(CommandCodeByName("NEWNEXT"), cmNextNew);
     EXPECT_EQ(CommandCodeByName("NEWFILES"), cmNewFiles);
+    EXPECT_EQ(CommandCodeByName("FILTER"), cmFilter);
+    EXPECT_EQ(CommandCodeByName("FILTERCLEAR"), cmClearFilter);
     EXPECT_EQ(CommandCodeByName("exit"), 0);  // callers upper-case first
 
     const KeyTable main = CreateKeyTable(MainDefaultKeys());
@@ -65,7 +67,10 @@ TEST(KeyTableTest, VocabulariesAndDefaults) {
     EXPECT_EQ(main.Lookup(KeyCodeByName("ALT-X")), 1);
     EXPECT_EQ(CreateKeyTable(GlobalDefaultKeys()).Count(), 5u);
     const KeyTable viewer = CreateKeyTable(ViewerDefaultKeys());
-    EXPECT_EQ(viewer.Count(), 23u);
+    EXPECT_EQ(viewer.Count(), 25u);
+    EXPECT_EQ(viewer.LookupTyped(0x0826 /* & */), cmFilter);
+    EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-L")), 0);   // the redraw key
+    EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-U")), cmClearFilter);
     EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-N")), cmNextNew);
     EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-P")), cmPrevNew);
     EXPECT_EQ(viewer.Lookup(0x3920), cmTagFile);
