@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
             s.Mode = TRequestMode::Bink;
             s.Address = Board(0, 1);
             s.BinkOutbound = outbound;
-            SetFreqSettings(s);
+            manager->UseSettings(s, {});
             TIo used;
             bool whole = true;
             const double ms = MedianMs(o.runs, [&] {

@@ -44,6 +44,10 @@ std::unique_ptr<TView> MakeFreqManager(int screenCols) {
     return std::make_unique<TFreqManager>(TFreqManager::PlaceFor(screenCols));
 }
 
+void GiveFreqSettings(TView* freqManager, const TFreqSettings& settings, const TRequestLogSettings& log) {
+    if (auto* manager = dynamic_cast<TFreqManager*>(freqManager)) manager->UseSettings(settings, log);
+}
+
 namespace {
 
 // The help file is opened for each showing and goes with the window.

@@ -14,6 +14,8 @@ namespace nivra {
 
 class TTopicHistory;
 class TView;
+struct TFreqSettings;
+struct TRequestLogSettings;
 
 // A window for one list (the viewer's TFileWindow); temporary marks an
 // extracted copy, archive names the archive it came from. nullptr when no
@@ -48,6 +50,9 @@ int PendingFreqCount(TView* freqManager);
 // The freq manager view for the top row's rightmost columns; nullptr while
 // there is none.
 std::unique_ptr<TView> MakeFreqManager(int screenCols);
+// Gives the view that answered cmFindFreqManager the [FREQ] and request
+// log settings just read.
+void GiveFreqSettings(TView* freqManager, const TFreqSettings& settings, const TRequestLogSettings& log);
 
 // Shows the help window for the file and context, recording the topic in
 // the run's topic history; false when the help file cannot be read (the
@@ -59,8 +64,6 @@ bool RunHelpWindow(const std::string& helpFile, unsigned helpCtx, TTopicHistory&
 bool RunHelpWindowBack(const std::string& helpFile, TTopicHistory& history);
 
 // Configuration readers of the other subsystems, in ReadConfig's order.
-void ReadRequestLogSettings();
-void ReadFreqSettings();  // freq/Freq.h
 void ReadArchiveSettings();
 void ReadFileDialogSettings();
 

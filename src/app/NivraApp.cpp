@@ -17,6 +17,7 @@
 #include "config/Strings.h"
 #include "process/Child.h"
 #include "freq/OutboundWriter.h"
+#include "freq/RequestLog.h"
 #include "gadgets/ClockView.h"
 #include "gadgets/SystemGadgets.h"
 #include "platform/FileNameText.h"
@@ -285,12 +286,13 @@ void TNivraApp::ReadConfig() {
     SelectSection(FindSection("[DIRECTORY]"));
     if (std::optional<std::string> dir = GetString(FindKey("DEFAULTDIR"))) DefaultDir = CutStr(*dir);
     if (std::optional<std::string> help = GetString(FindKey("HELPFILE"))) HelpFile = CutStr(*help);
-    ReadRequestLogSettings();
-    ReadFreqSettings();
+    const TRequestLogSettings log = ReadRequestLogSettings();
+    const TFreqSettings freq = ReadFreqSettings();
+    GiveFreqSettings(message(this, evBroadcast, cmFindFreqManager), freq, log);
     CloseHistoryCatalog();
     // Busy flags of a run of ours that was killed would keep binkd from
     // the board until we next wrote for it.
-    RemoveStaleOwnFlags(FreqSettings().BinkOutbound);
+    RemoveStaleOwnFlags(freq.BinkOutbound);
     ReadViewerSettings();
     ReadArchiveSettings();
     ReadFileDialogSettings();

@@ -121,6 +121,7 @@ inline constexpr uint16_t cmGetListSettings = 61004;  // freq manager -> viewer;
 inline constexpr uint16_t cmGetListAddresses = 61005; // freq manager -> viewer; answers its TAddressList
 inline constexpr uint16_t cmGetIndexName = 61020;     // freq manager -> viewer; answers its index file's name (std::string)
 inline constexpr uint16_t cmFindFreqManager = 62003;  // anyone -> application; the freq manager answers
+inline constexpr uint16_t cmGetFreqSettings = 62004;  // anyone -> application; the freq manager answers its TFreqSettings
 inline constexpr uint16_t cmViewerChanged = 63001;    // viewer -> application; the status line listens
 
 // Application -> itself on every idle cycle; the focused viewer does its

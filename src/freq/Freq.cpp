@@ -12,11 +12,6 @@ namespace nivra {
 
 namespace {
 
-TFreqSettings& Settings() {
-    static TFreqSettings settings;
-    return settings;
-}
-
 TListMacroHook& MacroHook() {
     static TListMacroHook hook;
     return hook;
@@ -572,10 +567,7 @@ void TFreqCollection::Release(const TFreqOrigin* origin) {
     }
 }
 
-const TFreqSettings& FreqSettings() { return Settings(); }
-void SetFreqSettings(const TFreqSettings& settings) { Settings() = settings; }
-
-void ReadFreqSettings() {
+TFreqSettings ReadFreqSettings() {
     TFreqSettings s;
     int section = FindSection("[FREQ]");
     if (section >= 0) {
@@ -595,7 +587,7 @@ void ReadFreqSettings() {
         if (auto word = WordOf("CREATE_LO")) s.CreateLo = *word != "NO";
         if (auto word = WordOf("EXECPIPE")) s.ExecPipe = *word == "YES";
     }
-    Settings() = std::move(s);
+    return s;
 }
 
 void JoinFreqs(TFreqCollection& freqs) {

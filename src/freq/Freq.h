@@ -299,11 +299,10 @@ struct TFreqSettings {
     bool ExecPipe = false;                  // EXECPIPE YES (the OS/2 build only)
 };
 
-const TFreqSettings& FreqSettings();
-void SetFreqSettings(const TFreqSettings& settings);  // tests
-// Resets to the defaults and reads [FREQ] through the configuration
-// lookup; at start-up and on every cmReadConfig.
-void ReadFreqSettings();
+// The defaults overlaid with [FREQ] as the configuration lookup reads it;
+// the application reads it at start-up and on every cmReadConfig and gives
+// it to the freq manager.
+TFreqSettings ReadFreqSettings();
 
 // Joining (JOINFREQS): freqs to the same To (four numbers) with the same
 // Attr are merged in order while the names' lengths add up to less than 72.

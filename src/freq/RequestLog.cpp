@@ -28,10 +28,6 @@ std::array<TChannel, kLogChannels>& Channels() {
     return channels;
 }
 
-TRequestLogSettings& Settings() {
-    static TRequestLogSettings settings;
-    return settings;
-}
 
 int& LogChannel() {
     static int channel = -1;
@@ -158,9 +154,7 @@ std::string PrintableText(std::string_view text) {
     return out;
 }
 
-const TRequestLogSettings& RequestLogSettings() { return Settings(); }
-
-void ReadRequestLogSettings() {
+TRequestLogSettings ReadRequestLogSettings() {
     ReleaseRequestLog();
     TRequestLogSettings s;
     int section = FindSection("[DIRECTORY]");
@@ -172,7 +166,7 @@ void ReadRequestLogSettings() {
         if (auto v = GetInt(FindKey("BBSCOMMENT"))) s.BbsComment = *v;
         if (auto v = PathSetting("TEMP")) s.TempDir = *v;
     }
-    Settings() = std::move(s);
+    return s;
 }
 
 void ReleaseRequestLog() {

@@ -42,11 +42,10 @@ struct TRequestLogSettings {
     std::string TempDir;                                    // TEMP as configured; empty when not
 };
 
-// The settings as last read, which the freq manager's runs are given.
-const TRequestLogSettings& RequestLogSettings();
-// Closes both channels, then reads the settings again (each keeps its
-// default when absent): at start-up and on every configuration reload.
-void ReadRequestLogSettings();
+// Closes both channels, then reads the settings (each keeps its default
+// when absent): at start-up and on every configuration reload, for the
+// freq manager's runs.
+TRequestLogSettings ReadRequestLogSettings();
 // Closes both channels: at exit.
 void ReleaseRequestLog();
 

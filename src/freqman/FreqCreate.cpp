@@ -137,7 +137,7 @@ void ShowStopped(int handled, int total, int pending) {
 
 bool TFreqManager::BusyCheck() {
     for (int i = 0; i < freqs_.Count(); ++i) {
-        if (!output_.Busy(freqs_.At(i)->To)) continue;
+        if (!output_.Busy(freqs_.At(i)->To, settings_)) continue;
         // Cancel is the default: one Enter must not write into a board a
         // mailer is in session with.
         return MessageBox(Message(kMsgBusy), mfWarning | mfOKCancel | mfDefaultLast) == cmOK;
@@ -149,9 +149,8 @@ bool TFreqManager::CreateFreqs() {
     cancelled_ = false;
     stopped_ = false;
     lastError_.clear();
-    const TFreqSettings& settings = FreqSettings();
-    if (settings.Mode == TRequestMode::Netmail) {
-        if (settings.JoinFreqs) JoinFreqs(freqs_);
+    if (settings_.Mode == TRequestMode::Netmail) {
+        if (settings_.JoinFreqs) JoinFreqs(freqs_);
     } else {
         // A join left by a failed netmail run: these writers take one name
         // per request.
@@ -162,7 +161,7 @@ bool TFreqManager::CreateFreqs() {
         }
     }
     const std::unordered_set<std::string> kept = BoardsKeptPending(freqs_);
-    TCreateRun run = output_.Begin();
+    TCreateRun run = output_.Begin(settings_, log_);
     std::unordered_set<const TFreq*> written;
     const std::vector<std::vector<const TFreq*>> groups = GroupByDestination(run, kept);
     int total = 0;
@@ -191,7 +190,7 @@ bool TFreqManager::CreateFreqs() {
     freqs_.FreeIf([&](const TFreq& freq) { return written.count(&freq) != 0; });
     // Freqs kept pending by the operator's own answer are no failure.
     if (!kept.empty() && lastError_.empty()) cancelled_ = true;
-    if (settings.FlagImm) TouchFlagFile();
+    if (settings_.FlagImm) TouchFlagFile();
     output_.End(run);
     DrawView();
     if (stopped_) ShowStopped(handled, total, freqs_.Count());
@@ -252,7 +251,7 @@ bool TFreqManager::DoFreq(const TFreq& freq, TCreateRun& run) {
 }
 
 void TFreqManager::TouchFlagFile() {
-    const std::string name = Trim(FreqSettings().FlagFile);
+    const std::string name = Trim(settings_.FlagFile);
     if (!name.empty()) output_.MakeFile(name);
 }
 

@@ -38,8 +38,8 @@ TRect TFreqManager::PlaceFor(int cols, int columns) {
     return TRect(std::max(0, cols - columns), 0, std::max(0, cols), 1);
 }
 
-TFreqManager::TFreqManager(const TRect& bounds, TFreqOutput output)
-    : TView(bounds), output_(CompleteFreqOutput(std::move(output))) {
+TFreqManager::TFreqManager(const TRect& bounds, TFreqOutput output, TFreqSettings settings)
+    : TView(bounds), output_(CompleteFreqOutput(std::move(output))), settings_(std::move(settings)) {
     growMode = gfGrowLoX | gfGrowHiX;
     eventMask = static_cast<uint16_t>(0xFFFF & ~evKeyDown);
     options |= ofPostProcess;
@@ -126,6 +126,10 @@ void TFreqManager::HandleBroadcast(TEvent& event) {
             freqs_.Release(static_cast<const TFreqOrigin*>(event.message.infoPtr));
             break;
         case cmFindFreqManager: ClearEvent(event); break;
+        case cmGetFreqSettings:
+            ClearEvent(event);
+            event.message.infoPtr = &settings_;
+            break;
         case cmListClosed:
             if (const auto* closed = static_cast<const TListClosed*>(event.message.infoPtr))
                 closed_.Closed(closed->ListName, closed->IndexName);
@@ -172,11 +176,11 @@ void TFreqManager::ListDialog() {
 }
 
 std::unique_ptr<TFreq> TFreqManager::RunManualFreq() {
-    FtnAddress from = FreqSettings().Address;
-    FtnAddress to = FreqSettings().Address;
+    FtnAddress from = settings_.Address;
+    FtnAddress to = settings_.Address;
     from.Name = "Nivra/2 robot";
     to.Name = "SysOp";
-    uint32_t attr = FreqSettings().Attr;
+    uint32_t attr = settings_.Attr;
     TGroup* desk = TProgram::deskTop;
     TEvent ask = TEvent::Broadcast(cmGetListSettings);
     if (desk && messageEvent(desk, ask) && ask.message.infoPtr) {

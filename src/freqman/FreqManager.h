@@ -36,10 +36,12 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "filelist/IndexFile.h"
 #include "freq/Freq.h"
+#include "freq/RequestLog.h"
 #include "freqman/FreqOutput.h"
 #include "tui/views/View.h"
 
@@ -80,8 +82,8 @@ public:
     static TRect PlaceFor(int cols, int columns = 10);
 
     // Requests are written through `output` (CompleteFreqOutput fills in
-    // what it leaves empty; by default the real writers).
-    explicit TFreqManager(const TRect& bounds, TFreqOutput output = {});
+    // what it leaves empty; by default the real writers) under `settings`.
+    explicit TFreqManager(const TRect& bounds, TFreqOutput output = {}, TFreqSettings settings = {});
     ~TFreqManager() override;
 
     void Draw() override;
@@ -129,11 +131,23 @@ public:
     TFreqCollection& Freqs() { return freqs_; }
     const TFreqCollection& Freqs() const { return freqs_; }
 
+    // The [FREQ] settings runs, manual freqs and the flag file follow, and
+    // the request log's settings of the runs; the application gives them
+    // again after every read of the configuration.
+    void UseSettings(TFreqSettings settings, TRequestLogSettings log) {
+        settings_ = std::move(settings);
+        log_ = std::move(log);
+    }
+    const TFreqSettings& Settings() const { return settings_; }
+    const TRequestLogSettings& LogSettings() const { return log_; }
+
 private:
     // Columns the count has needed so far: ten, more for a count of five
     // digits and up (the view grows to the left and stays so).
     int columns_ = 10;
     TFreqOutput output_;
+    TFreqSettings settings_;
+    TRequestLogSettings log_;
 
     void HandleBroadcast(TEvent& event);
     void HandleCommand(TEvent& event);

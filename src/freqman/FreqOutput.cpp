@@ -7,14 +7,14 @@ namespace nivra {
 namespace {
 
 TFreqOutput Real() {
-    // The manager's runs write under the configuration as last read, with
-    // the real clock, commands and disk.
-    return {[] {
-                return BeginCreateRun(TWriterEnv{FreqSettings(), RequestLogSettings(), {}, {}, {}});
+    // The manager's runs write under the settings it holds, with the real
+    // clock, commands and disk.
+    return {[](const TFreqSettings& settings, const TRequestLogSettings& log) {
+                return BeginCreateRun(TWriterEnv{settings, log, {}, {}, {}});
             },
             WriteFreq,
             EndCreateRun,
-            [](const FtnAddress& to) { return DestinationBusy(to, FreqSettings()); },
+            DestinationBusy,
             [](std::string_view path) { return nivra::MakeFile(path); },
             FreqDestination,
             WriteFreqs};

@@ -1,7 +1,7 @@
 #pragma once
 // What a freq manager calls to write requests and touch the flag file,
 // given to it when it is made: the writers of freq/FreqWriter.h under the
-// configuration as last read, and MakeFile of process/PathOps.h. A test gives
+// settings the manager holds, and MakeFile of process/PathOps.h. A test gives
 // its own to watch each outcome (a writer that fails, a busy destination,
 // whether the flag file was touched) without a disk.
 
@@ -15,10 +15,10 @@
 namespace nivra {
 
 struct TFreqOutput {
-    std::function<TCreateRun()> Begin;
+    std::function<TCreateRun(const TFreqSettings&, const TRequestLogSettings&)> Begin;
     std::function<bool(const TFreq&, TCreateRun&)> Write;
     std::function<void(TCreateRun&)> End;
-    std::function<bool(const FtnAddress&)> Busy;
+    std::function<bool(const FtnAddress&, const TFreqSettings&)> Busy;
     std::function<bool(std::string_view)> MakeFile;
     // Freqs of one destination written together (FreqDestination and
     // WriteFreqs by default; with only Write replaced, one by one through

@@ -141,13 +141,17 @@ bool TRequestsViewer::RequestAgain(int32_t item) {
     FtnAddress to;
     int pos = 0;
     if (ScanAddress(r.board, pos, to, false) == akNone) return false;
-    const TFreqSettings& settings = FreqSettings();
+    // The manager's own settings: the window lives longer than one reading
+    // of the configuration.
+    TEvent ask = TEvent::Broadcast(cmGetFreqSettings);
+    if (!TProgram::application || !messageEvent(TProgram::application, ask) || !ask.message.infoPtr) return false;
+    const TFreqSettings settings = *static_cast<const TFreqSettings*>(ask.message.infoPtr);
     auto freq = std::make_unique<TFreq>(r.file, r.list, settings.Address, to, r.line, std::vector<std::string>{},
                                         settings.Attr);
     freq->Size = r.size;
     freq->Page = r.page;
     // Answered: the freq manager owns it now.
-    if (!TProgram::application || !message(TProgram::application, evBroadcast, cmFreqAdd, freq.get())) return false;
+    if (!message(TProgram::application, evBroadcast, cmFreqAdd, freq.get())) return false;
     freq.release();
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 
 #include "AppFixture.h"
 #include "config/Commands.h"
@@ -21,6 +22,7 @@
 #include "filelist/ListSettings.h"
 #include "freq/Freq.h"
 #include "freq/RequestLog.h"
+#include "freqman/FreqManager.h"
 #include "platform/Profile.h"
 #include "tui/core/Keys.h"
 
@@ -62,8 +64,17 @@ std::string ListOpen() {
     return o.str();
 }
 
-std::string Freq() {
-    const TFreqSettings& f = FreqSettings();
+// The settings the freq manager's runs write under: the configuration reaches
+// them only through the application.
+TFreqManager& Manager(TNivraApp& app) {
+    auto* manager = dynamic_cast<TFreqManager*>(message(&app, evBroadcast, cmFindFreqManager));
+    if (!manager) throw std::runtime_error("no freq manager");
+    return *manager;
+}
+const TFreqSettings& ManagerSettings(TNivraApp& app) { return Manager(app).Settings(); }
+
+std::string Freq(TNivraApp& app) {
+    const TFreqSettings& f = ManagerSettings(app);
     std::ostringstream s;
     s << static_cast<int>(f.Mode) << "|" << f.ExecTemplate << "|" << Addr(f.Address) << "|" << f.Attr << "|" << f.FlagFile << f.FlagImm
       << "|" << f.JoinFreqs << "|" << f.NetmailPath << "|" << f.OptimalMsgFill << "|" << f.BinkOutbound << "|"
@@ -71,8 +82,8 @@ std::string Freq() {
     return s.str();
 }
 
-std::string Log() {
-    const TRequestLogSettings& l = RequestLogSettings();
+std::string Log(TNivraApp& app) {
+    const TRequestLogSettings& l = Manager(app).LogSettings();
     return l.LogName + "|" + l.LogPict + "|" + l.FilesBbs + "|" + std::to_string(l.BbsComment) + "|" + l.TempDir;
 }
 
@@ -95,11 +106,11 @@ const std::vector<KeyCase>& Cases() {
         // [DIRECTORY]
         {"[DIRECTORY]", "DEFAULTDIR /srv/lists/*.TXT", [](TNivraApp& a) { return a.DefaultDir; }, After::Keeps},
         {"[DIRECTORY]", "HELPFILE other.hlp", [](TNivraApp& a) { return a.HelpFile; }, After::Keeps},
-        {"[DIRECTORY]", "LOGNAME freq.log", [](TNivraApp&) { return Log(); }},
-        {"[DIRECTORY]", "LOGPICT \"~FN\"", [](TNivraApp&) { return Log(); }},
-        {"[DIRECTORY]", "FILES_BBS files.bbs", [](TNivraApp&) { return Log(); }},
-        {"[DIRECTORY]", "BBSCOMMENT 20", [](TNivraApp&) { return Log(); }},
-        {"[DIRECTORY]", "TEMP /var/tmp/x", [](TNivraApp&) { return Log() + "|" + TempDirectory(); }},
+        {"[DIRECTORY]", "LOGNAME freq.log", [](TNivraApp& a) { return Log(a); }},
+        {"[DIRECTORY]", "LOGPICT \"~FN\"", [](TNivraApp& a) { return Log(a); }},
+        {"[DIRECTORY]", "FILES_BBS files.bbs", [](TNivraApp& a) { return Log(a); }},
+        {"[DIRECTORY]", "BBSCOMMENT 20", [](TNivraApp& a) { return Log(a); }},
+        {"[DIRECTORY]", "TEMP /var/tmp/x", [](TNivraApp& a) { return Log(a) + "|" + TempDirectory(); }},
         {"[DIRECTORY]", "AREATPL areas.tpl", [](TNivraApp&) { return ViewerGlobals().AreaTemplateFile; }},
         {"[DIRECTORY]", "ARC2PATH /opt/arc/", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Os2},
         {"[DIRECTORY]", "ARCPATH /opt/arc/", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Dos},
@@ -107,13 +118,13 @@ const std::vector<KeyCase>& Cases() {
         {"[DIRECTORY]", "DOSSHELL /bin/dash", [](TNivraApp&) { return ShellPath(); }, After::Restores, Only::Dos},
         {"[DIRECTORY]", "SHORT LISTS /srv/lists", [](TNivraApp&) { return std::to_string(QuickDirs().size()); }},
         // [FREQ]
-        {"[FREQ]", "MODE BINK", [](TNivraApp&) { return Freq() + Defaults(); }},
-        {"[FREQ]", "MODE EXEC \"echo ~FN\"", [](TNivraApp&) { return Freq(); }},
-        {"[FREQ]", "ADDRESS 2:5020/9999.7", [](TNivraApp&) { return Freq() + Defaults(); }},
+        {"[FREQ]", "MODE BINK", [](TNivraApp& a) { return Freq(a) + Defaults(); }},
+        {"[FREQ]", "MODE EXEC \"echo ~FN\"", [](TNivraApp& a) { return Freq(a); }},
+        {"[FREQ]", "ADDRESS 2:5020/9999.7", [](TNivraApp& a) { return Freq(a) + Defaults(); }},
         {"[FREQ]", "NAME \"Sample Point\"", [](TNivraApp&) { return Defaults(); }},
         {"[FREQ]", "TO 2:5020/9999 Boss", [](TNivraApp&) { return Defaults(); }},
         {"[FREQ]", "CPS 3200", [](TNivraApp&) { return Defaults(); }},
-        {"[FREQ]", "ATTR Pvt K/S", [](TNivraApp&) { return Freq() + Defaults(); }},
+        {"[FREQ]", "ATTR Pvt K/S", [](TNivraApp& a) { return Freq(a) + Defaults(); }},
         {"[FREQ]", "SHORTADDRESS NO", [](TNivraApp&) { return Defaults(); }},
         {"[FREQ]", "LONGNAMES YES", [](TNivraApp&) { return Defaults(); }},
         {"[FREQ]", "NAMEPOS 3", [](TNivraApp&) { return Defaults(); }},
@@ -121,15 +132,15 @@ const std::vector<KeyCase>& Cases() {
         {"[FREQ]", "ERASEINDEX YES", [](TNivraApp&) { return Defaults(); }},
         {"[FREQ]", "CHECKCRC YES", [](TNivraApp&) { return Defaults(); }},
         {"[FREQ]", "ERASEIMM YES", [](TNivraApp&) { return std::to_string(ViewerGlobals().EraseImm); }},
-        {"[FREQ]", "FLAG IMM poll.now", [](TNivraApp&) { return Freq(); }},
-        {"[FREQ]", "JOINFREQS YES", [](TNivraApp&) { return Freq(); }},
-        {"[FREQ]", "NETMAILPATH mail", [](TNivraApp&) { return Freq(); }},
-        {"[FREQ]", "OPTIMALMSGFILL YES", [](TNivraApp&) { return Freq(); }},
-        {"[FREQ]", "BINKOUTBOUND out", [](TNivraApp&) { return Freq(); }},
-        {"[FREQ]", "CREATE_LO NO", [](TNivraApp&) { return Freq(); }},
+        {"[FREQ]", "FLAG IMM poll.now", [](TNivraApp& a) { return Freq(a); }},
+        {"[FREQ]", "JOINFREQS YES", [](TNivraApp& a) { return Freq(a); }},
+        {"[FREQ]", "NETMAILPATH mail", [](TNivraApp& a) { return Freq(a); }},
+        {"[FREQ]", "OPTIMALMSGFILL YES", [](TNivraApp& a) { return Freq(a); }},
+        {"[FREQ]", "BINKOUTBOUND out", [](TNivraApp& a) { return Freq(a); }},
+        {"[FREQ]", "CREATE_LO NO", [](TNivraApp& a) { return Freq(a); }},
         // Read in both builds; only nivra captures a child's output through a pipe.
         {"[FREQ]", "EXECPIPE YES",
-         [](TNivraApp&) { return std::to_string(FreqSettings().ExecPipe && Profile().capturesChildPipe); },
+         [](TNivraApp& a) { return std::to_string(ManagerSettings(a).ExecPipe && Profile().capturesChildPipe); },
          After::Restores, Only::Os2},
         // [LIST], read when a list is opened
         {"[LIST]", "NAME BBSFILES.*\nCPS 9600", [](TNivraApp&) { return ListOpen(); }},
@@ -264,11 +275,10 @@ TEST_P(KeysTableWalk, KeysOutsideTheirSectionChangeNothing) {
     ScopedBuildProfile build(GetParam());
     WriteConfig("");
     TNivraApp& app = Start();
-    const std::string freq = Freq(), list = ListOpen();
+    const std::string freq = Freq(app), list = ListOpen();
     ReadAgain("MODE BINK\nCPS 9600\n[LIST]\nCPS 9600\n");
-    EXPECT_EQ(Freq(), freq);
+    EXPECT_EQ(Freq(app), freq);
     EXPECT_EQ(ListOpen(), list);
-    (void)app;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, KeysTableWalk, ::testing::Values(BuildKind::Os2, BuildKind::Dos),

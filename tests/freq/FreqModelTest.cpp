@@ -28,14 +28,8 @@ std::unique_ptr<TFreq> Freq(const std::string& name, const std::string& list, in
 
 class FreqModelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InitStrings();
-        SetFreqSettings({});
-    }
-    void TearDown() override {
-        LoadConfigText("");
-        SetFreqSettings({});
-    }
+    void SetUp() override { InitStrings(); }
+    void TearDown() override { LoadConfigText(""); }
 };
 
 TEST_F(FreqModelTest, SameFreqTable) {
@@ -233,10 +227,9 @@ TEST_F(FreqModelTest, AttrNamesSetExactlyTheirOwnBits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config);
         LoadConfigText(std::string("[FREQ]\n") + c.config + "\n");
-        ReadFreqSettings();
-        EXPECT_EQ(FreqSettings().Attr, c.attr);
-        // A freq takes the bits its maker gives it, never the process-wide
-        // setting: runs and tests under other settings make their own.
+        EXPECT_EQ(ReadFreqSettings().Attr, c.attr);
+        // A freq takes the bits its maker gives it, never the configured
+        // ones: runs and tests under other settings make their own.
         EXPECT_EQ(Freq("X", "", -1)->Attr, 0u);  // Freq() sets its own
         TFreq fresh("X", "", Addr(1, 1, 1), Addr(1, 1, 2), -1, {});
         EXPECT_EQ(fresh.Attr, 0u);

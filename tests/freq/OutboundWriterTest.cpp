@@ -83,14 +83,9 @@ TEST_F(OutboundWriterTest, TwoFreqsToOneSystemGiveTwoLinesAndOneFlowFile) {
     EXPECT_FALSE(dir_.Exists("Outbound/139c00c8.bsy"));  // our flag is gone again
 }
 
-// A run writes under the settings it began with: not the configuration in
-// force, nor those of another run open at the same time.
+// A run writes under the settings it began with, not those of another run
+// open at the same time.
 TEST_F(OutboundWriterTest, RunsOpenAtOnceWriteUnderTheirOwnSettings) {
-    const TFreqSettings configured = FreqSettings();
-    TFreqSettings elsewhere = env_.Settings;
-    elsewhere.BinkOutbound = dir_.File("Configured");
-    elsewhere.NetmailPath = dir_.File("Configured");
-    SetFreqSettings(elsewhere);
     ASSERT_TRUE(MakeDirs(dir_.File("Netmail"), error_));
     TWriterEnv second = env_;
     second.Settings.BinkOutbound = dir_.File("Second");
@@ -104,13 +99,11 @@ TEST_F(OutboundWriterTest, RunsOpenAtOnceWriteUnderTheirOwnSettings) {
     EXPECT_TRUE(WriteFreq(MakeFreq("N.ZIP", Addr(2, 5020, 200)), n)) << n.Error;
     EXPECT_EQ(FreqDestination(MakeFreq("B.ZIP", Addr(2, 5020, 200)), b), dir_.File("Second/139c00c8"));
     for (TCreateRun* run : {&a, &b, &n}) EndCreateRun(*run);
-    SetFreqSettings(configured);
     EXPECT_EQ(dir_.Read("Outbound/139c00c8.req"), "A.ZIP\r\n");
     EXPECT_TRUE(dir_.Exists("Outbound/139c00c8.flo"));
     EXPECT_EQ(dir_.Read("Second/139c00c8.req"), "B.ZIP\r\n");
     EXPECT_FALSE(dir_.Exists("Second/139c00c8.flo"));  // CREATE_LO NO in that run only
     EXPECT_TRUE(dir_.Exists("Netmail/2.msg"));
-    EXPECT_FALSE(dir_.Exists("Configured"));
 }
 
 TEST_F(OutboundWriterTest, ExistingFilesAreFoundInAnyCaseAndKeepTheirContent) {

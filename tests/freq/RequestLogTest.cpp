@@ -171,15 +171,15 @@ TEST_F(RequestLogTest, AnUnopenableLogLeavesRequestsGoingAndReloadReadsTheSettin
 
     LoadConfigText("[DIRECTORY]\nLOGNAME " + dir_.File("cfg.log") + "\nLOGPICT \"Got ~FN\"\nBBSCOMMENT 20\n"
                    "FILES_BBS " + dir_.File("f.bbs") + "\nTEMP " + dir_.File("tmp") + "\n");
-    ReadRequestLogSettings();
-    EXPECT_EQ(RequestLogSettings().LogName, dir_.File("cfg.log"));
-    EXPECT_EQ(RequestLogSettings().LogPict, "Got ~FN");
-    EXPECT_EQ(RequestLogSettings().BbsComment, 20);
-    EXPECT_EQ(RequestLogSettings().TempDir, dir_.File("tmp"));
+    const TRequestLogSettings read = ReadRequestLogSettings();
+    EXPECT_EQ(read.LogName, dir_.File("cfg.log"));
+    EXPECT_EQ(read.LogPict, "Got ~FN");
+    EXPECT_EQ(read.BbsComment, 20);
+    EXPECT_EQ(read.TempDir, dir_.File("tmp"));
     LoadConfigText("[DIRECTORY]\n");
-    ReadRequestLogSettings();
-    EXPECT_EQ(RequestLogSettings().LogPict, "Requested ~FN from ~AT, list: ~LN");
-    EXPECT_TRUE(RequestLogSettings().LogName.empty());
+    const TRequestLogSettings defaults = ReadRequestLogSettings();
+    EXPECT_EQ(defaults.LogPict, "Requested ~FN from ~AT, list: ~LN");
+    EXPECT_TRUE(defaults.LogName.empty());
 }
 
 // Started from another directory, the program writes what the
@@ -194,14 +194,12 @@ TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(::chdir(elsewhere.Path().c_str()), 0);
     LoadConfig("../" + std::filesystem::path(dir_.Path()).filename().string() + "/nivra.cfg");
-    ReadRequestLogSettings();
-    ReadFreqSettings();
+    env_.Log = ReadRequestLogSettings();
+    env_.Settings = ReadFreqSettings();
     const std::string home = std::filesystem::canonical(dir_.Path()).string();
-    EXPECT_EQ(FreqSettings().NetmailPath, home + "/netmail");
-    EXPECT_EQ(FreqSettings().BinkOutbound, home + "/out/bink");
-    EXPECT_EQ(FreqSettings().FlagFile, home + "/flags/poll.now");
-    env_.Settings = FreqSettings();
-    env_.Log = RequestLogSettings();
+    EXPECT_EQ(env_.Settings.NetmailPath, home + "/netmail");
+    EXPECT_EQ(env_.Settings.BinkOutbound, home + "/out/bink");
+    EXPECT_EQ(env_.Settings.FlagFile, home + "/flags/poll.now");
     TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run)) << run.Error;
     EndCreateRun(run);
@@ -212,7 +210,6 @@ TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
     EXPECT_NE(dir_.Read("files.bbs").find("A.ZIP"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
     LoadConfigText("");
-    ReadFreqSettings();
     ReadRequestLogSettings();
 }
 
@@ -226,11 +223,9 @@ TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
     ASSERT_TRUE(dir_.Write("nivra.cfg", "[DIRECTORY]\nLOGNAME freq.log\n[FREQ]\nMODE BINK\nADDRESS 2:5020/1234\n"
                                         "BINKOUTBOUND out\n"));
     LoadConfig(dir_.File("nivra.cfg"));
-    ReadRequestLogSettings();
-    ReadFreqSettings();
-    EXPECT_EQ(RequestLogSettings().LogName, state.File("deep/state/nivra/freq.log"));
-    env_.Settings = FreqSettings();
-    env_.Log = RequestLogSettings();
+    env_.Log = ReadRequestLogSettings();
+    EXPECT_EQ(env_.Log.LogName, state.File("deep/state/nivra/freq.log"));
+    env_.Settings = ReadFreqSettings();
     TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run)) << run.Error;
     EndCreateRun(run);
@@ -240,7 +235,6 @@ TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
     if (saved) ::setenv("XDG_STATE_HOME", old.c_str(), 1);
     else ::unsetenv("XDG_STATE_HOME");
     LoadConfigText("");
-    ReadFreqSettings();
     ReadRequestLogSettings();
 }
 

@@ -26,11 +26,7 @@ const char* const kList =
 
 class ClosedListTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetFreqSettings({});
-        NewRun();
-    }
-    void TearDown() override { SetFreqSettings({}); }
+    void SetUp() override { NewRun(); }
     // A fresh manager, as at the start of a run, whose request writer
     // answers through write_ when set, else fails while fail_ is set.
     void NewRun() {

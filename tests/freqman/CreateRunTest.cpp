@@ -25,7 +25,7 @@ protected:
         s.FlagFile = flag;
         s.FlagImm = imm;
         s.JoinFreqs = join;
-        SetFreqSettings(s);
+        UseSettings(s);
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(CreateTest, ANameTheWritersRefuseIsShownInItsListsLetters) {
         s.Address = Addr(2, 5020, 9999);
         s.NetmailPath = dir.File("netmail");
         s.BinkOutbound = dir.File("out");
-        SetFreqSettings(s);
+        UseSettings(s);
         ASSERT_TRUE(dir.Write("netmail/readme.txt", "x"));
         manager_->Freqs().FreeAll();
         std::string bytes;
@@ -278,7 +278,7 @@ TEST_F(CreateTest, ABoardInSessionKeepsItsFreqsPendingUntilTheSessionEnds) {
     s.Mode = TRequestMode::Bink;
     s.Address = Addr(2, 5020, 9999);
     s.BinkOutbound = dir.File("out");
-    SetFreqSettings(s);
+    UseSettings(s);
     ASSERT_TRUE(dir.Write("out/139c0001.req", "A2.ZIP\r\n"));  // pending from an earlier run
     ASSERT_TRUE(dir.Write("out/139c0034.bsy", "4242\n"));      // binkd in session with /52
     FakeViewer& viewer = AddViewer("LIST.TXT");

@@ -87,20 +87,23 @@ inline std::unique_ptr<TFreq> MakeFreq(const std::string& name, const std::strin
 class FreqManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetFreqSettings({});
         manager_ =
             h_.Program().Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80), FakeOutput()));
     }
-    void TearDown() override { SetFreqSettings({}); }
+    // The manager's settings, kept for one made by UseOutput.
+    void UseSettings(const TFreqSettings& settings) {
+        settings_ = settings;
+        manager_->UseSettings(settings, {});
+    }
 
     // Writers that record what they are asked; write_, when a test sets it,
     // answers for the request writer.
     TFreqOutput FakeOutput() {
         return {
-            [this] {
+            [this](const TFreqSettings& settings, const TRequestLogSettings&) {
                 ++begins_;
                 TCreateRun run;
-                run.Mode = FreqSettings().Mode;
+                run.Mode = settings.Mode;
                 return run;
             },
             [this](const TFreq& freq, TCreateRun& run) {
@@ -113,7 +116,7 @@ protected:
                 return true;
             },
             [this](TCreateRun&) { ++ends_; },
-            [this](const FtnAddress& to) {
+            [this](const FtnAddress& to, const TFreqSettings&) {
                 busyAsked_++;
                 return busy_.count(FormatAddress(to)) != 0;
             },
@@ -127,7 +130,8 @@ protected:
     // place of the one made by SetUp.
     void UseOutput(TFreqOutput output) {
         h_.Program().Destroy(manager_);
-        manager_ = h_.Program().Insert(std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80), std::move(output)));
+        manager_ = h_.Program().Insert(
+            std::make_unique<TFreqManager>(TFreqManager::PlaceFor(80), std::move(output), settings_));
     }
     void UseRealWriters() { UseOutput({}); }
 
@@ -161,6 +165,7 @@ protected:
 
     DialogHarness h_;
     TFreqManager* manager_ = nullptr;
+    TFreqSettings settings_;
     int begins_ = 0, ends_ = 0, busyAsked_ = 0;
     std::vector<std::string> written_, flags_;
     std::set<std::string> failing_, busy_;

@@ -142,7 +142,7 @@ TEST_F(FreqManagerTest, ManualFreqWithoutViewerUsesTheFreqSettings) {
     TFreqSettings s;
     s.Address = Addr(2, 5020, 100, 1);
     s.Attr = faPvt | faKs;
-    SetFreqSettings(s);
+    UseSettings(s);
     Answer("Edit freq", {kbEnter});
     TEvent e = TEvent::Command(cmFreqManual);
     manager_->HandleEvent(e);
@@ -298,7 +298,7 @@ namespace {
 TEST_F(FreqManagerTest, HandMadeFreqsOfOneNameToTwoSystemsAreBothKept) {
     TFreqSettings s;
     s.Address = Addr(2, 5020, 100);
-    SetFreqSettings(s);
+    UseSettings(s);
     auto manual = [this](const char* to, bool fromList) {
         h_.AtIdle([this, to] {
             EXPECT_TRUE(h_.Term().Contains("Edit freq"));
@@ -326,7 +326,7 @@ TEST_F(FreqManagerTest, HandMadeFreqsOfOneNameToTwoSystemsAreBothKept) {
     }
     // Joining rebuilds the collection: all three are written.
     s.JoinFreqs = true;
-    SetFreqSettings(s);
+    UseSettings(s);
     EXPECT_TRUE(manager_->CreateFreqs());
     EXPECT_EQ(written_, (std::vector<std::string>{"files", "files", "files"}));
 }

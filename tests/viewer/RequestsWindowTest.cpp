@@ -80,11 +80,16 @@ TEST_F(RequestsWindow, RowsOpenRequestAgainFilterAndDelete) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(NameOf(*list->Viewer(), list->Viewer()->Focused), "GOLDED.ZIP");
 
-    // Again: only the one not received, as a pending freq to its board.
+    // Again: only the one not received, as a pending freq to its board,
+    // from the address and with the bits the manager writes under.
+    manager->settings.Address = FtnAddress{2, 5020, 9999, 3, {}};
+    manager->settings.Attr = faPvt | faKs;
     EXPECT_TRUE(rows->RequestAgain(0));
     ASSERT_EQ(manager->freqs.Count(), 1);
     EXPECT_EQ(manager->freqs.At(0)->FileName, "GOLDED.ZIP");
     EXPECT_EQ(FormatAddress(manager->freqs.At(0)->To), "2:5020/52");
+    EXPECT_EQ(FormatAddress(manager->freqs.At(0)->From), "2:5020/9999.3");
+    EXPECT_EQ(manager->freqs.At(0)->Attr, faPvt | faKs);
     EXPECT_EQ(manager->freqs.At(0)->Line, 2);
     h.term->SetEmptyQueueHook([&] { h.term->PushKey(kbEnter); });
     EXPECT_FALSE(rows->RequestAgain(1));

@@ -35,6 +35,11 @@ public:
             freqs.Release(static_cast<const TFreqOrigin*>(event.message.infoPtr));
             return;
         }
+        if (event.message.command == cmGetFreqSettings) {
+            ClearEvent(event);
+            event.message.infoPtr = &settings;
+            return;
+        }
         if (!accept) return;
         auto* freq = static_cast<TFreq*>(event.message.infoPtr);
         if (event.message.command == cmFreqAdd && freq) {
@@ -64,6 +69,7 @@ public:
     }
 
     TFreqCollection freqs;
+    TFreqSettings settings;  // answered to cmGetFreqSettings
     bool accept = true;
     int adds = 0;
 };
