@@ -252,10 +252,7 @@ TEST_F(ViewerInit, LargeListShowsItsFirstScreenWhileTheRestLoads) {
 // first screen on, not in the one its first lines alone suggest: here they
 // are UTF-8 and the rest (most of the list) is in 1251.
 TEST_F(ViewerInit, LargeListIsShownInTheWholeListsPageFromTheFirstScreen) {
-    struct PreviewAlways {
-        PreviewAlways() { TLoadingListStore::SetPreviewFrom(1); }
-        ~PreviewAlways() { TLoadingListStore::SetPreviewFrom(0); }
-    } previewAlways;
+    PreviewEveryList previewAlways;
     std::string list;
     int n = 0;
     // "Файлы архива для загрузки" in UTF-8, past the preview's 64 KiB.
