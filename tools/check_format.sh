@@ -18,7 +18,11 @@ else
     mapfile -t files < <(find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 fi
 if [ $fix -eq 1 ]; then
-    printf '%s\0' "${files[@]}" | xargs -0 -r -n 50 -P "$(nproc 2>/dev/null || echo 2)" clang-format -i
+    # A long string or a table with trailing comments can take clang-format
+    # two passes to settle; the third must change nothing.
+    for _ in 1 2 3; do
+        printf '%s\0' "${files[@]}" | xargs -0 -r -n 50 -P "$(nproc 2>/dev/null || echo 2)" clang-format -i
+    done
     exit 0
 fi
 mapfile -t differ < <(printf '%s\0' "${files[@]}" | xargs -0 -r -n 1 -P "$(nproc 2>/dev/null || echo 2)" \

@@ -7,6 +7,7 @@
 // cmReadConfig only changes viewers created afterwards. The freq manager
 // receives a viewer's TListSettings whole through cmGetListSettings.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -78,6 +79,10 @@ struct TViewerGlobals {
     bool AreaUp = false;         // [INTERFACE] AREAUP
     bool SearchUp = false;       // [INTERFACE] SEARCHUP
     std::string AreaTemplateFile;   // [DIRECTORY] AREATPL; empty: none
+    // Lists of at least this many bytes open from a preview of their first
+    // lines while the rest loads; below it a list loads in a few
+    // milliseconds. No configuration key sets it.
+    std::size_t PreviewFrom = std::size_t{4} << 20;
 };
 
 // The current global settings (built-in defaults until the first read).

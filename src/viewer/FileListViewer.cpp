@@ -84,7 +84,7 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
         StoreOptions &= ~uint32_t{loEraseList};
     DebugTrace(kInit,
                "Initializing caching system, options=" + std::to_string(StoreOptions) + " RAM " + FreeRam());
-    List = TLoadingListStore::Open(listPath, StoreOptions, switches);
+    List = TLoadingListStore::Open(listPath, StoreOptions, switches, globals.PreviewFrom);
     if (List && List->IsLoaded()) {
         AfterLoad(nameExt);
         DebugTrace(kInit, "file loaded succesfuly, RAM" + FreeRam());

@@ -22,15 +22,11 @@ constexpr int msgLoadingFile = 8;
 // 50 x 6 cells at row 4, centred horizontally by Open.
 const TRect kWindowBounds(0, 4, 50, 10);
 constexpr int32_t kStartSteps = 20;
-// Below this a list loads in a few milliseconds: no preview.
-constexpr std::size_t kPreviewFrom = std::size_t{4} << 20;
 // Enough lines for any screen and for the area templates' first search.
 constexpr std::size_t kPreviewBytes = std::size_t{64} << 10;
 // A wait shorter than this shows no window, which would only flash.
 constexpr std::chrono::milliseconds kQuietWait{150};
 constexpr int32_t kPermille = 1000;
-
-std::atomic<std::size_t> g_previewFrom{kPreviewFrom};
 
 TProgressWindow* ShowProgress() {
     auto window =
@@ -69,8 +65,6 @@ struct TLoadingListStore::Whole {
     }
 };
 
-void TLoadingListStore::SetPreviewFrom(std::size_t bytes) { g_previewFrom = bytes > 0 ? bytes : kPreviewFrom; }
-
 TLoadingListStore::TLoadingListStore() = default;
 
 TLoadingListStore::~TLoadingListStore() {
@@ -80,10 +74,11 @@ TLoadingListStore::~TLoadingListStore() {
 }
 
 std::unique_ptr<TLoadingListStore> TLoadingListStore::Open(const std::string& fileName, uint32_t options,
-                                                           const ParserSwitches& switches) {
+                                                           const ParserSwitches& switches,
+                                                           std::size_t previewFrom) {
     struct stat st{};
     if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::size_t>(st.st_size) >= g_previewFrom.load()) {
+        static_cast<std::size_t>(st.st_size) >= previewFrom) {
         auto preview = std::make_unique<TLoadingListStore>();
         preview->SetSwitches(switches);
         preview->SetTemplates(AreaTemplates());

@@ -25,9 +25,10 @@ class TLoadingListStore : public TListStore {
 public:
     // Builds the store and loads the list (or its preview) with the
     // progress window on screen; the window is gone when this returns.
-    // Never null; ask IsLoaded() whether the list can be shown.
+    // Never null; ask IsLoaded() whether the list can be shown. A regular
+    // file of at least previewFrom bytes is previewed.
     static std::unique_ptr<TLoadingListStore> Open(const std::string& fileName, uint32_t options,
-                                                   const ParserSwitches& switches);
+                                                   const ParserSwitches& switches, std::size_t previewFrom);
     TLoadingListStore();
     ~TLoadingListStore() override;
 
@@ -36,10 +37,6 @@ public:
     // Waits for the whole list (after a moment with the progress window on
     // screen) and hands it over; null when this store is no preview.
     std::unique_ptr<TLoadingListStore> TakeWhole();
-
-    // Lists of at least this many bytes are previewed (tests lower it);
-    // 0 restores the default.
-    static void SetPreviewFrom(std::size_t bytes);
 
     void Progress(int kind, int32_t value) override;
 

@@ -17,7 +17,6 @@
 #include "viewer/ArchiveUi.h"
 #include "TagFakeManager.h"
 #include "viewer/FileInfo.h"
-#include "viewer/LoadingListStore.h"
 #include "viewer/NewFilesWindow.h"
 #include "viewer/RequestsWindow.h"
 #include "viewer/SearchAllWindow.h"
@@ -245,10 +244,7 @@ TEST_F(NewFiles, APackedListIsKeptByItsArchiveAndItsRowUnpacksItAgain) {
 // A large list shows a preview of its first lines first: what is compared
 // and recorded is the whole list, once it is there.
 TEST_F(NewFiles, ALargeListIsComparedWholeNotItsPreview) {
-    struct PreviewAlways {
-        PreviewAlways() { TLoadingListStore::SetPreviewFrom(1); }
-        ~PreviewAlways() { TLoadingListStore::SetPreviewFrom(0); }
-    } previewAlways;
+    PreviewEveryList previewAlways;
     constexpr int kLines = 20000;
     auto list = [&](const std::string& last) {
         std::string text = "Files of a large board, 2:5020/52\n";

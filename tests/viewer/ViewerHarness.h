@@ -40,6 +40,23 @@ private:
     TPalette palette_;
 };
 
+// While alive, every list a viewer opens is previewed first, however small,
+// as a list of several megabytes is.
+struct PreviewEveryList {
+    PreviewEveryList() {
+        TViewerGlobals g = ViewerGlobals();
+        g.PreviewFrom = 1;
+        SetViewerGlobals(g);
+    }
+    ~PreviewEveryList() {
+        TViewerGlobals g = ViewerGlobals();
+        g.PreviewFrom = TViewerGlobals{}.PreviewFrom;
+        SetViewerGlobals(g);
+    }
+    PreviewEveryList(const PreviewEveryList&) = delete;
+    PreviewEveryList& operator=(const PreviewEveryList&) = delete;
+};
+
 class ViewerHarness {
 public:
     explicit ViewerHarness(int cols = 80, int rows = 25) {

@@ -12,7 +12,6 @@
 #include "ftn/FtnAddress.h"
 #include "platform/Profile.h"
 #include "support/CommandLine.h"
-#include "viewer/LoadingListStore.h"
 
 namespace nivra::test {
 namespace {
@@ -208,10 +207,7 @@ TEST_F(ViewerInit, DebugModeTracesTheViewersLife) {
 // loads; the line count and the startup's dialogs follow once it is whole,
 // and a key pressed meanwhile waits for it and then acts on the whole list.
 TEST_F(ViewerInit, LargeListShowsItsFirstScreenWhileTheRestLoads) {
-    struct PreviewAlways {
-        PreviewAlways() { TLoadingListStore::SetPreviewFrom(1); }
-        ~PreviewAlways() { TLoadingListStore::SetPreviewFrom(0); }
-    } previewAlways;
+    PreviewEveryList previewAlways;
     std::string list = "Files of a large board\n";
     const int lines = 20000;
     for (int i = 1; i < lines; ++i) list += "F" + std::to_string(i) + ".ZIP 10 01-01-98 x\n";

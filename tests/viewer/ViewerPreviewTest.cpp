@@ -9,7 +9,6 @@
 
 #include "filelist/SearchAll.h"
 #include "TagFakeManager.h"
-#include "viewer/LoadingListStore.h"
 #include "viewer/SearchAllWindow.h"
 #include "ViewerHarness.h"
 
@@ -18,10 +17,7 @@ namespace {
 
 class PreviewFromOutside : public TaggingFixture {
 protected:
-    struct PreviewAlways {
-        PreviewAlways() { TLoadingListStore::SetPreviewFrom(1); }
-        ~PreviewAlways() { TLoadingListStore::SetPreviewFrom(0); }
-    } previewAlways;
+    PreviewEveryList previewAlways;
 
     void SetUp() override {
         TaggingFixture::SetUp();
