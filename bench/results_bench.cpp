@@ -20,6 +20,7 @@
 #include "BenchTiming.h"
 #include "ListGenerator.h"
 #include "filelist/IndexFile.h"
+#include "filelist/ListSettings.h"
 #include "filelist/SearchAll.h"
 #include "platform/Profile.h"
 #include "tui/term/HeadlessTerminal.h"
@@ -73,10 +74,10 @@ int main(int argc, char** argv) {
         auto timed = [&](const std::vector<std::string>& paths, std::size_t& shown) {
             return MedianMs(o.runs, [&] {
                 std::vector<TSearchAllList> lists;
-                for (const std::string& p : paths) lists.push_back(ListForSearch(p));
+                for (const std::string& p : paths) lists.push_back(ListForSearch(p, TViewerGlobals{}));
                 results.Clear();
                 auto t0 = Clock::now();
-                TSearchAllRun run(std::move(lists), "shareware", false, 3);
+                TSearchAllRun run(std::move(lists), nullptr, "shareware", false, 3);
                 if (!RunWithProgress(run, results, 0)) std::fprintf(stderr, "the run did not end by itself\n");
                 const double ms = Ms(t0);
                 shown = results.Rows().size();

@@ -85,12 +85,18 @@ struct Timed {
     TSearchAllCounts counts;
 };
 
+// The generated lists' area headers, which every run reads the lists with.
+const TAreaTemplates& GeneratedTemplates() {
+    static const TAreaTemplates table = ParseTemplates(bench::kGeneratedTemplates);
+    return table;
+}
+
 Timed RunSearch(const std::vector<std::string>& paths, const std::string& text, uint32_t options, int threads) {
     std::vector<TSearchAllList> items;
     for (const std::string& p : paths) items.push_back(TSearchAllList{p, options, ParserSwitches{}, {}});
     Timed t;
     auto t0 = Clock::now();
-    TSearchAllRun run(std::move(items), text, false, 3, threads);
+    TSearchAllRun run(std::move(items), &GeneratedTemplates(), text, false, 3, threads);
     while (!run.Poll(1)) {
         if (t.firstHitMs < 0 && run.Counts().hits > 0) t.firstHitMs = Ms(t0);
     }
@@ -148,7 +154,6 @@ int main(int argc, char** argv) {
     }
     const std::string dir = tmpl;
     SetBuildProfile(BuildKind::Os2);
-    SetAreaTemplates(std::make_unique<TAreaTemplates>(ParseTemplates(bench::kGeneratedTemplates)));
 
     const double perLine = BytesPerLine(dir);
     std::vector<std::string> paths;

@@ -226,11 +226,11 @@ TListScan CollectLists(const std::string& dir, const std::string& mask, bool sub
     return scan;
 }
 
-TSearchAllList ListForSearch(const std::string& path) {
+TSearchAllList ListForSearch(const std::string& path, const TViewerGlobals& globals) {
     TSearchAllList item;
     item.path = path;
-    TListSettings settings = ViewerGlobals().Defaults;
-    item.options = ViewerGlobals().StoreOptions;
+    TListSettings settings = globals.Defaults;
+    item.options = globals.StoreOptions;
     ApplyListSection(settings, item.options, BaseName(SlashPath(path)));
     item.options &= ~stoEraseList;
     item.switches = ParserSwitchesFor(settings);
@@ -245,25 +245,27 @@ std::string BoardLabel(const std::string& listPath, const FtnAddress& board) {
     return label;
 }
 
-TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, std::string text, bool caseSensitive, int where,
-                             int threads, TLoadedList loaded)
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates, std::string text,
+                             bool caseSensitive, int where, int threads, TLoadedList loaded)
     : TSearchAllRun(
-          std::move(lists),
+          std::move(lists), templates,
           [text = std::move(text), caseSensitive](TCodePage page) { return PatternForList(text, caseSensitive, page); },
           where, threads, std::move(loaded)) {}
 
-TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
-                             TLoadedList loaded, TFormatHit format)
-    : TSearchAllRun(std::move(lists), std::move(patternFor), where, threads, std::move(loaded), std::move(format),
-                    false) {}
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates,
+                             TPatternFor patternFor, int where, int threads, TLoadedList loaded, TFormatHit format)
+    : TSearchAllRun(std::move(lists), templates, std::move(patternFor), where, threads, std::move(loaded),
+                    std::move(format), false) {}
 
-TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
-                             TCountOnly)
-    : TSearchAllRun(std::move(lists), std::move(patternFor), where, threads, {}, {}, true) {}
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates,
+                             TPatternFor patternFor, int where, int threads, TCountOnly)
+    : TSearchAllRun(std::move(lists), templates, std::move(patternFor), where, threads, {}, {}, true) {}
 
-TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
-                             TLoadedList loaded, TFormatHit format, bool countOnly)
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates,
+                             TPatternFor patternFor, int where, int threads, TLoadedList loaded, TFormatHit format,
+                             bool countOnly)
     : lists_(std::move(lists)),
+      templates_(templates),
       patternFor_(std::move(patternFor)),
       loaded_(std::move(loaded)),
       format_(std::move(format)),
@@ -492,12 +494,11 @@ void TSearchAllRun::SearchOne(int index, TWorkerRoom& room) {
 }
 
 const TAreaTemplates* TSearchAllRun::TemplatesFor(TCodePage page) {
-    const TAreaTemplates* templates = AreaTemplates();
-    if (templates == nullptr || page == TCodePage::Cp866) return templates;
+    if (templates_ == nullptr || page == TCodePage::Cp866) return templates_;
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& [p, t] : pageTemplates_)
         if (p == page) return t.get();
-    pageTemplates_.emplace_back(page, std::make_unique<TAreaTemplates>(TemplatesInPage(*templates, page)));
+    pageTemplates_.emplace_back(page, std::make_unique<TAreaTemplates>(TemplatesInPage(*templates_, page)));
     return pageTemplates_.back().second.get();
 }
 
@@ -549,7 +550,7 @@ void TSearchAllRun::LoadAndSearch(int index, std::optional<TCodePage> guessed, T
     const TSearchAllList& item = lists_[static_cast<std::size_t>(index)];
     TListStore store;
     store.SetThreads(1);
-    store.SetTemplates(AreaTemplates());
+    store.SetTemplates(templates_);
     // The guess over the same bytes is the store's: made once.
     ParserSwitches switches = item.switches;
     if (guessed && switches.guessPage) {

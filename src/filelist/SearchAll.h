@@ -39,6 +39,7 @@ namespace nivra {
 class TAreaCollection;
 class TAreaTemplates;
 class TListStore;
+struct TViewerGlobals;
 
 
 // One list to search and what the viewer would open it with.
@@ -53,10 +54,11 @@ struct TSearchAllList {
     std::string archive;        // a packed list's archive ("": none); the catalog keeps it
 };
 
-// What the viewer would open `path` with: the global settings, then the
-// first [LIST] section matching its name; a searched list is never erased.
-// Reads the configuration: the owner's thread only.
-TSearchAllList ListForSearch(const std::string& path);
+// What the viewer would open `path` with: `globals` (its defaults and
+// store options), then the first [LIST] section matching its name; a
+// searched list is never erased. Reads the configuration: the owner's
+// thread only.
+TSearchAllList ListForSearch(const std::string& path, const TViewerGlobals& globals);
 
 // The lists found in a directory, and how many entries matching the mask
 // could not be looked at (a symlink loop, a dangling link, an unreadable
@@ -143,19 +145,21 @@ struct TUnmapBytes {
 
 class TSearchAllRun {
 public:
-    // `where` is TSearchRec::where; threads 0: as many as the machine has.
-    // `text` is code page 866, as the viewer's search dialog gives it
-    // (PatternForList).
-    TSearchAllRun(std::vector<TSearchAllList> lists, std::string text, bool caseSensitive, int where,
-                  int threads = 0, TLoadedList loaded = {});
+    // `templates` is the area template table every list is read with (null:
+    // no areas are recognised); it must outlive the run. `where` is
+    // TSearchRec::where; threads 0: as many as the machine has. `text` is
+    // code page 866, as the viewer's search dialog gives it (PatternForList).
+    TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates, std::string text,
+                  bool caseSensitive, int where, int threads = 0, TLoadedList loaded = {});
     // With `format`, each list's hits are formatted on the worker that
     // found them and kept as that list's text (TakeOutput) instead of
     // being handed over as hits (TakeHits then gives none).
-    TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads = 0,
-                  TLoadedList loaded = {}, TFormatHit format = {});
+    TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates, TPatternFor patternFor,
+                  int where, int threads = 0, TLoadedList loaded = {}, TFormatHit format = {});
     // Only counts each list's hits (ListHits); TakeHits and TakeOutput
     // give nothing.
-    TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads, TCountOnly);
+    TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates, TPatternFor patternFor,
+                  int where, int threads, TCountOnly);
     // Cancels and waits for the workers.
     ~TSearchAllRun();
     TSearchAllRun(const TSearchAllRun&) = delete;
@@ -200,8 +204,8 @@ public:
     };
 
 private:
-    TSearchAllRun(std::vector<TSearchAllList> lists, TPatternFor patternFor, int where, int threads,
-                  TLoadedList loaded, TFormatHit format, bool countOnly);
+    TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates, TPatternFor patternFor,
+                  int where, int threads, TLoadedList loaded, TFormatHit format, bool countOnly);
     void JoinWorkers();
     void Work();
     void SearchOne(int index, TWorkerRoom& room);
@@ -231,6 +235,7 @@ private:
     void Fail(int index, std::string why);
 
     std::vector<TSearchAllList> lists_;
+    const TAreaTemplates* templates_;
     TPatternFor patternFor_;
     TLoadedList loaded_;
     TFormatHit format_;

@@ -44,9 +44,9 @@ std::string ExecOutputFile(const TRequestLogSettings& settings) {
                     kExecOutputName);
 }
 
-std::string ExecCommand(const TFreq& freq, const TFreqSettings& settings) {
+std::string ExecCommand(const TFreq& freq, const TFreqSettings& settings, const TListMacroHook& listMacros) {
     std::string command = settings.ExecTemplate;
-    freq.ExpandMacros(command, TMacroMode::ShellQuoted);
+    freq.ExpandMacros(command, TMacroMode::ShellQuoted, listMacros);
     return command;
 }
 
@@ -74,7 +74,7 @@ bool ExecFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, int*
     const TCapture capture = env.Settings.ExecPipe && Profile().capturesChildPipe ? TCapture::Pipe : TCapture::Redirect;
     // Why a command failed is mostly on its standard error: it goes to the
     // output file too, as a pipe capture takes both.
-    const std::string expanded = ExecCommand(freq, env.Settings);
+    const std::string expanded = ExecCommand(freq, env.Settings, env.ListMacros);
     if (commandLine) *commandLine = expanded;
     const std::string command = capture == TCapture::Redirect ? "{ " + expanded + "\n} 2>&1" : expanded;
     const long long before = FileSize(output);

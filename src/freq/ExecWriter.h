@@ -27,14 +27,15 @@ std::string ExecOutputDir(std::string_view tempSetting, const char* stateHome, c
 std::string ExecOutputFile(const TRequestLogSettings& settings);
 
 // The command line for freq: the template of `settings` with its macros
-// shell-quoted.
-std::string ExecCommand(const TFreq& freq, const TFreqSettings& settings);
+// (the list's through `listMacros`) shell-quoted.
+std::string ExecCommand(const TFreq& freq, const TFreqSettings& settings, const TListMacroHook& listMacros = {});
 
 // Runs the command for freq; true when it ended with exit code 0. On
 // failure error holds the exit code and the last lines the command wrote.
 // exitCode and commandLine, when given, get the code (-1 when no command
 // ran) and the command as expanded.
-// The template, EXECPIPE, TEMP and the runner are the run's (env).
+// The template, EXECPIPE, TEMP, the runner and the list macros are the
+// run's (env).
 bool ExecFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, int* exitCode = nullptr,
               std::string* commandLine = nullptr);
 

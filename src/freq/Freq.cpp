@@ -12,11 +12,6 @@ namespace nivra {
 
 namespace {
 
-TListMacroHook& MacroHook() {
-    static TListMacroHook hook;
-    return hook;
-}
-
 // The case table as one lookup per byte: every tag and untag of a
 // selection hashes and compares names.
 const std::array<unsigned char, 256>& UpperTable() {
@@ -73,7 +68,7 @@ TFreq::TFreq(std::string_view fileName, std::string_view listName, const FtnAddr
     : From(from), To(to), FileName(fileName), Desc(std::move(desc)), Attr(attr),
       Line(line), ListName(listName) {}
 
-void TFreq::ExpandMacros(std::string& text, TMacroMode mode) const {
+void TFreq::ExpandMacros(std::string& text, TMacroMode mode, const TListMacroHook& listMacros) const {
     const std::array<TMacroValue, 10> macros = {{
         {"~FN", FileName.empty() ? std::string("(Unknown)") : FileName},
         {"~FS", std::to_string(Size)},
@@ -89,14 +84,12 @@ void TFreq::ExpandMacros(std::string& text, TMacroMode mode) const {
     // The list's macros are looked for in the template's own text only: a
     // value put in here (a board's file name holding "~FC", say) is data.
     TLiteralHook literal;
-    if (!ListName.empty() && MacroHook())
-        literal = [this, mode](std::string& run) {
-            if (run.find('~') != std::string::npos) MacroHook()(*this, run, mode);
+    if (!ListName.empty() && listMacros)
+        literal = [this, mode, &listMacros](std::string& run) {
+            if (run.find('~') != std::string::npos) listMacros(*this, run, mode);
         };
     ExpandMacroSet(text, macros, mode, literal);
 }
-
-void SetListMacroHook(TListMacroHook hook) { MacroHook() = std::move(hook); }
 
 bool SameFreq(const TFreq& a, const TFreq& b) {
     if (a.Line != b.Line) return false;

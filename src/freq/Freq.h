@@ -38,6 +38,13 @@ struct TFreqLine {
     TCodePage Page = TCodePage::Cp866;  // of that list
 };
 
+class TFreq;
+
+// Expands the list macros left in `text` through the viewer of
+// freq.ListName (focus saved, the freq's line focused, cmExpandMacros,
+// focus restored): what the freq manager gives the runs it begins.
+using TListMacroHook = std::function<void(const TFreq& freq, std::string& text, TMacroMode mode)>;
+
 // One pending file request. The manager owns every TFreq it accepted; the
 // viewer owns one only until cmFreqAdd is answered.
 class TFreq {
@@ -53,11 +60,12 @@ public:
     // at most 500 times each, in one pass over the template: a value is
     // never searched for macros again, so a file name holding "~AT" stays
     // that name. For a tagged freq the template's own text between those
-    // macros (each run holding a "~") is handed to the list macro hook, so
-    // the viewer of ListName expands its macros there and never inside a
-    // value (Overwrite mode: once, over the whole template, the values
-    // written over its result).
-    virtual void ExpandMacros(std::string& text, TMacroMode mode = TMacroMode::Insert) const;
+    // macros (each run holding a "~") is handed to `listMacros`, so the
+    // viewer of ListName expands its macros there and never inside a value
+    // (Overwrite mode: once, over the whole template, the values written
+    // over its result). Without it the list's macros stay as they are.
+    virtual void ExpandMacros(std::string& text, TMacroMode mode = TMacroMode::Insert,
+                              const TListMacroHook& listMacros = {}) const;
 
     FtnAddress From;                 // address and name the request is sent as
     FtnAddress To;                   // the system the files are requested from
@@ -89,12 +97,6 @@ struct TListClosed {
     std::string ListName;
     std::string IndexName;
 };
-
-// Installed by the freq manager: expands the list macros left in `text`
-// through the viewer of freq.ListName (focus saved, the freq's line focused,
-// cmExpandMacros, focus restored). Without a hook nothing more happens.
-using TListMacroHook = std::function<void(const TFreq& freq, std::string& text, TMacroMode mode)>;
-void SetListMacroHook(TListMacroHook hook);
 
 // Two freqs are the same request: same Line, both have a FileName and the
 // names are equal ignoring case (code page 866), and the ListNames are both

@@ -35,7 +35,7 @@ bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
 // code is what the operator asks for afterwards.
 bool Handled(const TFreq& freq, const TCreateRun& run, bool written) {
     RecordInHistory(freq, run, written);
-    if (written) LogFreq(freq, run.Env.Now(), run.Env.Log);
+    if (written) LogFreq(freq, run.Env.Now(), run.Env.Log, run.Env.ListMacros);
     return written;
 }
 

@@ -181,40 +181,41 @@ void OpenRequestLog(const TRequestLogSettings& settings) {
 
 void CloseRequestLog() { CloseLog(LogChannel()); }
 
-std::string FilesListEntry(const TFreq& freq, int bbsComment) {
+std::string FilesListEntry(const TFreq& freq, int bbsComment, const TListMacroHook& listMacros) {
     std::string line = "~FN" + std::string(78, ' ');
     const std::size_t at = static_cast<std::size_t>(bbsComment < 1 ? 14 : bbsComment) - 1;
     line.insert(std::min(at, line.size()), "~FC");
-    freq.ExpandMacros(line, TMacroMode::Overwrite);
+    freq.ExpandMacros(line, TMacroMode::Overwrite, listMacros);
     return line;
 }
 
-std::string FilesListName(const TFreq& freq, std::string_view pattern) {
+std::string FilesListName(const TFreq& freq, std::string_view pattern, const TListMacroHook& listMacros) {
     TFreq safe = freq;
     safe.FileName = PathSafe(freq.FileName);
     for (std::string& d : safe.Desc) d = PathSafe(d);
     safe.From.Name = PathSafe(freq.From.Name);
     safe.To.Name = PathSafe(freq.To.Name);
     std::string name(pattern);
-    safe.ExpandMacros(name);
+    safe.ExpandMacros(name, TMacroMode::Insert, listMacros);
     return name;
 }
 
-void LogFreq(const TFreq& freq, const TLocalTime& now, const TRequestLogSettings& s) {
+void LogFreq(const TFreq& freq, const TLocalTime& now, const TRequestLogSettings& s,
+             const TListMacroHook& listMacros) {
     if (Open(LogChannel()) != nullptr) {
         std::string text = s.LogPict;
-        freq.ExpandMacros(text);
+        freq.ExpandMacros(text, TMacroMode::Insert, listMacros);
         WriteLog(LogChannel(), text, now);
     }
     if (s.FilesBbs.empty()) return;
-    const std::string name = FilesListName(freq, s.FilesBbs);
+    const std::string name = FilesListName(freq, s.FilesBbs, listMacros);
     FilesChannel() = OpenLog(name);
     if (FilesChannel() < 0) {
         WriteLog(LogChannel(), "? Error opening file " + name, now);
         return;
     }
     SetLogPicture(FilesChannel(), "");
-    WriteLog(FilesChannel(), FilesListEntry(freq, s.BbsComment), now);
+    WriteLog(FilesChannel(), FilesListEntry(freq, s.BbsComment, listMacros), now);
     CloseLog(FilesChannel());
 }
 

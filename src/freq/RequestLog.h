@@ -54,15 +54,16 @@ void ReleaseRequestLog();
 void OpenRequestLog(const TRequestLogSettings& settings);
 void CloseRequestLog();
 // The log line and the files-list entry of one freq under the run's
-// settings, written at `now`.
-void LogFreq(const TFreq& freq, const TLocalTime& now, const TRequestLogSettings& settings);
+// settings, written at `now`; the list's macros through `listMacros`.
+void LogFreq(const TFreq& freq, const TLocalTime& now, const TRequestLogSettings& settings,
+             const TListMacroHook& listMacros = {});
 
 // The files-list entry of freq: the name(s) from column 1, the first
 // description line from column bbsComment (14 when below 1), 84 columns.
-std::string FilesListEntry(const TFreq& freq, int bbsComment);
+std::string FilesListEntry(const TFreq& freq, int bbsComment, const TListMacroHook& listMacros = {});
 // The files-list file for freq: FILES_BBS with the freq's macros, the
 // values that come from lists (names, description) stripped of path
 // separators and dot-only forms so that a board cannot choose the path.
-std::string FilesListName(const TFreq& freq, std::string_view pattern);
+std::string FilesListName(const TFreq& freq, std::string_view pattern, const TListMacroHook& listMacros = {});
 
 }  // namespace nivra

@@ -162,6 +162,9 @@ bool TFreqManager::CreateFreqs() {
     }
     const std::unordered_set<std::string> kept = BoardsKeptPending(freqs_);
     TCreateRun run = output_.Begin(settings_, log_);
+    // The list macros a template leaves go to the lists' viewers, which
+    // outlive the run.
+    run.Env.ListMacros = ListMacros();
     std::unordered_set<const TFreq*> written;
     const std::vector<std::vector<const TFreq*>> groups = GroupByDestination(run, kept);
     int total = 0;

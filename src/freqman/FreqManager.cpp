@@ -44,13 +44,9 @@ TFreqManager::TFreqManager(const TRect& bounds, TFreqOutput output, TFreqSetting
     eventMask = static_cast<uint16_t>(0xFFFF & ~evKeyDown);
     options |= ofPostProcess;
     DebugTrace("Freq/TFreqManager.Init", "Init freq manager");
-    SetListMacroHook([this](const TFreq& freq, std::string& text, TMacroMode mode) {
-        ExpandListMacros(freq, text, mode);
-    });
 }
 
 TFreqManager::~TFreqManager() {
-    SetListMacroHook({});
     DebugTrace("Freq/TFreqListViewer.Done",
                "shutdown freq manager, " + std::to_string(freqs_.Count()) + " freqs");
     freqs_.FreeAll();
@@ -311,6 +307,10 @@ bool TFreqManager::KeepPendingAtQuit() {
                              " pending freqs cannot be kept until the next start (entered by hand, or their "
                              "list keeps no index: CREATEINDEX). Quit and lose them?";
     return MessageBox(text, mfWarning | mfYesButton | mfNoButton) == cmYes;
+}
+
+TListMacroHook TFreqManager::ListMacros() {
+    return [this](const TFreq& freq, std::string& text, TMacroMode mode) { ExpandListMacros(freq, text, mode); };
 }
 
 void TFreqManager::ExpandListMacros(const TFreq& freq, std::string& text, TMacroMode mode) {

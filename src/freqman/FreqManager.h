@@ -101,6 +101,9 @@ public:
     // (LastError says why). A busy warning answered with Cancel, its
     // default, writes nothing (Cancelled() is then true).
     bool CreateFreqs();
+    // Expands a freq's list macros through its list's viewer, as long as
+    // this manager lives: what its create runs carry (TWriterEnv::ListMacros).
+    TListMacroHook ListMacros();
     // Writes one freq through the writers of the run's mode.
     bool DoFreq(const TFreq& freq, TCreateRun& run);
     const std::string& LastError() const { return lastError_; }

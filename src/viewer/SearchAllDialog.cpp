@@ -12,6 +12,8 @@
 #include "catalog/CatalogJob.h"
 #include "config/HelpContexts.h"
 #include "config/Strings.h"
+#include "filelist/AreaTemplate.h"
+#include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
 #include "filelist/SearchRegex.h"
 #include "platform/FileNameText.h"
@@ -210,6 +212,7 @@ void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec) {
 
 std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreadable) {
     unreadable = 0;
+    const TViewerGlobals& globals = ViewerGlobals();
     std::vector<TSearchAllList> lists;
     if (rec.scope == TSearchAllRec::kOpenLists) {
         if (!TProgram::deskTop) return lists;
@@ -219,7 +222,7 @@ std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreada
             if (w && w->Viewer() && w->Viewer()->List && w->Viewer()->List->IsLoaded()) {
                 const std::string& path = w->Viewer()->List->FileName();
                 if (std::none_of(lists.begin(), lists.end(), [&](const auto& l) { return l.path == path; }))
-                    lists.push_back(ListForSearch(path));
+                    lists.push_back(ListForSearch(path, globals));
             }
             return false;
         });
@@ -234,11 +237,11 @@ std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreada
     std::vector<std::string> archives;
     for (const std::string& p : scan.paths)
         if (IsPackedList(p)) archives.push_back(p);
-    std::vector<std::vector<TSearchAllList>> unpacked = UnpackAllForSearch(archives, unreadable);
+    std::vector<std::vector<TSearchAllList>> unpacked = UnpackAllForSearch(archives, globals, unreadable);
     std::size_t next = 0;
     for (const std::string& p : scan.paths) {
         if (!IsPackedList(p)) {
-            lists.push_back(ListForSearch(p));
+            lists.push_back(ListForSearch(p, globals));
             continue;
         }
         for (TSearchAllList& m : unpacked[next++]) lists.push_back(std::move(m));
@@ -298,8 +301,8 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     results.Search.where = rec.where;
     results.Search.options = rec.options;
     TSeenLists seen(lists);
-    TSearchAllRun run(std::move(lists), [search](TCodePage page) { return PatternForRec(search, page); }, rec.where,
-                      0, seen.Hook());
+    TSearchAllRun run(std::move(lists), AreaTemplates(),
+                      [search](TCodePage page) { return PatternForRec(search, page); }, rec.where, 0, seen.Hook());
     const bool whole = RunWithProgress(run, results, unreadable);
     seen.Record();
     if (run.Counts().limited > 0) MessageBox(kRegexLimitMessage, mfError | mfOKButton);

@@ -24,7 +24,8 @@ namespace nivra {
 
 bool IsPackedList(const std::string& path) { return ArchiverFor(ConfiguredArchivers(), path) >= 0; }
 
-std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& failed) {
+std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, const TViewerGlobals& globals,
+                                            int& failed) {
     std::vector<TSearchAllList> lists;
     const std::string shown = BaseName(SlashPath(archive));
     TMessageWindow* note = TMessageWindow::ShowOnDesktop(std::make_unique<TMessageWindow>(
@@ -44,7 +45,7 @@ std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& fai
         }
         AddTempFile(target);
         AddTempFile(IndexNameFor(target));
-        TSearchAllList item = ListForSearch(target);
+        TSearchAllList item = ListForSearch(target, globals);
         item.shownName = shown + ":" + MemberFileName(member.name);
         item.archive = archive;
         lists.push_back(std::move(item));
@@ -56,11 +57,12 @@ std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& fai
     return lists;
 }
 
-std::vector<std::vector<TSearchAllList>> UnpackAllForSearch(const std::vector<std::string>& archives, int& failed) {
+std::vector<std::vector<TSearchAllList>> UnpackAllForSearch(const std::vector<std::string>& archives,
+                                                            const TViewerGlobals& globals, int& failed) {
     std::vector<std::vector<TSearchAllList>> lists(archives.size());
     const TArchivers& arcs = ConfiguredArchivers();
     if (!CanUnpackInParallel(arcs)) {
-        for (std::size_t i = 0; i < archives.size(); ++i) lists[i] = UnpackForSearch(archives[i], failed);
+        for (std::size_t i = 0; i < archives.size(); ++i) lists[i] = UnpackForSearch(archives[i], globals, failed);
         return lists;
     }
     TMessageWindow* note = nullptr;
@@ -80,7 +82,7 @@ std::vector<std::vector<TSearchAllList>> UnpackAllForSearch(const std::vector<st
         for (const TUnpackedMember& m : a.members) {
             AddTempFile(m.file);
             AddTempFile(IndexNameFor(m.file));
-            TSearchAllList item = ListForSearch(m.file);
+            TSearchAllList item = ListForSearch(m.file, globals);
             item.shownName = shown + ":" + MemberFileName(m.member);
             item.archive = a.archive;
             lists[i].push_back(std::move(item));

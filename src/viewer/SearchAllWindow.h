@@ -133,20 +133,22 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir);
 
 // The lists the search looks at for `rec`: the open ones (each once) or
 // the directory's, packed ones unpacked (UnpackForSearch); `unreadable` gets the directory's uncountable
-// entries.
+// entries. Each is read as the viewer's current settings say (ListForSearch).
 std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreadable);
 
 // A file the archiver table claims (by its extension).
 bool IsPackedList(const std::string& path);
 // The members of a packed list, extracted for searching (nested archives
-// left out); each member that cannot be extracted, or an archive that
+// left out), each read as `globals` say (ListForSearch); each member that cannot be extracted, or an archive that
 // cannot be listed, adds one to `failed`. Runs the archivers, with a wait
 // window: the owner's thread only (SearchAllPacked.cpp).
-std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, int& failed);
+std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, const TViewerGlobals& globals,
+                                            int& failed);
 // The same for several archives at once, on worker threads where the
 // build allows it (Esc ends every running archiver); the lists of each
 // archive in the order given.
-std::vector<std::vector<TSearchAllList>> UnpackAllForSearch(const std::vector<std::string>& archives, int& failed);
+std::vector<std::vector<TSearchAllList>> UnpackAllForSearch(const std::vector<std::string>& archives,
+                                                            const TViewerGlobals& globals, int& failed);
 
 // The lists a search loaded, for the catalog of seen lists: Hook() hands
 // the run a copy of each loaded list's entries (nothing with the catalog

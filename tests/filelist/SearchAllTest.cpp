@@ -17,6 +17,7 @@
 
 #include "filelist/AreaTemplate.h"
 #include "filelist/CodePageGuess.h"
+#include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
@@ -102,7 +103,7 @@ TEST(SearchAllTest, HitsOfManyListsAreTheSingleListSearchOfEach) {
         }
         std::sort(expected.begin(), expected.end());
         ASSERT_FALSE(expected.empty());
-        TSearchAllRun run(Items(paths), "nodelist", false, where, 3);
+        TSearchAllRun run(Items(paths), nullptr, "nodelist", false, where, 3);
         EXPECT_EQ(RunHits(run), expected);
         const TSearchAllCounts counts = run.Counts();
         EXPECT_EQ(counts.done, static_cast<int>(paths.size()));
@@ -118,7 +119,7 @@ TEST(SearchAllTest, HitsCarryAreaAndBoard) {
     WriteBytes(path, MakeList(10, 5));
     std::vector<TSearchAllList> items = Items({path});
     items[0].to = FtnAddress{2, 5020, 1, 0};
-    TSearchAllRun run(items, "NODELIST.", true, TSearchRec::kNames, 1);
+    TSearchAllRun run(items, nullptr, "NODELIST.", true, TSearchRec::kNames, 1);
     run.Wait();
     std::vector<TSearchAllHit> hits = run.TakeHits();
     ASSERT_EQ(hits.size(), 2u);
@@ -130,6 +131,48 @@ TEST(SearchAllTest, HitsCarryAreaAndBoard) {
     EXPECT_EQ(BoardLabel(path, hits[0].board), "one.lst 2:5020/1");
 }
 
+// A run reads its lists with the table and settings it is given, whatever
+// the process has installed: the skimmed and the loaded path alike, and a
+// run given no table finds no areas.
+TEST(SearchAllTest, ListsAreReadWithTheTemplatesAndSettingsGiven) {
+    ScratchDir dir;
+    const std::string path = dir.File("one.lst");
+    WriteBytes(path, "==========\n Area: Nodelists\n Node: 2:5020/7\n==========\n"
+                     "NODELIST.123 1234 01-02-95 the weekly nodelist\n");
+    const TAreaTemplates given = ParseTemplates("[TEMPLATE Frame]\n=====~i\n Area: ~A\n Node: ~Q\n~i\n[END]\n");
+    // An installed table that recognises nothing in the list.
+    SetAreaTemplates(std::make_unique<TAreaTemplates>(ParseTemplates("[TEMPLATE Other]\nFiles in ~A\n[END]\n")));
+    const struct {
+        const TAreaTemplates* table;
+        bool load;
+        const char* area;
+        const char* board;
+    } cases[] = {
+        {&given, false, "Nodelists", "2:5020/7"},
+        {&given, true, "Nodelists", "2:5020/7"},
+        {nullptr, false, "", "2:5020/1"},
+        {nullptr, true, "", "2:5020/1"},
+    };
+    TViewerGlobals globals;
+    globals.Defaults.To = FtnAddress{2, 5020, 1, 0};
+    globals.StoreOptions = stoEraseList;   // a searched list is never erased
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table ? "table" : "no table") + (c.load ? ", loaded" : ", skimmed"));
+        TSearchAllList item = ListForSearch(path, globals);
+        EXPECT_EQ(item.options, 0u);
+        TLoadedList handOn;
+        if (c.load) handOn = [](int, const TListStore&) {};
+        TSearchAllRun run({item}, c.table, "weekly", false, 3, 1, handOn);
+        run.Wait();
+        const std::vector<TSearchAllHit> hits = run.TakeHits();
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0].area, c.area);
+        EXPECT_EQ(FormatAddress(hits[0].board), c.board);
+    }
+    EXPECT_TRUE(storetest::Exists(path));
+    SetAreaTemplates(nullptr);
+}
+
 TEST(SearchAllTest, DifferentParserSwitchesAreSearchedUnderTheirOwn) {
     ScratchDir dir;
     const std::string a = dir.File("a.lst"), b = dir.File("b.lst");
@@ -138,7 +181,7 @@ TEST(SearchAllTest, DifferentParserSwitchesAreSearchedUnderTheirOwn) {
     const bool before = ShortAddressMode();
     std::vector<TSearchAllList> items = Items({a, b});
     items[1].switches.shortAddress = !items[0].switches.shortAddress;
-    TSearchAllRun run(items, "nodelist", false, TSearchRec::kNames | TSearchRec::kComments, 2);
+    TSearchAllRun run(items, nullptr, "nodelist", false, TSearchRec::kNames | TSearchRec::kComments, 2);
     run.Wait();
     EXPECT_EQ(run.Counts().hits, 17 + 13);
     EXPECT_EQ(ShortAddressMode(), before);
@@ -153,7 +196,7 @@ TEST(SearchAllTest, EachListIsSearchedInItsOwnCodePage) {
     std::vector<TSearchAllList> items = Items({utf8, cp866});
     items[0].codePage = TCodePage::Utf8;
     items[1].codePage = TCodePage::Cp866;
-    TSearchAllRun run(items, "\xA8\xA3\xE0\xA0", false, 3, 2);   // "игра", any case
+    TSearchAllRun run(items, nullptr, "\xA8\xA3\xE0\xA0", false, 3, 2);   // "игра", any case
     run.Wait();
     std::vector<TSearchAllHit> hits = run.TakeHits();
     ASSERT_EQ(hits.size(), 2u);
@@ -189,7 +232,7 @@ TEST(SearchAllTest, CancelledSearchStopsEarlyAndLeavesOnlyWholeIndexes) {
         WriteBytes(paths.back(), MakeList(20000, 997));
     }
     {
-        TSearchAllRun run(Items(paths, stoCreateIndex), "nodelist", false, TSearchRec::kNames, 2);
+        TSearchAllRun run(Items(paths, stoCreateIndex), nullptr, "nodelist", false, TSearchRec::kNames, 2);
         while (run.Counts().hits == 0 && !run.Poll(5)) {
         }
         run.Cancel();
@@ -201,7 +244,7 @@ TEST(SearchAllTest, CancelledSearchStopsEarlyAndLeavesOnlyWholeIndexes) {
     }
     ExpectOnlyWholeIndexes(dir.Path(), stoCreateIndex);
     // A run destroyed while its workers are busy stops them itself.
-    { TSearchAllRun run(Items(paths), "nodelist", false, TSearchRec::kNames, 2); }
+    { TSearchAllRun run(Items(paths), nullptr, "nodelist", false, TSearchRec::kNames, 2); }
 }
 
 TEST(SearchAllTest, IndexIsWrittenOnlyWhereTheOptionsAskAndReusedNextTime) {
@@ -211,11 +254,11 @@ TEST(SearchAllTest, IndexIsWrittenOnlyWhereTheOptionsAskAndReusedNextTime) {
     WriteBytes(b, MakeList(300, 7));
     std::vector<TSearchAllList> items = Items({a, b});
     items[0].options = stoCreateIndex;
-    TSearchAllRun(items, "nodelist", false, 3, 2).Wait();
+    TSearchAllRun(items, nullptr, "nodelist", false, 3, 2).Wait();
     EXPECT_TRUE(storetest::Exists(dir.File("a.VDX")));
     EXPECT_FALSE(storetest::Exists(dir.File("b.VDX")));
     ExpectOnlyWholeIndexes(dir.Path(), stoCreateIndex);
-    TSearchAllRun again(items, "nodelist", false, 3, 2);
+    TSearchAllRun again(items, nullptr, "nodelist", false, 3, 2);
     EXPECT_EQ(RunHits(again).size(), 2u * 43);
 }
 
@@ -228,7 +271,7 @@ TEST(SearchAllTest, ListsWithoutTheTextAreNotLoaded) {
     WriteBytes(a, MakeList(300, 7));
     WriteBytes(b, MakeList(300, 0));
     WriteBytes(c, MakeList(300, 0) + "THE WEEKLY NODE\r\nLIST\r\n");   // broken by the line end
-    TSearchAllRun run(Items({a, b, c}, stoCreateIndex), "nodelist", false, 3, 2);
+    TSearchAllRun run(Items({a, b, c}, stoCreateIndex), nullptr, "nodelist", false, 3, 2);
     EXPECT_EQ(RunHits(run).size(), 43u);
     EXPECT_TRUE(storetest::Exists(dir.File("a.VDX")));
     EXPECT_FALSE(storetest::Exists(dir.File("b.VDX")));
@@ -250,7 +293,7 @@ TEST(SearchAllTest, EachLoadedListIsHandedOverOnce) {
     std::mutex mutex;
     std::map<int, int32_t> seen;   // index -> lines
     int calls = 0;
-    TSearchAllRun run(Items({a, b, c, e}), "nodelist", false, 3, 2, [&](int index, const TListStore& store) {
+    TSearchAllRun run(Items({a, b, c, e}), nullptr, "nodelist", false, 3, 2, [&](int index, const TListStore& store) {
         std::lock_guard<std::mutex> lock(mutex);
         ++calls;
         seen[index] = store.LineCount();
@@ -277,7 +320,7 @@ TEST(SearchAllTest, TextAcrossTheReadPiecesIsFound) {
         paths.push_back(dir.File("split" + std::to_string(before) + ".lst"));
         WriteBytes(paths.back(), list);
     }
-    TSearchAllRun run(Items(paths), "nodelist", false, TSearchRec::kNames, 2);
+    TSearchAllRun run(Items(paths), nullptr, "nodelist", false, TSearchRec::kNames, 2);
     EXPECT_EQ(RunHits(run).size(), 3u);
 }
 
@@ -303,14 +346,14 @@ TEST(SearchAllTest, BadFilesAreSkippedAndCounted) {
 
     const TListScan flat = CollectLists(dir.Path(), "*.lst", false);
     EXPECT_EQ(flat.unreadable, 2);   // the looping links
-    TSearchAllRun run(Items(flat.paths), "nodelist", false, 3, 4);
+    TSearchAllRun run(Items(flat.paths), nullptr, "nodelist", false, 3, 4);
     run.Wait();
     EXPECT_EQ(run.Counts().failed + flat.unreadable, bad);
     EXPECT_EQ(run.Counts().hits, 3);
 
     const TListScan deep = CollectLists(dir.Path(), "*.LST", true);
     EXPECT_EQ(deep.paths.size(), flat.paths.size() + 10001);
-    TSearchAllRun all(Items(deep.paths), "nodelist", false, 3, 4);
+    TSearchAllRun all(Items(deep.paths), nullptr, "nodelist", false, 3, 4);
     all.Wait();
     EXPECT_EQ(all.Counts().failed + deep.unreadable, bad);
     EXPECT_EQ(all.Counts().hits, 3 + 5);
@@ -324,8 +367,8 @@ TEST(SearchAllTest, SkimmedListsGiveWhatLoadedListsGive) {
     ScratchDir dir;
     // Area headers: a frame with the area's name and its board's address,
     // closed by any line (a file entry there is part of the header).
-    SetAreaTemplates(std::make_unique<TAreaTemplates>(
-        ParseTemplates("[TEMPLATE Frame]\n=====~i\n Area: ~A\n Node: ~Q\n~i\n[END]\n")));
+    const TAreaTemplates templates =
+        ParseTemplates("[TEMPLATE Frame]\n=====~i\n Area: ~A\n Node: ~Q\n~i\n[END]\n");
     const auto frame = [](const std::string& name, const std::string& node, const char* eol,
                           const std::string& last = "==========") {
         return std::string("==========") + eol + " Area: " + name + eol + " Node: " + node + eol + last + eol;
@@ -375,7 +418,7 @@ TEST(SearchAllTest, SkimmedListsGiveWhatLoadedListsGive) {
         items[1].switches.page = TCodePage::Cp1251;
         TLoadedList handOn;
         if (load) handOn = [](int, const TListStore&) {};
-        TSearchAllRun run(items, patternFor, where, 3, handOn);
+        TSearchAllRun run(items, &templates, patternFor, where, 3, handOn);
         run.Wait();
         std::vector<Key> keys;
         for (const TSearchAllHit& h : run.TakeHits())
@@ -419,7 +462,6 @@ TEST(SearchAllTest, SkimmedListsGiveWhatLoadedListsGive) {
         EXPECT_GT(found, 0u) << p.what;
     }
     SetBuildProfile(BuildKind::Os2);
-    SetAreaTemplates(nullptr);
 }
 
 TEST(SearchAllTest, MaskAndIndexFiles) {

@@ -297,21 +297,20 @@ TEST_F(FreqModelTest, ABoardsFileNameStaysDataInEveryMode) {
 namespace nivra {
 namespace {
 
-// The list's macros (through the hook the manager installs) expand the
+// The list's macros (through the hook the manager gives its runs) expand the
 // template's own text in overwrite mode too, never a value: a board's file
 // name holding "~FF" goes into the files-list entry as that name.
 TEST(FreqOverwriteHookTest, ListMacrosExpandTheTemplateNotTheValues) {
-    SetListMacroHook([](const TFreq&, std::string& text, TMacroMode mode) {
+    const TListMacroHook hook = [](const TFreq&, std::string& text, TMacroMode mode) {
         EXPECT_EQ(mode, TMacroMode::Overwrite);
         for (auto at = text.find("~FF"); at != std::string::npos; at = text.find("~FF", at + 1))
             text.replace(at, 3, "VAL");
-    });
+    };
     FtnAddress a;
     TFreq f("~FF.ZIP", "LIST.TXT", a, a, 3, {"~FF desc"});
     std::string text = "~FN      ~FC       [~FF]";
-    f.ExpandMacros(text, TMacroMode::Overwrite);
+    f.ExpandMacros(text, TMacroMode::Overwrite, hook);
     EXPECT_EQ(text, "~FF.ZIP  ~FF desc  [VAL]");
-    SetListMacroHook({});
 }
 
 }  // namespace

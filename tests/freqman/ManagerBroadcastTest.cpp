@@ -94,7 +94,7 @@ TEST_F(FreqManagerTest, LeftoverMacrosAreExpandedByTheListsViewerOnTheFreqsLine)
     FakeViewer& viewer = AddViewer("LIST.TXT");
     TFreq freq("A.ZIP", "LIST.TXT", Addr(2, 5020, 9999), Addr(2, 5020, 52), 42, {});
     std::string text = "~FN ~FF ~AT";
-    freq.ExpandMacros(text, TMacroMode::ShellQuoted);
+    freq.ExpandMacros(text, TMacroMode::ShellQuoted, manager_->ListMacros());
     EXPECT_EQ(text, "'A.ZIP' line42 '2:5020/52'");
     // Focus saved (7), moved to the freq's line, given back.
     EXPECT_EQ(viewer.FocusMoves, (std::vector<int32_t>{42, 7}));
@@ -102,12 +102,26 @@ TEST_F(FreqManagerTest, LeftoverMacrosAreExpandedByTheListsViewerOnTheFreqsLine)
     // No viewer for the list: the text keeps what only a viewer knows.
     TFreq other("B.ZIP", "GONE.TXT", Addr(2, 5020, 9999), Addr(2, 5020, 52), 1, {});
     std::string rest = "~FN ~FF";
-    other.ExpandMacros(rest);
+    other.ExpandMacros(rest, TMacroMode::Insert, manager_->ListMacros());
     EXPECT_EQ(rest, "B.ZIP ~FF");
 }
 
-TEST_F(FreqManagerTest, TheHookGoesWithTheManager) {
+// The manager's runs carry its hook to the writers; a freq expanded
+// without one (anything but a manager's run) leaves the list's macros and
+// asks no viewer, so nothing reaches a manager that is gone.
+TEST_F(FreqManagerTest, TheHookGoesWithTheManagersRuns) {
     FakeViewer& viewer = AddViewer("LIST.TXT");
+    Tag(MakeFreq("A.ZIP", "LIST.TXT", 42));
+    std::string command;
+    write_ = [&](const TFreq& f, TCreateRun& run) {
+        command = "~FN ~FF";
+        f.ExpandMacros(command, TMacroMode::Insert, run.Env.ListMacros);
+        return true;
+    };
+    EXPECT_TRUE(manager_->CreateFreqs());
+    write_ = {};
+    EXPECT_EQ(command, "A.ZIP line42");
+    viewer.FocusMoves.clear();
     h_.Program().Destroy(manager_);
     manager_ = nullptr;
     TFreq freq("A.ZIP", "LIST.TXT", Addr(2, 5020, 9999), Addr(2, 5020, 52), 42, {});

@@ -36,7 +36,7 @@ TEST(SearchAllRecord, ASearchedListIsKnownNextWeek) {
     {
         std::vector<TSearchAllList> lists = {{dir.File("boards/BBSFILES.TXT"), 0, ParserSwitches{}, {}}};
         TSeenLists seen(lists);
-        TSearchAllRun run(std::move(lists), "nodelist", false, 3, 1, seen.Hook());
+        TSearchAllRun run(std::move(lists), nullptr, "nodelist", false, 3, 1, seen.Hook());
         run.Wait();
         EXPECT_EQ(seen.Count(), 1u);
         seen.Record();
@@ -67,7 +67,7 @@ TEST(SearchAllRecord, APackedListIsKeptByItsArchive) {
         std::vector<TSearchAllList> lists = {{dir.File("temp/BBSFILES.TXT"), 0, ParserSwitches{}, {}}};
         lists[0].archive = dir.File("boards/BBSFILES.ZIP");
         TSeenLists seen(lists);
-        TSearchAllRun run(std::move(lists), "nodelist", false, 3, 1, seen.Hook());
+        TSearchAllRun run(std::move(lists), nullptr, "nodelist", false, 3, 1, seen.Hook());
         run.Wait();
         seen.Record();
     }

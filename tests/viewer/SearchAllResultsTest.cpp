@@ -55,11 +55,11 @@ protected:
 
     // Runs the search to its end without the progress window.
     void Search(const std::string& text) {
-        std::vector<TSearchAllList> lists = {ListForSearch(h.dir.File("boardb.lst")),
-                                             ListForSearch(h.dir.File("boarda.lst"))};
+        std::vector<TSearchAllList> lists = {ListForSearch(h.dir.File("boardb.lst"), TViewerGlobals{}),
+                                             ListForSearch(h.dir.File("boarda.lst"), TViewerGlobals{})};
         lists[0].to = FtnAddress{2, 5020, 2, 0};
         lists[1].to = FtnAddress{2, 5020, 1, 0};
-        TSearchAllRun run(lists, text, false, 3, 2);
+        TSearchAllRun run(lists, nullptr, text, false, 3, 2);
         run.Wait();
         results->Viewer()->Search.text = text;
         results->Viewer()->AddHits(run.TakeHits(), run.Lists());
@@ -189,7 +189,7 @@ TEST_F(SearchAllResults, EscInTheProgressWindowCancelsTheRun) {
     for (int i = 0; i < 40; ++i) {
         const std::string name = "big" + std::to_string(i) + ".lst";
         h.dir.Write(name, text);
-        lists.push_back(ListForSearch(h.dir.File(name)));
+        lists.push_back(ListForSearch(h.dir.File(name), TViewerGlobals{}));
     }
     // Each worker holds on to its first list until the run is cancelled:
     // a fast or a loaded machine cannot finish the run before Esc is seen.
@@ -202,7 +202,7 @@ TEST_F(SearchAllResults, EscInTheProgressWindowCancelsTheRun) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     };
-    TSearchAllRun run(lists, "needle", false, 3, 2, held);
+    TSearchAllRun run(lists, nullptr, "needle", false, 3, 2, held);
     running.store(&run);
     h.term->PushKey(kbEsc);
     EXPECT_FALSE(RunWithProgress(run, *results->Viewer(), 0));
@@ -277,7 +277,7 @@ TEST_F(SearchAllResults, PackedListsInTheDirectoryAreSearchedToo) {
     EXPECT_EQ(unreadable, 1);
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_NE(lists[0].path, lists[1].path);
-    TSearchAllRun run(lists, "nodelist", false, 3, 2);
+    TSearchAllRun run(lists, nullptr, "nodelist", false, 3, 2);
     run.Wait();
     results->Viewer()->AddHits(run.TakeHits(), run.Lists());
     std::vector<std::string> boards;

@@ -207,16 +207,15 @@ TEST_F(ListMacros, FreqAndListMacrosTogetherKeepEveryValueQuoted) {
     v->FocusItemNum(1);
     // What the manager does: the freq's line focused, the viewer asked.
     int calls = 0;
-    SetListMacroHook([&](const TFreq& f, std::string& text, TMacroMode mode) {
+    const TListMacroHook hook = [&](const TFreq& f, std::string& text, TMacroMode mode) {
         ++calls;
         const int32_t saved = v->Focused;
         v->FocusItemNum(f.Line);
         v->ExpandListMacros(text, mode);
         v->FocusItemNum(saved);
-    });
+    };
     std::string command = "printf '%s|' ~FN ~FF ~FD";
-    freq->ExpandMacros(command, TMacroMode::ShellQuoted);
-    SetListMacroHook(nullptr);
+    freq->ExpandMacros(command, TMacroMode::ShellQuoted, hook);
     EXPECT_EQ(ShellOutput(command, h.dir.Path()), "X~FC.ZIP|X~FC.ZIP|01-01-98|");
     EXPECT_FALSE(std::filesystem::exists(h.dir.File("PWNED")));
     EXPECT_EQ(calls, 1);  // only the run " ~FF ~FD" holds a "~"

@@ -200,14 +200,15 @@ void PrintCount(std::string& out, std::string_view path, long hits) {
 int RunSearchAll(const Args& args) {
     std::vector<TSearchAllList> items;
     std::vector<std::pair<std::string, std::string>> problems;
+    const TViewerGlobals& globals = ViewerGlobals();
     for (const std::string& arg : args.lists) {
         if (!IsDirectory(arg)) {
-            items.push_back(ListForSearch(arg));
+            items.push_back(ListForSearch(arg, globals));
             continue;
         }
         const TListScan scan = CollectLists(arg, "*", false);
         problems.insert(problems.end(), scan.problems.begin(), scan.problems.end());
-        for (const std::string& p : scan.paths) items.push_back(ListForSearch(p));
+        for (const std::string& p : scan.paths) items.push_back(ListForSearch(p, globals));
     }
     const std::string text = args.searchText;
     const bool caseSensitive = args.caseSensitive, regex = args.regex;
@@ -215,7 +216,7 @@ int RunSearchAll(const Args& args) {
     std::vector<std::string> names;   // each list's path as the output writes it
     for (const TSearchAllList& item : items) names.push_back(EscapeField(item.path));
     if (args.count) {
-        TSearchAllRun run(std::move(items), patternFor, args.where, args.threads, TCountOnly{});
+        TSearchAllRun run(std::move(items), AreaTemplates(), patternFor, args.where, args.threads, TCountOnly{});
         run.Wait();
         std::string block;
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -240,7 +241,7 @@ int RunSearchAll(const Args& args) {
     // otherwise each worker writes its lists' lines as it finds them.
     TFormatHit format;
     if (!args.localeText) format = [&line](std::string& out, const TSearchAllHitView& h) { line(out, h, h.text); };
-    TSearchAllRun run(std::move(items), patternFor, args.where, args.threads, {}, format);
+    TSearchAllRun run(std::move(items), AreaTemplates(), patternFor, args.where, args.threads, {}, format);
     if (format) {
         // Each list's lines as soon as it and those before it are done:
         // what is written is freed while the rest is searched.
