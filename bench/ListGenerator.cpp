@@ -30,9 +30,10 @@ private:
     uint32_t s_;
 };
 
-const char* const kWords[] = {"utility", "archive", "viewer", "editor", "for", "DOS", "OS/2", "fast",
-                              "new", "version", "with", "source", "game", "update", "patch", "driver",
-                              "network", "mail", "tosser", "BBS", "door", "shareware", "freeware", "beta"};
+const char* const kWords[] = {"utility", "archive", "viewer", "editor",    "for",      "DOS",
+                              "OS/2",    "fast",    "new",    "version",   "with",     "source",
+                              "game",    "update",  "patch",  "driver",    "network",  "mail",
+                              "tosser",  "BBS",     "door",   "shareware", "freeware", "beta"};
 // "Программа для", "архив", "обновление" and "русский" in code page 866.
 const char* const kCyrillic[] = {"\x8F\xE0\xAE\xA3\xE0\xA0\xAC\xAC\xA0 \xA4\xAB\xEF", "\xA0\xE0\xE5\xA8\xA2",
                                  "\xAE\xA1\xAD\xAE\xA2\xAB\xA5\xAD\xA8\xA5", "\xE0\xE3\xE1\xE1\xAA\xA8\xA9"};
@@ -49,10 +50,18 @@ void SizeToken(Rng& r, std::string& out) {
     uint32_t v = 1 + r.Below(999999);
     char buf[32];
     switch (r.Below(4)) {
-        case 0: std::snprintf(buf, sizeof buf, "%u", v); break;
-        case 1: std::snprintf(buf, sizeof buf, "%u,%03u", v / 1000 + 1, v % 1000); break;
-        case 2: std::snprintf(buf, sizeof buf, "%uK", v % 9000 + 1); break;
-        default: std::snprintf(buf, sizeof buf, "%u.%uM", v % 40 + 1, v % 10); break;
+        case 0:
+            std::snprintf(buf, sizeof buf, "%u", v);
+            break;
+        case 1:
+            std::snprintf(buf, sizeof buf, "%u,%03u", v / 1000 + 1, v % 1000);
+            break;
+        case 2:
+            std::snprintf(buf, sizeof buf, "%uK", v % 9000 + 1);
+            break;
+        default:
+            std::snprintf(buf, sizeof buf, "%u.%uM", v % 40 + 1, v % 10);
+            break;
     }
     out += buf;
 }
@@ -93,7 +102,8 @@ bool WriteGeneratedList(const std::string& path, int64_t lines, uint32_t seed) {
         if ((n - 5) % 3000 == 0 && n + 4 <= lines) {
             buf += "=========================================================\r\n";
             buf += " Area: Files group " + std::to_string(++area) + "\r\n";
-            buf += area % 3 == 0 ? std::string(" Node: none\r\n") : " Node: 2:5020/" + std::to_string(1000 + area) + "\r\n";
+            buf += area % 3 == 0 ? std::string(" Node: none\r\n")
+                                 : " Node: 2:5020/" + std::to_string(1000 + area) + "\r\n";
             buf += "=========================================================\r\n";
             n += 4;
             continue;

@@ -37,7 +37,7 @@ using namespace nivra;
 using namespace nivra::bench;
 
 struct Options {
-    long long lines = 130000;   // about 100,000 entries
+    long long lines = 130000;  // about 100,000 entries
     std::string dir = "/tmp";
     int runs = 3;
     bool smoke = false;
@@ -47,16 +47,20 @@ Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--lines" && i + 1 < argc) o.lines = std::atoll(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc) o.dir = argv[++i];
-        else if (a == "--runs" && i + 1 < argc) o.runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--smoke") o.smoke = true;
+        if (a == "--lines" && i + 1 < argc)
+            o.lines = std::atoll(argv[++i]);
+        else if (a == "--dir" && i + 1 < argc)
+            o.dir = argv[++i];
+        else if (a == "--runs" && i + 1 < argc)
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--smoke")
+            o.smoke = true;
     }
     return o;
 }
 
 long long FileSize(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
 }
 
@@ -120,7 +124,8 @@ int main(int argc, char** argv) {
         }
         record1 = Ms(t0);
     }
-    const double bytesPerEntry = static_cast<double>(FileSize(db)) / static_cast<double>(std::max<std::size_t>(entries, 1));
+    const double bytesPerEntry =
+        static_cast<double>(FileSize(db)) / static_cast<double>(std::max<std::size_t>(entries, 1));
 
     // Week 2 as the viewer opens it, a few times over: the catalog is
     // copied back each run so that every run compares an unrecorded week.
@@ -129,7 +134,8 @@ int main(int argc, char** argv) {
     std::size_t marked = 0;
     std::vector<double> open, snap, marks, rec;
     for (int r = 0; r < o.runs; ++r) {
-        (void)!std::system(("cp '" + snapshotDb + "' '" + db + "'; rm -f '" + db + "-wal' '" + db + "-shm'").c_str());
+        (void)!std::system(
+            ("cp '" + snapshotDb + "' '" + db + "'; rm -f '" + db + "-wal' '" + db + "-shm'").c_str());
         auto t0 = Clock::now();
         TListStore store;
         store.SetTemplates(AreaTemplates());
@@ -170,12 +176,19 @@ int main(int argc, char** argv) {
     if (entries <= 150000)
         ok = Check("marks known after the list is on screen", marksMs, 200, "ms");
     else
-        std::printf("  %-40s %10.1f ms (no target at this size)\n", "marks known after the list is on screen", marksMs);
+        std::printf("  %-40s %10.1f ms (no target at this size)\n", "marks known after the list is on screen",
+                    marksMs);
     ok = Check("catalog size per distinct entry", bytesPerEntry, 64, "B") && ok;
     ok = Check("  the same after week 2", bytesAfterWeek2, 64, "B") && ok;
-    std::printf("catalog-bench result: entries=%zu first-open=%.1fms marks=%.1fms record=%.1fms bytes/entry=%.1f %s\n",
-                entries, firstOpen, marksMs, record2, bytesPerEntry, o.smoke ? "smoke" : ok ? "ok" : "MISSED");
-    for (const std::string& f : {week1, week2, db, db + "-wal", db + "-shm", snapshotDb, base + "-w1", base + "-w2"})
+    std::printf(
+        "catalog-bench result: entries=%zu first-open=%.1fms marks=%.1fms record=%.1fms bytes/entry=%.1f "
+        "%s\n",
+        entries, firstOpen, marksMs, record2, bytesPerEntry,
+        o.smoke ? "smoke"
+        : ok    ? "ok"
+                : "MISSED");
+    for (const std::string& f :
+         {week1, week2, db, db + "-wal", db + "-shm", snapshotDb, base + "-w1", base + "-w2"})
         std::remove(f.c_str());
     return o.smoke || ok ? 0 : 1;
 }

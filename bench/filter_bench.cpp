@@ -27,8 +27,8 @@
 #include "platform/Profile.h"
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Program.h"
-#include "viewer/FileWindow.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/FileWindow.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
         TProgram program(std::make_unique<HeadlessTerminal>(80, 25));
         program.InitParts();
         program.SetEndWhenInputEnds(true);
-        auto* window = static_cast<TFileWindow*>(program.InsertWindow(std::make_unique<TFileWindow>(list, false)));
+        auto* window =
+            static_cast<TFileWindow*>(program.InsertWindow(std::make_unique<TFileWindow>(list, false)));
         if (!window) {
             std::fprintf(stderr, "cannot open %s\n", list.c_str());
             return 1;
@@ -108,8 +109,10 @@ int main(int argc, char** argv) {
                 return ms;
             });
             TFilterQuery query;
-            if (*c.mask) query.mask = c.mask;
-            else query.pattern = &pattern;
+            if (*c.mask)
+                query.mask = c.mask;
+            else
+                query.pattern = &pattern;
             if (c.since) query.conditions.since = c.since;
             int32_t kept = 0;
             const double filter = MedianMs(o.runs, [&] {
@@ -119,16 +122,18 @@ int main(int argc, char** argv) {
                 return Ms(t0);
             });
             v->ClearFilter();
-            const std::string work = std::string("filter, ") + c.work + " (" + std::to_string(kept) + " entries)";
+            const std::string work =
+                std::string("filter, ") + c.work + " (" + std::to_string(kept) + " entries)";
             std::printf("%-48s %10.1f ms   one search %10.1f ms   ratio %.2f\n", work.c_str(), filter, search,
                         search > 0 ? filter / search : 0.0);
-            std::printf("row\t%s\t%.1f\tone search over the list\t%.1f\tratio<=1\n", work.c_str(), filter, search);
+            std::printf("row\t%s\t%.1f\tone search over the list\t%.1f\tratio<=1\n", work.c_str(), filter,
+                        search);
             if (rg) {
                 const std::string cmd = std::string("rg -c -i -e '") + c.text + "' '" + list + "' >/dev/null";
                 const double rgMs = MedianMs(o.runs, [&] { return TimedShell(cmd); });
                 std::printf("row\t%s\t%.1f\trg -c -i -e\t%.1f\t-\n", work.c_str(), filter, rgMs);
             }
-            if (kept == 0 && *c.mask) rc = 1;   // the generator writes ZIPs of those years
+            if (kept == 0 && *c.mask) rc = 1;  // the generator writes ZIPs of those years
         }
     }
     std::remove(list.c_str());

@@ -58,7 +58,8 @@ Options Parse(int argc, char** argv) {
         } else if (a == "--boards") {
             o.boards.clear();
             std::stringstream list(next());
-            for (std::string item; std::getline(list, item, ',');) o.boards.push_back(std::atoi(item.c_str()));
+            for (std::string item; std::getline(list, item, ',');)
+                o.boards.push_back(std::atoi(item.c_str()));
         } else if (a == "--dir") {
             o.dir = next();
         } else if (a == "--runs") {
@@ -135,8 +136,8 @@ int main(int argc, char** argv) {
         MakeDirs(root, error);
         const double anchor = MedianMs(o.runs, [&] {
             ::unlink(anchorFile.c_str());
-            return TimedShell("i=0; while [ $i -lt " + std::to_string(o.freqs) + " ]; do echo \"FILE$i.ZIP\" >> '" +
-                              anchorFile + "'; i=$((i+1)); done");
+            return TimedShell("i=0; while [ $i -lt " + std::to_string(o.freqs) +
+                              " ]; do echo \"FILE$i.ZIP\" >> '" + anchorFile + "'; i=$((i+1)); done");
         });
 
         for (int boards : o.boards) {
@@ -151,8 +152,8 @@ int main(int argc, char** argv) {
             const double ms = MedianMs(o.runs, [&] {
                 RemoveTree(outbound);
                 for (int i = 0; i < o.freqs; ++i)
-                    manager->Freqs().Append(std::make_unique<TFreq>(Name(i), "BENCH.LST", Board(0, 1),
-                                                                    Board(i, boards), i, std::vector<std::string>{}));
+                    manager->Freqs().Append(std::make_unique<TFreq>(
+                        Name(i), "BENCH.LST", Board(0, 1), Board(i, boards), i, std::vector<std::string>{}));
                 const TIo before = ReadIo();
                 const auto t0 = Clock::now();
                 const bool done = manager->CreateFreqs();
@@ -166,12 +167,14 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%d boards: not every freq reached its request file once\n", boards);
                 rc = 1;
             }
-            const std::string what = "create " + std::to_string(o.freqs) + " BINK freqs, " +
-                                     (boards == 1 ? std::string("one board") : std::to_string(boards) + " boards");
-            std::printf("%-42s %9.1f ms   shell loop %8.1f ms  %6.2f x   goal < %.0f ms  %s\n", (what + ":").c_str(),
-                        ms, anchor, anchor > 0 ? ms / anchor : 0.0, kGoalMs, ms < kGoalMs ? "ok" : "MISSED");
-            std::printf("  %lld bytes written in %lld write calls (%.1f bytes per freq)\n", used.wchar, used.syscw,
-                        o.freqs > 0 ? static_cast<double>(used.wchar) / o.freqs : 0.0);
+            const std::string what =
+                "create " + std::to_string(o.freqs) + " BINK freqs, " +
+                (boards == 1 ? std::string("one board") : std::to_string(boards) + " boards");
+            std::printf("%-42s %9.1f ms   shell loop %8.1f ms  %6.2f x   goal < %.0f ms  %s\n",
+                        (what + ":").c_str(), ms, anchor, anchor > 0 ? ms / anchor : 0.0, kGoalMs,
+                        ms < kGoalMs ? "ok" : "MISSED");
+            std::printf("  %lld bytes written in %lld write calls (%.1f bytes per freq)\n", used.wchar,
+                        used.syscw, o.freqs > 0 ? static_cast<double>(used.wchar) / o.freqs : 0.0);
             if (o.smoke && !whole) break;
         }
     }

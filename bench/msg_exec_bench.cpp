@@ -75,10 +75,14 @@ int main(int argc, char** argv) {
     bool smoke = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--freqs" && i + 1 < argc) freqs = std::atoi(argv[++i]);
-        else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc) dir = argv[++i];
-        else if (a == "--smoke") smoke = true;
+        if (a == "--freqs" && i + 1 < argc)
+            freqs = std::atoi(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (a == "--dir" && i + 1 < argc)
+            dir = argv[++i];
+        else if (a == "--smoke")
+            smoke = true;
     }
     const std::string root = dir + "/msg_exec_bench." + std::to_string(::getpid());
     ::mkdir(root.c_str(), 0777);

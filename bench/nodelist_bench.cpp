@@ -30,19 +30,26 @@ std::string Generate(int entries, std::vector<FtnAddress>& sample) {
     std::mt19937 rng(42);
     int written = 0;
     for (int zone = 1; zone <= 4 && written < entries; ++zone) {
-        out << "Zone," << zone << ",Zone_" << zone << "_Coordinator,Somewhere,Zone_Sysop,-Unpublished-,300,CM,IBN,INA:z"
-            << zone << ".example.org\r\n";
+        out << "Zone," << zone << ",Zone_" << zone
+            << "_Coordinator,Somewhere,Zone_Sysop,-Unpublished-,300,CM,IBN,INA:z" << zone
+            << ".example.org\r\n";
         for (int region = 10; region < 90 && written < entries; region += 10) {
-            out << "Region," << zone * 100 + region << ",Region_" << region << ",Somewhere,Reg_Sysop,1-555-0000,9600,CM,XA\r\n";
+            out << "Region," << zone * 100 + region << ",Region_" << region
+                << ",Somewhere,Reg_Sysop,1-555-0000,9600,CM,XA\r\n";
             for (int net = 0; net < 12 && written < entries; ++net) {
                 const int netNo = zone * 1000 + region * 10 + net;
-                out << "Host," << netNo << ",Net_" << netNo << ",City_" << netNo << ",Host_Sysop,1-555-1111,9600,CM,XA,IBN\r\n";
+                out << "Host," << netNo << ",Net_" << netNo << ",City_" << netNo
+                    << ",Host_Sysop,1-555-1111,9600,CM,XA,IBN\r\n";
                 for (int node = 1; node <= 120 && written < entries; ++node, ++written) {
                     const int k = int(rng() % 10);
-                    out << (node % 40 == 0 ? "Hub" : k == 0 ? "Pvt" : k == 1 ? "Hold" : k == 2 ? "Down" : "") << ','
-                        << node << ",Board_Number_" << written << ",City_" << netNo << ",Sysop_Name_" << written
-                        << (k == 0 ? ",-Unpublished-,300," : ",1-555-123-4567,9600,") << "CM,XA,V34,V42B,IBN,INA:bbs"
-                        << written << ".example.org,U,ENC\r\n";
+                    out << (node % 40 == 0 ? "Hub"
+                            : k == 0       ? "Pvt"
+                            : k == 1       ? "Hold"
+                            : k == 2       ? "Down"
+                                           : "")
+                        << ',' << node << ",Board_Number_" << written << ",City_" << netNo << ",Sysop_Name_"
+                        << written << (k == 0 ? ",-Unpublished-,300," : ",1-555-123-4567,9600,")
+                        << "CM,XA,V34,V42B,IBN,INA:bbs" << written << ".example.org,U,ENC\r\n";
                     if (written % 97 == 0) {
                         FtnAddress a;
                         a.Zone = int16_t(zone), a.Net = int16_t(netNo), a.Node = int16_t(node);
@@ -63,10 +70,14 @@ int main(int argc, char** argv) {
     bool smoke = false;
     std::string dir = "/tmp";
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--entries") && i + 1 < argc) entries = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) dir = argv[++i];
-        else if (!std::strcmp(argv[i], "--smoke")) smoke = true;
+        if (!std::strcmp(argv[i], "--entries") && i + 1 < argc)
+            entries = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--dir") && i + 1 < argc)
+            dir = argv[++i];
+        else if (!std::strcmp(argv[i], "--smoke"))
+            smoke = true;
     }
     std::vector<FtnAddress> sample;
     const std::string text = Generate(entries, sample);
@@ -109,8 +120,8 @@ int main(int argc, char** argv) {
         found += list.Lookup(sample[std::size_t(i) % sample.size()]).Answer == NodeAnswer::Listed;
     const double perLookupUs = Ms(t0) * 1000.0 / lookups;
 
-    std::printf("nodelist index %d entries: %.2f ms; grep -c , %.2f ms; ratio %.2f (goal <= 2)\n", entries, index,
-                grep, index / grep);
+    std::printf("nodelist index %d entries: %.2f ms; grep -c , %.2f ms; ratio %.2f (goal <= 2)\n", entries,
+                index, grep, index / grep);
     std::printf("nodelist scan in memory: %.2f ms\n", scan);
     std::printf("nodelist reopen with its index: %.2f ms\n", reopen);
     std::printf("nodelist lookup: %.2f us (goal < 10)\n", perLookupUs);

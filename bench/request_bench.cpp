@@ -27,18 +27,24 @@ int main(int argc, char** argv) {
     std::string base = "/tmp";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--files" && i + 1 < argc) files = std::atoi(argv[++i]);
-        else if (a == "--requests" && i + 1 < argc) requests = std::atoi(argv[++i]);
-        else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc) base = argv[++i];
-        else if (a == "--smoke") smoke = true;
+        if (a == "--files" && i + 1 < argc)
+            files = std::atoi(argv[++i]);
+        else if (a == "--requests" && i + 1 < argc)
+            requests = std::atoi(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::atoi(argv[++i]);
+        else if (a == "--dir" && i + 1 < argc)
+            base = argv[++i];
+        else if (a == "--smoke")
+            smoke = true;
     }
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(base) / ("request_bench-" + std::to_string(::getpid()));
     fs::create_directories(dir / "inbound");
     fs::create_directories(dir / "inbound-unsecure");
     for (int i = 0; i < files; ++i)
-        std::ofstream(dir / (i % 2 ? "inbound" : "inbound-unsecure") / ("FILE" + std::to_string(i) + ".ZIP")) << i;
+        std::ofstream(dir / (i % 2 ? "inbound" : "inbound-unsecure") / ("FILE" + std::to_string(i) + ".ZIP"))
+            << i;
     auto catalog = TCatalog::Open((dir / "catalog.db").string());
     if (!catalog->Usable()) {
         std::fprintf(stderr, "catalog: %s\n", catalog->Why().c_str());

@@ -44,10 +44,14 @@ Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--lines" && i + 1 < argc) o.lines = std::atoll(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc) o.dir = argv[++i];
-        else if (a == "--runs" && i + 1 < argc) o.runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--smoke") o.smoke = true;
+        if (a == "--lines" && i + 1 < argc)
+            o.lines = std::atoll(argv[++i]);
+        else if (a == "--dir" && i + 1 < argc)
+            o.dir = argv[++i];
+        else if (a == "--runs" && i + 1 < argc)
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--smoke")
+            o.smoke = true;
     }
     return o;
 }
@@ -78,7 +82,8 @@ int main(int argc, char** argv) {
                 results.Clear();
                 auto t0 = Clock::now();
                 TSearchAllRun run(std::move(lists), nullptr, "shareware", false, 3);
-                if (!RunWithProgress(run, results, 0)) std::fprintf(stderr, "the run did not end by itself\n");
+                if (!RunWithProgress(run, results, 0))
+                    std::fprintf(stderr, "the run did not end by itself\n");
                 const double ms = Ms(t0);
                 shown = results.Rows().size();
                 if (shown != static_cast<std::size_t>(run.Counts().hits)) {
@@ -92,9 +97,11 @@ int main(int argc, char** argv) {
         const double two = timed({a, b}, rows[1]);
         std::printf("one list of %lld lines: %zu hits, %.1f ms until all are rows\n", o.lines, rows[0], one);
         std::printf("two lists: %zu hits, %.1f ms = %.2f x one list (limit 2.5)\n", rows[1], two, two / one);
-        std::printf("row\tSearch all lists, 2 lists of %lld lines, %zu hits, until all are rows\t%.1f\tone list alone\t%.1f\t"
-                    "ratio<=2.5\n",
-                    o.lines, rows[1], two, one);
+        std::printf(
+            "row\tSearch all lists, 2 lists of %lld lines, %zu hits, until all are rows\t%.1f\tone list "
+            "alone\t%.1f\t"
+            "ratio<=2.5\n",
+            o.lines, rows[1], two, one);
         if (two > 2.5 * one) rc = rc ? rc : 1;
         TProgram::deskTop->Destroy(window);
     }

@@ -26,16 +26,16 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "ListGenerator.h"
 #include "archive/ArchiveBatch.h"
 #include "archive/Archivers.h"
-#include "process/Child.h"
-#include "process/TempFiles.h"
-#include "ListGenerator.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
 #include "filelist/SearchAll.h"
 #include "platform/Profile.h"
+#include "process/Child.h"
+#include "process/TempFiles.h"
 
 namespace {
 
@@ -58,13 +58,20 @@ Options Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
-        if (a == "--lists") o.lists = std::max(1, next());
-        else if (a == "--min-mb") o.minMb = std::max(1, next());
-        else if (a == "--max-mb") o.maxMb = std::max(1, next());
-        else if (a == "--runs") o.runs = std::max(1, next());
-        else if (a == "--threads") o.threads = std::max(0, next());
-        else if (a == "--dir" && i + 1 < argc) o.dir = argv[++i];
-        else if (a == "--smoke") o.smoke = true;
+        if (a == "--lists")
+            o.lists = std::max(1, next());
+        else if (a == "--min-mb")
+            o.minMb = std::max(1, next());
+        else if (a == "--max-mb")
+            o.maxMb = std::max(1, next());
+        else if (a == "--runs")
+            o.runs = std::max(1, next());
+        else if (a == "--threads")
+            o.threads = std::max(0, next());
+        else if (a == "--dir" && i + 1 < argc)
+            o.dir = argv[++i];
+        else if (a == "--smoke")
+            o.smoke = true;
     }
     o.maxMb = std::max(o.maxMb, o.minMb);
     return o;
@@ -91,7 +98,8 @@ const TAreaTemplates& GeneratedTemplates() {
     return table;
 }
 
-Timed RunSearch(const std::vector<std::string>& paths, const std::string& text, uint32_t options, int threads) {
+Timed RunSearch(const std::vector<std::string>& paths, const std::string& text, uint32_t options,
+                int threads) {
     std::vector<TSearchAllList> items;
     for (const std::string& p : paths) items.push_back(TSearchAllList{p, options, ParserSwitches{}, {}});
     Timed t;
@@ -161,10 +169,12 @@ int main(int argc, char** argv) {
     auto g0 = Clock::now();
     for (int i = 0; i < o.lists; ++i) {
         const int span = o.maxMb - o.minMb;
-        const double mb = o.minMb + (o.lists > 1 ? span * static_cast<double>((i * 37) % o.lists) / (o.lists - 1) : 0);
+        const double mb =
+            o.minMb + (o.lists > 1 ? span * static_cast<double>((i * 37) % o.lists) / (o.lists - 1) : 0);
         const auto lines = static_cast<int64_t>(mb * 1048576.0 / perLine);
         paths.push_back(dir + "/board" + std::to_string(i) + ".lst");
-        if (!bench::WriteGeneratedList(paths.back(), std::max<int64_t>(lines, 10), static_cast<uint32_t>(i + 1))) {
+        if (!bench::WriteGeneratedList(paths.back(), std::max<int64_t>(lines, 10),
+                                       static_cast<uint32_t>(i + 1))) {
             std::fprintf(stderr, "cannot write %s\n", paths.back().c_str());
             std::filesystem::remove_all(dir);
             return 1;
@@ -175,8 +185,9 @@ int main(int argc, char** argv) {
     const std::string nowhere = "no such text anywhere";
     const std::string q = "'" + dir + "'";
 
-    TimedShell("cat " + q + "/*.lst > /dev/null");   // a warm page cache for everyone
-    const double grep = MedianMs(o.runs, [&] { return TimedShell("grep -r -c -i '" + nowhere + "' " + q + " > /dev/null"); });
+    TimedShell("cat " + q + "/*.lst > /dev/null");  // a warm page cache for everyone
+    const double grep =
+        MedianMs(o.runs, [&] { return TimedShell("grep -r -c -i '" + nowhere + "' " + q + " > /dev/null"); });
     Timed noIndex, building, reusing;
     noIndex.ms = MedianMs(o.runs, [&] {
         RemoveIndexes(paths);
@@ -186,9 +197,8 @@ int main(int argc, char** argv) {
     RemoveIndexes(paths);
     building = RunSearch(paths, nowhere, stoCreateIndex, o.threads);
     // The index files are in the directory now: grep reads them too.
-    const double grepWithIndexes = MedianMs(o.runs, [&] {
-        return TimedShell("grep -r -c -i '" + nowhere + "' " + q + " > /dev/null");
-    });
+    const double grepWithIndexes =
+        MedianMs(o.runs, [&] { return TimedShell("grep -r -c -i '" + nowhere + "' " + q + " > /dev/null"); });
     reusing.ms = MedianMs(o.runs, [&] {
         reusing = RunSearch(paths, nowhere, stoCreateIndex, o.threads);
         return reusing.ms;
@@ -196,17 +206,20 @@ int main(int argc, char** argv) {
     const std::string found = TextFrom(paths[paths.size() / 2]);
     const Timed hits = RunSearch(paths, found, stoCreateIndex, o.threads);
 
-    std::printf("%d lists, %.1f MiB in all (%d..%d MiB each), generated in %.1f s, median of %d runs\n", o.lists,
-                static_cast<double>(total) / 1048576.0, o.minMb, o.maxMb, generateMs / 1000.0, o.runs);
+    std::printf("%d lists, %.1f MiB in all (%d..%d MiB each), generated in %.1f s, median of %d runs\n",
+                o.lists, static_cast<double>(total) / 1048576.0, o.minMb, o.maxMb, generateMs / 1000.0,
+                o.runs);
     std::printf("  grep -r -c -i (lists only)     %9.1f ms\n", grep);
     std::printf("  grep -r -c -i (with .VDX)      %9.1f ms\n", grepWithIndexes);
     std::printf("  search, no index files         %9.1f ms  = %5.2f x grep\n", noIndex.ms, noIndex.ms / grep);
-    std::printf("  search, writing the indexes    %9.1f ms  = %5.2f x grep\n", building.ms, building.ms / grep);
-    std::printf("  search, valid index files      %9.1f ms  = %5.2f x grep (lists only)\n", reusing.ms, reusing.ms / grep);
-    std::printf("  \"%s\": %ld hits, first after %.1f ms of %.1f ms\n", found.c_str(), hits.counts.hits, hits.firstHitMs,
-                hits.ms);
-    const bool ok = noIndex.ms <= grep && reusing.ms <= grep && hits.counts.hits > 0 && hits.firstHitMs < hits.ms &&
-                    noIndex.counts.hits == 0 && noIndex.counts.failed == 0;
+    std::printf("  search, writing the indexes    %9.1f ms  = %5.2f x grep\n", building.ms,
+                building.ms / grep);
+    std::printf("  search, valid index files      %9.1f ms  = %5.2f x grep (lists only)\n", reusing.ms,
+                reusing.ms / grep);
+    std::printf("  \"%s\": %ld hits, first after %.1f ms of %.1f ms\n", found.c_str(), hits.counts.hits,
+                hits.firstHitMs, hits.ms);
+    const bool ok = noIndex.ms <= grep && reusing.ms <= grep && hits.counts.hits > 0 &&
+                    hits.firstHitMs < hits.ms && noIndex.counts.hits == 0 && noIndex.counts.failed == 0;
     std::printf("  targets (both searches <= grep, first hit before the end): %s\n", ok ? "ok" : "MISSED");
     if (std::system("command -v zip >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1") == 0) {
         InitTempFiles(dir.c_str());
@@ -228,12 +241,14 @@ int main(int argc, char** argv) {
             o.runs, [&] { return PackedToAllResults(arcs, plain, zips, 1, o.threads, serialLists); });
         const double parallel = MedianMs(
             o.runs, [&] { return PackedToAllResults(arcs, plain, zips, 0, o.threads, parallelLists); });
-        std::printf("  packed: %zu of %zu lists zipped, to all results: one at a time %.1f ms, at once %.1f ms "
-                    "(%ld/%ld unpacked)\n",
-                    zips.size(), paths.size(), serial, parallel, serialLists, parallelLists);
-        std::printf("row\tSearch all lists, %zu lists, %zu zipped, to all results\t%.1f\tone archive at a time\t%.1f"
-                    "\tratio<=0.5\n",
-                    paths.size(), zips.size(), parallel, serial);
+        std::printf(
+            "  packed: %zu of %zu lists zipped, to all results: one at a time %.1f ms, at once %.1f ms "
+            "(%ld/%ld unpacked)\n",
+            zips.size(), paths.size(), serial, parallel, serialLists, parallelLists);
+        std::printf(
+            "row\tSearch all lists, %zu lists, %zu zipped, to all results\t%.1f\tone archive at a time\t%.1f"
+            "\tratio<=0.5\n",
+            paths.size(), zips.size(), parallel, serial);
         DeleteTempFiles();
     }
     std::filesystem::remove_all(dir);

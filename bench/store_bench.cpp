@@ -52,11 +52,16 @@ Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--lines" && i + 1 < argc) o.lines = std::atoll(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc) o.dir = argv[++i];
-        else if (a == "--runs" && i + 1 < argc) o.runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--smoke") o.smoke = true;
-        else if (a == "--nivra-list" && i + 1 < argc) o.nivraList = argv[++i];
+        if (a == "--lines" && i + 1 < argc)
+            o.lines = std::atoll(argv[++i]);
+        else if (a == "--dir" && i + 1 < argc)
+            o.dir = argv[++i];
+        else if (a == "--runs" && i + 1 < argc)
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--smoke")
+            o.smoke = true;
+        else if (a == "--nivra-list" && i + 1 < argc)
+            o.nivraList = argv[++i];
     }
     return o;
 }
@@ -65,7 +70,7 @@ bool Check(const char* what, double value, double limit, const char* unit);
 
 // CPU time of the whole process so far (every thread), in milliseconds.
 double CpuMs() {
-    struct rusage ru{};
+    struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return ms(ru.ru_utime) + ms(ru.ru_stime);
@@ -73,7 +78,7 @@ double CpuMs() {
 
 // CPU time of the finished child processes so far, in milliseconds.
 double ChildCpuMs() {
-    struct rusage ru{};
+    struct rusage ru {};
     getrusage(RUSAGE_CHILDREN, &ru);
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return ms(ru.ru_utime) + ms(ru.ru_stime);
@@ -147,11 +152,12 @@ bool ConvertList(const std::string& from, const std::string& to, TCodePage page)
 }
 
 // The search without a hit over `list` in `page`, against grep -c -i.
-bool SearchInPage(const Options& o, const TAreaTemplates& templates, const std::string& list, TCodePage page) {
+bool SearchInPage(const Options& o, const TAreaTemplates& templates, const std::string& list,
+                  TCodePage page) {
     const std::string q = "'" + list + "'";
     TimedShell("cat " + q + " > /dev/null");
-    const double grep =
-        MedianMs(o.runs, [&] { return TimedShell("grep -c -i 'no such text anywhere' " + q + " > /dev/null"); });
+    const double grep = MedianMs(
+        o.runs, [&] { return TimedShell("grep -c -i 'no such text anywhere' " + q + " > /dev/null"); });
     TListStore store;
     store.SetTemplates(&templates);
     if (!store.Init(list, 0)) return false;
@@ -161,12 +167,13 @@ bool SearchInPage(const Options& o, const TAreaTemplates& templates, const std::
     bool hit = false;
     const double search = MedianMs(o.runs, [&] {
         auto t0 = Clock::now();
-        hit = FindFrom(pattern, TSearchRec::kNames | TSearchRec::kComments, source, 0, true, -1).Found() || hit;
+        hit =
+            FindFrom(pattern, TSearchRec::kNames | TSearchRec::kComments, source, 0, true, -1).Found() || hit;
         return Ms(t0);
     });
     std::printf("  %-6s list %lld bytes, guessed %s: search %8.1f ms, grep -c -i %8.1f ms = %5.2f x\n",
-                CodePageName(page), static_cast<long long>(store.ListSize()), CodePageName(guessed), search, grep,
-                search / grep);
+                CodePageName(page), static_cast<long long>(store.ListSize()), CodePageName(guessed), search,
+                grep, search / grep);
     std::string what = std::string("search ") + CodePageName(page) + " / grep -c -i";
     return Check(what.c_str(), search / grep, 1.0, "x") && guessed == page && !hit;
 }
@@ -190,10 +197,10 @@ int main(int argc, char** argv) {
     const TAreaTemplates templates = ParseTemplates(bench::kGeneratedTemplates);
     const std::string q = "'" + list + "'";
 
-    TimedShell("cat " + q + " > /dev/null");   // a warm page cache for everyone
+    TimedShell("cat " + q + " > /dev/null");  // a warm page cache for everyone
     const double wc = MedianMs(o.runs, [&] { return TimedShell("wc -l " + q + " > /dev/null"); });
-    const double grep =
-        MedianMs(o.runs, [&] { return TimedShell("grep -c -i 'no such text anywhere' " + q + " > /dev/null"); });
+    const double grep = MedianMs(
+        o.runs, [&] { return TimedShell("grep -c -i 'no such text anywhere' " + q + " > /dev/null"); });
 
     int32_t lineCount = 0, areas = 0;
     int64_t listSize = 0;
@@ -221,7 +228,11 @@ int main(int argc, char** argv) {
     });
     SetBuildProfile(BuildKind::Os2);
     ::unlink(IndexNameFor(list).c_str());
-    { TListStore s; s.SetTemplates(&templates); s.Init(list, stoCreateIndex); }
+    {
+        TListStore s;
+        s.SetTemplates(&templates);
+        s.Init(list, stoCreateIndex);
+    }
     bool reused = true;
     const double reopen = MedianMs(o.runs, [&] {
         TListStore s;
@@ -251,7 +262,7 @@ int main(int argc, char** argv) {
     double listWall = 0, listCpu = 0;
     if (!o.nivraList.empty()) {
         const std::string cmd = "'" + o.nivraList + "' --dos " + q + " > /dev/null";
-        TimedShell(cmd);   // writes the index
+        TimedShell(cmd);  // writes the index
         std::vector<double> cpu;
         listWall = MedianMs(o.runs, [&] {
             const double c0 = ChildCpuMs();
@@ -270,7 +281,8 @@ int main(int argc, char** argv) {
     bool hit = false;
     const double search = MedianMs(o.runs, [&] {
         auto t0 = Clock::now();
-        hit = FindFrom(pattern, TSearchRec::kNames | TSearchRec::kComments, source, 0, true, -1).Found() || hit;
+        hit =
+            FindFrom(pattern, TSearchRec::kNames | TSearchRec::kComments, source, 0, true, -1).Found() || hit;
         return Ms(t0);
     });
     std::string_view bytes = store.Bytes();
@@ -282,7 +294,7 @@ int main(int argc, char** argv) {
     });
     store.Done();
 
-    struct rusage ru{};
+    struct rusage ru {};
     getrusage(RUSAGE_SELF, &ru);
     const double peakMiB = static_cast<double>(ru.ru_maxrss) / 1024.0;
     // Resident pages include the mapped list (page cache); the rest is held
@@ -294,19 +306,24 @@ int main(int argc, char** argv) {
     std::printf("  wc -l        %8.1f ms\n  grep -c -i   %8.1f ms\n", wc, grep);
     std::printf("  first open   %8.1f ms  = %5.2f x wc -l\n", first, first / wc);
     std::printf("  first (DOS)  %8.1f ms  = %5.2f x wc -l\n", firstDos, firstDos / wc);
-    std::printf("  reopen       %8.1f ms  = %5.2f x wc -l%s\n", reopen, reopen / wc, reused ? "" : "  (index NOT reused)");
+    std::printf("  reopen       %8.1f ms  = %5.2f x wc -l%s\n", reopen, reopen / wc,
+                reused ? "" : "  (index NOT reused)");
     std::printf("first open %d lines: %.1f ms wall, %.1f ms cpu\n", lineCount, firstAll.wall, firstAll.cpu);
-    std::printf("first open %d lines, 1 thread: %.1f ms wall, %.1f ms cpu\n", lineCount, firstOne.wall, firstOne.cpu);
+    std::printf("first open %d lines, 1 thread: %.1f ms wall, %.1f ms cpu\n", lineCount, firstOne.wall,
+                firstOne.cpu);
     std::printf("reopen %d lines: %.1f ms wall, %.1f ms cpu\n", lineCount, reopenAll.wall, reopenAll.cpu);
-    std::printf("reopen %d lines, 1 thread: %.1f ms wall, %.1f ms cpu\n", lineCount, reopenOne.wall, reopenOne.cpu);
+    std::printf("reopen %d lines, 1 thread: %.1f ms wall, %.1f ms cpu\n", lineCount, reopenOne.wall,
+                reopenOne.cpu);
     const double ownedBudget = 24.0 * lineCount / 1048576.0 + 16.0;
-    std::printf("owned memory %d lines: %.1f MiB (24 B/line + 16 MiB = %.1f MiB)\n", lineCount, ownedMiB, ownedBudget);
+    std::printf("owned memory %d lines: %.1f MiB (24 B/line + 16 MiB = %.1f MiB)\n", lineCount, ownedMiB,
+                ownedBudget);
     if (!o.nivraList.empty())
-        std::printf("nivra-list reopen %d lines: %.1f ms wall, %.1f ms cpu; wc -l %.1f ms = %.2f x\n", lineCount, listWall,
-                    listCpu, wc, listWall / wc);
-    std::printf("  search       %8.1f ms  = %5.2f x grep -c -i%s\n", search, search / grep, hit ? "  (unexpected hit)" : "");
-    std::printf("  guess        %8.3f ms  (%zu bytes read) = %s\n", guess, GuessBytesRead(static_cast<size_t>(listSize)),
-                CodePageName(guessed));
+        std::printf("nivra-list reopen %d lines: %.1f ms wall, %.1f ms cpu; wc -l %.1f ms = %.2f x\n",
+                    lineCount, listWall, listCpu, wc, listWall / wc);
+    std::printf("  search       %8.1f ms  = %5.2f x grep -c -i%s\n", search, search / grep,
+                hit ? "  (unexpected hit)" : "");
+    std::printf("  guess        %8.3f ms  (%zu bytes read) = %s\n", guess,
+                GuessBytesRead(static_cast<size_t>(listSize)), CodePageName(guessed));
     std::printf("  peak RSS     %8.1f MiB (list + 24 B/line + 16 MiB = %.1f MiB)\n", peakMiB, budgetMiB);
     bool ok = true;
     ok = Check("first open / wc -l", first / wc, 10.0, "x") && ok;

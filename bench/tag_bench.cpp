@@ -36,8 +36,8 @@
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
-#include "viewer/FileWindow.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/FileWindow.h"
 
 namespace {
 
@@ -62,8 +62,11 @@ public:
                 if (discard || freqs.RemoveTagged(*static_cast<TUntagBatch*>(event.message.infoPtr)) > 0)
                     ClearEvent(event);
                 break;
-            case cmFreqOriginGone: freqs.Release(static_cast<const TFreqOrigin*>(event.message.infoPtr)); break;
-            default: break;
+            case cmFreqOriginGone:
+                freqs.Release(static_cast<const TFreqOrigin*>(event.message.infoPtr));
+                break;
+            default:
+                break;
         }
     }
     TFreqCollection freqs;

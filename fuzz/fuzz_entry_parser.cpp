@@ -23,15 +23,13 @@ namespace {
 
 using namespace nivra;
 
-void Check(bool ok)
-{
+void Check(bool ok) {
     if (!ok) {
         std::abort();
     }
 }
 
-std::vector<std::string> SplitLines(std::string_view text)
-{
+std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -45,8 +43,7 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-void CheckEntry(std::string_view line, const ParserSwitches& switches)
-{
+void CheckEntry(std::string_view line, const ParserSwitches& switches) {
     const EntryParse dos = ParseEntryDos(line, switches);
     if (dos.isEntry) {
         Check(dos.size > 0 && dos.sizeCol > 1 && dos.sizeCol < dos.dateCol && dos.dateCol < dos.descCol);
@@ -64,11 +61,12 @@ void CheckEntry(std::string_view line, const ParserSwitches& switches)
     Check(dos.isEntry == stepwise && (!stepwise || dos.fullSize == tok.value));
     Check(!dos.isEntry || dos.size == RecordSize(dos.fullSize));
     Check(!os2.isEntry || (os2.size == RecordSize(os2.fullSize) && os2.fullSize <= kMaxEntrySize));
-    Check(tok.token.empty() || (tok.token.data() >= line.data() && tok.token.data() + tok.token.size() <= line.data() + line.size()));
+    Check(tok.token.empty() || (tok.token.data() >= line.data() &&
+                                tok.token.data() + tok.token.size() <= line.data() + line.size()));
 }
 
-void CheckAreas(const std::vector<std::string>& lines, const TAreaTemplates& table, const ParserSwitches& switches)
-{
+void CheckAreas(const std::vector<std::string>& lines, const TAreaTemplates& table,
+                const ParserSwitches& switches) {
     const auto count = static_cast<std::int32_t>(lines.size());
     TAreaDetector detector(&table, count, [&](std::int32_t n) {
         Check(n >= 0 && n < count);
@@ -89,8 +87,7 @@ void CheckAreas(const std::vector<std::string>& lines, const TAreaTemplates& tab
     }
 }
 
-void CheckSearch(std::string_view line, std::string_view pattern)
-{
+void CheckSearch(std::string_view line, std::string_view pattern) {
     const std::size_t plain = UpCaseCopy(line).find(UpCaseCopy(pattern));
     const int want = pattern.empty() || plain == std::string::npos ? 0 : static_cast<int>(plain) + 1;
     Check(TSearchPattern(pattern, false).Find(line) == want);
@@ -98,8 +95,7 @@ void CheckSearch(std::string_view line, std::string_view pattern)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;
     }
@@ -113,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::size_t split = input.find('\0');
     const std::string_view tplText = input.substr(0, split);
-    const std::string_view listText = split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
+    const std::string_view listText =
+        split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
 
     const TAreaTemplates table = ParseTemplates(tplText);
     Check(table.Count() <= TAreaTemplates::kMaxTemplates);

@@ -43,7 +43,8 @@ void Exercise(THelpTopic& t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    THelpFile file(std::make_unique<TMemoryHelpStream>(std::string(reinterpret_cast<const char*>(data), size)));
+    THelpFile file(
+        std::make_unique<TMemoryHelpStream>(std::string(reinterpret_cast<const char*>(data), size)));
     const int32_t count = file.Index().Count();
     Check(count >= 0 && int64_t(count) * 4 <= int64_t(size));
     for (int32_t i : {-1, 0, 1, 2, count - 1, count, INT32_MAX}) {

@@ -55,7 +55,7 @@ void Write(const std::string& path, const uint8_t* p, size_t n) {
 void FitHeader(std::vector<uint8_t>& idx, const std::string& list, const TAreaTemplates& templates,
                const ParserSwitches& switches) {
     if (idx.size() < kIndexHeaderSize) idx.resize(kIndexHeaderSize);
-    struct stat st{};
+    struct stat st {};
     if (::stat(list.c_str(), &st) != 0) return;
     std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
     if (std::FILE* f = std::fopen(list.c_str(), "rb")) {
@@ -74,7 +74,8 @@ void FitHeader(std::vector<uint8_t>& idx, const std::string& list, const TAreaTe
 
 std::string Summary(const TListStore& s) {
     std::string out = std::to_string(s.LineCount()) + " " + std::to_string(s.MaxLineLen()) + "\n";
-    for (const TAreaRec& a : s.Areas) out += std::to_string(a.FirstLine) + " " + a.Name + " " + FormatAddress(a.Address) + "\n";
+    for (const TAreaRec& a : s.Areas)
+        out += std::to_string(a.FirstLine) + " " + a.Name + " " + FormatAddress(a.Address) + "\n";
     for (const FtnAddress& a : s.Addresses.Items()) out += FormatAddress(a) + ",";
     for (int32_t n = 0; n < s.LineCount(); ++n) {
         TLineInfo info;
@@ -90,9 +91,10 @@ std::string Records(const TListStore& s) {
     std::string out;
     for (int32_t n = 0; n < s.LineCount(); ++n) {
         const TLineRec r = s.GetLineRec(n);
-        out += std::to_string(r.TypeFlags) + " " + std::to_string(r.Length) + " " + std::to_string(r.Offset) + " " +
-               std::to_string(r.ScanStart) + " " + std::to_string(r.SizeCol) + " " + std::to_string(r.DateCol) + " " +
-               std::to_string(r.DescCol) + " " + std::to_string(r.Size) + "\n";
+        out += std::to_string(r.TypeFlags) + " " + std::to_string(r.Length) + " " + std::to_string(r.Offset) +
+               " " + std::to_string(r.ScanStart) + " " + std::to_string(r.SizeCol) + " " +
+               std::to_string(r.DateCol) + " " + std::to_string(r.DescCol) + " " + std::to_string(r.Size) +
+               "\n";
     }
     return out;
 }
@@ -118,8 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TListStore s;
         s.SetTemplates(&templates);
         s.SetSwitches(switches);
-        if (s.Init(listName, options)) Summary(s);
-        else if (listLen != 0) std::abort();
+        if (s.Init(listName, options))
+            Summary(s);
+        else if (listLen != 0)
+            std::abort();
     }
     ::unlink(indexName.c_str());
     // Pieces of a few bytes on three threads: every way a piece can end

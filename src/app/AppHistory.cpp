@@ -42,7 +42,8 @@ void LoadLastingHistory() {
         // Oldest first, so the newest ends up on top; what this run typed
         // already stays newer.
         const auto& texts = it->second;
-        const auto count = std::min<std::size_t>(texts.size(), static_cast<std::size_t>(LastingHistoryLimit()));
+        const auto count =
+            std::min<std::size_t>(texts.size(), static_cast<std::size_t>(LastingHistoryLimit()));
         for (std::size_t k = count; k-- > 0;)
             if (HistoryCount(id) < kHistoryLimit) HistoryAdd(id, texts[k]);
     }

@@ -37,11 +37,12 @@ const char* const kUnselectMaskItem = "~U~nselect by mask";
 TMenu BuildAppMenu() {
     TMenu menu;
     menu.items = {
-        SubMenu(Message(20),
-                {Item(21, cmAbout, hcMenuInfo), Item(22, cmFileInfo, hcMenuInfo),
-                 MenuItem(kNodeInfoItem, cmNodeInfo, kbNoKey, hcMenuInfo), MenuLine(),
-                 Item(25, cmSetCPS, hcMenuInfo), Item(24, cmSetTo, hcMenuInfo), Item(23, cmSetFrom, hcMenuInfo)},
-                hcMenuInfo),
+        SubMenu(
+            Message(20),
+            {Item(21, cmAbout, hcMenuInfo), Item(22, cmFileInfo, hcMenuInfo),
+             MenuItem(kNodeInfoItem, cmNodeInfo, kbNoKey, hcMenuInfo), MenuLine(),
+             Item(25, cmSetCPS, hcMenuInfo), Item(24, cmSetTo, hcMenuInfo), Item(23, cmSetFrom, hcMenuInfo)},
+            hcMenuInfo),
         SubMenu(Message(26),
                 {Item(27, cmFileOpen, hcMenuFile), Item(28, cmChangeDir, hcMenuFile),
                  Item(29, cmReadConfig, hcMenuFile), MenuLine(), Item(30, cmQuit, hcMenuFile)},
@@ -69,11 +70,12 @@ TMenu BuildAppMenu() {
                  MenuItem(kSearchAllItem, cmSearchAll, kbNoKey, hcMenuSearch)},
                 hcMenuSearch),
         SubMenu(Message(45),
-                {Item(46, cmResize, hcMenuWindows), Item(47, cmZoom, hcMenuWindows), Item(48, cmNext, hcMenuWindows),
-                 Item(49, cmClose, hcMenuWindows), Item(50, cmTile, hcMenuWindows),
-                 Item(51, cmCascade, hcMenuWindows)},
+                {Item(46, cmResize, hcMenuWindows), Item(47, cmZoom, hcMenuWindows),
+                 Item(48, cmNext, hcMenuWindows), Item(49, cmClose, hcMenuWindows),
+                 Item(50, cmTile, hcMenuWindows), Item(51, cmCascade, hcMenuWindows)},
                 hcMenuWindows),
-        SubMenu(Message(52), {Item(53, cmContextHelp, hcMenuHelp), Item(54, cmPrevHelp, hcMenuHelp)}, hcMenuHelp),
+        SubMenu(Message(52), {Item(53, cmContextHelp, hcMenuHelp), Item(54, cmPrevHelp, hcMenuHelp)},
+                hcMenuHelp),
     };
     return menu;
 }

@@ -1,17 +1,17 @@
 #include "app/AppWiring.h"
 
-#include "viewer/ArchiveUi.h"
 #include "archive/Archivers.h"
-#include "process/Child.h"
-#include "freqman/FreqManager.h"
 #include "archive/ChooseArchive.h"
-#include "process/TempFiles.h"
+#include "freqman/FreqManager.h"
 #include "help/HelpHistory.h"
 #include "helpview/HelpWindow.h"
+#include "process/Child.h"
+#include "process/TempFiles.h"
 #include "tui/core/Commands.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "tui/views/View.h"
+#include "viewer/ArchiveUi.h"
 #include "viewer/FileWindow.h"
 
 namespace nivra {
@@ -62,7 +62,8 @@ bool ShowHelp(const std::string& helpFile, int32_t topic, bool record, TTopicHis
     if (const TDesktop* desk = TProgram::deskTop) {
         const TRect d = desk->GetBounds();
         window.options &= uint16_t(~ofCentered);
-        window.MoveTo(d.a.x + (d.b.x - d.a.x - window.size.x) / 2, d.a.y + (d.b.y - d.a.y - window.size.y) / 2);
+        window.MoveTo(d.a.x + (d.b.x - d.a.x - window.size.x) / 2,
+                      d.a.y + (d.b.y - d.a.y - window.size.y) / 2);
     }
     TProgram::application->ExecView(&window);
     return true;

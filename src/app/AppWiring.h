@@ -20,7 +20,8 @@ struct TRequestLogSettings;
 // A window for one list (the viewer's TFileWindow); temporary marks an
 // extracted copy, archive names the archive it came from. nullptr when no
 // window can be made.
-std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary, const std::string& archive = {});
+std::unique_ptr<TWindow> MakeListWindow(const std::string& fileName, bool temporary,
+                                        const std::string& archive = {});
 
 // When fileName is a packed list: runs its contents dialog, extracts the
 // chosen member and returns the extracted copy's name ("" when nothing was

@@ -15,28 +15,28 @@
 #include "config/KeyTable.h"
 #include "config/Messages.h"
 #include "config/Strings.h"
-#include "process/Child.h"
+#include "filelist/ListSettings.h"
 #include "freq/OutboundWriter.h"
 #include "freq/RequestLog.h"
+#include "freq/RequestRecorder.h"
 #include "gadgets/ClockView.h"
 #include "gadgets/SystemGadgets.h"
+#include "nodelist/NodelistSettings.h"
 #include "platform/FileNameText.h"
 #include "platform/Profile.h"
+#include "process/Child.h"
 #include "tui/core/Markers.h"
 #include "tui/stddlg/MsgBox.h"
 #include "tui/term/TtyRestore.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/MenuBar.h"
 #include "tui/views/StatusLine.h"
-#include "nodelist/NodelistSettings.h"
-#include "viewer/KeyTranslate.h"
 #include "viewer/FileListViewer.h"
-#include "viewer/NodeInfo.h"
-#include "viewer/SearchAllWindow.h"
-#include "freq/RequestRecorder.h"
+#include "viewer/KeyTranslate.h"
 #include "viewer/NewFilesWindow.h"
+#include "viewer/NodeInfo.h"
 #include "viewer/RequestsWindow.h"
-#include "filelist/ListSettings.h"
+#include "viewer/SearchAllWindow.h"
 #include "viewer/StatusView.h"
 
 namespace nivra {
@@ -139,7 +139,8 @@ TRect TNivraApp::GadgetLimits() const {
 }
 
 TClockView* TNivraApp::Clock() const {
-    return static_cast<TClockView*>(FirstThat([](TView* v) { return dynamic_cast<TClockView*>(v) != nullptr; }));
+    return static_cast<TClockView*>(
+        FirstThat([](TView* v) { return dynamic_cast<TClockView*>(v) != nullptr; }));
 }
 
 void TNivraApp::OpenCommandLine(const std::vector<std::string>& args) {
@@ -163,7 +164,9 @@ std::unique_ptr<TMenuBar> TNivraApp::InitMenuBar(const TRect& r) {
 
 std::unique_ptr<TStatusLine> TNivraApp::InitStatusLine(const TRect&) { return nullptr; }
 
-const TPalette* TNivraApp::GetPalette() const { return palette_ ? palette_.get() : TApplication::GetPalette(); }
+const TPalette* TNivraApp::GetPalette() const {
+    return palette_ ? palette_.get() : TApplication::GetPalette();
+}
 
 void TNivraApp::OutOfMemory() { MessageBox(Message(1), mfError | mfOKButton); }
 
@@ -214,20 +217,39 @@ void TNivraApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
     if (event.what != evCommand) return;
     switch (event.message.command) {
-        case cmTile: Tile(); break;
-        case cmCascade: Cascade(); break;
-        case cmFileOpen: DefaultDir = OpenFile(DefaultDir); break;
-        case cmChangeDir: ChangeDir(); break;
-        case cmAbout: AboutBox(); break;
-        case cmSearchAll: SearchAllLists(DefaultDir); break;
-        case cmNodeInfo: NodeInfo(); break;
-        case cmNewFiles: ShowNewFiles(); break;
-        case cmRequests: ShowRequests(); break;
+        case cmTile:
+            Tile();
+            break;
+        case cmCascade:
+            Cascade();
+            break;
+        case cmFileOpen:
+            DefaultDir = OpenFile(DefaultDir);
+            break;
+        case cmChangeDir:
+            ChangeDir();
+            break;
+        case cmAbout:
+            AboutBox();
+            break;
+        case cmSearchAll:
+            SearchAllLists(DefaultDir);
+            break;
+        case cmNodeInfo:
+            NodeInfo();
+            break;
+        case cmNewFiles:
+            ShowNewFiles();
+            break;
+        case cmRequests:
+            ShowRequests();
+            break;
         case cmReadConfig:
             ReadConfig();
             Redraw();
             break;
-        default: return;
+        default:
+            return;
     }
     ClearEvent(event);
 }
@@ -248,14 +270,16 @@ void TNivraApp::EnableCommandsOnIdle() {
     TCommandSet freqCommands = TCommandSet::None();
     for (uint16_t c : {cmFreqRemove, cmFreqEdit, cmFreqCreate, cmFreqDelete}) freqCommands += c;
     TView* manager = message(this, evBroadcast, cmFindFreqManager);
-    if (manager && PendingFreqCount(manager) > 0) EnableCommands(freqCommands);
-    else DisableCommands(freqCommands);
+    if (manager && PendingFreqCount(manager) > 0)
+        EnableCommands(freqCommands);
+    else
+        DisableCommands(freqCommands);
 
     if (message(deskTop, evBroadcast, cmFindFileViewer) == nullptr) {
         TCommandSet viewerCommands = TCommandSet::None();
         for (uint16_t c : {cmFindText, cmSearchAgain, cmSearchBack, cmSetFrom, cmSetCPS, cmFileInfo, cmSetTo,
-                           cmGoToLine, cmAreaList, cmPrevArea, cmNextArea, cmFilter, cmClearFilter, uint16_t(cmTile),
-                           uint16_t(cmCascade)})
+                           cmGoToLine, cmAreaList, cmPrevArea, cmNextArea, cmFilter, cmClearFilter,
+                           uint16_t(cmTile), uint16_t(cmCascade)})
             viewerCommands += c;
         DisableCommands(viewerCommands);
     }
@@ -265,8 +289,10 @@ void TNivraApp::EnableCommandsOnIdle() {
 // line of the front list window, else that list's board.
 void TNivraApp::NodeInfo() {
     TView* front = deskTop ? deskTop->Current() : nullptr;
-    if (auto* results = dynamic_cast<TSearchResultsWindow*>(front)) return RunNodeInfoDialog(results->FocusedBoard());
-    auto* viewer = dynamic_cast<TFileListViewer*>(front ? message(front, evBroadcast, cmFindFileViewer) : nullptr);
+    if (auto* results = dynamic_cast<TSearchResultsWindow*>(front))
+        return RunNodeInfoDialog(results->FocusedBoard());
+    auto* viewer =
+        dynamic_cast<TFileListViewer*>(front ? message(front, evBroadcast, cmFindFileViewer) : nullptr);
     RunNodeInfoDialog(viewer ? viewer->NodeInfoAddress() : FtnAddress{});
 }
 

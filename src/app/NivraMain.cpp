@@ -39,13 +39,14 @@ Request RequestOf(int argc, char** argv) {
 }
 
 void PrintUsage(const char* name) {
-    std::printf("usage: %s [LIST...] [/C<config file>] [/D]\n"
-                "       %s --help | -h | --version\n"
-                "Opens each LIST in a window of its own; with none, the open dialog comes up.\n"
-                "  /C<file>  the configuration file (default NIVRA.CFG)\n"
-                "  /D        debug mode: the configuration and trace lines go to standard output\n"
-                "A list whose name begins with \"-\" is given as a path: ./-name.\n",
-                name, name);
+    std::printf(
+        "usage: %s [LIST...] [/C<config file>] [/D]\n"
+        "       %s --help | -h | --version\n"
+        "Opens each LIST in a window of its own; with none, the open dialog comes up.\n"
+        "  /C<file>  the configuration file (default NIVRA.CFG)\n"
+        "  /D        debug mode: the configuration and trace lines go to standard output\n"
+        "A list whose name begins with \"-\" is given as a path: ./-name.\n",
+        name, name);
 }
 
 void OnBrokenPipe(int) {}
@@ -66,9 +67,14 @@ void CatchBrokenPipes() {
 int NivraMain(int argc, char** argv) {
     const char* name = Profile().programName;
     switch (RequestOf(argc, argv)) {
-        case Request::Help: PrintUsage(name); return 0;
-        case Request::Version: std::printf("%s %s\n", name, kVersion); return 0;
-        case Request::Run: break;
+        case Request::Help:
+            PrintUsage(name);
+            return 0;
+        case Request::Version:
+            std::printf("%s %s\n", name, kVersion);
+            return 0;
+        case Request::Run:
+            break;
     }
     CatchBrokenPipes();
     InitStrings();

@@ -29,13 +29,15 @@ std::string TNivraApp::OpenFile(const std::string& name) {
     for (;;) {
         DropTrailingSeparator(work);
         const bool isDir = IsDirectory(work);
-        const bool useDialog = isDir || HasWildcards(work) || (!work.empty() && work.back() == ':') || dialogNeeded;
+        const bool useDialog =
+            isDir || HasWildcards(work) || (!work.empty() && work.back() == ':') || dialogNeeded;
         std::string chosen = work;
         if (useDialog) {
             // A file's name (a packed list that gave nothing) is no mask:
             // the dialog comes up on its directory.
             const bool fileName = !isDir && !work.empty() && work.back() != ':';
-            if (!HasWildcards(work)) work = isDir ? work + "/*.*" : fileName ? DirPart(work) + "*.*" : work + "*.*";
+            if (!HasWildcards(work))
+                work = isDir ? work + "/*.*" : fileName ? DirPart(work) + "*.*" : work + "*.*";
             mask = BaseName(work);
             chosen.clear();
             lastCommand = opening_.openDialog(work, chosen);

@@ -13,12 +13,12 @@
 
 #include "archive/ArchiveList.h"
 #include "archive/Archivers.h"
+#include "platform/FileSystem.h"
+#include "platform/Profile.h"
 #include "process/Child.h"
 #include "process/ChildProcess.h"
 #include "process/PipeCapture.h"
 #include "process/TempFiles.h"
-#include "platform/FileSystem.h"
-#include "platform/Profile.h"
 
 namespace nivra {
 namespace {
@@ -38,7 +38,8 @@ int RunQuiet(const std::string& command, const std::string& out, const std::stri
     const pid_t pid = StartChild(start);
     if (errFd >= 0) ::close(errFd);
     if (pid < 0) return kStartFailed;
-    return WaitChildOrCancel(pid, [&stop] { return stop.load(std::memory_order_relaxed); }, cancelled);
+    return WaitChildOrCancel(
+        pid, [&stop] { return stop.load(std::memory_order_relaxed); }, cancelled);
 }
 
 bool Truncate(const std::string& path) {

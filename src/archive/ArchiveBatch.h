@@ -27,7 +27,7 @@ struct TUnpackedMember {
 
 struct TUnpackedArchive {
     std::string archive;
-    std::string dir;  // its private directory; "" when none could be made
+    std::string dir;                       // its private directory; "" when none could be made
     std::vector<TUnpackedMember> members;  // extracted, in member order
     // Members that could not be extracted; 1 for an archive that could not
     // be listed (or was never reached because of a cancel).

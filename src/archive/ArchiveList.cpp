@@ -9,15 +9,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "archive/ArchiveReaders.h"
 #include "config/Config.h"
 #include "config/Strings.h"
-#include "archive/ArchiveReaders.h"
-#include "process/Child.h"
-#include "process/TempFiles.h"
 #include "filelist/Highlight.h"
+#include "platform/Cp866Case.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "platform/Cp866Case.h"
+#include "process/Child.h"
+#include "process/TempFiles.h"
 
 namespace nivra {
 namespace {
@@ -35,7 +35,8 @@ std::vector<TArchiveMember> BuiltInMembers(const TArchiver& a, std::string_view 
 // so that a name with a blank in it ("sp ace.txt") stays whole.
 std::string NameAt(std::string_view rest) {
     std::size_t end = 0;
-    while (end < rest.size() && rest[end] != '\t' && !(rest[end] == ' ' && (end + 1 == rest.size() || rest[end + 1] == ' ')))
+    while (end < rest.size() && rest[end] != '\t' &&
+           !(rest[end] == ' ' && (end + 1 == rest.size() || rest[end + 1] == ' ')))
         ++end;
     return std::string(rest.substr(0, end));
 }
@@ -92,8 +93,10 @@ TChildIoRules ArchiverIo(const std::string& errorFile) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat x {}, y {};
-    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    struct stat x {
+    }, y{};
+    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+           x.st_ino == y.st_ino;
 }
 
 // A nested archive named like the member it holds would be overwritten
@@ -126,9 +129,10 @@ uint8_t MemberColor(std::string_view name) {
 
 void SortMembers(std::vector<TArchiveMember>& members) {
     std::stable_sort(members.begin(), members.end(), MemberLess);
-    members.erase(std::unique(members.begin(), members.end(),
-                              [](const TArchiveMember& a, const TArchiveMember& b) { return a.name == b.name; }),
-                  members.end());
+    members.erase(
+        std::unique(members.begin(), members.end(),
+                    [](const TArchiveMember& a, const TArchiveMember& b) { return a.name == b.name; }),
+        members.end());
 }
 
 void PrepareMembers(std::vector<TArchiveMember>& members) {
@@ -210,8 +214,10 @@ TListResult ListArchive(const TArchivers& arcs, std::string_view path, bool colo
     }
     // A name that would leave TEMP is not offered at all.
     std::erase_if(r.members, [](const TArchiveMember& m) { return MemberFileName(m.name).empty(); });
-    if (colors) PrepareMembers(r.members);
-    else SortMembers(r.members);
+    if (colors)
+        PrepareMembers(r.members);
+    else
+        SortMembers(r.members);
     return r;
 }
 
@@ -261,7 +267,8 @@ std::string LastLines(std::string_view text, int count, std::size_t width) {
         const std::size_t eol = text.find('\n');
         std::string line(text.substr(0, eol));
         text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
         if (line.empty()) continue;
         for (char& c : line)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';

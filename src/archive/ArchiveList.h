@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/Archivers.h"
 #include "archive/ArchiveMember.h"
+#include "archive/Archivers.h"
 
 namespace nivra {
 
@@ -26,11 +26,11 @@ inline constexpr uint8_t kPlainMemberColor = 27;
 
 struct TListResult {
     std::vector<TArchiveMember> members;  // sorted (MemberLess), exact duplicates dropped
-    std::string command;             // the list command run, "" for a built-in reader
-    int exitCode = 0;                // of that command
-    bool cancelled = false;          // the operator ended the command
-    std::string readError;           // its output could not be read: why
-    std::string errorLines;          // the last lines it wrote on standard error
+    std::string command;                  // the list command run, "" for a built-in reader
+    int exitCode = 0;                     // of that command
+    bool cancelled = false;               // the operator ended the command
+    std::string readError;                // its output could not be read: why
+    std::string errorLines;               // the last lines it wrote on standard error
     // A command ran, ended badly and gave no members, or its output could
     // not be read (an unreadable listing is no empty archive).
     bool Failed() const {

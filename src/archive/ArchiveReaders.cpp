@@ -9,9 +9,9 @@
 #include <cstring>
 #include <optional>
 
-#include "process/TempFiles.h"
 #include "platform/DosTime.h"
 #include "platform/Paths.h"
+#include "process/TempFiles.h"
 
 namespace nivra {
 
@@ -53,8 +53,8 @@ namespace {
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 std::optional<std::vector<uint8_t>> ReadBytes(const TByteSource& src, uint64_t offset, std::size_t n) {
@@ -198,7 +198,8 @@ std::vector<TArchiveMember> ReadArjMembers(const TByteSource& src) {
 std::vector<TArchiveMember> ReadRarMembers(const TByteSource& src) {
     std::vector<TArchiveMember> out;
     uint8_t start[20];
-    if (!src.ReadAt(0, start, sizeof start) || std::memcmp(start, kRarMarker, sizeof kRarMarker) != 0) return out;
+    if (!src.ReadAt(0, start, sizeof start) || std::memcmp(start, kRarMarker, sizeof kRarMarker) != 0)
+        return out;
     const uint16_t archSize = Le16(start + 12);
     if (archSize < kRarBlock) return out;
     uint64_t pos = sizeof kRarMarker + archSize;
@@ -223,7 +224,8 @@ std::vector<TArchiveMember> ReadRarMembers(const TByteSource& src) {
             if (nameAt + nameSize > headSize) break;
             std::string name(p + nameAt, p + nameAt + nameSize);
             if (flags & kRarUnicode) name = name.substr(0, name.find('\0'));
-            if (!RarIsDirectory(flags, p[15], Le32(p + 28)) && !AddMember(out, name, Le32(p + 20), Le32(p + 11)))
+            if (!RarIsDirectory(flags, p[15], Le32(p + 28)) &&
+                !AddMember(out, name, Le32(p + 20), Le32(p + 11)))
                 break;
         }
         pos += uint64_t{headSize} + add;
@@ -276,7 +278,10 @@ std::string ArchiveFormatOf(const std::string& path) {
     if (n >= 7 && b[2] == '-' && b[3] == 'l' && (b[4] == 'h' || b[4] == 'z') && b[6] == '-') return "LZH";
     if (starts("\x1F\x8B")) return "GZIP";
     if (starts("BZh")) return "BZIP2";
-    if (starts(std::string_view("\xFD" "7zXZ\0", 6))) return "XZ";
+    if (starts(std::string_view("\xFD"
+                                "7zXZ\0",
+                                6)))
+        return "XZ";
     if (starts("\x28\xB5\x2F\xFD")) return "ZSTD";
     return {};
 }

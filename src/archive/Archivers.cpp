@@ -2,10 +2,10 @@
 
 #include "config/Config.h"
 #include "config/Strings.h"
-#include "process/TempFiles.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ShellQuote.h"
+#include "process/TempFiles.h"
 
 namespace nivra {
 namespace {

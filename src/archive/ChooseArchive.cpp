@@ -1,10 +1,10 @@
 #include "archive/ChooseArchive.h"
 
-#include "config/Messages.h"
 #include "archive/ArchiveList.h"
-#include "config/Strings.h"
 #include "archive/ArchiveReaders.h"
 #include "archive/Archivers.h"
+#include "config/Messages.h"
+#include "config/Strings.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "process/TempFiles.h"
@@ -29,14 +29,20 @@ std::string ExtractionFailure(const TExtractResult& r, const std::string& member
     if (r.noRoom)
         return "\x03" + member + " needs " + std::to_string(size) + " bytes,\r\x03more than is free in " +
                TempDirectory();
-    if (r.cancelled) return "\x03" "Extraction cancelled:\r\x03" + r.command;
+    if (r.cancelled)
+        return "\x03"
+               "Extraction cancelled:\r\x03" +
+               r.command;
     if (r.exitCode != 0) return ArchiverFailureText(r.command, r.exitCode, r.errorLines);
     return "\x03The archiver did not extract " + member + ":\r\x03" + r.command;
 }
 
 std::string ListingFailure(const TListResult& r) {
     if (!r.readError.empty()) return "\x03" + r.readError;
-    if (r.cancelled) return "\x03" "Listing cancelled:\r\x03" + r.command;
+    if (r.cancelled)
+        return "\x03"
+               "Listing cancelled:\r\x03" +
+               r.command;
     return ArchiverFailureText(r.command, r.exitCode, r.errorLines);
 }
 
@@ -69,7 +75,9 @@ std::string TChooser::Extract(const std::string& path, const TArchiveMember& mem
     }
     if (ArchiverFor(arcs_, r.file) < 0) return r.file;
     if (depth_ + 1 >= kMaxArchiveNesting) {
-        ui_.ShowError("\x03" "Archives nested too deep");
+        ui_.ShowError(
+            "\x03"
+            "Archives nested too deep");
         return {};
     }
     return TChooser(arcs_, ui_, depth_ + 1).Run(r.file);
@@ -142,13 +150,18 @@ std::string UnconfiguredArchiveText(const TArchivers& arcs, const std::string& p
     if (format.empty()) return {};
     const std::string base = BaseName(SlashPath(path));
     const std::size_t dot = base.rfind('.');
-    const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : UpCaseCopy(base.substr(dot));
+    const std::string ext =
+        dot == std::string::npos || dot == 0 ? std::string() : UpCaseCopy(base.substr(dot));
     const std::string section = std::string("[") + Profile().archiverSection + "]";
     std::string text = "\x03" + base + " is a " + format + " archive,\r\x03";
     text += ext.empty() ? "and no archiver is set up for names without an extension."
                         : "and no archiver is set up for " + ext + " files.";
-    return text + "\r\x03" "Add a " + section + " section with EXT " + (ext.empty() ? "..." : ext) +
-           "\r\x03" "to the configuration file (see the sample).";
+    return text +
+           "\r\x03"
+           "Add a " +
+           section + " section with EXT " + (ext.empty() ? "..." : ext) +
+           "\r\x03"
+           "to the configuration file (see the sample).";
 }
 
 }  // namespace nivra

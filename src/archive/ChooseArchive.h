@@ -28,8 +28,9 @@ public:
     // `focus` focused; the focused entry when the operator confirms, or
     // nullopt when he cancels. An entry with an empty name stands for
     // "nothing focused".
-    virtual std::optional<TArchiveMember> ChooseMember(const std::string& title, const std::vector<TArchiveMember>& members,
-                                                  const std::string& focus) = 0;
+    virtual std::optional<TArchiveMember> ChooseMember(const std::string& title,
+                                                       const std::vector<TArchiveMember>& members,
+                                                       const std::string& focus) = 0;
     // An error box with an OK button; the text follows the static text
     // rules (3 centres, 13 breaks).
     virtual void ShowError(const std::string& text) = 0;

@@ -86,7 +86,8 @@ uint64_t EntryKey(std::string_view name, int64_t size, std::string_view date) {
 }  // namespace
 
 const std::vector<TCatalogMigration>& CatalogMigrations() {
-    static const std::vector<TCatalogMigration> steps = {{1, kSchema1}, {2, kRequestSchema}, {3, kRequestPageSchema}};
+    static const std::vector<TCatalogMigration> steps = {
+        {1, kSchema1}, {2, kRequestSchema}, {3, kRequestPageSchema}};
     return steps;
 }
 
@@ -97,7 +98,7 @@ std::unique_ptr<TCatalog> TCatalog::Open(const std::string& path, const TCatalog
     static_cast<void>(MakeDirectories(DirName(path)));
     // The owner's write bit counts even for root, who could write anyway:
     // a catalog made read-only is meant to stay as it is.
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) c->readOnly_ = true;
     const int flags = c->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(path.c_str(), &c->db_, flags, nullptr);
@@ -108,7 +109,8 @@ std::unique_ptr<TCatalog> TCatalog::Open(const std::string& path, const TCatalog
     sqlite3_busy_timeout(c->db_, options.busyMs);
     if (!c->readOnly_ && !c->Exec("PRAGMA journal_mode=WAL")) return c;
     if (!c->Exec("PRAGMA synchronous=NORMAL")) return c;
-    if (options.maxPages > 0 && !c->Exec(("PRAGMA max_page_count=" + std::to_string(options.maxPages)).c_str()))
+    if (options.maxPages > 0 &&
+        !c->Exec(("PRAGMA max_page_count=" + std::to_string(options.maxPages)).c_str()))
         return c;
     c->Migrate(options.migrations ? *options.migrations : CatalogMigrations());
     if (c->readOnly_ && c->Usable()) c->why_ = "the catalog is read-only";
@@ -163,7 +165,8 @@ bool TCatalog::Migrate(const std::vector<TCatalogMigration>& steps) {
             if (!Exec("COMMIT")) return false;
             continue;
         }
-        const std::string sql = std::string(step.sql) + ";PRAGMA user_version=" + std::to_string(step.version);
+        const std::string sql =
+            std::string(step.sql) + ";PRAGMA user_version=" + std::to_string(step.version);
         if (!Exec(sql.c_str()) || !Exec("COMMIT")) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
@@ -173,7 +176,8 @@ bool TCatalog::Migrate(const std::vector<TCatalogMigration>& steps) {
     return true;
 }
 
-std::optional<TCatalogMarks> TCatalog::Compare(const TCatalogList& list, std::optional<int64_t> since, int64_t now) {
+std::optional<TCatalogMarks> TCatalog::Compare(const TCatalogList& list, std::optional<int64_t> since,
+                                               int64_t now) {
     if (now == 0) now = static_cast<int64_t>(std::time(nullptr));
     if (!Usable()) return std::nullopt;
     // One read transaction: the versions and entries read belong together
@@ -242,7 +246,8 @@ std::optional<TCatalogMarks> TCatalog::Compare(const TCatalogList& list, std::op
         if (earlier) marks.known = true;
         if (!earlier) continue;
         prevSeen.Bind(1, lid).Bind(2, recorded ? vid : INT64_MAX);
-        if (prevSeen.Step() == SQLITE_ROW && !prevSeen.IsNull(0)) marks.since = std::max(marks.since, prevSeen.Int(0));
+        if (prevSeen.Step() == SQLITE_ROW && !prevSeen.IsNull(0))
+            marks.since = std::max(marks.since, prevSeen.Int(0));
         prevSeen.Reset();
         if (since) {
             keysSince.Bind(1, lid).Bind(2, first).Bind(3, *since);
@@ -297,7 +302,9 @@ bool TCatalog::Record(const TCatalogList& list, int64_t now, const std::atomic<b
                       " ON CONFLICT(board, name) DO UPDATE SET path=excluded.path");
     Statement getList(db_, "SELECT id FROM list WHERE board=? AND name=?");
     Statement putVersion(db_, "INSERT OR IGNORE INTO version(list, crc, seen) VALUES(?, ?, ?)");
-    Statement getVersion(db_, "SELECT id, id=(SELECT max(id) FROM version WHERE list=?1) FROM version WHERE list=?1 AND crc=?2");
+    Statement getVersion(
+        db_,
+        "SELECT id, id=(SELECT max(id) FROM version WHERE list=?1) FROM version WHERE list=?1 AND crc=?2");
     Statement dropAreas(db_, "DELETE FROM area WHERE list=?");
     Statement putArea(db_, "INSERT OR REPLACE INTO area(list, first_line, name) VALUES(?, ?, ?)");
     // An older version opened again leaves the entries as the newer one

@@ -49,22 +49,22 @@ extern const char* const kRequestPageSchema;
 
 // One file entry of a list as the catalog keeps it.
 struct TCatalogEntry {
-    int32_t line = 0;          // from 0
-    uint16_t board = 0;        // index into TCatalogList::boards
+    int32_t line = 0;    // from 0
+    uint16_t board = 0;  // index into TCatalogList::boards
     std::string name;
     int64_t size = 0;
-    std::string date;          // as written
-    uint32_t digest = 0;       // CRC-32 of the description as written
+    std::string date;     // as written
+    uint32_t digest = 0;  // CRC-32 of the description as written
 };
 
 // One opened list: its name, version and entries, by board.
 struct TCatalogList {
-    std::string name;          // the file name, any case
-    std::string path;          // where it was opened, for the New files window
+    std::string name;  // the file name, any case
+    std::string path;  // where it was opened, for the New files window
     uint32_t crc = 0;
     std::vector<std::string> boards{""};
     std::vector<TCatalogEntry> entries;
-    std::vector<std::pair<int32_t, std::string>> areas;   // first line, name; in order
+    std::vector<std::pair<int32_t, std::string>> areas;  // first line, name; in order
 };
 
 // What a list holds that is new.
@@ -77,20 +77,20 @@ struct TCatalogMarks {
 // A new file for the New files window and nivra-list.
 struct TNewFile {
     std::string board;
-    std::string list;            // upper case
-    std::string path;            // where the list was last opened
-    int32_t line = 0;            // in the version it was last seen in
-    std::string area;            // its area's name there ("" before the first area)
+    std::string list;  // upper case
+    std::string path;  // where the list was last opened
+    int32_t line = 0;  // in the version it was last seen in
+    std::string area;  // its area's name there ("" before the first area)
     std::string name;
     int64_t size = 0;
     std::string date;
-    int64_t seen = 0;            // first seen (seconds since the epoch)
+    int64_t seen = 0;  // first seen (seconds since the epoch)
 };
 
 struct TCatalogOptions {
-    int busyMs = 5000;           // how long to wait for another program's write
-    int64_t maxPages = 0;        // > 0: a size limit (tests of a full catalog)
-    const std::vector<TCatalogMigration>* migrations = nullptr;   // null: CatalogMigrations()
+    int busyMs = 5000;     // how long to wait for another program's write
+    int64_t maxPages = 0;  // > 0: a size limit (tests of a full catalog)
+    const std::vector<TCatalogMigration>* migrations = nullptr;  // null: CatalogMigrations()
 };
 
 class TCatalog {

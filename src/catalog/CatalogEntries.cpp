@@ -51,13 +51,15 @@ TEntrySnapshot SnapshotEntries(const TListStore& store, const std::string& path,
     if (dfs)
         for (int a = 0; a < store.Areas.Count(); ++a)
             if (store.Areas.At(a).Address.Zone != 0)
-                areaBoard[static_cast<std::size_t>(a)] = BoardIndex(snap.boards, FormatAddress(store.Areas.At(a).Address));
+                areaBoard[static_cast<std::size_t>(a)] =
+                    BoardIndex(snap.boards, FormatAddress(store.Areas.At(a).Address));
     // At most a line each: one allocation, and the pages never touched are
     // never taken from the system.
     snap.refs.reserve(static_cast<std::size_t>(store.LineCount()));
     int area = -1;
     const int areas = store.Areas.Count();
-    for (int a = 0; a < areas; ++a) snap.areas.emplace_back(store.Areas.At(a).FirstLine, store.Areas.At(a).Name);
+    for (int a = 0; a < areas; ++a)
+        snap.areas.emplace_back(store.Areas.At(a).FirstLine, store.Areas.At(a).Name);
     for (int32_t n = 0; n < store.LineCount(); ++n) {
         while (area + 1 < areas && store.Areas.At(area + 1).FirstLine <= n) ++area;
         const TLineRec rec = store.GetLineRec(n);

@@ -6,10 +6,10 @@
 
 namespace nivra {
 
-TCatalogJob::TCatalogJob(const TListStore& store, std::string catalogPath, TEntrySnapshot snapshot, int64_t now,
-                         TCatalogOptions options) {
-    thread_ = std::thread(&TCatalogJob::Run, this, std::cref(store), std::move(catalogPath), std::move(snapshot),
-                          now, options);
+TCatalogJob::TCatalogJob(const TListStore& store, std::string catalogPath, TEntrySnapshot snapshot,
+                         int64_t now, TCatalogOptions options) {
+    thread_ = std::thread(&TCatalogJob::Run, this, std::cref(store), std::move(catalogPath),
+                          std::move(snapshot), now, options);
 }
 
 TCatalogJob::~TCatalogJob() {

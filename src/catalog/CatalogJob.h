@@ -73,7 +73,8 @@ public:
     TSearchRecorder(const TSearchRecorder&) = delete;
     TSearchRecorder& operator=(const TSearchRecorder&) = delete;
 
-    void Record(std::string catalogPath, std::vector<TCatalogList> lists, int64_t now, TCatalogOptions options = {});
+    void Record(std::string catalogPath, std::vector<TCatalogList> lists, int64_t now,
+                TCatalogOptions options = {});
     // Waits for the batch that runs (tests, tools); its outcome: "" when
     // every list was recorded, else why not.
     std::string Wait();

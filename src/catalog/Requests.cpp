@@ -51,7 +51,8 @@ namespace {
 constexpr const char* kStateNames[] = {"written", "sent", "received", "not-received"};
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -63,7 +64,9 @@ std::string Upper(std::string_view s) {
 }
 
 // fnmatch reads a bracket as the start of a set, beside the mask's "*" and "?".
-bool IsFnmatchPattern(std::string_view name) { return HasWildcards(name) || name.find('[') != std::string_view::npos; }
+bool IsFnmatchPattern(std::string_view name) {
+    return HasWildcards(name) || name.find('[') != std::string_view::npos;
+}
 
 int64_t ChangeTimeMs(const struct stat& st) {
     return static_cast<int64_t>(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000;
@@ -121,9 +124,11 @@ TRequestRecord ReadRecord(const Statement& s) {
 }
 
 constexpr const char* kColumns =
-    "id, written, board, file, list, line, mode, dest, flow, exit_code, size, state, changed, received, received_size, page";
+    "id, written, board, file, list, line, mode, dest, flow, exit_code, size, state, changed, received, "
+    "received_size, page";
 
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
 
@@ -167,9 +172,10 @@ bool RecordRequests(TCatalog& catalog, std::vector<TRequestRecord>& records) {
     if (!catalog.Usable() || catalog.ReadOnly()) return false;
     if (sqlite3_exec(catalog.Db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return catalog.Fail(sqlite3_errcode(catalog.Db()));
-    Statement s(catalog.Db(),
-                "INSERT INTO request(written, board, file, list, line, mode, dest, flow, exit_code, size, state, "
-                "changed, page) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Statement s(
+        catalog.Db(),
+        "INSERT INTO request(written, board, file, list, line, mode, dest, flow, exit_code, size, state, "
+        "changed, page) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
     bool ok = s.Ok() || catalog.Fail(s.Rc(), s.Error());
     for (TRequestRecord& r : records) {
         if (!ok) break;
@@ -189,8 +195,10 @@ namespace {
 bool InsertRequest(TCatalog& catalog, Statement& s, TRequestRecord& r) {
     s.Bind(1, r.written).Bind(2, r.board).Bind(3, r.file).Bind(4, r.list).Bind(5, int64_t{r.line});
     s.Bind(6, int64_t{r.mode}).Bind(7, r.dest).Bind(8, r.flow);
-    if (r.exitCode) s.Bind(9, int64_t{*r.exitCode});
-    else s.BindNull(9);
+    if (r.exitCode)
+        s.Bind(9, int64_t{*r.exitCode});
+    else
+        s.BindNull(9);
     s.Bind(10, r.size).Bind(11, int64_t{static_cast<int>(r.state)}).Bind(12, r.changed);
     s.Bind(13, std::string(CodePageName(r.page)));
     if (s.Step() != SQLITE_DONE) return catalog.Fail(s.Rc(), s.Error());
@@ -202,8 +210,9 @@ bool InsertRequest(TCatalog& catalog, Statement& s, TRequestRecord& r) {
 
 std::optional<std::vector<TRequestRecord>> Requests(TCatalog& catalog, const TRequestFilter& filter) {
     if (!catalog.Usable()) return std::nullopt;
-    const std::string sql = std::string("SELECT ") + kColumns +
-                            " FROM request WHERE (?1 < 0 OR state = ?1) AND (?2 = '' OR board = ?2) ORDER BY written, id";
+    const std::string sql =
+        std::string("SELECT ") + kColumns +
+        " FROM request WHERE (?1 < 0 OR state = ?1) AND (?2 = '' OR board = ?2) ORDER BY written, id";
     Statement s(catalog.Db(), sql.c_str());
     if (!s.Ok()) {
         catalog.Fail(s.Rc(), s.Error());
@@ -239,7 +248,8 @@ std::optional<std::vector<TReceivedLine>> ReceivedLines(TCatalog& catalog, const
     s.Bind(1, Upper(list));
     std::vector<TReceivedLine> out;
     int rc;
-    while ((rc = s.Step()) == SQLITE_ROW) out.push_back({s.Text(0), static_cast<int32_t>(s.Int(1)), s.Text(2)});
+    while ((rc = s.Step()) == SQLITE_ROW)
+        out.push_back({s.Text(0), static_cast<int32_t>(s.Int(1)), s.Text(2)});
     if (rc != SQLITE_DONE) {
         catalog.Fail(s.Rc(), s.Error());
         return std::nullopt;
@@ -249,8 +259,9 @@ std::optional<std::vector<TReceivedLine>> ReceivedLines(TCatalog& catalog, const
 
 std::string RequestListPath(TCatalog& catalog, const TRequestRecord& record) {
     if (!catalog.Usable() || record.list.empty()) return {};
-    Statement s(catalog.Db(),
-                "SELECT path FROM list WHERE name = ?1 AND path <> '' ORDER BY (board = ?2) DESC, id DESC LIMIT 1");
+    Statement s(
+        catalog.Db(),
+        "SELECT path FROM list WHERE name = ?1 AND path <> '' ORDER BY (board = ?2) DESC, id DESC LIMIT 1");
     if (!s.Ok()) return {};
     s.Bind(1, Upper(record.list)).Bind(2, record.board);
     return s.Step() == SQLITE_ROW ? s.Text(0) : std::string();
@@ -274,16 +285,20 @@ std::optional<std::pair<std::string, int64_t>> BinkdSessionEnd(std::string_view 
     const std::size_t done = line.find("] done (");
     if (line.size() < 17 || done == std::string_view::npos) return std::nullopt;
     std::string_view rest = line.substr(done + 8);
-    if (rest.starts_with("to ")) rest.remove_prefix(3);
-    else if (rest.starts_with("from ")) rest.remove_prefix(5);
-    else return std::nullopt;
+    if (rest.starts_with("to "))
+        rest.remove_prefix(3);
+    else if (rest.starts_with("from "))
+        rest.remove_prefix(5);
+    else
+        return std::nullopt;
     const std::size_t comma = rest.find(',');
     if (comma == std::string_view::npos || rest.substr(comma).find(", OK") != 0) return std::nullopt;
     std::string board = RequestBoardKey(rest.substr(0, comma));
     int day = 0, hh = 0, mm = 0, ss = 0;
     char month[4] = {};
     const std::string stamp(line.substr(2, 15));
-    if (std::sscanf(stamp.c_str(), "%2d %3s %2d:%2d:%2d", &day, month, &hh, &mm, &ss) != 5) return std::nullopt;
+    if (std::sscanf(stamp.c_str(), "%2d %3s %2d:%2d:%2d", &day, month, &hh, &mm, &ss) != 5)
+        return std::nullopt;
     int mon = -1;
     for (int i = 0; i < 12; ++i)
         if (std::strcmp(month, kMonths[i]) == 0) mon = i;
@@ -312,7 +327,7 @@ std::optional<std::pair<std::string, int64_t>> BinkdSessionEnd(std::string_view 
 
 void TRequestWatcher::ReadInbound() {
     for (const std::string& dir : watch_.inbound) {
-        struct stat st{};
+        struct stat st {};
         TDirCache& cache = dirs_[dir];
         const int64_t mtime = ::stat(dir.c_str(), &st) == 0
                                   ? static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec
@@ -346,7 +361,7 @@ void TRequestWatcher::ReadInbound() {
 
 void TRequestWatcher::ReadLog(int64_t now) {
     if (watch_.mailerLog.empty()) return;
-    struct stat st{};
+    struct stat st {};
     if (::stat(watch_.mailerLog.c_str(), &st) != 0) return;
     // A rotated or truncated log is read from its start.
     if (static_cast<int64_t>(st.st_ino) != logInode_ || st.st_size < logOffset_) {
@@ -358,7 +373,7 @@ void TRequestWatcher::ReadLog(int64_t now) {
     in.seekg(static_cast<std::streamoff>(logOffset_));
     std::string line;
     while (std::getline(in, line)) {
-        if (in.eof()) break;   // a line still being written: read again next time
+        if (in.eof()) break;  // a line still being written: read again next time
         logOffset_ += static_cast<int64_t>(line.size()) + 1;
         if (auto end = BinkdSessionEnd(line, now)) sessionEnds_[end->first].push_back(end->second);
     }
@@ -388,7 +403,8 @@ std::optional<int> TRequestWatcher::Update(TCatalog& catalog, int64_t now) {
     if (!catalog.Usable()) return std::nullopt;
     ReadInbound();
     ReadLog(now);
-    Statement open(catalog.Db(), (std::string("SELECT ") + kColumns + " FROM request WHERE state <> 2").c_str());
+    Statement open(catalog.Db(),
+                   (std::string("SELECT ") + kColumns + " FROM request WHERE state <> 2").c_str());
     if (!open.Ok()) {
         catalog.Fail(open.Rc(), open.Error());
         return std::nullopt;
@@ -400,9 +416,10 @@ std::optional<int> TRequestWatcher::Update(TCatalog& catalog, int64_t now) {
         const TRequestState before = r.state;
         // Received: the newest matching file that arrived after the request.
         auto consider = [&](const TInboundFile& f) {
-            struct stat st{};
+            struct stat st {};
             const std::string path = f.dir + "/" + f.name;
-            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ChangeTimeMs(st) <= r.written) return;
+            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ChangeTimeMs(st) <= r.written)
+                return;
             r.state = TRequestState::Received;
             r.received = path;
             r.receivedSize = st.st_size;
@@ -458,9 +475,13 @@ std::optional<int> TRequestWatcher::Update(TCatalog& catalog, int64_t now) {
         catalog.Fail(sqlite3_errcode(catalog.Db()));
         return std::nullopt;
     }
-    Statement set(catalog.Db(), "UPDATE request SET state = ?, changed = ?, received = ?, received_size = ? WHERE id = ?");
+    Statement set(catalog.Db(),
+                  "UPDATE request SET state = ?, changed = ?, received = ?, received_size = ? WHERE id = ?");
     for (const TRequestRecord& r : changed) {
-        set.Bind(1, int64_t{static_cast<int>(r.state)}).Bind(2, now).Bind(3, r.received).Bind(4, r.receivedSize);
+        set.Bind(1, int64_t{static_cast<int>(r.state)})
+            .Bind(2, now)
+            .Bind(3, r.received)
+            .Bind(4, r.receivedSize);
         set.Bind(5, r.id);
         if (set.Step() != SQLITE_DONE) {
             catalog.Fail(set.Rc(), set.Error());

@@ -35,21 +35,21 @@ enum : int { rmNetmail = 1, rmBink = 2, rmExec = 3 };
 
 struct TRequestRecord {
     int64_t id = 0;
-    int64_t written = 0;         // milliseconds since the epoch
-    std::string board;           // formatted address
-    std::string file;            // as requested; may hold wildcards
-    std::string list;            // the list it was tagged in ("" by hand)
-    int32_t line = -1;           // from 0; -1 by hand
+    int64_t written = 0;  // milliseconds since the epoch
+    std::string board;    // formatted address
+    std::string file;     // as requested; may hold wildcards
+    std::string list;     // the list it was tagged in ("" by hand)
+    int32_t line = -1;    // from 0; -1 by hand
     int mode = rmNetmail;
-    std::string dest;            // the message, the .req file, or the command
-    std::string flow;            // BINK: the flow file
-    std::optional<int> exitCode; // EXEC
-    int64_t size = 0;            // as the list gave it; 0 unknown
+    std::string dest;             // the message, the .req file, or the command
+    std::string flow;             // BINK: the flow file
+    std::optional<int> exitCode;  // EXEC
+    int64_t size = 0;             // as the list gave it; 0 unknown
     TRequestState state = TRequestState::Written;
-    int64_t changed = 0;         // when the state was last changed (ms)
-    std::string received;        // the file that arrived
+    int64_t changed = 0;   // when the state was last changed (ms)
+    std::string received;  // the file that arrived
     int64_t receivedSize = -1;
-    TCodePage page = TCodePage::Cp866;   // the list's: how `file` reads
+    TCodePage page = TCodePage::Cp866;  // the list's: how `file` reads
 };
 
 // Records a request just written (id, changed are set by it). False on failure.
@@ -59,7 +59,7 @@ bool RecordRequests(TCatalog& catalog, std::vector<TRequestRecord>& records);
 
 struct TRequestFilter {
     std::optional<TRequestState> state;
-    std::string board;           // "" every board
+    std::string board;  // "" every board
 };
 // The history, oldest first.
 std::optional<std::vector<TRequestRecord>> Requests(TCatalog& catalog, const TRequestFilter& filter = {});
@@ -78,9 +78,9 @@ std::string RequestListPath(TCatalog& catalog, const TRequestRecord& record);
 
 // Where the peers' signs are read.
 struct TRequestWatch {
-    std::vector<std::string> inbound;   // [DIRECTORY] INBOUND, one or more
-    std::string mailerLog;              // [DIRECTORY] MAILERLOG, binkd's log
-    int64_t waitMs = 0;                 // [FREQ] RECEIVEWAIT hours: sent this long, not received; 0 never
+    std::vector<std::string> inbound;  // [DIRECTORY] INBOUND, one or more
+    std::string mailerLog;             // [DIRECTORY] MAILERLOG, binkd's log
+    int64_t waitMs = 0;                // [FREQ] RECEIVEWAIT hours: sent this long, not received; 0 never
 };
 // From the configuration: the owner's thread.
 TRequestWatch RequestWatchSettings();
@@ -106,9 +106,9 @@ public:
         std::string dir;
     };
     struct TDirCache {
-        int64_t mtime = -1;      // ns; -1 never read
+        int64_t mtime = -1;  // ns; -1 never read
         std::vector<TInboundFile> files;
-        std::vector<std::size_t> fresh;   // indexes into files: new since the listing before
+        std::vector<std::size_t> fresh;  // indexes into files: new since the listing before
     };
 
 private:
@@ -123,11 +123,11 @@ private:
     // Names that came into a directory since the last check: a request
     // checked before is matched against these alone.
     std::vector<const TInboundFile*> fresh_;
-    int64_t checkedUpTo_ = 0;   // the highest request id the last check saw
+    int64_t checkedUpTo_ = 0;  // the highest request id the last check saw
     bool inboundChanged_ = true;
     int64_t logOffset_ = 0;
     int64_t logInode_ = -1;
-    std::unordered_map<std::string, std::vector<int64_t>> sessionEnds_;   // board -> ends (ms)
+    std::unordered_map<std::string, std::vector<int64_t>> sessionEnds_;  // board -> ends (ms)
     int64_t lastPoll_ = 0;
     bool waitForLock_ = true;
 };

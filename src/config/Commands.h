@@ -55,15 +55,16 @@ inline constexpr uint16_t cmNextArea = 217;      // viewer: next file area
 inline constexpr uint16_t cmGoToLine = 218;      // viewer: go-to-line dialog
 inline constexpr uint16_t cmTagFile = 219;       // viewer: tag or untag the focused file
 // What is new since the board's list before (the catalog's marks).
-inline constexpr uint16_t cmNextNew = 240;       // viewer: the next new file
-inline constexpr uint16_t cmPrevNew = 241;       // viewer: the previous new file
-inline constexpr uint16_t cmSelectNew = 242;     // viewer: tag every new file
+inline constexpr uint16_t cmNextNew = 240;    // viewer: the next new file
+inline constexpr uint16_t cmPrevNew = 241;    // viewer: the previous new file
+inline constexpr uint16_t cmSelectNew = 242;  // viewer: tag every new file
 // The filter view.
-inline constexpr uint16_t cmFilter = 243;        // viewer: filter dialog (narrows a filter already set)
-inline constexpr uint16_t cmClearFilter = 244;   // viewer: back to the whole list
+inline constexpr uint16_t cmFilter = 243;       // viewer: filter dialog (narrows a filter already set)
+inline constexpr uint16_t cmClearFilter = 244;  // viewer: back to the whole list
 
 // Freq traffic between viewers and the freq manager.
-inline constexpr uint16_t cmForgetTag = 220;      // freq manager -> viewer: a line's freq was deleted (infoLong: line)
+inline constexpr uint16_t cmForgetTag =
+    220;  // freq manager -> viewer: a line's freq was deleted (infoLong: line)
 // cmFreqAdd: viewer -> application, infoPtr a heap TFreq*. Answered: the freq
 // manager owns it (kept, or destroyed at once as a duplicate); the sender
 // must not touch it again. Unanswered: the sender still owns it.
@@ -71,10 +72,11 @@ inline constexpr uint16_t cmFreqAdd = 221;
 // cmFreqRemove: viewer -> application, infoPtr the sender's TFreq* to match;
 // answered when the manager found an equal freq and destroyed it.
 inline constexpr uint16_t cmFreqRemove = 222;
-inline constexpr uint16_t cmFreqEdit = 223;       // freq list -> freq manager: edit the chosen freq
-inline constexpr uint16_t cmUntagLine = 224;      // freq manager -> viewer: untag the given line
-inline constexpr uint16_t cmLineRequested = 225;  // freq manager -> viewer: the line's freq was written out (infoLong)
-inline constexpr uint16_t cmTagLine = 226;        // freq manager -> viewer: tag the given line
+inline constexpr uint16_t cmFreqEdit = 223;   // freq list -> freq manager: edit the chosen freq
+inline constexpr uint16_t cmUntagLine = 224;  // freq manager -> viewer: untag the given line
+inline constexpr uint16_t cmLineRequested =
+    225;  // freq manager -> viewer: the line's freq was written out (infoLong)
+inline constexpr uint16_t cmTagLine = 226;  // freq manager -> viewer: tag the given line
 // cmListClosed: viewer -> application as its store has written the index,
 // infoPtr a TListClosed* (the sender's, for the broadcast only).
 inline constexpr uint16_t cmListClosed = 231;
@@ -103,10 +105,10 @@ inline constexpr uint16_t cmAbout = 30000;        // application: about box
 inline constexpr uint16_t cmReadConfig = 30001;   // application: re-read the configuration
 inline constexpr uint16_t cmContextHelp = 30002;  // application GetEvent: context help
 inline constexpr uint16_t cmPrevHelp = 30003;     // help window: previous topic
-inline constexpr uint16_t cmSearchAll = 30004;    // application: "Search all lists" (viewer/SearchAllWindow.h)
-inline constexpr uint16_t cmNodeInfo = 30005;     // application: "Node info" (viewer/NodeInfo.h)
-inline constexpr uint16_t cmNewFiles = 30020;     // application: the "New files" window of every board
-inline constexpr uint16_t cmRequests = 30021;     // application: the "Requests" window (viewer/RequestsWindow.h)
+inline constexpr uint16_t cmSearchAll = 30004;  // application: "Search all lists" (viewer/SearchAllWindow.h)
+inline constexpr uint16_t cmNodeInfo = 30005;   // application: "Node info" (viewer/NodeInfo.h)
+inline constexpr uint16_t cmNewFiles = 30020;   // application: the "New files" window of every board
+inline constexpr uint16_t cmRequests = 30021;  // application: the "Requests" window (viewer/RequestsWindow.h)
 
 // A status gadget's local menu (the DOS build's top row).
 inline constexpr uint16_t cmGadgetMove = 30010;
@@ -115,14 +117,17 @@ inline constexpr uint16_t cmGadgetRemove = 30012;
 
 // Broadcasts that find views (sender -> receiver; the answering view clears
 // the event and leaves itself or a value as the answer).
-inline constexpr uint16_t cmFindFileViewer = 61002;   // anyone -> desktop; a viewer answers (any, or by list name)
-inline constexpr uint16_t cmSetWindowTitle = 61003;   // viewer -> its window: the new title
-inline constexpr uint16_t cmGetListSettings = 61004;  // freq manager -> viewer; answers its TListSettings
-inline constexpr uint16_t cmGetListAddresses = 61005; // freq manager -> viewer; answers its TAddressList
-inline constexpr uint16_t cmGetIndexName = 61020;     // freq manager -> viewer; answers its index file's name (std::string)
+inline constexpr uint16_t cmFindFileViewer =
+    61002;  // anyone -> desktop; a viewer answers (any, or by list name)
+inline constexpr uint16_t cmSetWindowTitle = 61003;    // viewer -> its window: the new title
+inline constexpr uint16_t cmGetListSettings = 61004;   // freq manager -> viewer; answers its TListSettings
+inline constexpr uint16_t cmGetListAddresses = 61005;  // freq manager -> viewer; answers its TAddressList
+inline constexpr uint16_t cmGetIndexName =
+    61020;  // freq manager -> viewer; answers its index file's name (std::string)
 inline constexpr uint16_t cmFindFreqManager = 62003;  // anyone -> application; the freq manager answers
-inline constexpr uint16_t cmGetFreqSettings = 62004;  // anyone -> application; the freq manager answers its TFreqSettings
-inline constexpr uint16_t cmViewerChanged = 63001;    // viewer -> application; the status line listens
+inline constexpr uint16_t cmGetFreqSettings =
+    62004;  // anyone -> application; the freq manager answers its TFreqSettings
+inline constexpr uint16_t cmViewerChanged = 63001;  // viewer -> application; the status line listens
 
 // Application -> itself on every idle cycle; the focused viewer does its
 // background work on it.

@@ -1,8 +1,8 @@
 #include "config/Config.h"
 
 #include <array>
-#include <cstdlib>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -25,7 +25,7 @@ namespace {
 struct ConfigState {
     std::vector<Entry> table;
     std::string fileName = "NIVRA.CFG";
-    std::string dir;   // of the file the table came from
+    std::string dir;  // of the file the table came from
     bool debug = false;
     std::string lastSectionName;
     int lastSection = -1;
@@ -89,18 +89,28 @@ std::string FormatReal(double value) {
 void DumpValue(std::ostream& out, const Value& v) {
     switch (v.kind) {
         case vkString:
-            if (v.str) out << " \"" << *v.str << '"';
-            else out << "ERROR! PString = Nil";
+            if (v.str)
+                out << " \"" << *v.str << '"';
+            else
+                out << "ERROR! PString = Nil";
             break;
-        case vkInteger: out << ' ' << v.num; break;
-        case vkReal: out << ' ' << FormatReal(v.real); break;
-        default: out << " ??"; break;
+        case vkInteger:
+            out << ' ' << v.num;
+            break;
+        case vkReal:
+            out << ' ' << FormatReal(v.real);
+            break;
+        default:
+            out << " ??";
+            break;
     }
 }
 
 void DumpEntry(std::ostream& out, const Entry& e) {
-    if (e.IsSection()) out << "SECTION " << e.name << " =";
-    else out << std::string(15, ' ') << e.name << " =";
+    if (e.IsSection())
+        out << "SECTION " << e.name << " =";
+    else
+        out << std::string(15, ' ') << e.name << " =";
     for (const Value& v : e.values) DumpValue(out, v);
     out << '\n';
 }
@@ -264,8 +274,10 @@ void InitConfig(int argc, const char* const* argv) {
         if (argv[i] == nullptr || !IsCommandSwitch(argv[i])) continue;
         std::string arg = argv[i];
         std::string upper = UpCaseCopy(arg);
-        if (upper == "/D") st.debug = true;
-        else if (upper.rfind("/C", 0) == 0) st.fileName = arg.substr(2);
+        if (upper == "/D")
+            st.debug = true;
+        else if (upper.rfind("/C", 0) == 0)
+            st.fileName = arg.substr(2);
     }
 }
 

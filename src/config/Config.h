@@ -25,7 +25,7 @@ enum ValueKind : uint16_t {
     vkString = 1,   // decoded string; an empty string is held as none
     vkInteger = 2,  // decimal or hexadecimal in the file
     vkReal = 3,
-    vkList = 4,     // on an entry with more than one value
+    vkList = 4,  // on an entry with more than one value
 };
 inline constexpr uint16_t kSectionKindBit = 0x200;
 
@@ -99,15 +99,15 @@ std::string ConfigPath(std::string_view path);
 // file first, then where LocateFile looks.
 std::string LocateConfigFile(std::string_view name);
 
-int FindSection(std::string_view name);   // first match or -1; remembered
-int FindNextSection();                    // next with the remembered name, or -1
-void SelectSection(int index);            // <0 or past the table clears
+int FindSection(std::string_view name);  // first match or -1; remembered
+int FindNextSection();                   // next with the remembered name, or -1
+void SelectSection(int index);           // <0 or past the table clears
 int SelectedSection();
-int FindKey(std::string_view name);       // in the selected section, or -1
+int FindKey(std::string_view name);  // in the selected section, or -1
 int FindNextKey();
-int GetValueCount(int keyIdx);            // -1 when no such key
-int GetValueType(int keyIdx, int n);      // kind of value n (from 1), 0 past a list, -1 no key
-ConfigCell GetValue(int keyIdx, int n);   // none when absent
+int GetValueCount(int keyIdx);           // -1 when no such key
+int GetValueType(int keyIdx, int n);     // kind of value n (from 1), 0 past a list, -1 no key
+ConfigCell GetValue(int keyIdx, int n);  // none when absent
 
 // Kind-tested shortcuts on the selected section: a string value (kind 1,
 // non-empty) or an integer value (kind 2); nullopt otherwise.

@@ -96,7 +96,8 @@ std::string FindCaseless(const std::string& path) {
     std::string found;
     while (dirent* ent = ::readdir(d)) {
         if (SameIgnoringCase(ent->d_name, base)) {
-            found = path.find('/') == std::string::npos ? std::string(ent->d_name) : JoinPath(dir, ent->d_name);
+            found =
+                path.find('/') == std::string::npos ? std::string(ent->d_name) : JoinPath(dir, ent->d_name);
             break;
         }
     }

@@ -68,8 +68,10 @@ bool IsRealForm(std::string_view w) {
 bool IsStringForm(std::string_view w) {
     bool quoted = false;
     for (std::size_t i = SkipBlanks(w, 0); i < w.size(); ++i) {
-        if (w[i] == '"') quoted = !quoted;
-        else if (!quoted && static_cast<unsigned char>(w[i]) <= 32) return false;
+        if (w[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && static_cast<unsigned char>(w[i]) <= 32)
+            return false;
     }
     return true;
 }
@@ -90,9 +92,12 @@ std::string StripComments(std::string_view line) {
     for (char c : line) {
         if (!inQuote) {
             if (c == ';') break;
-            if (c == '{') ++level;
-            else if (c == '}' && level > 0) --level;
-            else if (c == '"') inQuote = true;
+            if (c == '{')
+                ++level;
+            else if (c == '}' && level > 0)
+                --level;
+            else if (c == '"')
+                inQuote = true;
         } else if (c == '"') {
             inQuote = false;
         }
@@ -137,8 +142,10 @@ void TableBuilder::AddLine(std::string_view rawLine) {
         word = Trim(word);
         if (!word.empty()) entry.values.push_back(ClassifyWord(word));
     }
-    if (entry.values.size() == 1) entry.kind = entry.values.front().kind;
-    else if (entry.values.size() > 1) entry.kind = vkList;
+    if (entry.values.size() == 1)
+        entry.kind = entry.values.front().kind;
+    else if (entry.values.size() > 1)
+        entry.kind = vkList;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
         entry.kind |= kSectionKindBit;
         AddSection(std::move(entry));

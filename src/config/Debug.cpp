@@ -26,7 +26,7 @@ struct TraceState {
     std::size_t dropped = 0;
     std::FILE* file = nullptr;
     std::string filePath;
-    bool stdoutGone = false;   // a write to standard output failed: its reader has gone
+    bool stdoutGone = false;  // a write to standard output failed: its reader has gone
 };
 
 TraceState& State() {
@@ -75,8 +75,10 @@ void Route(std::string_view text) {
     }
     TraceState& st = State();
     if (st.screenActive && ::isatty(STDOUT_FILENO)) {
-        if (st.held.size() + text.size() <= kMaxHeld) st.held.append(text);
-        else st.dropped += text.size();
+        if (st.held.size() + text.size() <= kMaxHeld)
+            st.held.append(text);
+        else
+            st.dropped += text.size();
         return;
     }
     WriteToStdout(text);
@@ -102,7 +104,8 @@ void SetTraceScreenActive(bool active) {
 void FlushTraces() {
     TraceState& st = State();
     if (st.dropped > 0) {
-        st.held += "(" + std::to_string(st.dropped) + " bytes of trace lines dropped; set NIVRA_TRACE to keep all)\n";
+        st.held += "(" + std::to_string(st.dropped) +
+                   " bytes of trace lines dropped; set NIVRA_TRACE to keep all)\n";
         st.dropped = 0;
     }
     if (st.held.empty()) return;

@@ -24,11 +24,16 @@ constexpr const char* kHeader = "nivra-history 1";
 std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
     }
     return out;
 }
@@ -42,11 +47,20 @@ bool Unescape(const std::string& text, std::string& out) {
         }
         if (++k == text.size()) return false;
         switch (text[k]) {
-            case '\\': out += '\\'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            default: return false;
+            case '\\':
+                out += '\\';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -126,7 +140,8 @@ bool MergeLastingHistory(const std::string& path, const THistoryLists& lists, in
         const std::vector<std::string>& before = merged[id];
         for (const std::vector<std::string>* from : {&texts, &before})
             for (const std::string& t : *from)
-                if (list.size() < keep && std::find(list.begin(), list.end(), t) == list.end()) list.push_back(t);
+                if (list.size() < keep && std::find(list.begin(), list.end(), t) == list.end())
+                    list.push_back(t);
         merged[id] = std::move(list);
     }
     std::ostringstream text;
@@ -138,7 +153,8 @@ bool MergeLastingHistory(const std::string& path, const THistoryLists& lists, in
     const std::string temp = path + ".new" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return fail(std::string("cannot write: ") + std::strerror(errno));
-    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+    bool ok =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
     const int error = errno;
     ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {

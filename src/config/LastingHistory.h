@@ -28,6 +28,7 @@ THistoryLists ReadLastingHistory(const std::string& path, std::string* why = nul
 // order, then the file's other texts of that list, at most `limit` in all.
 // Lists the file holds and `lists` does not stay as they are. False (and
 // `why`) when the file cannot be written; the file is then as it was.
-bool MergeLastingHistory(const std::string& path, const THistoryLists& lists, int limit, std::string* why = nullptr);
+bool MergeLastingHistory(const std::string& path, const THistoryLists& lists, int limit,
+                         std::string* why = nullptr);
 
 }  // namespace nivra

@@ -133,7 +133,8 @@ void LoadMessages(const std::string& fileName) {
     int n = 1;
     ForEachTextLine(in, kMaxStr, [&](std::string_view line) {
         if (n > MessageCount() || n >= kTableSize) return false;
-        if (!line.empty()) st.texts[static_cast<std::size_t>(n)] = CutStr(DecodeLiteral(line), kMaxMessageLen);
+        if (!line.empty())
+            st.texts[static_cast<std::size_t>(n)] = CutStr(DecodeLiteral(line), kMaxMessageLen);
         return ++n <= MessageCount() && n < kTableSize;
     });
 }

@@ -218,7 +218,8 @@ void LowCaseStr(std::string& s) { std::transform(s.begin(), s.end(), s.begin(), 
 int32_t StrToInt(std::string_view s) {
     bool negative = false;
     std::string_view digits = SplitSign(s, negative);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     int64_t value = 0;
     for (char c : digits) {
@@ -235,7 +236,8 @@ double StrToReal(std::string_view s) {
     std::string_view body = SplitSign(s, negative);
     if (body.empty() || body[0] == '+' || body[0] == '-') return 0.0;
     double value = 0.0;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != body.data() + body.size()) return 0.0;
     return negative ? -value : value;
 }
@@ -262,7 +264,8 @@ std::string IntToStr(long value) { return std::to_string(value); }
 std::string HexStr(uint32_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out(8, ' ');
-    for (int pos = 7; pos >= 0 && value != 0; --pos, value >>= 4) out[static_cast<std::size_t>(pos)] = kDigits[value & 0xFu];
+    for (int pos = 7; pos >= 0 && value != 0; --pos, value >>= 4)
+        out[static_cast<std::size_t>(pos)] = kDigits[value & 0xFu];
     return out;
 }
 
@@ -299,6 +302,8 @@ void StrToCStr(std::string_view s, std::span<char> field) {
     field[n] = '\0';
 }
 
-std::string CutStr(std::string_view s, std::size_t max) { return std::string(s.substr(0, std::min(s.size(), max))); }
+std::string CutStr(std::string_view s, std::size_t max) {
+    return std::string(s.substr(0, std::min(s.size(), max)));
+}
 
 }  // namespace nivra

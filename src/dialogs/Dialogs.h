@@ -5,7 +5,7 @@
 
 #include "dialogs/ChangeDirDialog.h"
 #include "dialogs/DirEntryList.h"
-#include "filelist/Highlight.h"
 #include "dialogs/OpenFileDialog.h"
 #include "dialogs/QuickDirs.h"
 #include "dialogs/QuickFileList.h"
+#include "filelist/Highlight.h"

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "config/Messages.h"
-#include "filelist/Highlight.h"
 #include "dialogs/QuickDirs.h"
+#include "filelist/Highlight.h"
 #include "platform/FileNameText.h"
 #include "tui/stddlg/MsgBox.h"
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "config/HelpContexts.h"
+#include "platform/CodePage866.h"
 #include "platform/CodePages.h"
+#include "platform/FileNameText.h"
 #include "tui/controls/Button.h"
 #include "tui/core/Commands.h"
 #include "tui/core/DrawBuffer.h"
 #include "tui/core/Palette.h"
-#include "platform/CodePage866.h"
-#include "platform/FileNameText.h"
 #include "tui/views/ScrollBar.h"
 
 namespace nivra {

@@ -45,7 +45,8 @@ private:
 class TArchiveDialog : public TDialog {
 public:
     static constexpr int kWidth = 60, kHeight = 17;
-    TArchiveDialog(const std::string& aTitle, const std::vector<TArchiveMember>& members, const std::string& focus);
+    TArchiveDialog(const std::string& aTitle, const std::vector<TArchiveMember>& members,
+                   const std::string& focus);
     void HandleEvent(TEvent& event) override;
     // The focused member; an entry with an empty name when the list is
     // empty.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/CodePage866.h"
 #include "tui/core/DrawBuffer.h"
 #include "tui/core/Palette.h"
-#include "platform/CodePage866.h"
 
 namespace nivra {
 namespace {

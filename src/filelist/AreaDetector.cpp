@@ -9,8 +9,7 @@ namespace {
 // Once a template is chosen it is tried on every line of the list; most
 // lines already differ from a literal first character, which settles the
 // match without running the matcher.
-bool CanStart(std::string_view pattern, std::string_view line)
-{
+bool CanStart(std::string_view pattern, std::string_view line) {
     if (pattern.empty()) {
         return line.empty();
     }
@@ -24,13 +23,11 @@ bool CanStart(std::string_view pattern, std::string_view line)
 }  // namespace
 
 TAreaDetector::TAreaDetector(const TAreaTemplates* templates, std::int32_t lineCount, LineFetch fetch)
-    : templates_(templates), lineCount_(lineCount), fetch_(std::move(fetch))
-{
+    : templates_(templates), lineCount_(lineCount), fetch_(std::move(fetch)) {
     capture_.Clear();
 }
 
-bool TAreaDetector::MayStart(std::size_t length, unsigned char first) const
-{
+bool TAreaDetector::MayStart(std::size_t length, unsigned char first) const {
     if (templates_ == nullptr || chosen_ == 0) {
         return true;
     }
@@ -38,8 +35,7 @@ bool TAreaDetector::MayStart(std::size_t length, unsigned char first) const
     return CanStart(templates_->Get(chosen_).Lines.front(), std::string_view(&c, length > 0 ? 1 : 0));
 }
 
-int TAreaDetector::Detect(std::int32_t n, std::string_view text, TAreaRec& area)
-{
+int TAreaDetector::Detect(std::int32_t n, std::string_view text, TAreaRec& area) {
     if (templates_ == nullptr) {
         return 0;
     }
@@ -63,8 +59,7 @@ int TAreaDetector::Detect(std::int32_t n, std::string_view text, TAreaRec& area)
     return 0;
 }
 
-bool TAreaDetector::TryTemplate(int number, std::int32_t n, std::string_view text)
-{
+bool TAreaDetector::TryTemplate(int number, std::int32_t n, std::string_view text) {
     const TAreaTemplate& tpl = templates_->Get(number);
     const int count = tpl.LineCount();
     if (static_cast<std::int64_t>(n) + count > lineCount_) {
@@ -85,8 +80,7 @@ bool TAreaDetector::TryTemplate(int number, std::int32_t n, std::string_view tex
     return true;
 }
 
-void TAreaDetector::MakeArea(int number, std::int32_t n, TAreaRec& area)
-{
+void TAreaDetector::MakeArea(int number, std::int32_t n, TAreaRec& area) {
     area.Name = CutStr(Trim(capture_.name), TAreaRec::kMaxName);
     area.FirstLine = n;
     area.Address = FtnAddress{};

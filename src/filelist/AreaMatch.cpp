@@ -16,12 +16,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // One ~X element of a pattern line, decoded.
 struct Field {
     char letter = 0;
-    std::size_t width = 0;    // 0: bare (the rest of the line)
-    std::size_t next = 0;     // pattern index after the field's # or width digits
+    std::size_t width = 0;  // 0: bare (the rest of the line)
+    std::size_t next = 0;   // pattern index after the field's # or width digits
 };
 
-Field ReadField(std::string_view pattern, std::size_t pi)
-{
+Field ReadField(std::string_view pattern, std::size_t pi) {
     Field f;
     f.letter = pattern[pi + 1];
     std::size_t k = pi + 2;
@@ -44,31 +43,25 @@ Field ReadField(std::string_view pattern, std::size_t pi)
     return f;
 }
 
-std::size_t SkipSpaces(std::string_view line, std::size_t i, std::size_t limit)
-{
+std::size_t SkipSpaces(std::string_view line, std::size_t i, std::size_t limit) {
     while (i < limit && line[i] == ' ') {
         ++i;
     }
     return i;
 }
 
-std::size_t SkipNonSpaces(std::string_view line, std::size_t i, std::size_t limit)
-{
+std::size_t SkipNonSpaces(std::string_view line, std::size_t i, std::size_t limit) {
     while (i < limit && line[i] != ' ') {
         ++i;
     }
     return i;
 }
 
-void Assign(std::string& buffer, std::string_view text)
-{
-    buffer.assign(text.substr(0, kMaxCapture));
-}
+void Assign(std::string& buffer, std::string_view text) { buffer.assign(text.substr(0, kMaxCapture)); }
 
 // Reads an address from the captured text into the capture's address; a
 // failed scan leaves the address as it was.
-void ReadAddress(TAreaCapture& capture)
-{
+void ReadAddress(TAreaCapture& capture) {
     FtnAddress found = capture.address;
     int pos = 1;
     if (ScanAddress(capture.addressText, pos, found, capture.shortForms) != akNone) {
@@ -84,52 +77,53 @@ enum class FieldEnd { Continue, Success };
 // Applies one field starting at line column `start` with the effective
 // width; returns the column where it stopped.
 std::size_t ApplyField(char letter, std::string_view line, std::size_t start, std::size_t width,
-                       TAreaCapture& capture, FieldEnd& end)
-{
+                       TAreaCapture& capture, FieldEnd& end) {
     const std::size_t limit = start + width;
     std::size_t i = start;
     switch (letter) {
-    case 'A':
-        Assign(capture.name, line.substr(start, width));
-        return limit;
-    case 'Q': {
-        i = SkipSpaces(line, i, limit);
-        const std::size_t stop = SkipNonSpaces(line, i, limit);
-        Assign(capture.addressText, line.substr(i, stop - i));
-        ReadAddress(capture);
-        return stop;
-    }
-    case 'q':
-        Assign(capture.addressText, line.substr(start, width));
-        ReadAddress(capture);
-        end = FieldEnd::Success;
-        return limit;
-    case 'w':
-        return SkipNonSpaces(line, SkipSpaces(line, i, limit), limit);
-    case 'F': case 'S': case 'D':
-        return SkipNonSpaces(line, i, limit);
-    case 'd':
-        i = SkipSpaces(line, i, limit);
-        if (i == limit) {
+        case 'A':
+            Assign(capture.name, line.substr(start, width));
+            return limit;
+        case 'Q': {
+            i = SkipSpaces(line, i, limit);
+            const std::size_t stop = SkipNonSpaces(line, i, limit);
+            Assign(capture.addressText, line.substr(i, stop - i));
+            ReadAddress(capture);
+            return stop;
+        }
+        case 'q':
+            Assign(capture.addressText, line.substr(start, width));
+            ReadAddress(capture);
+            end = FieldEnd::Success;
+            return limit;
+        case 'w':
+            return SkipNonSpaces(line, SkipSpaces(line, i, limit), limit);
+        case 'F':
+        case 'S':
+        case 'D':
+            return SkipNonSpaces(line, i, limit);
+        case 'd':
+            i = SkipSpaces(line, i, limit);
+            if (i == limit) {
+                return i;
+            }
+            while (i < line.size() && IsDigit(line[i])) {  // digits regardless of the width
+                ++i;
+            }
             return i;
-        }
-        while (i < line.size() && IsDigit(line[i])) {   // digits regardless of the width
-            ++i;
-        }
-        return i;
-    case 's':
-        return SkipSpaces(line, i, limit);
-    case 'C': case 'i':
-        end = FieldEnd::Success;
-        return i;
-    default:
-        return i + 1;
+        case 's':
+            return SkipSpaces(line, i, limit);
+        case 'C':
+        case 'i':
+            end = FieldEnd::Success;
+            return i;
+        default:
+            return i + 1;
     }
 }
 
 // Bytes of the character at `at` of a UTF-8 line (1 for a malformed byte).
-std::size_t CharBytes(std::string_view line, std::size_t at)
-{
+std::size_t CharBytes(std::string_view line, std::size_t at) {
     if (at >= line.size() || static_cast<unsigned char>(line[at]) < 0x80) {
         return 1;
     }
@@ -139,8 +133,7 @@ std::size_t CharBytes(std::string_view line, std::size_t at)
 }
 
 // Bytes of the next `chars` characters from `at`; 0 when the line has fewer.
-std::size_t BytesOfChars(std::string_view line, std::size_t at, std::size_t chars)
-{
+std::size_t BytesOfChars(std::string_view line, std::size_t at, std::size_t chars) {
     std::size_t i = at;
     for (std::size_t c = 0; c < chars; ++c) {
         if (i >= line.size()) {
@@ -151,15 +144,13 @@ std::size_t BytesOfChars(std::string_view line, std::size_t at, std::size_t char
     return std::min(i, line.size()) - at;
 }
 
-bool NextIsEndField(std::string_view pattern, std::size_t pi)
-{
+bool NextIsEndField(std::string_view pattern, std::size_t pi) {
     return pi + 1 < pattern.size() && pattern[pi] == '~' && pattern[pi + 1] == 'i';
 }
 
 }  // namespace
 
-void TAreaCapture::Clear()
-{
+void TAreaCapture::Clear() {
     name.clear();
     addressText.clear();
     name.reserve(kMaxCapture);
@@ -167,13 +158,9 @@ void TAreaCapture::Clear()
     ClearAddress();
 }
 
-void TAreaCapture::ClearAddress()
-{
-    address.Zone = address.Net = address.Node = address.Point = 0;
-}
+void TAreaCapture::ClearAddress() { address.Zone = address.Net = address.Node = address.Point = 0; }
 
-bool MatchLine(std::string_view pattern, std::string_view line, TAreaCapture& capture)
-{
+bool MatchLine(std::string_view pattern, std::string_view line, TAreaCapture& capture) {
     std::size_t pi = 0;
     std::size_t li = 0;
     for (;;) {

@@ -24,11 +24,11 @@ namespace nivra {
 // They start empty for each pass; `name` keeps the last captured name (a
 // template without ~A gives its areas that one).
 struct TAreaCapture {
-    std::string name;          // at most 255 bytes
-    std::string addressText;   // at most 255 bytes
-    FtnAddress address{};      // read from addressText with itself as the defaults
-    bool shortForms = false;   // short addresses in headers: the list's SHORTADDRESS (kept by Clear)
-    bool utf8 = false;         // a UTF-8 list: @, widths and the column passed over count characters (kept by Clear)
+    std::string name;         // at most 255 bytes
+    std::string addressText;  // at most 255 bytes
+    FtnAddress address{};     // read from addressText with itself as the defaults
+    bool shortForms = false;  // short addresses in headers: the list's SHORTADDRESS (kept by Clear)
+    bool utf8 = false;  // a UTF-8 list: @, widths and the column passed over count characters (kept by Clear)
 
     void Clear();
     // Zone, net, node and point back to 0.

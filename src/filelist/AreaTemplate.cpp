@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "config/Strings.h"
+#include "config/TextLines.h"
 #include "platform/CodePage866.h"
 #include "platform/FileSystem.h"
-#include "config/TextLines.h"
 
 namespace nivra {
 
@@ -19,8 +19,7 @@ std::unique_ptr<TAreaTemplates> gTemplates;
 
 // The whole file; a read error (a failing disk, /proc/self/mem) is a
 // reason to report. Only a regular file is opened: a FIFO would block.
-bool ReadTemplateFile(const std::string& fileName, std::string& text, std::string& why)
-{
+bool ReadTemplateFile(const std::string& fileName, std::string& text, std::string& why) {
     struct stat st {};
     if (::stat(fileName.c_str(), &st) != 0) {
         why = "not found";
@@ -46,8 +45,7 @@ bool ReadTemplateFile(const std::string& fileName, std::string& text, std::strin
     return true;
 }
 
-std::string TemplateName(std::string_view line)
-{
+std::string TemplateName(std::string_view line) {
     const std::size_t space = line.find(' ');
     if (space == std::string_view::npos) {
         return {};
@@ -60,15 +58,11 @@ std::string TemplateName(std::string_view line)
     return CutStr(name, TAreaTemplate::kMaxName);
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix)
-{
-    return s.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
 
-bool TAreaTemplates::Add(TAreaTemplate tpl)
-{
+bool TAreaTemplates::Add(TAreaTemplate tpl) {
     if (tpl.Lines.empty() || Count() >= kMaxTemplates) {
         return false;
     }
@@ -76,8 +70,7 @@ bool TAreaTemplates::Add(TAreaTemplate tpl)
     return true;
 }
 
-TAreaTemplates TemplatesInPage(const TAreaTemplates& table, TCodePage page)
-{
+TAreaTemplates TemplatesInPage(const TAreaTemplates& table, TCodePage page) {
     TAreaTemplates out;
     for (int n = 1; n <= table.Count(); ++n) {
         TAreaTemplate tpl = table.Get(n);
@@ -90,10 +83,10 @@ TAreaTemplates TemplatesInPage(const TAreaTemplates& table, TCodePage page)
     return out;
 }
 
-TAreaTemplates ParseTemplates(std::string_view fileText)
-{
+TAreaTemplates ParseTemplates(std::string_view fileText) {
     std::string cp866;
-    const bool ascii = std::all_of(fileText.begin(), fileText.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = std::all_of(fileText.begin(), fileText.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii && Utf8TextToCp866(fileText, cp866)) fileText = cp866;
     TAreaTemplates table;
     TAreaTemplate current;
@@ -120,8 +113,7 @@ TAreaTemplates ParseTemplates(std::string_view fileText)
     return table;
 }
 
-std::unique_ptr<TAreaTemplates> LoadTemplates(const std::string& fileName, std::string* why)
-{
+std::unique_ptr<TAreaTemplates> LoadTemplates(const std::string& fileName, std::string* why) {
     std::string text, reason;
     if (!ReadTemplateFile(fileName, text, reason)) {
         if (why != nullptr) {
@@ -132,18 +124,11 @@ std::unique_ptr<TAreaTemplates> LoadTemplates(const std::string& fileName, std::
     return std::make_unique<TAreaTemplates>(ParseTemplates(text));
 }
 
-void SetAreaTemplates(std::unique_ptr<TAreaTemplates> table)
-{
-    gTemplates = std::move(table);
-}
+void SetAreaTemplates(std::unique_ptr<TAreaTemplates> table) { gTemplates = std::move(table); }
 
-const TAreaTemplates* AreaTemplates()
-{
-    return gTemplates.get();
-}
+const TAreaTemplates* AreaTemplates() { return gTemplates.get(); }
 
-int HeaderLineCount(int number)
-{
+int HeaderLineCount(int number) {
     const TAreaTemplates* templates = gTemplates.get();
     if (!templates || number < 1 || number > templates->Count()) return 1;
     return std::max(1, templates->Get(number).LineCount());

@@ -25,8 +25,8 @@ struct TAreaTemplate {
     static constexpr int kMaxLines = 15;
     static constexpr std::size_t kMaxName = 50;
 
-    std::vector<std::string> Lines;   // pattern lines, 1..15; an empty one matches an empty list line
-    std::string Name;                 // e.g. " Fidonet frame" (leading space kept)
+    std::vector<std::string> Lines;  // pattern lines, 1..15; an empty one matches an empty list line
+    std::string Name;                // e.g. " Fidonet frame" (leading space kept)
 
     int LineCount() const { return static_cast<int>(Lines.size()); }
 };

@@ -150,8 +150,8 @@ const ScoreTables& Tables() {
                     for (int nc = 0; nc < kAfter; ++nc)
                         for (int same = 0; same < kSame; ++same)
                             t.score[size_t(b)][size_t(p)][size_t((pc * kAfter + nc) * kSame + same)] =
-                                int16_t(ScoreOf(cls[size_t(b + 128)], kBeforeKind[pc], kAfterKind[nc], same >= 1,
-                                                same == 2));
+                                int16_t(ScoreOf(cls[size_t(b + 128)], kBeforeKind[pc], kAfterKind[nc],
+                                                same >= 1, same == 2));
         }
         return t;
     }();
@@ -268,7 +268,8 @@ TCodePage GuessCodePage(std::string_view list, TCodePage fallback) {
             const uint8_t prev = i > 0 ? s[i - 1] : ' ';
             const uint8_t next = i + 1 < n ? s[i + 1] : ' ';
             constexpr uint64_t kEachPage = 0x0101010101ull;
-            const uint64_t cases = t.before[prev] + t.after[next] + uint64_t((prev == cur) + (next == cur)) * kEachPage;
+            const uint64_t cases =
+                t.before[prev] + t.after[next] + uint64_t((prev == cur) + (next == cur)) * kEachPage;
             const auto& table = t.score[size_t(cur - 128)];
             for (int p = 0; p < kPages; ++p)
                 score[size_t(p)] += table[size_t(p)][size_t((cases >> (8 * p)) & 0xFF)];

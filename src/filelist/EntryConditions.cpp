@@ -33,16 +33,24 @@ std::optional<std::int64_t> ParseSizeCondition(std::string_view text) {
     if (text.empty()) return std::nullopt;
     std::int64_t unit = 1;
     switch (std::toupper(static_cast<unsigned char>(text.back()))) {
-        case 'K': unit = std::int64_t{1} << 10; break;
-        case 'M': unit = std::int64_t{1} << 20; break;
-        case 'G': unit = std::int64_t{1} << 30; break;
-        default: break;
+        case 'K':
+            unit = std::int64_t{1} << 10;
+            break;
+        case 'M':
+            unit = std::int64_t{1} << 20;
+            break;
+        case 'G':
+            unit = std::int64_t{1} << 30;
+            break;
+        default:
+            break;
     }
     if (unit != 1) text.remove_suffix(1);
     const std::size_t dot = text.find('.');
     const std::string_view whole = text.substr(0, dot);
     const std::string_view part = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
-    if (!Digits(whole) || whole.size() > 12 || (dot != std::string_view::npos && (!Digits(part) || part.size() > 6)))
+    if (!Digits(whole) || whole.size() > 12 ||
+        (dot != std::string_view::npos && (!Digits(part) || part.size() > 6)))
         return std::nullopt;
     const double value = std::stod(std::string(text)) * static_cast<double>(unit);
     return static_cast<std::int64_t>(std::llround(value));
@@ -102,8 +110,9 @@ TEntryFilter::TEntryFilter(const TEntryConditions& conditions, const TListStore&
     : conditions_(conditions), store_(store) {
     if (conditions.area.empty()) return;
     std::string inPage;
-    const TSearchPattern name =
-        Utf8ToPage(page, conditions.area, inPage) ? TSearchPattern(inPage, false, page) : TSearchPattern::Never();
+    const TSearchPattern name = Utf8ToPage(page, conditions.area, inPage)
+                                    ? TSearchPattern(inPage, false, page)
+                                    : TSearchPattern::Never();
     const int count = store.Areas.Count();
     for (int a = 0; a < count; ++a) {
         const std::string& areaName = store.Areas.At(a).Name;
@@ -118,7 +127,8 @@ bool TEntryFilter::Meets(std::int32_t n) const {
     if (rec.Type() != ltFileEntry) return false;
     if (conditions_.minSize || conditions_.maxSize) {
         const std::int64_t size = store_.EntrySize(n);
-        if ((conditions_.minSize && size < *conditions_.minSize) || (conditions_.maxSize && size > *conditions_.maxSize))
+        if ((conditions_.minSize && size < *conditions_.minSize) ||
+            (conditions_.maxSize && size > *conditions_.maxSize))
             return false;
     }
     if (conditions_.since) {
@@ -128,8 +138,9 @@ bool TEntryFilter::Meets(std::int32_t n) const {
         const std::optional<int> date = ParseEntryDate(text.substr(from));
         if (!date || *date < *conditions_.since) return false;
     }
-    if (!conditions_.area.empty() &&
-        std::none_of(areaLines_.begin(), areaLines_.end(), [n](const auto& r) { return n >= r.first && n < r.second; }))
+    if (!conditions_.area.empty() && std::none_of(areaLines_.begin(), areaLines_.end(), [n](const auto& r) {
+            return n >= r.first && n < r.second;
+        }))
         return false;
     return true;
 }

@@ -17,9 +17,9 @@ namespace nivra {
 class TListStore;
 
 struct TEntryConditions {
-    std::optional<std::int64_t> minSize, maxSize;   // bytes, inclusive
-    std::optional<int> since;                        // YYYYMMDD, inclusive
-    std::string area;                                // UTF-8 name; empty: any
+    std::optional<std::int64_t> minSize, maxSize;  // bytes, inclusive
+    std::optional<int> since;                      // YYYYMMDD, inclusive
+    std::string area;                              // UTF-8 name; empty: any
     bool Any() const { return minSize || maxSize || since || !area.empty(); }
 };
 

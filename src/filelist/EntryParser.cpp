@@ -23,12 +23,11 @@ static_assert(kMaxRaw < std::numeric_limits<std::int64_t>::max() / 10);
 // end of the text.
 constexpr std::size_t kMaxParsed = 254;
 
-std::string_view Cut(std::string_view text)
-{
+std::string_view Cut(std::string_view text) {
     return text.size() > kMaxParsed ? text.substr(0, kMaxParsed) : text;
 }
 
-unsigned char At(std::string_view text, int pos1)   // 1-based
+unsigned char At(std::string_view text, int pos1)  // 1-based
 {
     return static_cast<unsigned char>(text[static_cast<std::size_t>(pos1 - 1)]);
 }
@@ -36,16 +35,15 @@ unsigned char At(std::string_view text, int pos1)   // 1-based
 // Character classes as bits of one table, so each step of a skip is a
 // single lookup: the parse runs for every line of lists of millions.
 enum : std::uint8_t {
-    kLeadingBlank = 1,   // 8, 9, 32
-    kColumnBlank = 2,    // 9, 32
-    kNameStop = 4,       // <= 32, >= 160, and " * + , / : ; < = > ? [ \ ]
-    kSizeChar = 8,       // , . 0-9 B K M b k m
+    kLeadingBlank = 1,  // 8, 9, 32
+    kColumnBlank = 2,   // 9, 32
+    kNameStop = 4,      // <= 32, >= 160, and " * + , / : ; < = > ? [ \ ]
+    kSizeChar = 8,      // , . 0-9 B K M b k m
     kAbove32 = 16,
     kSpace = 32,
 };
 
-constexpr std::array<std::uint8_t, 256> MakeClasses()
-{
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
     std::array<std::uint8_t, 256> t{};
     for (int c = 0; c < 256; ++c) {
         std::uint8_t bits = 0;
@@ -82,9 +80,10 @@ const std::array<bool, 256>& NameStops(TCodePage page) {
         std::array<std::array<bool, 256>, std::size(kAllCodePages)> t{};
         for (std::size_t p = 0; p < t.size(); ++p) {
             for (unsigned b = 0; b < 256; ++b) {
-                t[p][b] = b < 0x80 || kAllCodePages[p] == TCodePage::Utf8 || kAllCodePages[p] == TCodePage::Cp866
-                              ? Is(static_cast<unsigned char>(b), kNameStop)
-                              : StopsName(PageToUnicode(kAllCodePages[p], static_cast<std::uint8_t>(b)), b);
+                t[p][b] =
+                    b < 0x80 || kAllCodePages[p] == TCodePage::Utf8 || kAllCodePages[p] == TCodePage::Cp866
+                        ? Is(static_cast<unsigned char>(b), kNameStop)
+                        : StopsName(PageToUnicode(kAllCodePages[p], static_cast<std::uint8_t>(b)), b);
             }
         }
         return t;
@@ -118,8 +117,7 @@ int SkipNameInPage(std::string_view text, int i, bool longNames, TCodePage page)
 
 // Advances i (1-based) while i < L and the character is of the class (or,
 // with `negate`, is not).
-int Skip(std::string_view text, int i, std::uint8_t cls, bool negate = false)
-{
+int Skip(std::string_view text, int i, std::uint8_t cls, bool negate = false) {
     const int len = static_cast<int>(text.size());
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     while (i < len && Is(p[i - 1], cls) != negate) {
@@ -132,8 +130,7 @@ int Skip(std::string_view text, int i, std::uint8_t cls, bool negate = false)
 bool CheckedSkipOk(int from, int to, int len) { return to > from && to < len - 1; }
 
 // Step 2 of the column search; -1 when a short name has a dot too late.
-int SkipName(std::string_view text, int i, bool longNames, TCodePage page)
-{
+int SkipName(std::string_view text, int i, bool longNames, TCodePage page) {
     if (page != TCodePage::Cp866) {
         return SkipNameInPage(text, i, longNames, page);
     }
@@ -153,8 +150,7 @@ int SkipName(std::string_view text, int i, bool longNames, TCodePage page)
 
 // The column search; `nameEnd` receives the column after the name. `text`
 // is already cut.
-EntryColumns FindColumnsAt(std::string_view text, int& nameEnd, bool longNames, TCodePage page)
-{
+EntryColumns FindColumnsAt(std::string_view text, int& nameEnd, bool longNames, TCodePage page) {
     const int len = static_cast<int>(text.size());
     if (len == 0) {
         return {};
@@ -193,8 +189,7 @@ EntryColumns FindColumnsAt(std::string_view text, int& nameEnd, bool longNames, 
 
 // The size token from column i: size characters up to and including
 // column L; an empty token is invalid.
-SizeToken TokenAt(std::string_view text, int i)
-{
+SizeToken TokenAt(std::string_view text, int i) {
     const int len = static_cast<int>(text.size());
     int end = i;
     while (end <= len && Is(At(text, end), kSizeChar)) {
@@ -208,14 +203,12 @@ SizeToken TokenAt(std::string_view text, int i)
 
 }  // namespace
 
-EntryColumns FindColumns(std::string_view text, const ParserSwitches& switches)
-{
+EntryColumns FindColumns(std::string_view text, const ParserSwitches& switches) {
     int nameEnd = 0;
     return FindColumnsAt(Cut(text), nameEnd, switches.longNames, switches.page);
 }
 
-SizeToken ReadSizeToken(std::string_view text)
-{
+SizeToken ReadSizeToken(std::string_view text) {
     text = Cut(text);
     const int len = static_cast<int>(text.size());
     if (len == 0) {
@@ -229,15 +222,26 @@ SizeToken ReadSizeToken(std::string_view text)
     return TokenAt(text, Skip(text, i, kSpace));
 }
 
-std::int64_t ParseSize(std::string_view token)
-{
+std::int64_t ParseSize(std::string_view token) {
     std::int64_t multiplier = 1;
     if (!token.empty()) {
         switch (token.back()) {
-        case 'K': case 'k': multiplier = 1024; token.remove_suffix(1); break;
-        case 'M': case 'm': multiplier = 1048576; token.remove_suffix(1); break;
-        case 'B': case 'b': token.remove_suffix(1); break;
-        default: break;
+            case 'K':
+            case 'k':
+                multiplier = 1024;
+                token.remove_suffix(1);
+                break;
+            case 'M':
+            case 'm':
+                multiplier = 1048576;
+                token.remove_suffix(1);
+                break;
+            case 'B':
+            case 'b':
+                token.remove_suffix(1);
+                break;
+            default:
+                break;
         }
     }
     std::int64_t value = 0;
@@ -273,8 +277,7 @@ std::int64_t ParseSize(std::string_view token)
     return value > kMaxEntrySize ? -1 : value;
 }
 
-EntryParse ParseEntryDos(std::string_view text, const ParserSwitches& switches)
-{
+EntryParse ParseEntryDos(std::string_view text, const ParserSwitches& switches) {
     EntryParse result;
     text = Cut(text);
     int nameEnd = 0;
@@ -299,8 +302,7 @@ EntryParse ParseEntryDos(std::string_view text, const ParserSwitches& switches)
     return result;
 }
 
-EntryParse ParseEntryLine(std::string_view text, const ParserSwitches& switches, bool dosRules)
-{
+EntryParse ParseEntryLine(std::string_view text, const ParserSwitches& switches, bool dosRules) {
     return dosRules ? ParseEntryDos(text, switches) : ParseEntryOs2(text, switches);
 }
 

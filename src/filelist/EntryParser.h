@@ -33,8 +33,7 @@ inline constexpr std::int32_t kSaturatedSize = std::numeric_limits<std::int32_t>
 inline constexpr std::int64_t kMaxEntrySize = (std::int64_t{1} << 43) - 1;
 
 // The value the record's size field holds for `size`.
-inline constexpr std::int32_t RecordSize(std::int64_t size)
-{
+inline constexpr std::int32_t RecordSize(std::int64_t size) {
     return size > kSaturatedSize ? kSaturatedSize : static_cast<std::int32_t>(size);
 }
 
@@ -42,9 +41,9 @@ inline constexpr std::int32_t RecordSize(std::int64_t size)
 // Every parse is handed them: lists loaded side by side, on several
 // threads, each parse under their own.
 struct ParserSwitches {
-    bool shortAddress = true;   // SHORTADDRESS: accept addresses without zone
-    bool longNames = false;     // LONGNAMES (DOS build): lift the 13-char / dot limit
-    int namePos = 0;            // NAMEPOS (OS/2 build): required 0-based name column; < 0 = any ("NO")
+    bool shortAddress = true;  // SHORTADDRESS: accept addresses without zone
+    bool longNames = false;    // LONGNAMES (DOS build): lift the 13-char / dot limit
+    int namePos = 0;           // NAMEPOS (OS/2 build): required 0-based name column; < 0 = any ("NO")
     // The list's code page: which bytes are letters of a file name. A store
     // told to guess it (CODEPAGE AUTO) sets `page` from the list's bytes
     // before it parses a line.

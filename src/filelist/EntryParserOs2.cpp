@@ -16,16 +16,14 @@ constexpr std::size_t kMaxParsed = 254;
 constexpr std::int64_t kMaxRaw = kMaxEntrySize * 100000;
 static_assert(kMaxRaw < std::numeric_limits<std::int64_t>::max() / 10, "one more digit still fits");
 
-std::size_t SkipSpaces(std::string_view text, std::size_t i)
-{
+std::size_t SkipSpaces(std::string_view text, std::size_t i) {
     while (i < text.size() && text[i] == ' ') {
         ++i;
     }
     return i;
 }
 
-std::size_t SkipWord(std::string_view text, std::size_t i)
-{
+std::size_t SkipWord(std::string_view text, std::size_t i) {
     while (i < text.size() && text[i] != ' ') {
         ++i;
     }
@@ -34,8 +32,7 @@ std::size_t SkipWord(std::string_view text, std::size_t i)
 
 // Reads the size token starting at i; 0 when it is invalid. `end` receives
 // the position of the space (or the end of the text) that ends the token.
-std::int64_t ReadOs2Size(std::string_view text, std::size_t i, std::size_t& end)
-{
+std::int64_t ReadOs2Size(std::string_view text, std::size_t i, std::size_t& end) {
     std::int64_t value = 0;
     std::size_t point = std::string_view::npos;
     bool scaled = false;
@@ -69,7 +66,7 @@ std::int64_t ReadOs2Size(std::string_view text, std::size_t i, std::size_t& end)
         if (!scaled) {
             return 0;
         }
-        const std::size_t after = end - point - 1;   // characters between the point and the end
+        const std::size_t after = end - point - 1;  // characters between the point and the end
         if (after >= 2 && after <= 6) {
             for (std::size_t d = 1; d < after; ++d) {
                 value /= 10;
@@ -81,8 +78,7 @@ std::int64_t ReadOs2Size(std::string_view text, std::size_t i, std::size_t& end)
 
 }  // namespace
 
-EntryParse ParseEntryOs2(std::string_view text, const ParserSwitches& switches)
-{
+EntryParse ParseEntryOs2(std::string_view text, const ParserSwitches& switches) {
     if (text.size() > kMaxParsed) {
         text = text.substr(0, kMaxParsed);
     }

@@ -75,8 +75,8 @@ std::string IndexNameFor(const std::string& listName);
 // What becomes of a line's marks when its freq is settled while no store
 // has the list open.
 enum class TMarkChange : uint8_t {
-    Forget,      // the freq was discarded: the tag mark goes
-    Requested,   // the freq was written: a file entry's tag goes, its requested mark comes
+    Forget,     // the freq was discarded: the tag mark goes
+    Requested,  // the freq was written: a file entry's tag goes, its requested mark comes
 };
 struct TIndexMark {
     int32_t Line = -1;

@@ -52,8 +52,8 @@ struct TLineRec {
 inline constexpr std::size_t kLineRecSize = 16;
 
 // Inline: the indexing pass encodes and decodes every line's record.
-inline void EncodeLineRec(const TLineRec& rec, uint8_t* out);   // writes kLineRecSize bytes
-inline TLineRec DecodeLineRec(const uint8_t* in);               // reads kLineRecSize bytes
+inline void EncodeLineRec(const TLineRec& rec, uint8_t* out);  // writes kLineRecSize bytes
+inline TLineRec DecodeLineRec(const uint8_t* in);              // reads kLineRecSize bytes
 
 // What GetLine hands out: the record without its length and offset, and the
 // line's text (at most kMaxLineLen bytes, every byte as in the file).

@@ -23,8 +23,8 @@ namespace nivra {
 // off a line or its CR LF may yield candidates too: the line's own search
 // then finds nothing there.
 template <class Lines>
-void SweepLines(const TSearchPattern& pattern, int where, const Lines& lines, std::int32_t first, std::int32_t end,
-                std::vector<TSearchHit>& out) {
+void SweepLines(const TSearchPattern& pattern, int where, const Lines& lines, std::int32_t first,
+                std::int32_t end, std::vector<TSearchHit>& out) {
     end = std::min(end, lines.LineCount());
     first = std::max(first, std::int32_t{0});
     if (pattern.Empty() || first >= end) return;
@@ -47,7 +47,7 @@ void SweepLines(const TSearchPattern& pattern, int where, const Lines& lines, st
         }
         const char* cand = pattern.Candidate(from, stop - len);
         if (cand == nullptr) {
-            n = last + 1;   // none up to the end of the bytes; the lines past it line by line
+            n = last + 1;  // none up to the end of the bytes; the lines past it line by line
             continue;
         }
         // Gallop to the candidate's line, then halve back.

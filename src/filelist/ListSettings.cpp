@@ -16,15 +16,15 @@
 namespace nivra {
 
 // The viewer hands its options word to the store unchanged.
-static_assert(loCreateIndex == stoCreateIndex && loEraseList == stoEraseList &&
-              loCheckCrc == stoCheckCrc && loEraseIndex == stoEraseIndex);
+static_assert(loCreateIndex == stoCreateIndex && loEraseList == stoEraseList && loCheckCrc == stoCheckCrc &&
+              loEraseIndex == stoEraseIndex);
 
 namespace {
 
 // Attribute names of bits 0..17; bits 18..31 are "a19".."a32".
 constexpr std::array<const char*, 18> kAttrNames = {
-    "Pvt", "Cra", "Read", "Sent", "F/A", "Trs", "Orp", "K/S", "Loc",
-    "Hold", "???", "FReq", "RRq", "RRc", "ARq", "URq", "Dir", "Imm",
+    "Pvt",  "Cra", "Read", "Sent", "F/A", "Trs", "Orp", "K/S", "Loc",
+    "Hold", "???", "FReq", "RRq",  "RRc", "ARq", "URq", "Dir", "Imm",
 };
 
 TViewerGlobals& Globals() {

@@ -32,10 +32,10 @@ void ReadRequestMode(TRequestMode& mode, std::string* execTemplate = nullptr);
 
 // Bits of the store options word that the viewer hands to its TListStore.
 enum : uint32_t {
-    loCreateIndex = 0x01,   // CREATEINDEX
-    loEraseList = 0x02,     // erase a temporary (extracted) list after reading
-    loCheckCrc = 0x04,      // CHECKCRC
-    loEraseIndex = 0x08,    // ERASEINDEX
+    loCreateIndex = 0x01,  // CREATEINDEX
+    loEraseList = 0x02,    // erase a temporary (extracted) list after reading
+    loCheckCrc = 0x04,     // CHECKCRC
+    loEraseIndex = 0x08,   // ERASEINDEX
 };
 
 // Default-constructed settings are the built-in defaults, before any
@@ -44,13 +44,13 @@ struct TListSettings {
     TListSettings();
 
     TRequestMode Mode = TRequestMode::Netmail;
-    FtnAddress From;            // own address; name "Nivra robot" by default
-    bool ShortAddress = true;   // parser accepts addresses without zone
-    bool LongNames = false;     // file names may contain blanks
-    int32_t NamePos = 0;        // column of the file name; -1 means "NO"
-    FtnAddress To;              // board address; name "SysOp" by default
-    uint32_t Attr = 0;          // netmail attribute bits of every request
-    int32_t CPS = 1400;         // characters per second; <= 0 means "unknown"
+    FtnAddress From;           // own address; name "Nivra robot" by default
+    bool ShortAddress = true;  // parser accepts addresses without zone
+    bool LongNames = false;    // file names may contain blanks
+    int32_t NamePos = 0;       // column of the file name; -1 means "NO"
+    FtnAddress To;             // board address; name "SysOp" by default
+    uint32_t Attr = 0;         // netmail attribute bits of every request
+    int32_t CPS = 1400;        // characters per second; <= 0 means "unknown"
     // CODEPAGE: the list's code page; nullopt is AUTO (guessed at load).
     std::optional<TCodePage> CodePage;
     // The page the list is shown and searched in once loaded, and whether
@@ -74,11 +74,11 @@ void TakeStorePage(TListSettings& settings, TCodePage storePage);
 // [DIRECTORY]/[INTERFACE] keys the viewer reads.
 struct TViewerGlobals {
     TListSettings Defaults;
-    uint32_t StoreOptions = 0;   // lo* bits; all clear by default
-    bool EraseImm = false;       // [FREQ] ERASEIMM
-    bool AreaUp = false;         // [INTERFACE] AREAUP
-    bool SearchUp = false;       // [INTERFACE] SEARCHUP
-    std::string AreaTemplateFile;   // [DIRECTORY] AREATPL; empty: none
+    uint32_t StoreOptions = 0;     // lo* bits; all clear by default
+    bool EraseImm = false;         // [FREQ] ERASEIMM
+    bool AreaUp = false;           // [INTERFACE] AREAUP
+    bool SearchUp = false;         // [INTERFACE] SEARCHUP
+    std::string AreaTemplateFile;  // [DIRECTORY] AREATPL; empty: none
     // Lists of at least this many bytes open from a preview of their first
     // lines while the rest loads; below it a list loads in a few
     // milliseconds. No configuration key sets it.

@@ -30,11 +30,13 @@ void AppendLineStarts(const char* data, std::size_t size, std::vector<std::uint3
         std::uint64_t mask = 0;
         for (int k = 0; k < 4; ++k) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 16 * k));
-            mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
-                    << (16 * k);
+            mask |=
+                static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
+                << (16 * k);
         }
         for (; mask != 0; mask &= mask - 1)
-            starts.push_back(static_cast<std::uint32_t>(at + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1));
+            starts.push_back(
+                static_cast<std::uint32_t>(at + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1));
     }
 #endif
     for (; at < size; ++at)
@@ -107,7 +109,8 @@ void TListSkim::FindAreasAndAddresses(const TAreaTemplates* templates) {
         const bool header = n < kHeaderAddressLines && !entrySeen;
         // Past the header lines a list without a chosen template has no
         // area left to find.
-        if (!header && (!areas || (detector.ChosenTemplate() == 0 && n >= TAreaDetector::kSearchLines))) break;
+        if (!header && (!areas || (detector.ChosenTemplate() == 0 && n >= TAreaDetector::kSearchLines)))
+            break;
         if (!header && detector.ChosenTemplate() != 0) {
             // What MayStart needs without the line's text: whether it is
             // empty (it ends at once at a CR or LF) and its first byte.
@@ -133,9 +136,10 @@ void TListSkim::FindAreasAndAddresses(const TAreaTemplates* templates) {
             }
         }
         int k = 0;
-        if (areas && (detector.ChosenTemplate() == 0
-                          ? n < TAreaDetector::kSearchLines
-                          : detector.MayStart(text.size(), text.empty() ? 0 : static_cast<unsigned char>(text[0])))) {
+        if (areas &&
+            (detector.ChosenTemplate() == 0
+                 ? n < TAreaDetector::kSearchLines
+                 : detector.MayStart(text.size(), text.empty() ? 0 : static_cast<unsigned char>(text[0])))) {
             TAreaRec area;
             k = detector.Detect(n, text, area);
             if (k > 0) {

@@ -31,8 +31,8 @@ public:
     // (a final line feed opens no line of its own there).
     // `starts` lends its room for the line table (a run of many lists
     // keeps one and gets it back by TakeStarts).
-    TListSkim(std::string_view bytes, const ParserSwitches& switches, const TAreaTemplates* templates, bool dosRules,
-              std::vector<std::uint32_t> starts = {});
+    TListSkim(std::string_view bytes, const ParserSwitches& switches, const TAreaTemplates* templates,
+              bool dosRules, std::vector<std::uint32_t> starts = {});
     std::vector<std::uint32_t> TakeStarts() && { return std::move(starts_); }
 
     std::int32_t LineCount() const { return static_cast<std::int32_t>(starts_.size()); }

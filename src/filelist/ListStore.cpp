@@ -22,10 +22,10 @@ namespace nivra {
 
 namespace {
 
-constexpr std::size_t kScanBlock = 4096;          // DOS rhythm: report every 16 blocks
-constexpr std::size_t kScanBlockOs2 = 16384;      // OS/2 rhythm: report every block
-constexpr std::size_t kChunk = 16 * kScanBlock;   // what is processed between reports
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;   // the share of one thread at a time
+constexpr std::size_t kScanBlock = 4096;                   // DOS rhythm: report every 16 blocks
+constexpr std::size_t kScanBlockOs2 = 16384;               // OS/2 rhythm: report every block
+constexpr std::size_t kChunk = 16 * kScanBlock;            // what is processed between reports
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;  // the share of one thread at a time
 // Below this, starting threads costs more than it saves.
 constexpr std::size_t kMinParallelBytes = std::size_t{4} << 20;
 // Beyond this many, the threads wait on memory rather than work.
@@ -42,10 +42,13 @@ struct FdGuard {
 TLoadError OpenError(int error) {
     switch (error) {
         case ENOENT:
-        case ENOTDIR: return TLoadError::NotFound;
+        case ENOTDIR:
+            return TLoadError::NotFound;
         case EACCES:
-        case EPERM: return TLoadError::NoPermission;
-        default: return TLoadError::CannotOpen;
+        case EPERM:
+            return TLoadError::NoPermission;
+        default:
+            return TLoadError::CannotOpen;
     }
 }
 
@@ -94,9 +97,7 @@ TListStore::~TListStore() { Done(); }
 
 void TListStore::Progress(int /*kind*/, int32_t /*value*/) {}
 
-void TListStore::SetTemplates(const TAreaTemplates* templates) {
-    templates_ = templates;
-}
+void TListStore::SetTemplates(const TAreaTemplates* templates) { templates_ = templates; }
 
 void TListStore::SetSwitches(const ParserSwitches& switches) { switches_ = switches; }
 
@@ -118,7 +119,7 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     fileName_ = fileName;
     indexName_ = IndexNameFor(fileName);
     dosRules_ = IsDosBuild();
-    struct stat st{};
+    struct stat st {};
     TLoadError why = TLoadError::None;
     FdGuard list{OpenRegularFile(fileName, st, why)};
     if (list.fd < 0) return Fail(why);
@@ -126,7 +127,7 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
     if (st.st_size > std::numeric_limits<int32_t>::max()) return Fail(TLoadError::TooLarge);
     // A list whose own name is its index name (X.VDX opened as a list) must
     // never be replaced or erased as its index.
-    struct stat ist{};
+    struct stat ist {};
     noIndex_ = indexName_ == fileName_ ||
                (::stat(indexName_.c_str(), &ist) == 0 && ist.st_dev == st.st_dev && ist.st_ino == st.st_ino);
     listSize_ = static_cast<int32_t>(st.st_size);
@@ -138,8 +139,9 @@ bool TListStore::Init(const std::string& fileName, uint32_t options) {
         if (listSize_ == 0) return Fail(TLoadError::Empty);
     }
     listTime_ = static_cast<int32_t>(PackDosDateTime(st.st_mtime));
-    threads_ = threadsWanted_ > 0 ? threadsWanted_
-                                  : ThreadsFor(static_cast<std::size_t>(listSize_), kMinParallelBytes, kMaxThreads);
+    threads_ = threadsWanted_ > 0
+                   ? threadsWanted_
+                   : ThreadsFor(static_cast<std::size_t>(listSize_), kMinParallelBytes, kMaxThreads);
     Progress(pkStart, 1);
     if (!list_.Open(list.fd, static_cast<std::size_t>(listSize_))) return Fail(TLoadError::NoMemory);
     if (switches_.guessPage) GuessPage(list.fd, static_cast<std::size_t>(st.st_size));
@@ -188,7 +190,8 @@ std::size_t TListStore::PieceBytes() const { return pieceWanted_ > 0 ? pieceWant
 // calling thread, which also reports the same progress values in the same
 // order as a single pass would: every `step` bytes, announced before the
 // piece holding them is taken over (with several threads, in bursts).
-uint32_t TListStore::ScanCrc(const uint8_t* data, std::size_t size, std::size_t piece, const ChunkWork& alsoDo) {
+uint32_t TListStore::ScanCrc(const uint8_t* data, std::size_t size, std::size_t piece,
+                             const ChunkWork& alsoDo) {
     const auto count = static_cast<int>((size + piece - 1) / piece);
     std::vector<uint32_t> crcs(static_cast<std::size_t>(count), 0);
     TPieceRun run(count, threads_, [&](int i) {
@@ -297,7 +300,7 @@ uint32_t TListStore::ScanIndexBody(bool& sane) {
 bool TListStore::TryReuseIndex() {
     // Anything but a regular file is no index; the rename at close puts a
     // real one in its place.
-    struct stat st{};
+    struct stat st {};
     TLoadError why = TLoadError::None;
     FdGuard idx{OpenRegularFile(indexName_, st, why)};
     if (idx.fd < 0) return false;
@@ -367,14 +370,22 @@ void TListStore::WriteHeader(const TIndexHeader& h) { EncodeIndexHeader(h, table
 
 const char* LoadErrorText(TLoadError error) {
     switch (error) {
-        case TLoadError::None: return "";
-        case TLoadError::NotFound: return "file not found";
-        case TLoadError::NotRegular: return "not a regular file";
-        case TLoadError::NoPermission: return "permission denied";
-        case TLoadError::CannotOpen: return "cannot open the file";
-        case TLoadError::Empty: return "the file is empty";
-        case TLoadError::TooLarge: return "too large (2 GiB or 2^31 lines)";
-        case TLoadError::NoMemory: return "not enough memory";
+        case TLoadError::None:
+            return "";
+        case TLoadError::NotFound:
+            return "file not found";
+        case TLoadError::NotRegular:
+            return "not a regular file";
+        case TLoadError::NoPermission:
+            return "permission denied";
+        case TLoadError::CannotOpen:
+            return "cannot open the file";
+        case TLoadError::Empty:
+            return "the file is empty";
+        case TLoadError::TooLarge:
+            return "too large (2 GiB or 2^31 lines)";
+        case TLoadError::NoMemory:
+            return "not enough memory";
     }
     return "";
 }

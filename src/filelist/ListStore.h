@@ -44,32 +44,32 @@ class TAreaTemplates;
 
 // Option bits given by the owner (plain constants: they mix with other
 // bit sets).
-inline constexpr uint32_t stoCreateIndex = 0x01;   // CREATEINDEX (OS/2 build: keep an index file)
-inline constexpr uint32_t stoEraseList = 0x02;     // a temporary list: erase it once read (OS/2 build)
-inline constexpr uint32_t stoCheckCrc = 0x04;      // CHECKCRC: no effect
-inline constexpr uint32_t stoEraseIndex = 0x08;    // ERASEINDEX: erase the index at close, never write it
+inline constexpr uint32_t stoCreateIndex = 0x01;  // CREATEINDEX (OS/2 build: keep an index file)
+inline constexpr uint32_t stoEraseList = 0x02;    // a temporary list: erase it once read (OS/2 build)
+inline constexpr uint32_t stoCheckCrc = 0x04;     // CHECKCRC: no effect
+inline constexpr uint32_t stoEraseIndex = 0x08;   // ERASEINDEX: erase the index at close, never write it
 
 // Progress kinds: start, bytes scanned, lines built, lines read back.
 enum : int { pkStart = 1, pkScan = 2, pkBuild = 3, pkReadBack = 4 };
 
 // What Done did with the index file.
 enum class TIndexWrite {
-    NotKept,    // the build and options keep none, ERASEINDEX, or the list bears the index's name
-    UpToDate,   // the reused index already held the table
+    NotKept,   // the build and options keep none, ERASEINDEX, or the list bears the index's name
+    UpToDate,  // the reused index already held the table
     Written,
-    Failed,     // the old index (or none) is left; IndexWriteErrno says why
+    Failed,  // the old index (or none) is left; IndexWriteErrno says why
 };
 
 enum class TLoadError {
     None,
-    NotFound,       // no such file (or a path through a non-directory)
-    NotRegular,     // a directory, FIFO, device ...
-    NoPermission,   // not readable for us
-    CannotOpen,     // any other reason the file cannot be opened
-    Empty,          // 0 bytes
-    TooLarge,     // offsets and line numbers are signed 32-bit: 2 GiB or
-                  // 2^31 lines and more cannot be held
-    NoMemory,     // the list or its table could not be held
+    NotFound,      // no such file (or a path through a non-directory)
+    NotRegular,    // a directory, FIFO, device ...
+    NoPermission,  // not readable for us
+    CannotOpen,    // any other reason the file cannot be opened
+    Empty,         // 0 bytes
+    TooLarge,      // offsets and line numbers are signed 32-bit: 2 GiB or
+                   // 2^31 lines and more cannot be held
+    NoMemory,      // the list or its table could not be held
 };
 
 // A short English reason for a box's second line, tools and traces ("" for
@@ -134,9 +134,7 @@ public:
     // the rows it shows.
     uint64_t LinesRead() const { return linesRead_; }
     // The list's bytes as read (empty before a load).
-    std::string_view Bytes() const {
-        return {reinterpret_cast<const char*>(list_.Data()), list_.Size()};
-    }
+    std::string_view Bytes() const { return {reinterpret_cast<const char*>(list_.Data()), list_.Size()}; }
     // The text without copying; valid while the store is loaded.
     std::string_view LineText(int32_t n) const {
         const uint8_t* r = RecAt(n);
@@ -198,7 +196,7 @@ private:
     // own threads, before it is read.
     struct LineHead {
         uint8_t length;
-        uint8_t first;   // the first byte, 0 for an empty line
+        uint8_t first;  // the first byte, 0 for an empty line
     };
 
     bool Fail(TLoadError e);
@@ -213,7 +211,8 @@ private:
     void GuessPage(int fd, std::size_t fileSize);
     void BuildTable();
     std::vector<LinePiece> PlanLinePieces() const;
-    void SplitAndParse(const LinePiece& piece, int32_t endLine, const ParserSwitches& switches, bool dosRules);
+    void SplitAndParse(const LinePiece& piece, int32_t endLine, const ParserSwitches& switches,
+                       bool dosRules);
     void ReadBack();
     // The build and options keep an index file at all.
     bool KeepsIndexFile() const;
@@ -225,8 +224,12 @@ private:
     void WriteHeader(const TIndexHeader& h);
     void WriteIndexBack();
 
-    const uint8_t* RecAt(int32_t n) const { return table_.Data() + kIndexHeaderSize + 16 * static_cast<std::size_t>(n); }
-    uint8_t* MutableRecAt(int32_t n) { return table_.MutableData() + kIndexHeaderSize + 16 * static_cast<std::size_t>(n); }
+    const uint8_t* RecAt(int32_t n) const {
+        return table_.Data() + kIndexHeaderSize + 16 * static_cast<std::size_t>(n);
+    }
+    uint8_t* MutableRecAt(int32_t n) {
+        return table_.MutableData() + kIndexHeaderSize + 16 * static_cast<std::size_t>(n);
+    }
 
     std::string fileName_;
     std::string indexName_;
@@ -238,14 +241,14 @@ private:
     uint32_t options_ = 0;
     bool loaded_ = false;
     bool reused_ = false;
-    bool dirty_ = false;   // the table differs from the index file on disk
-    bool noIndex_ = false; // the index name is the list itself
+    bool dirty_ = false;    // the table differs from the index file on disk
+    bool noIndex_ = false;  // the index name is the list itself
     uint32_t indexBodyCrc_ = 0;
     TIndexWrite indexWrite_ = TIndexWrite::NotKept;
     int indexWriteErrno_ = 0;
     TLoadError error_ = TLoadError::None;
     const TAreaTemplates* templates_ = nullptr;
-    std::unique_ptr<TAreaTemplates> pageTemplates_;  // templates_ in the list's page
+    std::unique_ptr<TAreaTemplates> pageTemplates_;   // templates_ in the list's page
     const TAreaTemplates* givenTemplates_ = nullptr;  // what pageTemplates_ was made from
     // The rules the table was built with (a reused one: the same, by its
     // fingerprint), for reading a saturated size again later.
@@ -256,13 +259,13 @@ private:
     TMappedFile table_;
     int threadsWanted_ = 0;
     std::size_t previewBytes_ = 0;
-    bool previewCut_ = false;   // a preview that ends before the list does
+    bool previewCut_ = false;  // a preview that ends before the list does
     std::size_t pieceWanted_ = 0;
     int threads_ = 1;
-    std::vector<std::size_t> pieceFeeds_;   // line feeds of each piece of the list
-    std::vector<int32_t> headerLines_;      // reused table: lines typed as area headers, in order
-    int longestOutsideHeaders_ = 0;         // reused table: longest line not typed as an area header
-    std::unique_ptr<LineHead[]> lineHeads_;   // while a table is built
+    std::vector<std::size_t> pieceFeeds_;    // line feeds of each piece of the list
+    std::vector<int32_t> headerLines_;       // reused table: lines typed as area headers, in order
+    int longestOutsideHeaders_ = 0;          // reused table: longest line not typed as an area header
+    std::unique_ptr<LineHead[]> lineHeads_;  // while a table is built
     mutable uint64_t linesRead_ = 0;
 };
 

@@ -54,7 +54,7 @@ std::vector<TListStore::LinePiece> TListStore::PlanLinePieces() const {
     const std::size_t count = pieceFeeds_.size();
     std::vector<LinePiece> pieces(count + 1);
     pieces[count] = {size, lineCount_};
-    std::vector<std::size_t> before(count + 1, 0);   // line feeds ahead of each piece
+    std::vector<std::size_t> before(count + 1, 0);  // line feeds ahead of each piece
     for (std::size_t i = 0; i < count; ++i) before[i + 1] = before[i] + pieceFeeds_[i];
     for (std::size_t i = count; i-- > 1;) {
         const std::size_t at = i * piece;
@@ -66,7 +66,8 @@ std::vector<TListStore::LinePiece> TListStore::PlanLinePieces() const {
         }
         const auto q = static_cast<std::size_t>(lf - data);
         const std::size_t number = before[i] + (q >= at ? 1 : 0);
-        pieces[i] = {q + 1, static_cast<int32_t>(std::min<std::size_t>(number, static_cast<std::size_t>(lineCount_)))};
+        pieces[i] = {
+            q + 1, static_cast<int32_t>(std::min<std::size_t>(number, static_cast<std::size_t>(lineCount_)))};
     }
     return pieces;
 }
@@ -92,8 +93,10 @@ void TListStore::SplitAndParse(const LinePiece& piece, int32_t endLine, const Pa
         rec.TypeFlags = ltOther;
         rec.Offset = static_cast<int32_t>(start);
         rec.Length = static_cast<uint8_t>(end - start);
-        if (end > start) ClassifyEntry(ParseEntryLine({reinterpret_cast<const char*>(data) + start, end - start},
-                                                      switches, dosRules), rec);
+        if (end > start)
+            ClassifyEntry(ParseEntryLine({reinterpret_cast<const char*>(data) + start, end - start}, switches,
+                                         dosRules),
+                          rec);
         EncodeLineRec(rec, MutableRecAt(n));
         lineHeads_[static_cast<std::size_t>(n)] = {rec.Length, end > start ? data[start] : uint8_t{0}};
         next = lfPos + 1;
@@ -163,8 +166,8 @@ void TListStore::BuildTable() {
         const auto at = static_cast<std::size_t>(i);
         SplitAndParse(pieces[at], pieces[at + 1].firstLine, switches_, dosRules_);
     });
-    int taken = 0;       // pieces handed over by the run
-    int32_t ready = 0;   // lines below this are split and parsed
+    int taken = 0;      // pieces handed over by the run
+    int32_t ready = 0;  // lines below this are split and parsed
     auto ensure = [&](int32_t m) {
         while (ready <= m && taken < count) {
             run.WaitFor(taken);
@@ -203,13 +206,14 @@ void TListStore::BuildTable() {
     }
     lineHeads_.reset();
     maxLineLen_ = maxLen;
-    WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_,
-                             Areas.AnyWithAddress() ? 1 : 0, maxLen, fingerprint});
+    WriteHeader(TIndexHeader{listSize_, listTime_, listCrc_, 0, lineCount_, Areas.AnyWithAddress() ? 1 : 0,
+                             maxLen, fingerprint});
 }
 
 // Progress for the visited lines from .. to-1, as the pass reports it.
 void TListStore::ReportLines(int kind, int32_t from, int32_t to) {
-    for (int32_t n = (from + kProgressLines - 1) / kProgressLines * kProgressLines; n < to; n += kProgressLines)
+    for (int32_t n = (from + kProgressLines - 1) / kProgressLines * kProgressLines; n < to;
+         n += kProgressLines)
         Progress(kind, n);
 }
 
@@ -231,7 +235,7 @@ void TListStore::ReadBack() {
     const bool areas = HaveTemplates(templates_);
     FtnAddress scan{};
     bool entrySeen = false;
-    int longestHeader = 0;   // of the header lines the pass visited
+    int longestHeader = 0;  // of the header lines the pass visited
     int32_t n = 0;
     while (n < lineCount_ && n < TAreaDetector::kSearchLines) {
         if (n % kProgressLines == 0) Progress(pkReadBack, n);
@@ -256,7 +260,7 @@ void TListStore::ReadBack() {
     }
     if (areas && detector.ChosenTemplate() != 0) {
         for (const int32_t h : headerLines_) {
-            if (h < n) continue;   // inside the header before
+            if (h < n) continue;  // inside the header before
             ReportLines(pkReadBack, n, h + 1);
             longestHeader = std::max(longestHeader, int{RecAt(h)[1]});
             TAreaRec area;

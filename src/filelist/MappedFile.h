@@ -47,7 +47,7 @@ private:
 
     uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
-    std::size_t mapLen_ = 0;   // 0: data_ is heap memory from ReadWhole
+    std::size_t mapLen_ = 0;  // 0: data_ is heap memory from ReadWhole
     int slot_ = -1;
 };
 

@@ -15,8 +15,7 @@ constexpr int kStar = -1;
 
 // Looks for the pending literal run after a wildcard.
 template <typename View>
-bool Resolve(View name, std::size_t& p, int& wild, View run)
-{
+bool Resolve(View name, std::size_t& p, int& wild, View run) {
     const std::size_t rest = p <= name.size() ? p : name.size();
     // After k question marks only a run starting within k characters can
     // do: look no further (the first occurrence decides either way).
@@ -37,11 +36,10 @@ bool Resolve(View name, std::size_t& p, int& wild, View run)
 }
 
 template <typename View>
-bool Match(View name, View mask)
-{
-    std::size_t p = 0;          // 0-based position in name
+bool Match(View name, View mask) {
+    std::size_t p = 0;  // 0-based position in name
     int wild = 0;
-    std::size_t runStart = 0;   // the pending run is mask[runStart, runEnd)
+    std::size_t runStart = 0;  // the pending run is mask[runStart, runEnd)
     std::size_t runEnd = 0;
     for (std::size_t i = 0; i < mask.size(); ++i) {
         const auto c = mask[i];
@@ -49,7 +47,8 @@ bool Match(View name, View mask)
             // Two wildcards in a row add up ("??" skips up to two, "*?" and
             // "?*" stay a star): resolving the empty run between them would
             // forget the first.
-            if (wild != 0 && runEnd > runStart && !Resolve(name, p, wild, mask.substr(runStart, runEnd - runStart))) {
+            if (wild != 0 && runEnd > runStart &&
+                !Resolve(name, p, wild, mask.substr(runStart, runEnd - runStart))) {
                 return false;
             }
             if (c == '*') {
@@ -82,8 +81,7 @@ bool MatchMask(std::string_view name, std::string_view mask) { return Match(name
 
 bool MatchMask(std::u32string_view name, std::u32string_view mask) { return Match(name, mask); }
 
-bool MatchShownMask(std::string_view name, std::string_view mask)
-{
+bool MatchShownMask(std::string_view name, std::string_view mask) {
     // Both cp866 (every name the old way): byte against byte, cp866's case.
     if (!KeptInUtf8(name) && !KeptInUtf8(mask)) {
         return MatchMask(UpCaseCopy(name), UpCaseCopy(mask));

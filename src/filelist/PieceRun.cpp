@@ -12,7 +12,7 @@ TPieceRun::TPieceRun(int count, int threads, std::function<void(int)> work)
         try {
             workers_.emplace_back([this] { Worker(); });
         } catch (const std::system_error&) {
-            break;   // the caller and the workers started so far do the rest
+            break;  // the caller and the workers started so far do the rest
         }
     }
 }

@@ -40,7 +40,7 @@ private:
     std::atomic<int> next_{0};
     std::mutex mutex_;
     std::condition_variable doneCv_;
-    std::vector<char> done_;   // guarded by mutex_
+    std::vector<char> done_;  // guarded by mutex_
     std::vector<std::thread> workers_;
 };
 

@@ -38,7 +38,9 @@ void UpperName(const TListStore& store, std::int32_t n, TCodePage page, TShownTe
     for (char& c : out) c = UpCaseChar(c);
 }
 
-std::uint8_t TypeOf(const TListStore& store, std::int32_t n) { return store.LineTypeFlags(n) & kLineTypeMask; }
+std::uint8_t TypeOf(const TListStore& store, std::int32_t n) {
+    return store.LineTypeFlags(n) & kLineTypeMask;
+}
 
 // The longest run of the mask without wildcards or blanks, when it is
 // ASCII: every name the mask matches holds it (upper-cased, as the mask
@@ -177,8 +179,8 @@ void TRowMap::Show(const TListStore& store, std::vector<std::int32_t> entries) {
     active_ = true;
     const std::int32_t lineCount = store.LineCount();
     const int areaCount = store.Areas.Count();
-    int area = -1;        // area of the last entry shown
-    int nextArea = 0;     // the first area that starts after it
+    int area = -1;     // area of the last entry shown
+    int nextArea = 0;  // the first area that starts after it
     auto push = [this](std::int32_t n) {
         if (lines_.empty() || lines_.back() < n) lines_.push_back(n);
     };
@@ -188,7 +190,8 @@ void TRowMap::Show(const TListStore& store, std::vector<std::int32_t> entries) {
         while (nextArea < areaCount && store.Areas.At(nextArea).FirstLine <= entry) entryArea = nextArea++;
         if (entryArea != area && entryArea >= 0) {
             const std::int32_t first = store.Areas.At(entryArea).FirstLine;
-            const std::int32_t end = std::min<std::int64_t>(std::int64_t{first} + HeaderLineCount(store.Areas.At(entryArea).Template), entry);
+            const std::int32_t end = std::min<std::int64_t>(
+                std::int64_t{first} + HeaderLineCount(store.Areas.At(entryArea).Template), entry);
             for (std::int32_t n = first; n < end; ++n) push(n);
         }
         area = entryArea;
@@ -206,7 +209,8 @@ void TRowMap::Clear() {
     total_ = 0;
 }
 
-std::vector<std::int32_t> CommonEntries(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b) {
+std::vector<std::int32_t> CommonEntries(const std::vector<std::int32_t>& a,
+                                        const std::vector<std::int32_t>& b) {
     std::vector<std::int32_t> both;
     std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
     return both;

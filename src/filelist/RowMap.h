@@ -25,7 +25,9 @@ struct TFilterQuery {
     // upper-cased name); empty: none.
     std::string mask;
     TEntryConditions conditions;
-    bool Empty() const { return (pattern == nullptr || pattern->Empty()) && mask.empty() && !conditions.Any(); }
+    bool Empty() const {
+        return (pattern == nullptr || pattern->Empty()) && mask.empty() && !conditions.Any();
+    }
 };
 
 // The file entry a line belongs to: the line itself for an entry, the
@@ -71,6 +73,7 @@ private:
 };
 
 // The entries of both ascending sets: a second filter narrows the first.
-std::vector<std::int32_t> CommonEntries(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b);
+std::vector<std::int32_t> CommonEntries(const std::vector<std::int32_t>& a,
+                                        const std::vector<std::int32_t>& b);
 
 }  // namespace nivra

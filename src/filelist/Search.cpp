@@ -25,8 +25,7 @@ using FoldTable = TSearchPattern::FoldTable;
 // search folds as the rest of the program does; and the letter that table
 // leaves out, yo (F1 to F0), which the other pages' searches fold: a
 // Russian text must be found in every copy of a list alike.
-const FoldTable& Fold()
-{
+const FoldTable& Fold() {
     static const FoldTable table = [] {
         FoldTable t{};
         for (int b = 0; b < 256; ++b) {
@@ -41,13 +40,13 @@ const FoldTable& Fold()
 
 // Upper case of another single-byte page, from its letters' Unicode forms;
 // for UTF-8 only ASCII folds byte by byte (the rest goes by character).
-FoldTable BuildFold(TCodePage page)
-{
+FoldTable BuildFold(TCodePage page) {
     FoldTable t{};
     for (int b = 0; b < 256; ++b) {
         int to = b;
         if (b < 0x80 || page != TCodePage::Utf8) {
-            const int up = UnicodeToPage(page, UnicodeUpper(PageToUnicode(page, static_cast<std::uint8_t>(b))));
+            const int up =
+                UnicodeToPage(page, UnicodeUpper(PageToUnicode(page, static_cast<std::uint8_t>(b))));
             if (up > 0 && (b >= 0x80 || up < 0x80)) {
                 to = up;
             }
@@ -57,26 +56,30 @@ FoldTable BuildFold(TCodePage page)
     return t;
 }
 
-const FoldTable& FoldFor(TCodePage page)
-{
+const FoldTable& FoldFor(TCodePage page) {
     static const FoldTable k437 = BuildFold(TCodePage::Cp437), k850 = BuildFold(TCodePage::Cp850),
                            k1251 = BuildFold(TCodePage::Cp1251), kKoi8r = BuildFold(TCodePage::Koi8r),
                            kUtf8 = BuildFold(TCodePage::Utf8);
     switch (page) {
-        case TCodePage::Cp437: return k437;
-        case TCodePage::Cp850: return k850;
-        case TCodePage::Cp1251: return k1251;
-        case TCodePage::Koi8r: return kKoi8r;
-        case TCodePage::Utf8: return kUtf8;
-        case TCodePage::Cp866: break;
+        case TCodePage::Cp437:
+            return k437;
+        case TCodePage::Cp850:
+            return k850;
+        case TCodePage::Cp1251:
+            return k1251;
+        case TCodePage::Koi8r:
+            return kKoi8r;
+        case TCodePage::Utf8:
+            return kUtf8;
+        case TCodePage::Cp866:
+            break;
     }
     return Fold();
 }
 
 // Decodes one character of `s` at `at`; a malformed or cut byte counts as
 // one character of its own (cp 0xFFFFFFFF never equals a letter).
-int CharAt(std::string_view s, std::size_t at, char32_t& cp)
-{
+int CharAt(std::string_view s, std::size_t at, char32_t& cp) {
     const int n = DecodeUtf8(s.substr(at), cp);
     if (n <= 0) {
         cp = 0xFFFFFFFFu;
@@ -87,14 +90,10 @@ int CharAt(std::string_view s, std::size_t at, char32_t& cp)
 
 }  // namespace
 
-const char* InitialSearchText(int draw)
-{
-    return draw >= 500 ? "OS/2 - Rulez" : "Windows - SUXX";
-}
+const char* InitialSearchText(int draw) { return draw >= 500 ? "OS/2 - Rulez" : "Windows - SUXX"; }
 
 TSearchPattern::TSearchPattern(std::string_view text, bool caseSensitive, TCodePage page)
-    : pattern_(text), caseSensitive_(caseSensitive), fold_(&FoldFor(page))
-{
+    : pattern_(text), caseSensitive_(caseSensitive), fold_(&FoldFor(page)) {
     if (!caseSensitive_ && page == TCodePage::Utf8) {
         utf8Fold_ = true;
         pattern_.clear();
@@ -117,36 +116,31 @@ TSearchPattern::TSearchPattern(std::string_view text, bool caseSensitive, TCodeP
     ChooseAnchors();
 }
 
-TSearchPattern TSearchPattern::Never()
-{
-    return TSearchPattern({}, true);
-}
+TSearchPattern TSearchPattern::Never() { return TSearchPattern({}, true); }
 
-TSearchPattern TSearchPattern::Regex(std::string_view utf8, bool caseSensitive, TCodePage page, std::string& error)
-{
+TSearchPattern TSearchPattern::Regex(std::string_view utf8, bool caseSensitive, TCodePage page,
+                                     std::string& error) {
     TSearchPattern pattern = Never();
     pattern.regex_ = TSearchRegex::Compile(utf8, caseSensitive, page, error);
     // ASCII: the same bytes in every page, and in a line converted for the
     // engine.
-    if (const std::string literal = RequiredLiteral(utf8, caseSensitive); pattern.regex_ && !literal.empty()) {
+    if (const std::string literal = RequiredLiteral(utf8, caseSensitive);
+        pattern.regex_ && !literal.empty()) {
         pattern.required_ = std::make_shared<const TSearchPattern>(literal, caseSensitive, page);
     }
     return pattern;
 }
 
-bool TSearchPattern::LimitHit() const
-{
-    return regex_ && regex_->LimitHit();
-}
+bool TSearchPattern::LimitHit() const { return regex_ && regex_->LimitHit(); }
 
-TSearchPattern PatternForRec(const TSearchRec& rec, TCodePage page, std::string* error)
-{
+TSearchPattern PatternForRec(const TSearchRec& rec, TCodePage page, std::string* error) {
     const bool caseSensitive = (rec.options & TSearchRec::kCaseSensitive) != 0;
     if ((rec.options & TSearchRec::kRegex) == 0) {
         return PatternForList(rec.text, caseSensitive, page, rec.wide);
     }
     std::string why;
-    TSearchPattern pattern = TSearchPattern::Regex(DialogTextToUtf8(rec.text, rec.wide), caseSensitive, page, why);
+    TSearchPattern pattern =
+        TSearchPattern::Regex(DialogTextToUtf8(rec.text, rec.wide), caseSensitive, page, why);
     if (error != nullptr) {
         *error = why;
     }
@@ -154,8 +148,7 @@ TSearchPattern PatternForRec(const TSearchRec& rec, TCodePage page, std::string*
 }
 
 TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TCodePage page,
-                              const std::vector<std::pair<int, char32_t>>& wide)
-{
+                              const std::vector<std::pair<int, char32_t>>& wide) {
     std::string text;
     if (!Cp866ToPage(page, cp866Text, text, wide)) {
         return TSearchPattern::Never();
@@ -170,8 +163,7 @@ TSearchPattern PatternForList(std::string_view cp866Text, bool caseSensitive, TC
 // common it is.
 namespace {
 
-int Commonness(unsigned char c)
-{
+int Commonness(unsigned char c) {
     if (c == ' ' || c == '\t') {
         return 16;
     }
@@ -190,8 +182,7 @@ constexpr char32_t kFoldedBelow = 0x500;
 // The bytes a line may hold at each position of a UTF-8 pattern folded by
 // character: a character's forms of the same length (Utf8MatchesAt takes
 // no other) lend their bytes to its positions.
-std::vector<ByteSet> Utf8Classes(const std::string& pattern)
-{
+std::vector<ByteSet> Utf8Classes(const std::string& pattern) {
     std::vector<ByteSet> classes(pattern.size());
     for (std::size_t k = 0; k < pattern.size();) {
         char32_t pc = 0;
@@ -221,8 +212,7 @@ std::vector<ByteSet> Utf8Classes(const std::string& pattern)
     return classes;
 }
 
-TSearchPattern::TAnchor AnchorOf(std::size_t at, const ByteSet& set)
-{
+TSearchPattern::TAnchor AnchorOf(std::size_t at, const ByteSet& set) {
     TSearchPattern::TAnchor a;
     a.at = at;
     for (int b = 0; b < 256; ++b) {
@@ -239,8 +229,7 @@ TSearchPattern::TAnchor AnchorOf(std::size_t at, const ByteSet& set)
 
 }  // namespace
 
-void TSearchPattern::ChooseAnchors()
-{
+void TSearchPattern::ChooseAnchors() {
     filtered_ = false;
     if (pattern_.empty()) {
         return;
@@ -262,7 +251,9 @@ void TSearchPattern::ChooseAnchors()
     }
     auto cost = [&](std::size_t k) {
         const std::size_t forms = classes[k].count();
-        return forms == 0 || forms > 4 ? -1 : static_cast<int>(forms) * Commonness(static_cast<unsigned char>(pattern_[k]));
+        return forms == 0 || forms > 4
+                   ? -1
+                   : static_cast<int>(forms) * Commonness(static_cast<unsigned char>(pattern_[k]));
     };
     std::size_t best = pattern_.size(), next = pattern_.size();
     for (std::size_t k = 0; k < pattern_.size(); ++k) {
@@ -288,8 +279,7 @@ void TSearchPattern::ChooseAnchors()
     filtered_ = true;
 }
 
-bool TSearchPattern::Utf8MatchesAt(std::string_view line, std::size_t start) const
-{
+bool TSearchPattern::Utf8MatchesAt(std::string_view line, std::size_t start) const {
     std::size_t i = start;
     for (std::size_t k = 0; k < pattern_.size();) {
         char32_t pc = 0;
@@ -309,8 +299,7 @@ bool TSearchPattern::Utf8MatchesAt(std::string_view line, std::size_t start) con
     return true;
 }
 
-bool TSearchPattern::MatchesAt(std::string_view line, std::size_t start) const
-{
+bool TSearchPattern::MatchesAt(std::string_view line, std::size_t start) const {
     if (start + pattern_.size() > line.size()) {
         return false;
     }
@@ -335,15 +324,14 @@ namespace {
 
 using TAnchor = TSearchPattern::TAnchor;
 
-inline bool IsForm(const TAnchor& a, unsigned char b)
-{
+inline bool IsForm(const TAnchor& a, unsigned char b) {
     return b == a.forms[0] || b == a.forms[1] || b == a.forms[2] || b == a.forms[3];
 }
 
-const char* ScanScalar(const char* s, const char* last, const TAnchor& a, const TAnchor& b)
-{
+const char* ScanScalar(const char* s, const char* last, const TAnchor& a, const TAnchor& b) {
     for (; s <= last; ++s) {
-        if (IsForm(a, static_cast<unsigned char>(s[a.at])) && IsForm(b, static_cast<unsigned char>(s[b.at]))) {
+        if (IsForm(a, static_cast<unsigned char>(s[a.at])) &&
+            IsForm(b, static_cast<unsigned char>(s[b.at]))) {
             return s;
         }
     }
@@ -354,12 +342,15 @@ const char* ScanScalar(const char* s, const char* last, const TAnchor& a, const 
 // Sixteen or thirty-two starting positions at a time: the bytes at both
 // anchors' distances are compared with every form at once, and the first
 // position where both agree is a candidate.
-const char* ScanSse2(const char* s, const char* last, const TAnchor& a, const TAnchor& b)
-{
-    const __m128i a0 = _mm_set1_epi8(static_cast<char>(a.forms[0])), a1 = _mm_set1_epi8(static_cast<char>(a.forms[1])),
-                  a2 = _mm_set1_epi8(static_cast<char>(a.forms[2])), a3 = _mm_set1_epi8(static_cast<char>(a.forms[3]));
-    const __m128i b0 = _mm_set1_epi8(static_cast<char>(b.forms[0])), b1 = _mm_set1_epi8(static_cast<char>(b.forms[1])),
-                  b2 = _mm_set1_epi8(static_cast<char>(b.forms[2])), b3 = _mm_set1_epi8(static_cast<char>(b.forms[3]));
+const char* ScanSse2(const char* s, const char* last, const TAnchor& a, const TAnchor& b) {
+    const __m128i a0 = _mm_set1_epi8(static_cast<char>(a.forms[0])),
+                  a1 = _mm_set1_epi8(static_cast<char>(a.forms[1])),
+                  a2 = _mm_set1_epi8(static_cast<char>(a.forms[2])),
+                  a3 = _mm_set1_epi8(static_cast<char>(a.forms[3]));
+    const __m128i b0 = _mm_set1_epi8(static_cast<char>(b.forms[0])),
+                  b1 = _mm_set1_epi8(static_cast<char>(b.forms[1])),
+                  b2 = _mm_set1_epi8(static_cast<char>(b.forms[2])),
+                  b3 = _mm_set1_epi8(static_cast<char>(b.forms[3]));
     for (; last - s >= 15; s += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + a.at));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + b.at));
@@ -376,8 +367,7 @@ const char* ScanSse2(const char* s, const char* last, const TAnchor& a, const TA
 }
 
 __attribute__((target("avx2"))) const char* ScanAvx2(const char* s, const char* last, const TAnchor& a,
-                                                      const TAnchor& b)
-{
+                                                     const TAnchor& b) {
     const __m256i a0 = _mm256_set1_epi8(static_cast<char>(a.forms[0])),
                   a1 = _mm256_set1_epi8(static_cast<char>(a.forms[1])),
                   a2 = _mm256_set1_epi8(static_cast<char>(a.forms[2])),
@@ -389,10 +379,12 @@ __attribute__((target("avx2"))) const char* ScanAvx2(const char* s, const char* 
     for (; last - s >= 31; s += 32) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + a.at));
         const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + b.at));
-        const __m256i mx = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, a0), _mm256_cmpeq_epi8(x, a1)),
-                                           _mm256_or_si256(_mm256_cmpeq_epi8(x, a2), _mm256_cmpeq_epi8(x, a3)));
-        const __m256i my = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(y, b0), _mm256_cmpeq_epi8(y, b1)),
-                                           _mm256_or_si256(_mm256_cmpeq_epi8(y, b2), _mm256_cmpeq_epi8(y, b3)));
+        const __m256i mx =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, a0), _mm256_cmpeq_epi8(x, a1)),
+                            _mm256_or_si256(_mm256_cmpeq_epi8(x, a2), _mm256_cmpeq_epi8(x, a3)));
+        const __m256i my =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(y, b0), _mm256_cmpeq_epi8(y, b1)),
+                            _mm256_or_si256(_mm256_cmpeq_epi8(y, b2), _mm256_cmpeq_epi8(y, b3)));
         const auto m = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(mx, my)));
         if (m != 0) {
             return s + __builtin_ctz(m);
@@ -402,8 +394,7 @@ __attribute__((target("avx2"))) const char* ScanAvx2(const char* s, const char* 
 }
 
 using ScanFn = const char* (*)(const char*, const char*, const TAnchor&, const TAnchor&);
-ScanFn ChooseScan()
-{
+ScanFn ChooseScan() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? ScanAvx2 : ScanSse2;
 }
@@ -414,14 +405,12 @@ constexpr auto kScan = ScanScalar;
 
 }  // namespace
 
-bool TSearchPattern::AsciiOnly() const
-{
-    return !pattern_.empty() &&
-           std::all_of(pattern_.begin(), pattern_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+bool TSearchPattern::AsciiOnly() const {
+    return !pattern_.empty() && std::all_of(pattern_.begin(), pattern_.end(),
+                                            [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-const char* TSearchPattern::Candidate(const char* from, const char* last) const
-{
+const char* TSearchPattern::Candidate(const char* from, const char* last) const {
     if (regex_) {
         if (!required_) {
             return from <= last ? from : nullptr;
@@ -441,8 +430,7 @@ const char* TSearchPattern::Candidate(const char* from, const char* last) const
     return filtered_ ? kScan(from, last, first_, second_) : from;
 }
 
-int TSearchPattern::Find(std::string_view line, std::size_t from) const
-{
+int TSearchPattern::Find(std::string_view line, std::size_t from) const {
     if (regex_) {
         return regex_->Find(line, from);
     }
@@ -460,8 +448,7 @@ int TSearchPattern::Find(std::string_view line, std::size_t from) const
     return 0;
 }
 
-int FindInLine(const TSearchPattern& pattern, int where, const TSearchLine& line)
-{
+int FindInLine(const TSearchPattern& pattern, int where, const TSearchLine& line) {
     const bool names = (where & TSearchRec::kNames) != 0;
     const bool rest = (where & TSearchRec::kComments) != 0;
     if ((line.typeFlags & kLineTypeMask) != ltFileEntry) {
@@ -482,9 +469,8 @@ int FindInLine(const TSearchPattern& pattern, int where, const TSearchLine& line
     return pattern.Find(line.text, sizeCol > 1 ? static_cast<std::size_t>(sizeCol - 1) : 0);
 }
 
-TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSource& source,
-                    std::int32_t start, bool forward, std::int32_t skipLine)
-{
+TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSource& source, std::int32_t start,
+                    bool forward, std::int32_t skipLine) {
     const std::int32_t count = source.LineCount();
     if (pattern.Empty() || count <= 0) {
         return {};
@@ -502,16 +488,15 @@ TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSourc
     return {};
 }
 
-std::int32_t SearchStart(const TSearchRec& rec, std::int32_t count, std::int32_t focused)
-{
+std::int32_t SearchStart(const TSearchRec& rec, std::int32_t count, std::int32_t focused) {
     if (rec.scope == TSearchRec::kFromCursor) {
         return focused < 0 ? 0 : (focused >= count ? count - 1 : focused);
     }
     return rec.direction != TSearchRec::kBackward ? 0 : count - 1;
 }
 
-TSearchHit FindLine(const TSearchRec& rec, const TSearchSource& source, std::int32_t focused, TCodePage page)
-{
+TSearchHit FindLine(const TSearchRec& rec, const TSearchSource& source, std::int32_t focused,
+                    TCodePage page) {
     const TSearchPattern pattern = PatternForRec(rec, page);
     return FindFrom(pattern, rec.where, source, SearchStart(rec, source.LineCount(), focused),
                     rec.direction != TSearchRec::kBackward, focused);

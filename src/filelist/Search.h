@@ -12,8 +12,8 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,10 +29,10 @@ class TSearchRegex;
 struct TSearchRec {
     enum : int { kBackward = 0, kForward = 1 };
     enum : int { kEntireScope = 0, kFromCursor = 1 };
-    enum : int { kNames = 1, kComments = 2 };                   // where
-    enum : int { kCaseSensitive = 1, kAllAreas = 2, kRegex = 4 };   // options
+    enum : int { kNames = 1, kComments = 2 };                      // where
+    enum : int { kCaseSensitive = 1, kAllAreas = 2, kRegex = 4 };  // options
 
-    std::string text;           // at most 80 characters
+    std::string text;  // at most 80 characters
     // Characters of text cp866 lacks (text holds their ASCII stand-ins):
     // index in text, character; typed in the dialog for lists in other pages.
     std::vector<std::pair<int, char32_t>> wide;
@@ -84,7 +84,8 @@ public:
     static TSearchPattern Never();
     // A regular expression (SearchRegex.h), `utf8` whatever the list's
     // page; Never() with `error` set when it does not compile.
-    static TSearchPattern Regex(std::string_view utf8, bool caseSensitive, TCodePage page, std::string& error);
+    static TSearchPattern Regex(std::string_view utf8, bool caseSensitive, TCodePage page,
+                                std::string& error);
     bool IsRegex() const { return regex_ != nullptr; }
     // What every line with an occurrence holds: the pattern itself, the
     // literal an expression requires (RequiredLiteral), or nullptr for an
@@ -125,16 +126,16 @@ private:
     bool MatchesAt(std::string_view line, std::size_t start) const;
     bool Utf8MatchesAt(std::string_view line, std::size_t start) const;
 
-    std::string pattern_;       // folded unless caseSensitive_
+    std::string pattern_;  // folded unless caseSensitive_
     bool caseSensitive_;
-    bool utf8Fold_ = false;     // UTF-8, case-blind: by character
+    bool utf8Fold_ = false;  // UTF-8, case-blind: by character
     const FoldTable* fold_;
     // Two bytes of the pattern with at most four forms each; without
     // them (filtered_ false) every position is a candidate.
     TAnchor first_, second_;
     bool filtered_ = false;
     std::shared_ptr<const TSearchRegex> regex_;
-    std::shared_ptr<const TSearchPattern> required_;   // of an expression
+    std::shared_ptr<const TSearchPattern> required_;  // of an expression
 };
 
 // The search text of the viewer's dialog (code page 866, with `wide` for
@@ -153,8 +154,8 @@ int FindInLine(const TSearchPattern& pattern, int where, const TSearchLine& line
 
 // Walks from `start` in the given direction; `where` is TSearchRec::where;
 // a hit on `skipLine` is passed over (-1: none).
-TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSource& source,
-                    std::int32_t start, bool forward, std::int32_t skipLine);
+TSearchHit FindFrom(const TSearchPattern& pattern, int where, const TSearchSource& source, std::int32_t start,
+                    bool forward, std::int32_t skipLine);
 
 // Where FindLine starts in a list of `count` lines.
 std::int32_t SearchStart(const TSearchRec& rec, std::int32_t count, std::int32_t focused);

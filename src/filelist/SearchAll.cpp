@@ -72,7 +72,7 @@ void Walk(const std::string& dir, const std::string& mask, bool subdirs, std::se
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const std::string path = JoinPath(dir, name);
-        struct stat st{};
+        struct stat st {};
         if (::stat(path.c_str(), &st) != 0) {
             // A dangling link or a loop of links.
             const int error = errno;
@@ -100,7 +100,7 @@ const char* NotTextReason(const std::string& path) {
                              : error == EACCES || error == EPERM ? TLoadError::NoPermission
                                                                  : TLoadError::CannotOpen);
     }
-    struct stat st{};
+    struct stat st {};
     char buf[kBinaryProbe];
     ssize_t n = -1;
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -133,7 +133,7 @@ bool Reserve(TSearchAllRun::TWorkerRoom& room, std::size_t bytes, std::size_t ke
     void* p = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return false;
 #if defined(MADV_HUGEPAGE)
-    ::madvise(p, want, MADV_HUGEPAGE);   // a hint: without it, small pages
+    ::madvise(p, want, MADV_HUGEPAGE);  // a hint: without it, small pages
 #endif
     std::unique_ptr<char, TUnmapBytes> grown(static_cast<char*>(p), {want});
     if (kept > 0) std::memcpy(grown.get(), room.bytes.get(), kept);
@@ -158,7 +158,7 @@ std::size_t ReadRest(int fd, char* buf, std::size_t at, std::size_t size) {
 int OpenList(const std::string& path, std::size_t& size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
         static_cast<std::size_t>(st.st_size) >= kStoreLimit) {
         ::close(fd);
@@ -175,21 +175,21 @@ int OpenList(const std::string& path, std::size_t& size) {
 // into the buffer and `filled` says how much of it there is, for its
 // search. A failed read counts as an occurrence: the list is then loaded,
 // and its load says what is wrong.
-bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& searched, TSearchAllRun::TWorkerRoom& room,
-                     std::size_t& filled) {
+bool PiecesHoldMatch(int fd, std::size_t size, const TSearchPattern& searched,
+                     TSearchAllRun::TWorkerRoom& room, std::size_t& filled) {
     filled = 0;
-    const TSearchPattern* required = searched.Required();   // see BytesHoldMatch
+    const TSearchPattern* required = searched.Required();  // see BytesHoldMatch
     if (required == nullptr) return true;
     const TSearchPattern& pattern = *required;
     const std::size_t keep = pattern.Length() - 1;
     if (!Reserve(room, kPieceBytes + keep)) return true;
-    std::size_t held = 0;   // bytes kept from the piece before
+    std::size_t held = 0;  // bytes kept from the piece before
     for (std::size_t at = 0; at < size;) {
         char* buf = room.bytes.get();
         const std::size_t want = std::min(kPieceBytes, size - at);
         const ssize_t n = ::pread(fd, buf + held, want, static_cast<off_t>(at));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0;   // the file shrank: what was there is searched
+        if (n <= 0) return n < 0;  // the file shrank: what was there is searched
         const std::size_t have = held + static_cast<std::size_t>(n);
         if (pattern.Find(std::string_view(buf, have)) > 0) {
             // Most lists with a hit have it in their first piece: that
@@ -218,7 +218,7 @@ bool IsIndexFileName(const std::string& name) {
 TListScan CollectLists(const std::string& dir, const std::string& mask, bool subdirs) {
     TListScan scan;
     std::set<DirId> seen;
-    struct stat st{};
+    struct stat st {};
     const std::string root = dir.empty() ? std::string(".") : SlashPath(dir);
     if (::stat(root.c_str(), &st) == 0) seen.insert({st.st_dev, st.st_ino});
     Walk(root, mask.empty() ? std::string("*") : mask, subdirs, seen, scan);
@@ -245,15 +245,18 @@ std::string BoardLabel(const std::string& listPath, const FtnAddress& board) {
     return label;
 }
 
-TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates, std::string text,
-                             bool caseSensitive, int where, int threads, TLoadedList loaded)
+TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates,
+                             std::string text, bool caseSensitive, int where, int threads, TLoadedList loaded)
     : TSearchAllRun(
           std::move(lists), templates,
-          [text = std::move(text), caseSensitive](TCodePage page) { return PatternForList(text, caseSensitive, page); },
+          [text = std::move(text), caseSensitive](TCodePage page) {
+              return PatternForList(text, caseSensitive, page);
+          },
           where, threads, std::move(loaded)) {}
 
 TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates,
-                             TPatternFor patternFor, int where, int threads, TLoadedList loaded, TFormatHit format)
+                             TPatternFor patternFor, int where, int threads, TLoadedList loaded,
+                             TFormatHit format)
     : TSearchAllRun(std::move(lists), templates, std::move(patternFor), where, threads, std::move(loaded),
                     std::move(format), false) {}
 
@@ -262,8 +265,8 @@ TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTempl
     : TSearchAllRun(std::move(lists), templates, std::move(patternFor), where, threads, {}, {}, true) {}
 
 TSearchAllRun::TSearchAllRun(std::vector<TSearchAllList> lists, const TAreaTemplates* templates,
-                             TPatternFor patternFor, int where, int threads, TLoadedList loaded, TFormatHit format,
-                             bool countOnly)
+                             TPatternFor patternFor, int where, int threads, TLoadedList loaded,
+                             TFormatHit format, bool countOnly)
     : lists_(std::move(lists)),
       templates_(templates),
       patternFor_(std::move(patternFor)),
@@ -360,8 +363,10 @@ void TSearchAllRun::Work() {
         const std::size_t slot = next_.fetch_add(1);
         if (slot >= lists_.size()) return;
         const int index = static_cast<int>(slot);
-        if (cancel_.load()) Finish(index, false, true);
-        else SearchOne(index, room);
+        if (cancel_.load())
+            Finish(index, false, true);
+        else
+            SearchOne(index, room);
     }
 }
 
@@ -370,8 +375,8 @@ void TSearchAllRun::Work() {
 // is in some line's text, which is in the file). The page is the one the
 // store would be searched in, guessed from the same bytes, and is handed
 // back for that search.
-bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed, TWorkerRoom& room,
-                               std::size_t& filled) const {
+bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePage>& guessed,
+                               TWorkerRoom& room, std::size_t& filled) const {
     filled = 0;
     std::size_t size = 0;
     const int fd = OpenList(item.path, size);
@@ -381,8 +386,10 @@ bool TSearchAllRun::HoldsNoHit(const TSearchAllList& item, std::optional<TCodePa
     // threads do not queue for the process's mappings, and a list with
     // hits is read once, for both searches.
     std::optional<TSearchPattern> pattern;
-    if (item.codePage) pattern = patternFor_(*item.codePage);
-    else if (TSearchPattern ascii = patternFor_(TCodePage::Cp866); ascii.Required() && ascii.Required()->AsciiOnly())
+    if (item.codePage)
+        pattern = patternFor_(*item.codePage);
+    else if (TSearchPattern ascii = patternFor_(TCodePage::Cp866);
+             ascii.Required() && ascii.Required()->AsciiOnly())
         pattern = std::move(ascii);
     if (pattern) {
         const bool none = !pattern->Empty() && !PiecesHoldMatch(fd, size, *pattern, room, filled);
@@ -518,7 +525,8 @@ bool ReadWhole(const std::string& path, TSearchAllRun::TWorkerRoom& room, std::s
 
 }  // namespace
 
-bool TSearchAllRun::SkimAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room, std::size_t filled) {
+bool TSearchAllRun::SkimAndSearch(int index, std::optional<TCodePage> guessed, TWorkerRoom& room,
+                                  std::size_t filled) {
     const TSearchAllList& item = lists_[static_cast<std::size_t>(index)];
     std::size_t size = filled;
     if (size == 0 && !ReadWhole(item.path, room, size)) return false;

@@ -22,11 +22,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "filelist/EntryParser.h"
@@ -41,17 +41,16 @@ class TAreaTemplates;
 class TListStore;
 struct TViewerGlobals;
 
-
 // One list to search and what the viewer would open it with.
 struct TSearchAllList {
     std::string path;
-    uint32_t options = 0;       // store options (global ones, then the [LIST] section)
-    ParserSwitches switches{};  // parser switches of the list's settings
-    FtnAddress to{};            // the board's address in the list's settings (may be zone 0)
-    std::optional<TCodePage> codePage;   // CODEPAGE; nullopt: guessed from the list, as the viewer does
-    std::string shownName;      // how the results name it ("" : the file's name); a packed
-                                // list's copy is "ARCHIVE.ZIP:MEMBER"
-    std::string archive;        // a packed list's archive ("": none); the catalog keeps it
+    uint32_t options = 0;               // store options (global ones, then the [LIST] section)
+    ParserSwitches switches{};          // parser switches of the list's settings
+    FtnAddress to{};                    // the board's address in the list's settings (may be zone 0)
+    std::optional<TCodePage> codePage;  // CODEPAGE; nullopt: guessed from the list, as the viewer does
+    std::string shownName;              // how the results name it ("" : the file's name); a packed
+                                        // list's copy is "ARCHIVE.ZIP:MEMBER"
+    std::string archive;                // a packed list's archive ("": none); the catalog keeps it
 };
 
 // What the viewer would open `path` with: `globals` (its defaults and
@@ -65,7 +64,7 @@ TSearchAllList ListForSearch(const std::string& path, const TViewerGlobals& glob
 // subdirectory). Files that are there but cannot be read as lists are
 // counted by the run.
 struct TListScan {
-    std::vector<std::string> paths;   // sorted
+    std::vector<std::string> paths;  // sorted
     int unreadable = 0;
     // Each of those: its path and why it could not be looked at.
     std::vector<std::pair<std::string, std::string>> problems;
@@ -81,29 +80,29 @@ TListScan CollectLists(const std::string& dir, const std::string& mask, bool sub
 bool IsIndexFileName(const std::string& name);
 
 struct TSearchAllHit {
-    int list = -1;          // index into the run's lists
-    int32_t line = -1;      // from 0
-    int column = -1;        // 1-based position in the raw line
-    std::string text;       // the raw line
-    std::string area;       // name of the line's area, "" before the first
-    FtnAddress board{};     // the area's own address (DFS list) or the list's To
-    TCodePage page = TCodePage::Cp866;   // the list's page: text and area are in it
+    int list = -1;                      // index into the run's lists
+    int32_t line = -1;                  // from 0
+    int column = -1;                    // 1-based position in the raw line
+    std::string text;                   // the raw line
+    std::string area;                   // name of the line's area, "" before the first
+    FtnAddress board{};                 // the area's own address (DFS list) or the list's To
+    TCodePage page = TCodePage::Cp866;  // the list's page: text and area are in it
 };
 
 // A list that could not be read, and why (the store's reasons).
 struct TSearchAllFailure {
-    int list = -1;     // index into the run's lists
+    int list = -1;  // index into the run's lists
     std::string why;
 };
 
 // What the progress window counts.
 struct TSearchAllCounts {
-    int lists = 0;      // lists to search
-    int done = 0;       // lists finished (searched, failed or skipped)
-    int failed = 0;     // could not be read (plus TListScan::unreadable, added by the caller)
+    int lists = 0;   // lists to search
+    int done = 0;    // lists finished (searched, failed or skipped)
+    int failed = 0;  // could not be read (plus TListScan::unreadable, added by the caller)
     long hits = 0;
-    int skipped = 0;    // of done: not searched, the run was cancelled first
-    int limited = 0;    // of done: a regular expression ran into its limits
+    int skipped = 0;  // of done: not searched, the run was cancelled first
+    int limited = 0;  // of done: a regular expression ran into its limits
 };
 
 // A hit as a worker hands it to a formatter; the views are valid during
@@ -195,12 +194,12 @@ public:
 
     // What a worker keeps from one list to the next.
     struct TWorkerRoom {
-        std::unique_ptr<char, TUnmapBytes> bytes;   // a list's bytes, or a piece of them
+        std::unique_ptr<char, TUnmapBytes> bytes;  // a list's bytes, or a piece of them
         std::size_t capacity = 0;
-        std::vector<uint32_t> starts;    // a skimmed list's line table
-        std::string out;                 // the formatted hits of the list at hand
+        std::vector<uint32_t> starts;  // a skimmed list's line table
+        std::string out;               // the formatted hits of the list at hand
         std::vector<TSearchAllHit> batch;
-        std::vector<TSearchHit> found;   // a step's hits
+        std::vector<TSearchHit> found;  // a step's hits
     };
 
 private:
@@ -222,7 +221,7 @@ private:
         int32_t lines = 0;
         const TAreaCollection* areas = nullptr;
         FtnAddress to{};
-        bool dfs = false;   // areas carry the boards' addresses
+        bool dfs = false;  // areas carry the boards' addresses
         TCodePage page = TCodePage::Cp866;
     };
     using TSweep = std::function<void(int32_t first, int32_t end, std::vector<TSearchHit>& found)>;
@@ -240,16 +239,16 @@ private:
     TLoadedList loaded_;
     TFormatHit format_;
     bool countOnly_ = false;
-    std::vector<long> listHits_;             // by list (under mutex_)
-    std::vector<std::string> outputs_;       // by list, with format_ (under mutex_)
-    std::vector<char> finishedLists_;        // by list, with format_: 1 once finished (under mutex_)
-    std::vector<std::string> spare_;         // written-out outputs' strings, for the workers (under mutex_)
+    std::vector<long> listHits_;        // by list (under mutex_)
+    std::vector<std::string> outputs_;  // by list, with format_ (under mutex_)
+    std::vector<char> finishedLists_;   // by list, with format_: 1 once finished (under mutex_)
+    std::vector<std::string> spare_;    // written-out outputs' strings, for the workers (under mutex_)
     int where_;
     int threads_;
     bool finished_ = false;
 
     std::vector<std::thread> workers_;
-    std::atomic<std::size_t> next_{0};       // next list to take
+    std::atomic<std::size_t> next_{0};  // next list to take
     std::atomic<bool> cancel_{false};
 
     mutable std::mutex mutex_;
@@ -257,8 +256,8 @@ private:
     std::vector<TSearchAllHit> fresh_;
     std::vector<TSearchAllFailure> failures_;
     TSearchAllCounts counts_;
-    int left_ = 0;   // lists not finished
-    long polledHits_ = 0;   // counts_.hits at the last Poll
+    int left_ = 0;         // lists not finished
+    long polledHits_ = 0;  // counts_.hits at the last Poll
     // The area templates in each page a skimmed list needs (under mutex_).
     std::vector<std::pair<TCodePage, std::unique_ptr<TAreaTemplates>>> pageTemplates_;
 };

@@ -40,8 +40,11 @@ const TPageUtf8& PageUtf8(TCodePage page) {
     auto build = [](TCodePage p) {
         TPageUtf8 t;
         for (int b = 0; b < 256; ++b) {
-            if (b < 0x80) t.bytes[static_cast<std::size_t>(b)] = std::string(1, static_cast<char>(b));
-            else AppendUtf8(t.bytes[static_cast<std::size_t>(b)], PageToUnicode(p, static_cast<std::uint8_t>(b)));
+            if (b < 0x80)
+                t.bytes[static_cast<std::size_t>(b)] = std::string(1, static_cast<char>(b));
+            else
+                AppendUtf8(t.bytes[static_cast<std::size_t>(b)],
+                           PageToUnicode(p, static_cast<std::uint8_t>(b)));
         }
         return t;
     };
@@ -49,12 +52,17 @@ const TPageUtf8& PageUtf8(TCodePage page) {
                            k850 = build(TCodePage::Cp850), k1251 = build(TCodePage::Cp1251),
                            kKoi8r = build(TCodePage::Koi8r);
     switch (page) {
-        case TCodePage::Cp437: return k437;
-        case TCodePage::Cp850: return k850;
-        case TCodePage::Cp1251: return k1251;
-        case TCodePage::Koi8r: return kKoi8r;
+        case TCodePage::Cp437:
+            return k437;
+        case TCodePage::Cp850:
+            return k850;
+        case TCodePage::Cp1251:
+            return k1251;
+        case TCodePage::Koi8r:
+            return kKoi8r;
         case TCodePage::Cp866:
-        case TCodePage::Utf8: break;
+        case TCodePage::Utf8:
+            break;
     }
     return k866;
 }
@@ -68,21 +76,21 @@ int CharsBefore(std::string_view utf8, std::size_t bytes) {
 
 }  // namespace
 
-std::shared_ptr<const TSearchRegex> TSearchRegex::Compile(std::string_view utf8, bool caseSensitive, TCodePage page,
-                                                          std::string& error) {
+std::shared_ptr<const TSearchRegex> TSearchRegex::Compile(std::string_view utf8, bool caseSensitive,
+                                                          TCodePage page, std::string& error) {
     error.clear();
     std::uint32_t options = PCRE2_UTF | PCRE2_UCP;
     if (!caseSensitive) options |= PCRE2_CASELESS;
     if (page == TCodePage::Utf8) options |= PCRE2_MATCH_INVALID_UTF;
     int code = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.data()), utf8.size(), options, &code,
-                                         &offset, nullptr);
+    pcre2_code* compiled = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.data()), utf8.size(), options,
+                                         &code, &offset, nullptr);
     if (compiled == nullptr) {
         std::array<PCRE2_UCHAR, 256> text{};
         pcre2_get_error_message(code, text.data(), text.size());
-        error = "Invalid regular expression at position " + std::to_string(CharsBefore(utf8, offset) + 1) + ": " +
-                reinterpret_cast<const char*>(text.data());
+        error = "Invalid regular expression at position " + std::to_string(CharsBefore(utf8, offset) + 1) +
+                ": " + reinterpret_cast<const char*>(text.data());
         return nullptr;
     }
     std::shared_ptr<TSearchRegex> regex(new TSearchRegex());
@@ -123,7 +131,7 @@ int TSearchRegex::Find(std::string_view line, std::size_t from) const {
         return Match(line, from);
     }
     thread_local std::string text;
-    thread_local std::vector<std::uint32_t> starts;   // UTF-8 offset of each byte
+    thread_local std::vector<std::uint32_t> starts;  // UTF-8 offset of each byte
     const TPageUtf8& table = PageUtf8(page_);
     text.clear();
     starts.resize(line.size() + 1);
@@ -160,7 +168,7 @@ std::size_t SkipQuantifier(std::string_view p, std::size_t at) {
 std::size_t SkipClass(std::string_view p, std::size_t at) {
     std::size_t k = at + 1;
     if (k < p.size() && p[k] == '^') ++k;
-    if (k < p.size() && p[k] == ']') ++k;   // a first ']' is a member
+    if (k < p.size() && p[k] == ']') ++k;  // a first ']' is a member
     while (k < p.size() && p[k] != ']') {
         if (p[k] == '\\') {
             k += 2;
@@ -205,9 +213,9 @@ std::string RequiredLiteral(std::string_view p, bool caseSensitive) {
     };
     for (std::size_t at = 0; at < p.size();) {
         const char c = p[at];
-        if (c == '|' || c == ')') return {};   // alternatives at the top: nothing is required
+        if (c == '|' || c == ')') return {};  // alternatives at the top: nothing is required
         if (c == '(') {
-            if (at + 1 < p.size() && p[at + 1] == '?') return {};   // options, look-arounds, names...
+            if (at + 1 < p.size() && p[at + 1] == '?') return {};  // options, look-arounds, names...
             endRun();
             const std::size_t past = SkipGroup(p, at);
             if (past == std::string_view::npos) return {};
@@ -221,7 +229,7 @@ std::string RequiredLiteral(std::string_view p, bool caseSensitive) {
             at = SkipQuantifier(p, past);
             continue;
         }
-        char literal = 0;   // the character this atom matches, when plain
+        char literal = 0;  // the character this atom matches, when plain
         std::size_t next = at + 1;
         if (c == '\\') {
             if (at + 1 >= p.size()) return {};
@@ -229,15 +237,17 @@ std::string RequiredLiteral(std::string_view p, bool caseSensitive) {
             next = at + 2;
             const bool word = (e >= '0' && e <= '9') || (e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z');
             if (word && kPlainEscapes.find(e) == std::string_view::npos) return {};
-            if (!word && static_cast<unsigned char>(e) >= 0x20 && static_cast<unsigned char>(e) < 0x7F) literal = e;
-        } else if (c != '.' && c != '^' && c != '$' && c != '{' && c != '}' && static_cast<unsigned char>(c) >= 0x20 &&
-                   static_cast<unsigned char>(c) < 0x7F) {
+            if (!word && static_cast<unsigned char>(e) >= 0x20 && static_cast<unsigned char>(e) < 0x7F)
+                literal = e;
+        } else if (c != '.' && c != '^' && c != '$' && c != '{' && c != '}' &&
+                   static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F) {
             literal = c;
         } else if (static_cast<unsigned char>(c) >= 0x80) {
             while (next < p.size() && (static_cast<unsigned char>(p[next]) & 0xC0) == 0x80) ++next;
         }
         const bool folds = (literal >= 'a' && literal <= 'z') || (literal >= 'A' && literal <= 'Z');
-        if (!caseSensitive && folds && (literal == 'k' || literal == 'K' || literal == 's' || literal == 'S')) {
+        if (!caseSensitive && folds &&
+            (literal == 'k' || literal == 'K' || literal == 's' || literal == 'S')) {
             literal = 0;
         }
         const std::size_t past = SkipQuantifier(p, next);
@@ -258,8 +268,10 @@ std::string DialogTextToUtf8(std::string_view cp866, const std::vector<std::pair
     for (std::size_t k = 0; k < cp866.size(); ++k) {
         const auto w = std::find_if(wide.begin(), wide.end(),
                                     [&](const auto& p) { return p.first == static_cast<int>(k); });
-        if (w != wide.end()) AppendUtf8(out, w->second);
-        else out += table.bytes[static_cast<unsigned char>(cp866[k])];
+        if (w != wide.end())
+            AppendUtf8(out, w->second);
+        else
+            out += table.bytes[static_cast<unsigned char>(cp866[k])];
     }
     return out;
 }

@@ -24,8 +24,8 @@ class TSearchRegex {
 public:
     // Null with `error` set ("... at position N", 1-based, in characters)
     // when the pattern does not compile.
-    static std::shared_ptr<const TSearchRegex> Compile(std::string_view utf8, bool caseSensitive, TCodePage page,
-                                                       std::string& error);
+    static std::shared_ptr<const TSearchRegex> Compile(std::string_view utf8, bool caseSensitive,
+                                                       TCodePage page, std::string& error);
     ~TSearchRegex();
     TSearchRegex(const TSearchRegex&) = delete;
     TSearchRegex& operator=(const TSearchRegex&) = delete;
@@ -40,8 +40,8 @@ private:
     TSearchRegex() = default;
     int Match(std::string_view subject, std::size_t from) const;
 
-    void* code_ = nullptr;      // pcre2_code_8
-    void* context_ = nullptr;   // pcre2_match_context_8
+    void* code_ = nullptr;     // pcre2_code_8
+    void* context_ = nullptr;  // pcre2_match_context_8
     TCodePage page_ = TCodePage::Cp866;
     bool jit_ = false;
     mutable std::atomic<bool> limitHit_{false};

@@ -36,7 +36,8 @@ void FindAllInStore(const TSearchPattern& pattern, int where, const TListStore& 
     SweepLines(pattern, where, TStoreLines(store), first, end, out);
 }
 
-TSearchHit FindLineInStore(const TSearchRec& rec, const TListStore& store, std::int32_t focused, TCodePage page) {
+TSearchHit FindLineInStore(const TSearchRec& rec, const TListStore& store, std::int32_t focused,
+                           TCodePage page) {
     return FindLineInStore(rec, PatternForRec(rec, page), store, focused);
 }
 
@@ -44,7 +45,8 @@ TSearchHit FindLineInStore(const TSearchRec& rec, const TSearchPattern& pattern,
                            std::int32_t focused) {
     const std::int32_t count = store.LineCount();
     if (rec.direction == TSearchRec::kBackward)
-        return FindFrom(pattern, rec.where, TListStoreSource(store), SearchStart(rec, count, focused), false, focused);
+        return FindFrom(pattern, rec.where, TListStoreSource(store), SearchStart(rec, count, focused), false,
+                        focused);
     std::vector<TSearchHit> found;
     for (std::int32_t from = std::max(SearchStart(rec, count, focused), std::int32_t{0}); from < count;
          from += kLinesPerThread) {

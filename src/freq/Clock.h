@@ -9,9 +9,9 @@ namespace nivra {
 
 // Local date and time, broken down the way the writers print it.
 struct TLocalTime {
-    int Year = 1980;     // four digits
-    int Month = 1;       // 1..12
-    int Day = 1;         // 1..31
+    int Year = 1980;  // four digits
+    int Month = 1;    // 1..12
+    int Day = 1;      // 1..31
     int Hour = 0;
     int Minute = 0;
     int Second = 0;

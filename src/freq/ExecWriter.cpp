@@ -18,7 +18,7 @@ namespace nivra {
 namespace {
 
 long long FileSize(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
 }
 
@@ -67,11 +67,13 @@ std::string LastLines(std::string_view text, int count) {
     return out;
 }
 
-bool ExecFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, int* exitCode, std::string* commandLine) {
+bool ExecFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, int* exitCode,
+              std::string* commandLine) {
     if (exitCode) *exitCode = -1;
     const std::string output = ExecOutputFile(env.Log);
     if (!MakeDirs(DirName(output), error)) return false;
-    const TCapture capture = env.Settings.ExecPipe && Profile().capturesChildPipe ? TCapture::Pipe : TCapture::Redirect;
+    const TCapture capture =
+        env.Settings.ExecPipe && Profile().capturesChildPipe ? TCapture::Pipe : TCapture::Redirect;
     // Why a command failed is mostly on its standard error: it goes to the
     // output file too, as a pipe capture takes both.
     const std::string expanded = ExecCommand(freq, env.Settings, env.ListMacros);
@@ -82,8 +84,9 @@ bool ExecFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, int*
     const int code = env.RunCommand(command, output, capture);
     if (exitCode) *exitCode = code;
     if (code == 0) return true;
-    error = env.RealRunner() && ChildCancelled() ? std::string("The freq command was ended by Esc")
-                                          : "The freq command ended with exit code " + std::to_string(code);
+    error = env.RealRunner() && ChildCancelled()
+                ? std::string("The freq command was ended by Esc")
+                : "The freq command ended with exit code " + std::to_string(code);
     std::string tail = LastLines(OutputSince(output, before), 3);
     error += tail.empty() ? " and wrote nothing" : ": " + tail;
     error += " (output in " + output + ")";

@@ -28,7 +28,8 @@ std::string ExecOutputFile(const TRequestLogSettings& settings);
 
 // The command line for freq: the template of `settings` with its macros
 // (the list's through `listMacros`) shell-quoted.
-std::string ExecCommand(const TFreq& freq, const TFreqSettings& settings, const TListMacroHook& listMacros = {});
+std::string ExecCommand(const TFreq& freq, const TFreqSettings& settings,
+                        const TListMacroHook& listMacros = {});
 
 // Runs the command for freq; true when it ended with exit code 0. On
 // failure error holds the exit code and the last lines the command wrote.

@@ -17,7 +17,8 @@ namespace {
 const std::array<unsigned char, 256>& UpperTable() {
     static const std::array<unsigned char, 256> table = [] {
         std::array<unsigned char, 256> t{};
-        for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(UpCaseChar(static_cast<char>(c)));
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(UpCaseChar(static_cast<char>(c)));
         return t;
     }();
     return table;
@@ -65,8 +66,13 @@ std::string DirSetting(std::string_view key) {
 
 TFreq::TFreq(std::string_view fileName, std::string_view listName, const FtnAddress& from,
              const FtnAddress& to, int32_t line, std::vector<std::string> desc, uint32_t attr)
-    : From(from), To(to), FileName(fileName), Desc(std::move(desc)), Attr(attr),
-      Line(line), ListName(listName) {}
+    : From(from),
+      To(to),
+      FileName(fileName),
+      Desc(std::move(desc)),
+      Attr(attr),
+      Line(line),
+      ListName(listName) {}
 
 void TFreq::ExpandMacros(std::string& text, TMacroMode mode, const TListMacroHook& listMacros) const {
     const std::array<TMacroValue, 10> macros = {{
@@ -141,7 +147,7 @@ TFreqOrigin::TFreqOrigin(std::string listName)
 struct TFreqCollection::Probe {
     int32_t Line;
     std::string_view ListName;
-    const TFreqOrigin* Origin;           // the list read for the name; null: Name holds it
+    const TFreqOrigin* Origin;  // the list read for the name; null: Name holds it
     std::string_view Name;
     mutable std::optional<std::string> read;
     std::string_view FileName() const {
@@ -175,8 +181,7 @@ bool TFreqCollection::Matches(const Item& item, const Probe& probe) const {
     if (item.Line != probe.Line) return false;
     // One list's line names one file: nothing to read or compare.
     if (origin == probe.Origin) return true;
-    if (origin->ListName().empty() != probe.ListName.empty() ||
-        !SameText(origin->ListName(), probe.ListName))
+    if (origin->ListName().empty() != probe.ListName.empty() || !SameText(origin->ListName(), probe.ListName))
         return false;
     const std::string name = origin->FileName(item.Line);
     const std::string_view other = probe.FileName();
@@ -259,7 +264,8 @@ void TFreqCollection::Push(Item item, bool indexNow) {
 
 void TFreqCollection::CatchUp() const {
     for (; indexed_ < items_.size(); ++indexed_)
-        if (items_[indexed_].Live) index_.Add(KeyOf(items_[indexed_]), static_cast<uint32_t>(base_ + indexed_));
+        if (items_[indexed_].Live)
+            index_.Add(KeyOf(items_[indexed_]), static_cast<uint32_t>(base_ + indexed_));
 }
 
 void TFreqCollection::DropEndHoles() {
@@ -606,7 +612,8 @@ void JoinFreqs(TFreqCollection& freqs) {
             // g may itself be a join that failed earlier: its parts join
             // one by one, so the split gives back every original.
             for (TFreq& part : JoinedParts(*g))
-                first->Joined.push_back({part.ListName, part.Line, part.FileName, part.Desc.size(), part.Page});
+                first->Joined.push_back(
+                    {part.ListName, part.Line, part.FileName, part.Desc.size(), part.Page});
         }
         // Every freq taken goes back, joined or not: two equal ones (hand-
         // made, or after an edit) are two requests, and Insert would drop one.

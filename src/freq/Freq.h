@@ -14,16 +14,23 @@
 
 #include "filelist/ListSettings.h"
 #include "freq/Macros.h"
-#include "platform/CodePages.h"
 #include "ftn/FtnAddress.h"
+#include "platform/CodePages.h"
 
 namespace nivra {
 
 // Attribute bits of TFreq::Attr (bit numbers as in the attribute-name
 // table: AttrName / AttrBitOf in filelist/ListSettings.h).
 enum : uint32_t {
-    faPvt = 1u << 0, faCra = 1u << 1, faSent = 1u << 3, faKs = 1u << 7, faLoc = 1u << 8,
-    faHold = 1u << 9, faFReq = 1u << 11, faDir = 1u << 16, faImm = 1u << 17,
+    faPvt = 1u << 0,
+    faCra = 1u << 1,
+    faSent = 1u << 3,
+    faKs = 1u << 7,
+    faLoc = 1u << 8,
+    faHold = 1u << 9,
+    faFReq = 1u << 11,
+    faDir = 1u << 16,
+    faImm = 1u << 17,
 };
 
 // A line of a list that a freq was tagged on. For a freq joined into
@@ -52,8 +59,8 @@ public:
     // Copies both addresses and strings, takes desc; Attr starts as attr
     // (the maker's ATTR bits: the freq never reads the configuration
     // itself), Size as 0.
-    TFreq(std::string_view fileName, std::string_view listName, const FtnAddress& from,
-          const FtnAddress& to, int32_t line, std::vector<std::string> desc, uint32_t attr = 0);
+    TFreq(std::string_view fileName, std::string_view listName, const FtnAddress& from, const FtnAddress& to,
+          int32_t line, std::vector<std::string> desc, uint32_t attr = 0);
     virtual ~TFreq() = default;
 
     // Replaces the record's ten macros ("~FN" ... "~NF") everywhere in text,
@@ -67,14 +74,14 @@ public:
     virtual void ExpandMacros(std::string& text, TMacroMode mode = TMacroMode::Insert,
                               const TListMacroHook& listMacros = {}) const;
 
-    FtnAddress From;                 // address and name the request is sent as
-    FtnAddress To;                   // the system the files are requested from
-    std::string FileName;            // one name, or several joined by single blanks
-    int64_t Size = 0;                // shown by ~FS; 0 for tagged and manual freqs
-    std::vector<std::string> Desc;   // description lines, in order
-    uint32_t Attr = 0;               // message attributes (fa* bits)
-    int32_t Line = -1;               // line of the entry in its list; -1 by hand
-    std::string ListName;            // list the freq was tagged in; empty by hand
+    FtnAddress From;                    // address and name the request is sent as
+    FtnAddress To;                      // the system the files are requested from
+    std::string FileName;               // one name, or several joined by single blanks
+    int64_t Size = 0;                   // shown by ~FS; 0 for tagged and manual freqs
+    std::vector<std::string> Desc;      // description lines, in order
+    uint32_t Attr = 0;                  // message attributes (fa* bits)
+    int32_t Line = -1;                  // line of the entry in its list; -1 by hand
+    std::string ListName;               // list the freq was tagged in; empty by hand
     TCodePage Page = TCodePage::Cp866;  // the list's page: how FileName and Desc read
     // The list lines of the freqs joined into this one (JOINFREQS): when it
     // is written or deleted, their lines are marked as its own line is, so
@@ -269,36 +276,36 @@ private:
         static uint32_t TagOf(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
         void Put(uint32_t tag, uint32_t mark);
         void Grow();
-        std::vector<Entry> table_;   // a power of two in size, or empty
-        std::size_t filled_ = 0;     // used and removed entries
+        std::vector<Entry> table_;  // a power of two in size, or empty
+        std::size_t filled_ = 0;    // used and removed entries
         std::size_t live_ = 0;
     };
 
-    mutable std::deque<Item> items_;   // insertion order, holes included
+    mutable std::deque<Item> items_;  // insertion order, holes included
     mutable std::size_t holes_ = 0;
     mutable KeyIndex index_;
-    mutable std::size_t indexed_ = 0;   // items_ before this are in index_
-    mutable std::size_t base_ = 0;      // the index's position of items_[0]
+    mutable std::size_t indexed_ = 0;  // items_ before this are in index_
+    mutable std::size_t base_ = 0;     // the index's position of items_[0]
     static constexpr std::size_t kMaxPosition = 0xF0000000u;
-    std::vector<std::shared_ptr<TFreqOrigin>> origins_;   // null once released
+    std::vector<std::shared_ptr<TFreqOrigin>> origins_;  // null once released
     std::vector<TFreqDest> dests_;
 };
 
 // [FREQ] and [DIRECTORY] settings of the request subsystem. Default-
 // constructed: the built-in defaults.
 struct TFreqSettings {
-    TRequestMode Mode = TRequestMode::Netmail;   // MODE (ReadRequestMode)
-    std::string ExecTemplate = "~FN ~AT";   // MODE EXEC's second value
-    FtnAddress Address;                     // ADDRESS: manual freqs without a viewer; own zone
-    uint32_t Attr = 0;                      // ATTR: initial Attr of every freq
-    std::string FlagFile;                   // FLAG's file (trimmed); empty: none
-    bool FlagImm = false;                   // FLAG's option begins with "IMM"
-    bool JoinFreqs = false;                 // JOINFREQS YES (netmail mode only)
-    std::string NetmailPath;                // NETMAILPATH, case kept; empty: current directory
-    bool OptimalMsgFill = false;            // OPTIMALMSGFILL YES
-    std::string BinkOutbound;               // BINKOUTBOUND, case kept, no trailing separator
-    bool CreateLo = true;                   // CREATE_LO: anything but NO
-    bool ExecPipe = false;                  // EXECPIPE YES (the OS/2 build only)
+    TRequestMode Mode = TRequestMode::Netmail;  // MODE (ReadRequestMode)
+    std::string ExecTemplate = "~FN ~AT";       // MODE EXEC's second value
+    FtnAddress Address;                         // ADDRESS: manual freqs without a viewer; own zone
+    uint32_t Attr = 0;                          // ATTR: initial Attr of every freq
+    std::string FlagFile;                       // FLAG's file (trimmed); empty: none
+    bool FlagImm = false;                       // FLAG's option begins with "IMM"
+    bool JoinFreqs = false;                     // JOINFREQS YES (netmail mode only)
+    std::string NetmailPath;                    // NETMAILPATH, case kept; empty: current directory
+    bool OptimalMsgFill = false;                // OPTIMALMSGFILL YES
+    std::string BinkOutbound;                   // BINKOUTBOUND, case kept, no trailing separator
+    bool CreateLo = true;                       // CREATE_LO: anything but NO
+    bool ExecPipe = false;                      // EXECPIPE YES (the OS/2 build only)
 };
 
 // The defaults overlaid with [FREQ] as the configuration lookup reads it;

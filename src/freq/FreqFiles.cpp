@@ -89,13 +89,16 @@ std::string FindNoCaseIn(const std::vector<std::string>& entries, std::string_vi
     return found != nullptr ? *found : std::string();
 }
 
-std::string FindNoCase(const std::string& dir, std::string_view name) { return FindNoCaseIn(ListDir(dir), name); }
+std::string FindNoCase(const std::string& dir, std::string_view name) {
+    return FindNoCaseIn(ListDir(dir), name);
+}
 
 bool MakeDirs(const std::string& dir, std::string& error) {
     const TFileError failed = MakeDirectories(dir);
     if (!failed) return true;
-    error = "Cannot make directory " + failed.path + ": " +
-            (failed.code == EEXIST ? std::string("a file of that name is in the way") : ErrnoText(failed.code));
+    error =
+        "Cannot make directory " + failed.path + ": " +
+        (failed.code == EEXIST ? std::string("a file of that name is in the way") : ErrnoText(failed.code));
     return false;
 }
 
@@ -126,7 +129,7 @@ TPublish PublishFile(const std::string& dir, const std::string& name, std::strin
         error = "Cannot write in " + (dir.empty() ? std::string(".") : dir) + ": " + ErrnoText(errno);
         return TPublish::Failed;
     }
-    struct stat old{};
+    struct stat old {};
     if (replace && ::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     std::string why;
     bool ok = WriteAll(fd, bytes, why, write);
@@ -259,6 +262,5 @@ bool CreateEmptyFile(const std::string& path, std::string& error) {
     ::close(fd);
     return true;
 }
-
 
 }  // namespace nivra

@@ -75,7 +75,7 @@ private:
     struct File {
         std::string Temp;
         int Fd = -1;
-        std::string Error;   // set: flushing failed, the file is gone
+        std::string Error;  // set: flushing failed, the file is gone
         bool Named = false;
     };
     std::string dir_;

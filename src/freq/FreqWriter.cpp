@@ -3,8 +3,8 @@
 #include "freq/ExecWriter.h"
 #include "freq/NetmailWriter.h"
 #include "freq/OutboundWriter.h"
-#include "freq/RequestRecorder.h"
 #include "freq/RequestLog.h"
+#include "freq/RequestRecorder.h"
 
 namespace nivra {
 
@@ -23,9 +23,12 @@ namespace {
 
 bool WriteWithModeWriter(const TFreq& freq, TCreateRun& run) {
     switch (run.Mode) {
-        case TRequestMode::Bink: return CreateBinkFreq(freq, run.Env, run.Error, &run.ErrorPage);
-        case TRequestMode::Exec: return ExecFreq(freq, run.Env, run.Error, &run.ExitCode, &run.Command);
-        default: return CreateNetMailFreq(freq, run);
+        case TRequestMode::Bink:
+            return CreateBinkFreq(freq, run.Env, run.Error, &run.ErrorPage);
+        case TRequestMode::Exec:
+            return ExecFreq(freq, run.Env, run.Error, &run.ExitCode, &run.Command);
+        default:
+            return CreateNetMailFreq(freq, run);
     }
 }
 

@@ -16,10 +16,11 @@ namespace nivra {
 
 // State of one creation run.
 struct TCreateRun {
-    TWriterEnv Env;             // settings and services, fixed for the run
-    TRequestMode Mode = TRequestMode::Netmail;   // the mode the run writes in
-    int32_t MsgBase = 0;        // netmail: the next message goes above this (found at the start, then the last written)
-    std::string Error;          // the last failure, in words the operator can act on
+    TWriterEnv Env;                             // settings and services, fixed for the run
+    TRequestMode Mode = TRequestMode::Netmail;  // the mode the run writes in
+    int32_t MsgBase =
+        0;  // netmail: the next message goes above this (found at the start, then the last written)
+    std::string Error;  // the last failure, in words the operator can act on
     // The code page of a freq's name in Error (its list's bytes there), so
     // that it can be shown in its letters; 866 when Error holds none.
     TCodePage ErrorPage = TCodePage::Cp866;
@@ -28,8 +29,8 @@ struct TCreateRun {
     // directory could not be listed, DirError then says why.
     std::vector<bool> MsgUsed;
     std::string DirError;
-    int ExitCode = -1;          // external mode: the last command's exit code (-1: none ran)
-    std::string Command;        // external mode: the last command line
+    int ExitCode = -1;    // external mode: the last command's exit code (-1: none ran)
+    std::string Command;  // external mode: the last command line
 };
 
 // Starts a run in the mode of env.Settings: netmail searches the highest

@@ -67,7 +67,8 @@ void OverwriteMacros(std::string& text, std::span<const TMacroValue> macros, con
 
 // Values in place of their macros, each quoted as one shell word when asked;
 // the template's runs between them go through the literal hook.
-void InsertMacros(std::string& text, std::span<const TMacroValue> macros, bool quoted, const TLiteralHook& literal) {
+void InsertMacros(std::string& text, std::span<const TMacroValue> macros, bool quoted,
+                  const TLiteralHook& literal) {
     std::vector<int> used(macros.size(), 0);
     std::string out;
     out.reserve(text.size());

@@ -15,7 +15,7 @@ namespace nivra {
 enum class TMacroMode { Insert, Overwrite, ShellQuoted };
 
 struct TMacroValue {
-    std::string_view Name;   // the macro, e.g. "~FN"
+    std::string_view Name;  // the macro, e.g. "~FN"
     std::string Value;
 };
 

@@ -32,7 +32,7 @@ int MsgNumberOf(std::string_view name) {
 }
 
 bool IsPlainFileAt(const std::string& dir, const char* name) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(JoinPath(dir, name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -41,7 +41,11 @@ bool IsPlainFileAt(const std::string& dir, const char* name) {
 // only as "empty", so the text is never left out.
 std::vector<std::string> MessageLines(const TFreq& freq) {
     std::vector<std::string> lines{kPidLine};
-    for (const std::string& d : freq.Desc) lines.push_back(d.empty() ? std::string() : "\x01" "DESC " + d);
+    for (const std::string& d : freq.Desc)
+        lines.push_back(d.empty() ? std::string()
+                                  : "\x01"
+                                    "DESC " +
+                                        d);
     lines.emplace_back();
     for (const TFreq& part : JoinedParts(freq)) {
         std::string line = PrintableText(part.FileName.empty() ? std::string("(no name)") : part.FileName);
@@ -63,7 +67,7 @@ std::string NetmailDir(const TFreqSettings& settings) {
 bool ListMsgNumbers(const std::string& dir, std::vector<bool>& used, std::string& error) {
     used.assign(kMaxMsgNumber + 1, false);
     if (!IsDirectory(dir)) {
-        struct stat st{};
+        struct stat st {};
         error = ::stat(dir.c_str(), &st) == 0
                     ? "The netmail directory " + dir + " (NETMAILPATH) is not a directory"
                     : "The netmail directory " + dir + " (NETMAILPATH) does not exist; it is not created";
@@ -139,8 +143,9 @@ bool Writable(const TFreq& freq, TCreateRun& run) {
         std::size_t cut = 20;
         if (freq.Page == TCodePage::Utf8)
             while (cut > 0 && (static_cast<unsigned char>(freq.FileName[cut]) & 0xC0) == 0x80) --cut;
-        run.Error = "The file name " + PrintableText(freq.FileName.substr(0, cut)) + "... is longer than the " +
-                    std::to_string(kMaxSubjectLength) + " characters a netmail subject holds";
+        run.Error = "The file name " + PrintableText(freq.FileName.substr(0, cut)) +
+                    "... is longer than the " + std::to_string(kMaxSubjectLength) +
+                    " characters a netmail subject holds";
         run.ErrorPage = freq.Page;
         return false;
     }

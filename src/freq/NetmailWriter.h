@@ -42,8 +42,8 @@ uint16_t FindHighestMsgNumber(const std::string& dir);
 
 // Writes freq as the next free message of the run: from MsgBase + 1 (at
 // least 2) upward, its MSGID serial one no other message shares
-// (MsgSerial.h), its text the requested names and their descriptions. The message appears under its name only when whole, and
-// never replaces an existing one. False with run.Error set otherwise.
+// (MsgSerial.h), its text the requested names and their descriptions. The message appears under its name only
+// when whole, and never replaces an existing one. False with run.Error set otherwise.
 bool CreateNetMailFreq(const TFreq& freq, TCreateRun& run);
 // Writes freqs as CreateNetMailFreq does, numbered in order, with one flush
 // of the directory for them all: ok[i] tells whether freqs[i]'s message is

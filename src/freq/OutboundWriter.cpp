@@ -52,7 +52,8 @@ std::string ProcessStart(long pid) {
         ++pos;
     }
     std::size_t stop = text.find(' ', pos);
-    return pos < text.size() ? text.substr(pos, stop == std::string::npos ? std::string::npos : stop - pos) : "";
+    return pos < text.size() ? text.substr(pos, stop == std::string::npos ? std::string::npos : stop - pos)
+                             : "";
 }
 
 std::string OwnFlagText() {
@@ -159,9 +160,13 @@ public:
                     return;
                 // Let go while we looked: take it now. Removing anything here
                 // could remove the flag another instance has just made.
-                case TFlagOwner::Gone: continue;
-                case TFlagOwner::OurStale: RemoveStaleFlag(path_, inode); continue;
-                case TFlagOwner::OurLive: break;
+                case TFlagOwner::Gone:
+                    continue;
+                case TFlagOwner::OurStale:
+                    RemoveStaleFlag(path_, inode);
+                    continue;
+                case TFlagOwner::OurLive:
+                    break;
             }
             if (std::chrono::steady_clock::now() >= until) {
                 error = "Another Nivra has held " + path_ + " for over " +
@@ -221,7 +226,7 @@ std::string RequestFileText(const std::string& old, const std::vector<std::strin
 }
 
 bool EmptyFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
@@ -259,7 +264,8 @@ bool RequestableName(std::string_view name, std::string& error) {
         return false;
     }
     if (name.find_first_of("/\\") != std::string_view::npos) {
-        error = "The file name " + std::string(name) + " holds a path separator; it is not written to the request file";
+        error = "The file name " + std::string(name) +
+                " holds a path separator; it is not written to the request file";
         return false;
     }
     return true;
@@ -363,7 +369,8 @@ void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, const TWriterEnv& e
     int added = 0;
     const std::string text = RequestFileText(old, names, added);
     // Every name pending there already: the file stays as it is.
-    if ((added > 0 || !existed) && PublishFile(dir, file, text, true, error, env.Write) != TPublish::Written) {
+    if ((added > 0 || !existed) &&
+        PublishFile(dir, file, text, true, error, env.Write) != TPublish::Written) {
         DebugTrace("Freq/CreateBinkFreq", "Cannot create full path: " + base + ".req");
         undoFlows();
         return;
@@ -402,7 +409,8 @@ void RemoveStaleOwnFlags(const std::string& outboundSetting) {
         if (!IsDirectory(zone)) continue;
         sweep(zone);
         for (const std::string& sub : ListDir(zone))
-            if (AsciiLower(sub).ends_with(".pnt") && IsDirectory(JoinPath(zone, sub))) sweep(JoinPath(zone, sub));
+            if (AsciiLower(sub).ends_with(".pnt") && IsDirectory(JoinPath(zone, sub)))
+                sweep(JoinPath(zone, sub));
     }
 }
 

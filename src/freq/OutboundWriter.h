@@ -46,7 +46,8 @@ const char* FlavourExtension(uint32_t attr);
 void CreateBinkFreqs(const std::vector<const TFreq*>& freqs, const TWriterEnv& env, std::vector<bool>& ok,
                      std::string& error, TCodePage* errorPage = nullptr);
 // The same for one freq.
-bool CreateBinkFreq(const TFreq& freq, const TWriterEnv& env, std::string& error, TCodePage* errorPage = nullptr);
+bool CreateBinkFreq(const TFreq& freq, const TWriterEnv& env, std::string& error,
+                    TCodePage* errorPage = nullptr);
 
 // Removes the busy flags (and temporary files) that runs of this program
 // killed while writing left in the outbound, its zone directories and

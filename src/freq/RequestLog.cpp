@@ -9,10 +9,10 @@
 
 #include "config/Config.h"
 #include "config/Strings.h"
-#include "process/PathOps.h"
 #include "freq/FreqFiles.h"
 #include "platform/Paths.h"
 #include "platform/StateDir.h"
+#include "process/PathOps.h"
 
 namespace nivra {
 
@@ -27,7 +27,6 @@ std::array<TChannel, kLogChannels>& Channels() {
     static std::array<TChannel, kLogChannels> channels;
     return channels;
 }
-
 
 int& LogChannel() {
     static int channel = -1;
@@ -132,14 +131,30 @@ std::string ExpandDatePicture(std::string_view picture, const TLocalTime& t) {
         }
         int value = 0;
         switch (rest[0]) {
-            case 'h': value = t.Hour; break;
-            case 'm': value = t.Minute; break;
-            case 's': value = t.Second; break;
-            case 'Y': value = t.Year; break;
-            case 'M': value = t.Month; break;
-            case 'D': value = t.Day; break;
-            case 'W': value = t.WeekDay; break;
-            default: out += picture[i]; continue;
+            case 'h':
+                value = t.Hour;
+                break;
+            case 'm':
+                value = t.Minute;
+                break;
+            case 's':
+                value = t.Second;
+                break;
+            case 'Y':
+                value = t.Year;
+                break;
+            case 'M':
+                value = t.Month;
+                break;
+            case 'D':
+                value = t.Day;
+                break;
+            case 'W':
+                value = t.WeekDay;
+                break;
+            default:
+                out += picture[i];
+                continue;
         }
         out += Two(value);
         ++i;

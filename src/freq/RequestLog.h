@@ -2,9 +2,8 @@
 // The request log and the files-list entries: append-only text channels.
 // Every freq a writer wrote gets one log line (LOGNAME, LOGPICT) and one
 // files-list entry (FILES_BBS, BBSCOMMENT), right after it was written; a
-// freq that failed gets none, so a retry is not logged twice. Lines end in CR LF; control characters in the text
-// (a line break in a board's file name) are written as '?', so one freq
-// is always one line.
+// freq that failed gets none, so a retry is not logged twice. Lines end in CR LF; control characters in the
+// text (a line break in a board's file name) are written as '?', so one freq is always one line.
 
 #include <string>
 #include <string_view>
@@ -35,11 +34,11 @@ std::string PrintableText(std::string_view text);
 // [DIRECTORY] settings of the request log, and TEMP for the external
 // command's output file.
 struct TRequestLogSettings {
-    std::string LogName;                                    // LOGNAME; empty: no log
+    std::string LogName;                                        // LOGNAME; empty: no log
     std::string LogPict = "Requested ~FN from ~AT, list: ~LN";  // LOGPICT
-    std::string FilesBbs;                                   // FILES_BBS; may hold freq macros
-    int BbsComment = 0;                                     // BBSCOMMENT column, from 1
-    std::string TempDir;                                    // TEMP as configured; empty when not
+    std::string FilesBbs;                                       // FILES_BBS; may hold freq macros
+    int BbsComment = 0;                                         // BBSCOMMENT column, from 1
+    std::string TempDir;                                        // TEMP as configured; empty when not
 };
 
 // Closes both channels, then reads the settings (each keeps its default

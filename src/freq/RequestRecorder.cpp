@@ -41,7 +41,7 @@ struct THistoryState {
     bool opened = false;
     std::string problem;
     std::vector<TPendingRecord> pending;
-    int64_t firstPending = 0;   // when the oldest pending record was queued
+    int64_t firstPending = 0;  // when the oldest pending record was queued
     uint64_t generation = 1;
 };
 
@@ -51,7 +51,8 @@ THistoryState& State() {
 }
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -155,7 +156,8 @@ std::optional<int> CheckHistory(int64_t everyMs) {
     if (!catalog || !catalog->Usable()) return std::nullopt;
     THistoryState& s = State();
     if (!s.watcher) s.watcher = std::make_unique<TRequestWatcher>(RequestWatchSettings());
-    const std::optional<int> changed = everyMs > 0 ? s.watcher->Poll(*catalog, everyMs) : s.watcher->Update(*catalog);
+    const std::optional<int> changed =
+        everyMs > 0 ? s.watcher->Poll(*catalog, everyMs) : s.watcher->Update(*catalog);
     if (changed && *changed > 0) NoteHistoryChanged();
     return changed;
 }

@@ -44,19 +44,19 @@ std::string Header(const TMsgInfo& m) {
     PutText(h, m.To.Name, kNameSize);
     PutText(h, m.Subject, kSubjectSize);
     PutText(h, MsgDateText(m.Time), kDateSize);
-    PutU16(h, 0);                                  // timesRead
-    PutU16(h, static_cast<uint16_t>(m.To.Node));   // destNode
-    PutU16(h, static_cast<uint16_t>(m.From.Node)); // origNode
-    PutU16(h, 0);                                  // cost
-    PutU16(h, static_cast<uint16_t>(m.From.Net));  // origNet
-    PutU16(h, static_cast<uint16_t>(m.To.Net));    // destNet
-    PutU16(h, m.Written >> 16);                    // dateWritten: date
-    PutU16(h, m.Written & 0xFFFF);                 //              time
-    PutU16(h, 0);                                  // dateArrived
+    PutU16(h, 0);                                   // timesRead
+    PutU16(h, static_cast<uint16_t>(m.To.Node));    // destNode
+    PutU16(h, static_cast<uint16_t>(m.From.Node));  // origNode
+    PutU16(h, 0);                                   // cost
+    PutU16(h, static_cast<uint16_t>(m.From.Net));   // origNet
+    PutU16(h, static_cast<uint16_t>(m.To.Net));     // destNet
+    PutU16(h, m.Written >> 16);                     // dateWritten: date
+    PutU16(h, m.Written & 0xFFFF);                  //              time
+    PutU16(h, 0);                                   // dateArrived
     PutU16(h, 0);
-    PutU16(h, 0);                                  // replyTo
-    PutU16(h, m.Attr & 0xFFFF);                    // Attribute
-    PutU16(h, 0);                                  // nextReply
+    PutU16(h, 0);                // replyTo
+    PutU16(h, m.Attr & 0xFFFF);  // Attribute
+    PutU16(h, 0);                // nextReply
     return h;
 }
 
@@ -77,7 +77,9 @@ std::string FlagsLine(uint32_t attr) {
     std::string names;
     for (int bit = 16; bit < 32; ++bit)
         if (attr & (1u << bit)) names += UpCaseCopy(AttrName(bit)) + ' ';
-    return "\x01" "FLAGS " + TrimRight(names);
+    return "\x01"
+           "FLAGS " +
+           TrimRight(names);
 }
 
 // Address numbers are 16-bit on disk; the control lines print them as the
@@ -96,8 +98,8 @@ int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 
 uint32_t PackDosTime(const TLocalTime& t) {
     const uint32_t year = static_cast<uint32_t>(Clamp(t.Year, 1980, 2107) - 1980);
-    const uint32_t date = static_cast<uint32_t>(Clamp(t.Day, 1, 31)) | static_cast<uint32_t>(Clamp(t.Month, 1, 12)) << 5 |
-                          year << 9;
+    const uint32_t date = static_cast<uint32_t>(Clamp(t.Day, 1, 31)) |
+                          static_cast<uint32_t>(Clamp(t.Month, 1, 12)) << 5 | year << 9;
     const uint32_t time = static_cast<uint32_t>(Clamp(t.Second, 0, 59) / 2) |
                           static_cast<uint32_t>(Clamp(t.Minute, 0, 59)) << 5 |
                           static_cast<uint32_t>(Clamp(t.Hour, 0, 23)) << 11;
@@ -137,7 +139,11 @@ std::string WriteStoredMessage(const TMsgInfo& info, std::vector<std::string> li
     std::erase_if(lines, [](const std::string& l) { return DuplicatesOwnKludge(l); });
     std::vector<std::string> head;
     head.push_back("\x01INTL " + NodeText(info.To) + " " + NodeText(info.From));
-    if (info.From.Point != 0) head.push_back("\x01" "FMPT " + U16(info.From.Point));
+    if (info.From.Point != 0)
+        head.push_back(
+            "\x01"
+            "FMPT " +
+            U16(info.From.Point));
     if (info.To.Point != 0) head.push_back("\x01TOPT " + U16(info.To.Point));
     char serial[16];
     std::snprintf(serial, sizeof serial, "%08X", info.Serial ? *info.Serial : MsgIdSerial(info.Time));
@@ -148,8 +154,8 @@ std::string WriteStoredMessage(const TMsgInfo& info, std::vector<std::string> li
     std::string out = Header(info);
     for (std::vector<std::string>* part : {&head, &lines}) {
         for (std::string line : *part) {
-            std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; },
-                            ' ');
+            std::replace_if(
+                line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
             out += line;
             out += '\r';
         }

@@ -18,12 +18,12 @@ namespace nivra {
 inline constexpr std::size_t kMaxSubjectLength = 71;
 
 struct TMsgInfo {
-    FtnAddress From;      // originating address and name
-    FtnAddress To;        // destination address and name
-    std::string Subject;  // at most 255 characters
-    uint32_t Attr = 0;    // attribute bits as in the attribute-name table
-    uint32_t Written = 0; // packed DOS date (high word) and time (low word)
-    TLocalTime Time;      // the same moment with hundredths
+    FtnAddress From;       // originating address and name
+    FtnAddress To;         // destination address and name
+    std::string Subject;   // at most 255 characters
+    uint32_t Attr = 0;     // attribute bits as in the attribute-name table
+    uint32_t Written = 0;  // packed DOS date (high word) and time (low word)
+    TLocalTime Time;       // the same moment with hundredths
     // The MSGID serial; without one it is made from Time (MsgIdSerial),
     // which repeats within a second and so only suits a single message.
     std::optional<uint32_t> Serial;

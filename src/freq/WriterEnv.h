@@ -23,11 +23,11 @@ using TChildRunner =
 
 struct TWriterEnv {
     TFreqSettings Settings;
-    TRequestLogSettings Log;  // the request log, files lists and TEMP
-    TClockSource Clock;       // empty: the wall clock (ClockNow)
-    TChildRunner Runner;      // empty: RunChild, then ChildExitCode
-    TWriteFunction Write;     // empty: write(2)
-    TListMacroHook ListMacros;   // a tagged freq's list macros; empty: left as they are
+    TRequestLogSettings Log;    // the request log, files lists and TEMP
+    TClockSource Clock;         // empty: the wall clock (ClockNow)
+    TChildRunner Runner;        // empty: RunChild, then ChildExitCode
+    TWriteFunction Write;       // empty: write(2)
+    TListMacroHook ListMacros;  // a tagged freq's list macros; empty: left as they are
 
     TLocalTime Now() const { return Clock ? Clock() : ClockNow(); }
     // The real runner is in use: only then does the child's state tell

@@ -10,8 +10,8 @@
 #include "config/Messages.h"
 #include "config/Strings.h"
 #include "freqman/FreqManager.h"
-#include "process/Child.h"
 #include "freqman/FreqOutput.h"
+#include "process/Child.h"
 #include "tui/core/Commands.h"
 #include "tui/core/Keys.h"
 #include "tui/stddlg/MsgBox.h"
@@ -31,17 +31,15 @@ constexpr int kMsgBusy = 62;  // "Busy flag detected!" / "You should not freq no
 constexpr int kProgressFrom = 20;
 const TRect kProgressBounds(0, 4, 50, 10);
 
-std::string Identity(const TFreq& freq) {
-    return "\"" + freq.FileName + "\" from " + FormatAddress(freq.To);
-}
+std::string Identity(const TFreq& freq) { return "\"" + freq.FileName + "\" from " + FormatAddress(freq.To); }
 
 // The progress box of a long run; nothing for a short one.
 class TRunProgress {
 public:
     explicit TRunProgress(int total) : total_(total) {
         if (total < kProgressFrom) return;
-        auto window =
-            std::make_unique<TProgressWindow>(kProgressBounds, "Creating freqs (Esc stops)", pfBar | pfNumbers);
+        auto window = std::make_unique<TProgressWindow>(kProgressBounds, "Creating freqs (Esc stops)",
+                                                        pfBar | pfNumbers);
         window->SetProgress(0, total);
         window_ = static_cast<TProgressWindow*>(TMessageWindow::ShowOnDesktop(std::move(window)));
     }
@@ -229,8 +227,8 @@ std::vector<std::vector<const TFreq*>> TFreqManager::GroupByDestination(
 void TFreqManager::WriteGroup(const std::vector<const TFreq*>& group, TCreateRun& run,
                               std::unordered_set<const TFreq*>& written) {
     for (const TFreq* freq : group)
-        DebugTrace(kDoFreqWhere,
-                   "create request " + Identity(*freq) + " in " + std::to_string(static_cast<int>(run.Mode)) + " mode");
+        DebugTrace(kDoFreqWhere, "create request " + Identity(*freq) + " in " +
+                                     std::to_string(static_cast<int>(run.Mode)) + " mode");
     std::vector<bool> ok;
     output_.WriteGroup(group, run, ok);
     for (std::size_t i = 0; i < group.size(); ++i) {
@@ -247,7 +245,8 @@ void TFreqManager::WriteGroup(const std::vector<const TFreq*>& group, TCreateRun
 }
 
 bool TFreqManager::DoFreq(const TFreq& freq, TCreateRun& run) {
-    DebugTrace(kDoFreqWhere, "create request " + Identity(freq) + " in " + std::to_string(static_cast<int>(run.Mode)) + " mode");
+    DebugTrace(kDoFreqWhere, "create request " + Identity(freq) + " in " +
+                                 std::to_string(static_cast<int>(run.Mode)) + " mode");
     if (!output_.Write(freq, run)) return false;
     MarkLinesRequested(freq, &closed_);
     return true;

@@ -20,10 +20,10 @@ namespace nivra {
 namespace {
 
 constexpr int kWidth = 70;
-constexpr int kShortHeight = 19;   // up to kShortCount freqs
+constexpr int kShortHeight = 19;  // up to kShortCount freqs
 constexpr int kShortCount = 12;
-constexpr int kFrameRows = 7;      // rows besides the list's
-constexpr int kMsgNoLine = 16;     // "Internal error 2: line not found"
+constexpr int kFrameRows = 7;   // rows besides the list's
+constexpr int kMsgNoLine = 16;  // "Internal error 2: line not found"
 const char* const kHeading = "File               To:             Desc";
 
 std::string Padded(const std::string& text, std::size_t width, bool right) {
@@ -108,10 +108,17 @@ void TFreqListViewer::HandleEvent(TEvent& event) {
     ShowBoard();
     if (event.what != evCommand) return;
     switch (event.message.command) {
-        case cmFreqRemove: RemoveFocused(); break;
-        case cmFreqEdit: EditFocused(); break;
-        case cmFreqAdd: AddManual(); break;
-        default: return;
+        case cmFreqRemove:
+            RemoveFocused();
+            break;
+        case cmFreqEdit:
+            EditFocused();
+            break;
+        case cmFreqAdd:
+            AddManual();
+            break;
+        default:
+            return;
     }
     ClearEvent(event);
 }
@@ -153,16 +160,18 @@ std::unique_ptr<TDialog> MakeFreqListDialog(TFreqManager& manager, int maxHeight
     auto* bar = d->Insert(std::make_unique<TScrollBar>(TRect(kWidth - 3, 2, kWidth - 2, h - 5 - boardRow)));
     auto* list =
         d->Insert(std::make_unique<TFreqListViewer>(TRect(2, 2, kWidth - 3, h - 5 - boardRow), bar, manager));
-    if (boardRow) list->ShowBoardIn(d->Insert(std::make_unique<TNodeInfoText>(TRect(3, h - 6, kWidth - 3, h - 5), false)));
+    if (boardRow)
+        list->ShowBoardIn(
+            d->Insert(std::make_unique<TNodeInfoText>(TRect(3, h - 6, kWidth - 3, h - 5), false)));
     struct ButtonRow {
         const char* title;
         uint16_t command;
         uint8_t flags;
     };
     const ButtonRow buttons[] = {{"Close", cmClose, bfNormal},
-                            {"Edit", cmFreqEdit, bfDefault},
-                            {"~A~dd", cmFreqAdd, bfNormal},
-                            {"~D~elete", cmFreqRemove, bfNormal}};
+                                 {"Edit", cmFreqEdit, bfDefault},
+                                 {"~A~dd", cmFreqAdd, bfNormal},
+                                 {"~D~elete", cmFreqRemove, bfNormal}};
     int x = 4;
     for (const ButtonRow& b : buttons) {
         d->Insert(std::make_unique<TButton>(TRect(x, h - 4, x + 12, h - 2), b.title, b.command, b.flags));

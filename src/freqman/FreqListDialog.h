@@ -12,7 +12,6 @@ namespace nivra {
 
 class TNodeInfoText;
 
-
 class TDialog;
 class TFreqManager;
 

@@ -24,8 +24,8 @@ namespace nivra {
 
 namespace {
 
-constexpr int kMsgCreateCount = 17;    // "Create %d freqs ?"
-constexpr int kMsgCannotCreate = 63;   // "Cannot create freq! Continue?"
+constexpr int kMsgCreateCount = 17;   // "Create %d freqs ?"
+constexpr int kMsgCannotCreate = 63;  // "Cannot create freq! Continue?"
 
 TMenu LocalMenuItems() {
     return TMenu{{MenuItem("Freq ~l~ist", cmFreqList), MenuItem("~M~anual freq", cmFreqManual),
@@ -78,10 +78,17 @@ void TFreqManager::Draw() {
 void TFreqManager::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.what) {
-        case evBroadcast: HandleBroadcast(event); break;
-        case evCommand: HandleCommand(event); break;
-        case evMouseDown: HandleMouse(event); break;
-        default: break;
+        case evBroadcast:
+            HandleBroadcast(event);
+            break;
+        case evCommand:
+            HandleCommand(event);
+            break;
+        case evMouseDown:
+            HandleMouse(event);
+            break;
+        default:
+            break;
     }
 }
 
@@ -121,7 +128,9 @@ void TFreqManager::HandleBroadcast(TEvent& event) {
         case cmFreqOriginGone:
             freqs_.Release(static_cast<const TFreqOrigin*>(event.message.infoPtr));
             break;
-        case cmFindFreqManager: ClearEvent(event); break;
+        case cmFindFreqManager:
+            ClearEvent(event);
+            break;
         case cmGetFreqSettings:
             ClearEvent(event);
             event.message.infoPtr = &settings_;
@@ -130,17 +139,27 @@ void TFreqManager::HandleBroadcast(TEvent& event) {
             if (const auto* closed = static_cast<const TListClosed*>(event.message.infoPtr))
                 closed_.Closed(closed->ListName, closed->IndexName);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void TFreqManager::HandleCommand(TEvent& event) {
     switch (event.message.command) {
-        case cmFreqList: ListDialog(); break;
-        case cmFreqCreate: CreateCommand(); break;
-        case cmFreqManual: ManualFreq(); break;
-        case cmFreqDelete: DeleteAll(); break;
-        default: return;
+        case cmFreqList:
+            ListDialog();
+            break;
+        case cmFreqCreate:
+            CreateCommand();
+            break;
+        case cmFreqManual:
+            ManualFreq();
+            break;
+        case cmFreqDelete:
+            DeleteAll();
+            break;
+        default:
+            return;
     }
     ClearEvent(event);
 }
@@ -189,7 +208,8 @@ std::unique_ptr<TFreq> TFreqManager::RunManualFreq() {
     TEvent list = TEvent::Broadcast(cmGetListAddresses);
     if (desk && messageEvent(desk, list)) addresses = static_cast<TAddressList*>(list.message.infoPtr);
 
-    auto freq = std::make_unique<TFreq>("files", "", from, to, -1, std::vector<std::string>{"Manual freq"}, attr);
+    auto freq =
+        std::make_unique<TFreq>("files", "", from, to, -1, std::vector<std::string>{"Manual freq"}, attr);
     if (RunEditFreqDialog(*freq, addresses) == cmCancel) return nullptr;
     return freq;
 }
@@ -245,8 +265,8 @@ bool TFreqManager::Valid(uint16_t command) {
 
 bool TFreqManager::ValidQuit() {
     if (freqs_.Empty()) return true;
-    const uint16_t answer = MessageBox(Message(kMsgCreateCount), {int64_t{freqs_.Count()}},
-                                       mfConfirmation | mfYesNoCancel);
+    const uint16_t answer =
+        MessageBox(Message(kMsgCreateCount), {int64_t{freqs_.Count()}}, mfConfirmation | mfYesNoCancel);
     if (answer == cmYes) {
         const bool created = CreateFreqs();
         TouchFlagFile();
@@ -274,8 +294,8 @@ bool TFreqManager::KeepPendingAtQuit() {
     // meant, and may go on instead.
     std::set<std::string> keeping, cannot;
     int lost = 0;
-    int current = -1;    // the freq whose lines are being looked at
-    bool kept = true;    // every line of it so far is kept
+    int current = -1;  // the freq whose lines are being looked at
+    bool kept = true;  // every line of it so far is kept
     freqs_.ForEachLine([&](int index, const std::string& list, int32_t line) {
         if (index != current) {
             if (!kept) ++lost;
@@ -298,8 +318,9 @@ bool TFreqManager::KeepPendingAtQuit() {
     if (!kept) ++lost;
     const int count = freqs_.Count();
     if (lost == 0) {
-        MessageBox(std::to_string(count) + " freqs stay pending: their tags are kept in the lists' indexes and "
-                   "they come back at the next start.",
+        MessageBox(std::to_string(count) +
+                       " freqs stay pending: their tags are kept in the lists' indexes and "
+                       "they come back at the next start.",
                    mfInformation | mfOKButton);
         return true;
     }
@@ -310,7 +331,8 @@ bool TFreqManager::KeepPendingAtQuit() {
 }
 
 TListMacroHook TFreqManager::ListMacros() {
-    return [this](const TFreq& freq, std::string& text, TMacroMode mode) { ExpandListMacros(freq, text, mode); };
+    return
+        [this](const TFreq& freq, std::string& text, TMacroMode mode) { ExpandListMacros(freq, text, mode); };
 }
 
 void TFreqManager::ExpandListMacros(const TFreq& freq, std::string& text, TMacroMode mode) {

@@ -112,10 +112,10 @@ public:
     // pending, and the operator was told how far it got.
     bool Stopped() const { return stopped_; }
 
-    void CreateCommand();   // cmFreqCreate: CreateFreqs, its failure shown
-    void ListDialog();      // cmFreqList
-    void ManualFreq();      // cmFreqManual
-    void DeleteAll();       // cmFreqDelete: every tag forgotten, every freq destroyed
+    void CreateCommand();  // cmFreqCreate: CreateFreqs, its failure shown
+    void ListDialog();     // cmFreqList
+    void ManualFreq();     // cmFreqManual
+    void DeleteAll();      // cmFreqDelete: every tag forgotten, every freq destroyed
     // Touches the flag file (FLAG) after trimming; nothing when none is set.
     void TouchFlagFile();
 

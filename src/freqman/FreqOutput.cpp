@@ -31,7 +31,8 @@ TFreqOutput CompleteFreqOutput(TFreqOutput output) {
             ok.assign(freqs.size(), false);
             for (std::size_t i = 0; i < freqs.size(); ++i) ok[i] = write(*freqs[i], run);
         };
-        if (!output.Destination) output.Destination = [](const TFreq&, const TCreateRun&) { return std::string(); };
+        if (!output.Destination)
+            output.Destination = [](const TFreq&, const TCreateRun&) { return std::string(); };
     }
     if (!output.Write) output.Write = real.Write;
     if (!output.WriteGroup) output.WriteGroup = real.WriteGroup;

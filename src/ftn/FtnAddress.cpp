@@ -1,6 +1,5 @@
 #include "ftn/FtnAddress.h"
 
-
 namespace nivra {
 
 namespace {
@@ -29,8 +28,15 @@ int16_t ToField(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v
 bool EndsShortFormLead(std::string_view before) {
     if (before.empty()) return true;
     switch (before.back()) {
-        case '\t': case ' ': case '(': case ',': case ':': case ';': return true;
-        default: return false;
+        case '\t':
+        case ' ':
+        case '(':
+        case ',':
+        case ':':
+        case ';':
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -115,7 +121,9 @@ int ReadPoint(std::string_view t, std::size_t nodeEnd, int16_t& point, std::size
 
 }  // namespace
 
-int ScanAddress(std::string_view t, int& pos, FtnAddress& addr) { return ScanAddress(t, pos, addr, g_shortAddress); }
+int ScanAddress(std::string_view t, int& pos, FtnAddress& addr) {
+    return ScanAddress(t, pos, addr, g_shortAddress);
+}
 
 int ScanAddress(std::string_view t, int& pos, FtnAddress& addr, bool shortForms) {
     std::size_t at = pos <= 0 ? 0 : static_cast<std::size_t>(pos - 1);

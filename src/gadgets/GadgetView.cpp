@@ -55,7 +55,8 @@ void TGadgetView::HandleEvent(TEvent& event) {
 
 void TGadgetView::RunLocalMenu(TPoint where) {
     TMenu menu;
-    menu.items = {MenuItem("~M~ove", cmGadgetMove), MenuItem("~C~opy", cmGadgetCopy), MenuItem("~R~emove", cmGadgetRemove)};
+    menu.items = {MenuItem("~M~ove", cmGadgetMove), MenuItem("~C~opy", cmGadgetCopy),
+                  MenuItem("~R~emove", cmGadgetRemove)};
     switch (PopupMenuAt(TPoint{where.x, where.y + 1}, std::move(menu))) {
         case cmGadgetMove: {
             TEvent keys;
@@ -63,9 +64,14 @@ void TGadgetView::RunLocalMenu(TPoint where) {
             Move(keys);
             break;
         }
-        case cmGadgetCopy: Copy(); break;
-        case cmGadgetRemove: Remove(); break;
-        default: break;
+        case cmGadgetCopy:
+            Copy();
+            break;
+        case cmGadgetRemove:
+            Remove();
+            break;
+        default:
+            break;
     }
 }
 
@@ -75,10 +81,12 @@ void TGadgetView::Move(TEvent& trigger) {
     DragView(trigger, uint8_t(dmDragMove | dmLimitAll), CurrentLimits(), size, size);
 }
 
-TRect TGadgetView::FreePlace(const TGroup& owner, const TRect& limits, int width, int near, const TView* except) {
+TRect TGadgetView::FreePlace(const TGroup& owner, const TRect& limits, int width, int near,
+                             const TView* except) {
     auto taken = [&](const TRect& r) {
         return owner.FirstThat([&](TView* v) {
-            if (v == except || dynamic_cast<TGadgetView*>(v) == nullptr || !(v->state & sfVisible)) return false;
+            if (v == except || dynamic_cast<TGadgetView*>(v) == nullptr || !(v->state & sfVisible))
+                return false;
             TRect both = r;
             both.Intersect(v->GetBounds());
             return !both.Empty();

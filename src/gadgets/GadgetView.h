@@ -43,7 +43,8 @@ public:
 
     // The free place of `width` nearest to `near` within the limits, not
     // over any other gadget of `owner`; a null rectangle when none.
-    static TRect FreePlace(const TGroup& owner, const TRect& limits, int width, int near, const TView* except);
+    static TRect FreePlace(const TGroup& owner, const TRect& limits, int width, int near,
+                           const TView* except);
 
 protected:
     // The text to show now.

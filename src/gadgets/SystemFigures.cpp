@@ -58,11 +58,17 @@ int LoadPercent(const CpuTimes& before, const CpuTimes& after) {
 
 std::string FormatMemory(uint64_t kb) {
     char buf[16];
-    if (kb < 1000) std::snprintf(buf, sizeof buf, "%lluK", static_cast<unsigned long long>(kb));
-    else if (kb < 1000 * 1024) std::snprintf(buf, sizeof buf, "%lluM", static_cast<unsigned long long>(kb / 1024));
-    else if (kb < 10 * 1024 * 1024) std::snprintf(buf, sizeof buf, "%.1fG", static_cast<double>(kb) / (1024.0 * 1024.0));
-    else if (kb < 1000ull * 1024 * 1024) std::snprintf(buf, sizeof buf, "%lluG", static_cast<unsigned long long>(kb / (1024 * 1024)));
-    else std::snprintf(buf, sizeof buf, "%lluT", static_cast<unsigned long long>(kb / (1024ull * 1024 * 1024)));
+    if (kb < 1000)
+        std::snprintf(buf, sizeof buf, "%lluK", static_cast<unsigned long long>(kb));
+    else if (kb < 1000 * 1024)
+        std::snprintf(buf, sizeof buf, "%lluM", static_cast<unsigned long long>(kb / 1024));
+    else if (kb < 10 * 1024 * 1024)
+        std::snprintf(buf, sizeof buf, "%.1fG", static_cast<double>(kb) / (1024.0 * 1024.0));
+    else if (kb < 1000ull * 1024 * 1024)
+        std::snprintf(buf, sizeof buf, "%lluG", static_cast<unsigned long long>(kb / (1024 * 1024)));
+    else
+        std::snprintf(buf, sizeof buf, "%lluT",
+                      static_cast<unsigned long long>(kb / (1024ull * 1024 * 1024)));
     return buf;
 }
 

@@ -53,8 +53,10 @@ bool IsName(std::string_view s) {
 std::string ExpandTabs(std::string_view line) {
     std::string out;
     for (char c : line) {
-        if (c == '\t') out.append(size_t(kTabStop - int(out.size()) % kTabStop), ' ');
-        else out.push_back(c);
+        if (c == '\t')
+            out.append(size_t(kTabStop - int(out.size()) % kTabStop), ' ');
+        else
+            out.push_back(c);
     }
     return out;
 }
@@ -127,9 +129,12 @@ void Compiler::Directive(std::string_view line) {
     const size_t sp = line.find_first_of(" \t");
     const std::string_view word = line.substr(0, sp);
     const std::string_view args = sp == std::string_view::npos ? std::string_view() : line.substr(sp);
-    if (word == ".topic") StartTopic(args);
-    else if (word == ".checkrefs") CheckRefs(false);
-    else Error("unknown directive \"" + std::string(word) + "\"");
+    if (word == ".topic")
+        StartTopic(args);
+    else if (word == ".checkrefs")
+        CheckRefs(false);
+    else
+        Error("unknown directive \"" + std::string(word) + "\"");
 }
 
 void Compiler::StartTopic(std::string_view args) {

@@ -18,7 +18,8 @@ std::string Num(int64_t v) { return std::to_string(v); }
 
 int32_t THelpIndex::Position(int32_t i) const {
     const int32_t result = i >= 0 && i < Count() ? positions_[size_t(i)] : -1;
-    DebugTrace("HelpNew/THelpIndex.Position", "I " + Num(i) + " S " + Num(Count()) + " Get_Ndx " + Num(result));
+    DebugTrace("HelpNew/THelpIndex.Position",
+               "I " + Num(i) + " S " + Num(Count()) + " Get_Ndx " + Num(result));
     return result;
 }
 
@@ -117,11 +118,13 @@ bool THelpFile::ReadCrossRefs(THelpTopic& topic) {
     DebugTrace("HelpNew/THelpTopic.Load/ReadCrossRefs", "Read " + Num(count) + " xrefs");
     for (int32_t i = 0; i < count; ++i) {
         THelpCrossRef ref;
-        if (!stream_->ReadLong(ref.target) || !stream_->ReadLong(ref.offset) || !stream_->ReadByte(ref.length))
+        if (!stream_->ReadLong(ref.target) || !stream_->ReadLong(ref.offset) ||
+            !stream_->ReadByte(ref.length))
             return false;
         // Only references that lie wholly inside the text can be shown
         // and chosen.
-        if (ref.length == 0 || ref.offset < 1 || int64_t(ref.offset) - 1 + ref.length > topic.TextSize()) continue;
+        if (ref.length == 0 || ref.offset < 1 || int64_t(ref.offset) - 1 + ref.length > topic.TextSize())
+            continue;
         topic.AddCrossRef(ref);
     }
     return true;

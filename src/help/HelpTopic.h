@@ -25,9 +25,9 @@ struct THelpParagraph {
 };
 
 struct THelpCrossRef {
-    int32_t target = 0;   // topic number
-    int32_t offset = 0;   // of the first character, from 1
-    uint8_t length = 0;   // characters
+    int32_t target = 0;  // topic number
+    int32_t offset = 0;  // of the first character, from 1
+    uint8_t length = 0;  // characters
 };
 
 class THelpTopic {

@@ -23,8 +23,8 @@ THelpViewer::THelpViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBa
     topic_ = file_->GetTopic(context);
     topic_->SetWrapWidth(size.x);
     SetLimit(kHorizontalLimit, topic_->CountLines());
-    DebugTrace("HelpNew/THelpViewer.Init", "Got " + std::to_string(context) + " from help file Ctx " +
-                                               std::to_string(context));
+    DebugTrace("HelpNew/THelpViewer.Init",
+               "Got " + std::to_string(context) + " from help file Ctx " + std::to_string(context));
 }
 
 THelpViewer::~THelpViewer() { DebugTrace("HelpNew/THelpViewer.Done", "HelpViewer closed"); }
@@ -86,42 +86,52 @@ void THelpViewer::DrawRefs(TDrawBuffer& b, int32_t line, uint8_t refColor, uint8
 void THelpViewer::HandleEvent(TEvent& event) {
     TScroller::HandleEvent(event);
     switch (event.what) {
-    case evKeyDown: HandleKey(event); break;
-    case evMouseDown: HandleMouse(event); break;
-    case evCommand: HandleCommand(event); break;
-    default: break;
+        case evKeyDown:
+            HandleKey(event);
+            break;
+        case evMouseDown:
+            HandleMouse(event);
+            break;
+        case evCommand:
+            HandleCommand(event);
+            break;
+        default:
+            break;
     }
 }
 
 void THelpViewer::HandleKey(TEvent& event) {
     switch (event.keyDown.keyCode) {
-    case kbTab:
-    case kbShiftTab:
-        if (topic_->CrossRefCount() == 0) return;
-        SelectNext(event.keyDown.keyCode == kbTab);
-        MakeSelectVisible();
-        DrawView();
-        break;
-    case kbEnter:
-        if (selected_ < 1 || selected_ > topic_->CrossRefCount()) return;
-        FollowSelected();
-        break;
-    case kbEsc: {
-        // Closing goes through the command, so a close icon, a key table
-        // and Esc all end the window the same way.
-        TEvent close = TEvent::Command(cmClose);
-        PutEvent(close);
-        break;
-    }
-    default: return;
+        case kbTab:
+        case kbShiftTab:
+            if (topic_->CrossRefCount() == 0) return;
+            SelectNext(event.keyDown.keyCode == kbTab);
+            MakeSelectVisible();
+            DrawView();
+            break;
+        case kbEnter:
+            if (selected_ < 1 || selected_ > topic_->CrossRefCount()) return;
+            FollowSelected();
+            break;
+        case kbEsc: {
+            // Closing goes through the command, so a close icon, a key table
+            // and Esc all end the window the same way.
+            TEvent close = TEvent::Command(cmClose);
+            PutEvent(close);
+            break;
+        }
+        default:
+            return;
     }
     ClearEvent(event);
 }
 
 void THelpViewer::SelectNext(bool forwards) {
     const int n = topic_->CrossRefCount();
-    if (forwards) selected_ = selected_ >= n ? 1 : selected_ + 1;
-    else selected_ = selected_ <= 1 ? n : selected_ - 1;
+    if (forwards)
+        selected_ = selected_ >= n ? 1 : selected_ + 1;
+    else
+        selected_ = selected_ <= 1 ? n : selected_ - 1;
 }
 
 // Brings the whole selected reference into view. (The line is counted
@@ -167,20 +177,21 @@ void THelpViewer::HandleMouse(TEvent& event) {
 
 void THelpViewer::HandleCommand(TEvent& event) {
     switch (event.message.command) {
-    case cmClose:
-        if (owner == nullptr || !(owner->state & sfModal)) return;
-        if (selected_ >= 1 && selected_ <= topic_->CrossRefCount()) {
-            int column = 0, length = 0;
-            int32_t line = 0, target = 0;
-            topic_->CrossRefAt(selected_, column, line, length, target);
-            history_.Push(target);
-        }
-        EndModal(cmClose);
-        break;
-    case cmPrevHelp:
-        SwitchToTopic(history_.Prev());
-        break;
-    default: return;
+        case cmClose:
+            if (owner == nullptr || !(owner->state & sfModal)) return;
+            if (selected_ >= 1 && selected_ <= topic_->CrossRefCount()) {
+                int column = 0, length = 0;
+                int32_t line = 0, target = 0;
+                topic_->CrossRefAt(selected_, column, line, length, target);
+                history_.Push(target);
+            }
+            EndModal(cmClose);
+            break;
+        case cmPrevHelp:
+            SwitchToTopic(history_.Prev());
+            break;
+        default:
+            return;
     }
     ClearEvent(event);
 }

@@ -7,15 +7,24 @@ namespace nivra {
 
 std::string_view StatusKeyword(NodeStatus s) {
     switch (s) {
-        case NodeStatus::Node: return "";
-        case NodeStatus::Zone: return "Zone";
-        case NodeStatus::Region: return "Region";
-        case NodeStatus::Host: return "Host";
-        case NodeStatus::Hub: return "Hub";
-        case NodeStatus::Pvt: return "Pvt";
-        case NodeStatus::Hold: return "Hold";
-        case NodeStatus::Down: return "Down";
-        case NodeStatus::Point: return "Point";
+        case NodeStatus::Node:
+            return "";
+        case NodeStatus::Zone:
+            return "Zone";
+        case NodeStatus::Region:
+            return "Region";
+        case NodeStatus::Host:
+            return "Host";
+        case NodeStatus::Hub:
+            return "Hub";
+        case NodeStatus::Pvt:
+            return "Pvt";
+        case NodeStatus::Hold:
+            return "Hold";
+        case NodeStatus::Down:
+            return "Down";
+        case NodeStatus::Point:
+            return "Point";
     }
     return "";
 }
@@ -47,12 +56,15 @@ bool HasInternetFlag(const TNodeEntry& e) {
 std::string FreqObstacle(const TNodeEntry* e) {
     if (e == nullptr) return "not listed";
     switch (e->Status) {
-        case NodeStatus::Down: return "Down (not operational)";
-        case NodeStatus::Hold: return "Hold (takes no calls now)";
+        case NodeStatus::Down:
+            return "Down (not operational)";
+        case NodeStatus::Hold:
+            return "Hold (takes no calls now)";
         case NodeStatus::Pvt:
             if (!HasInternetFlag(*e)) return "Pvt, with no way to call it";
             break;
-        default: break;
+        default:
+            break;
     }
     if (!TakesFileRequests(*e)) return "no file-request flag (XA..XX)";
     return {};

@@ -27,7 +27,8 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 
 // nnn of "BASE.nnn", -1 for any other name.
 int DayNumber(std::string_view name, std::string_view base) {
-    if (name.size() != base.size() + 4 || name[base.size()] != '.' || !SameNoCase(name.substr(0, base.size()), base))
+    if (name.size() != base.size() + 4 || name[base.size()] != '.' ||
+        !SameNoCase(name.substr(0, base.size()), base))
         return -1;
     int v = 0;
     for (char c : name.substr(base.size() + 1)) {
@@ -90,9 +91,9 @@ struct TNodelist::TSnapshot {
 struct TNodelist::TSource {
     std::string Path;
     std::shared_ptr<const TSnapshot> Current;  // guarded by the list's mutex
-    std::atomic<bool> Building {false};
+    std::atomic<bool> Building{false};
     std::thread Builder;
-    std::chrono::steady_clock::time_point Checked {};
+    std::chrono::steady_clock::time_point Checked{};
     std::string LastProblem;
 };
 

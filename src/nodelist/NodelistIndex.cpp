@@ -84,7 +84,7 @@ std::string IndexPathFor(const std::string& dir, const std::string& source) {
 bool LoadNodeIndex(const std::string& path, const TFileIdentity& id, std::vector<TNodeRecord>& records) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    Header h {};
+    Header h{};
     bool ok = ReadAll(fd, &h, sizeof h) && std::memcmp(h.Magic, kMagic, sizeof kMagic) == 0 &&
               h.RecordSize == sizeof(TNodeRecord) && h.Device == id.Device && h.Inode == id.Inode &&
               h.Size == id.Size && h.MtimeNs == id.MtimeNs && h.Count <= id.Size;
@@ -101,15 +101,17 @@ bool LoadNodeIndex(const std::string& path, const TFileIdentity& id, std::vector
     return ok;
 }
 
-bool SaveNodeIndex(const std::string& path, const TFileIdentity& id, const std::vector<TNodeRecord>& records) {
+bool SaveNodeIndex(const std::string& path, const TFileIdentity& id,
+                   const std::vector<TNodeRecord>& records) {
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
-    Header h {};
+    Header h{};
     std::memcpy(h.Magic, kMagic, sizeof kMagic);
     h.Count = uint32_t(records.size()), h.RecordSize = sizeof(TNodeRecord);
     h.Device = id.Device, h.Inode = id.Inode, h.Size = id.Size, h.MtimeNs = id.MtimeNs;
-    bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, records.data(), records.size() * sizeof(TNodeRecord));
+    bool ok =
+        WriteAll(fd, &h, sizeof h) && WriteAll(fd, records.data(), records.size() * sizeof(TNodeRecord));
     const int saved = errno;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;

@@ -34,15 +34,24 @@ Keyword KeywordOf(std::string_view w) {
 
 NodeStatus StatusOf(Keyword k) {
     switch (k) {
-        case Keyword::Zone: return NodeStatus::Zone;
-        case Keyword::Region: return NodeStatus::Region;
-        case Keyword::Host: return NodeStatus::Host;
-        case Keyword::Hub: return NodeStatus::Hub;
-        case Keyword::Pvt: return NodeStatus::Pvt;
-        case Keyword::Hold: return NodeStatus::Hold;
-        case Keyword::Down: return NodeStatus::Down;
-        case Keyword::Point: return NodeStatus::Point;
-        default: return NodeStatus::Node;
+        case Keyword::Zone:
+            return NodeStatus::Zone;
+        case Keyword::Region:
+            return NodeStatus::Region;
+        case Keyword::Host:
+            return NodeStatus::Host;
+        case Keyword::Hub:
+            return NodeStatus::Hub;
+        case Keyword::Pvt:
+            return NodeStatus::Pvt;
+        case Keyword::Hold:
+            return NodeStatus::Hold;
+        case Keyword::Down:
+            return NodeStatus::Down;
+        case Keyword::Point:
+            return NodeStatus::Point;
+        default:
+            return NodeStatus::Node;
     }
 }
 
@@ -80,7 +89,7 @@ std::string_view Field(std::string_view line, std::size_t& pos) {
 // Whether the line has at least `n` fields; stops counting there.
 bool HasFields(std::string_view line, std::size_t n) {
     std::size_t fields = 1;
-    for (const char* p = line.data(), *end = p + line.size(); fields < n; ++fields) {
+    for (const char *p = line.data(), *end = p + line.size(); fields < n; ++fields) {
         p = static_cast<const char*>(std::memchr(p, ',', std::size_t(end - p)));
         if (p == nullptr) return false;
         ++p;

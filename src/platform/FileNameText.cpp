@@ -4,9 +4,9 @@
 #include <utf8proc.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -62,8 +62,8 @@ std::string Composed(std::string_view name) {
 std::string EntryComposedAs(const std::string& dir, std::string_view name) {
     const std::string want = Composed(name);
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir.empty() ? std::string(".") : dir, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(dir.empty() ? std::string(".") : dir, ec), end;
+         !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
         if (!IsAscii(entry) && Composed(entry) == want) return entry;
     }
@@ -122,7 +122,8 @@ TShownText ShownPathText(std::string_view text, std::size_t width) {
         ShowFileName(word, shown);
         if (word.find('/') != std::string_view::npos && shown.cells.size() > width)
             shown = PathFittingWidth(shown, width);
-        for (const auto& [at, cp] : shown.wide) out.wide.emplace_back(static_cast<int>(out.cells.size()) + at, cp);
+        for (const auto& [at, cp] : shown.wide)
+            out.wide.emplace_back(static_cast<int>(out.cells.size()) + at, cp);
         out.cells += shown.cells;
         if (space < text.size()) out.cells += ' ';
         from = space + 1;
@@ -212,7 +213,7 @@ std::string RealFileName(std::string_view shown) {
     std::string out;
     out.reserve(shown.size() * 2);
     bool first = true;
-    bool missing = false;   // a component before was not found: no more lookups
+    bool missing = false;  // a component before was not found: no more lookups
     ForEachComponent(shown, [&](std::string_view c) {
         if (!first) out += '/';
         first = false;

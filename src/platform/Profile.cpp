@@ -4,13 +4,13 @@ namespace nivra {
 namespace {
 
 constexpr BuildProfile kOs2{
-    BuildKind::Os2, "nivra", 128, 128, 62, "ARCHIVER", "ARC2PATH", "OS2SHELL",
-    false, false, true, true, false,
+    BuildKind::Os2, "nivra", 128,   128,  62,   "ARCHIVER", "ARC2PATH",
+    "OS2SHELL",     false,   false, true, true, false,
 };
 
 constexpr BuildProfile kDos{
-    BuildKind::Dos, "nivrados", 64, 64, 63, "DOSARCHIVER", "ARCPATH", "DOSSHELL",
-    true, true, false, false, true,
+    BuildKind::Dos, "nivrados", 64,   64,    63,    "DOSARCHIVER", "ARCPATH",
+    "DOSSHELL",     true,       true, false, false, true,
 };
 
 const BuildProfile* current = &kOs2;

@@ -12,18 +12,18 @@ enum class BuildKind { Os2, Dos };
 
 struct BuildProfile {
     BuildKind kind;
-    const char* programName;   // "nivra" / "nivrados"
-    int maxSections;           // configuration sections kept
-    int maxKeys;               // keys kept per section
-    int messageCount;          // entries of the message table
-    const char* archiverSection;   // "ARCHIVER" / "DOSARCHIVER"
-    const char* archiverPathKey;   // "ARC2PATH" / "ARCPATH"
-    const char* shellKey;          // "OS2SHELL" / "DOSSHELL"
-    bool hasClockGadget;       // DOS build: clock on the top row
-    bool printsBanner;         // DOS build: banner line at start-up
-    bool honoursMoveMouse;     // OS/2 build reads MOVEMOUSE (no effect on a terminal)
-    bool capturesChildPipe;    // OS/2 build: EXECPIPE
-    bool reportsChild;         // DOS build: child report after a run
+    const char* programName;      // "nivra" / "nivrados"
+    int maxSections;              // configuration sections kept
+    int maxKeys;                  // keys kept per section
+    int messageCount;             // entries of the message table
+    const char* archiverSection;  // "ARCHIVER" / "DOSARCHIVER"
+    const char* archiverPathKey;  // "ARC2PATH" / "ARCPATH"
+    const char* shellKey;         // "OS2SHELL" / "DOSSHELL"
+    bool hasClockGadget;          // DOS build: clock on the top row
+    bool printsBanner;            // DOS build: banner line at start-up
+    bool honoursMoveMouse;        // OS/2 build reads MOVEMOUSE (no effect on a terminal)
+    bool capturesChildPipe;       // OS/2 build: EXECPIPE
+    bool reportsChild;            // DOS build: child report after a run
 };
 
 const BuildProfile& Profile();

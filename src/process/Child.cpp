@@ -42,7 +42,9 @@ void ReapPending() {
 class TErrorFile {
 public:
     explicit TErrorFile(const std::string& path)
-        : fd_(path.empty() ? -1 : open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600)) {}
+        : fd_(path.empty() ? -1
+                           : open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600)) {
+    }
     ~TErrorFile() {
         if (fd_ >= 0) close(fd_);
     }
@@ -189,7 +191,8 @@ void RunChild(std::string_view command, std::string_view outputFile, TCapture ca
     RunChild(command, outputFile, capture, TChildIoRules{});
 }
 
-void RunChild(std::string_view command, std::string_view outputFile, TCapture capture, const TChildIoRules& rules) {
+void RunChild(std::string_view command, std::string_view outputFile, TCapture capture,
+              const TChildIoRules& rules) {
     ReapPending();
     ChildState& s = State();
     s.cancelled = false;

@@ -51,7 +51,8 @@ struct TChildIoRules {
     bool nullInput = false;
     std::string errorFile;
 };
-void RunChild(std::string_view command, std::string_view outputFile, TCapture capture, const TChildIoRules& rules);
+void RunChild(std::string_view command, std::string_view outputFile, TCapture capture,
+              const TChildIoRules& rules);
 
 // The exit code of the last child; 0 means success. A child ended by
 // signal s gives 128 + s; an interpreter that could not be started, 127.

@@ -41,8 +41,9 @@ public:
         short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
         if (start.ownSession) flags |= POSIX_SPAWN_SETSID;
         return posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
-               posix_spawnattr_setsigmask(&attr_, &none) == 0 && posix_spawnattr_setflags(&attr_, flags) == 0 &&
-               Redirect(start.stdinFd, 0) && Redirect(start.stdoutFd, 1) && Redirect(start.stderrFd, 2) &&
+               posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
+               posix_spawnattr_setflags(&attr_, flags) == 0 && Redirect(start.stdinFd, 0) &&
+               Redirect(start.stdoutFd, 1) && Redirect(start.stderrFd, 2) &&
                posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
     }
 

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <string>
 
-#include "process/PathOps.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "process/PathOps.h"
 
 namespace nivra {
 namespace {

@@ -75,7 +75,8 @@ public:
     int PaintDue() const {
         if (!unpainted_) return -1;
         const auto left = kPaintInterval - (Clock::now() - painted_);
-        return std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+        return std::max(
+            0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
     }
     void Paint() {
         if (view_ == nullptr) return;

@@ -1,10 +1,10 @@
 #include <cstdlib>
 
 #include "config/Config.h"
-#include "process/Child.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/ShellQuote.h"
+#include "process/Child.h"
 
 namespace nivra {
 namespace {

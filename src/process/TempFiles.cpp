@@ -20,9 +20,9 @@ constexpr std::string_view kPrefix = "nivra-";
 constexpr std::size_t kUniqueLen = 7;  // "-XXXXXX"
 
 struct TempState {
-    std::string privateDir;     // with its final "/"
-    std::string configured;     // the TEMP value, with its final "/"
-    std::string configuredDir;  // ours under it, with its final "/"
+    std::string privateDir;                        // with its final "/"
+    std::string configured;                        // the TEMP value, with its final "/"
+    std::string configuredDir;                     // ours under it, with its final "/"
     std::vector<std::string> madeUnderConfigured;  // every one so far
     std::vector<std::string> files;
 };
@@ -44,9 +44,7 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
 
 // Depth first and without following links: a link an archiver left there
 // goes, never what it points at.
-void RemoveTree(const std::string& dir) {
-    ::nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
+void RemoveTree(const std::string& dir) { ::nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
 
 const std::string& HostName() {
     static const std::string host = [] {
@@ -105,7 +103,8 @@ int RemoveAbandonedDirectories(std::string_view base) {
         struct stat st {};
         // Only a real directory of this user: never one that someone else
         // named like ours, nor a link.
-        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) gone.push_back(path);
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
+            gone.push_back(path);
     }
     ::closedir(d);
     for (const std::string& path : gone) RemoveTree(path);

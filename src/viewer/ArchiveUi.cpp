@@ -42,8 +42,9 @@ TShownText TAppArchiveUi::ErrorText(const std::string& text) {
 void TAppArchiveUi::BeginWait(int message, const std::string& name, const std::string& waitingFor) {
     EndWait();
     // The text is made here whole: a "%" in a name must stay a "%".
-    auto window = std::make_unique<TMessageWindow>(TRect(0, kWaitTop, kWaitWidth, kWaitTop + kWaitHeight), "%s",
-                                                   std::vector<TFormatArg>{WaitText(message, name, waitingFor)});
+    auto window =
+        std::make_unique<TMessageWindow>(TRect(0, kWaitTop, kWaitWidth, kWaitTop + kWaitHeight), "%s",
+                                         std::vector<TFormatArg>{WaitText(message, name, waitingFor)});
     wait_ = TMessageWindow::ShowOnDesktop(std::move(window));
 }
 
@@ -52,8 +53,9 @@ void TAppArchiveUi::EndWait() {
     wait_ = nullptr;
 }
 
-std::optional<TArchiveMember> TAppArchiveUi::ChooseMember(const std::string& title, const std::vector<TArchiveMember>& members,
-                                                     const std::string& focus) {
+std::optional<TArchiveMember> TAppArchiveUi::ChooseMember(const std::string& title,
+                                                          const std::vector<TArchiveMember>& members,
+                                                          const std::string& focus) {
     TDesktop* desktop = TProgram::deskTop;
     if (desktop == nullptr) return std::nullopt;
     TArchiveDialog dialog(title, members, focus);

@@ -14,8 +14,9 @@ public:
     ~TAppArchiveUi() override;
     void BeginWait(int message, const std::string& name, const std::string& waitingFor) override;
     void EndWait() override;
-    std::optional<TArchiveMember> ChooseMember(const std::string& title, const std::vector<TArchiveMember>& members,
-                                          const std::string& focus) override;
+    std::optional<TArchiveMember> ChooseMember(const std::string& title,
+                                               const std::vector<TArchiveMember>& members,
+                                               const std::string& focus) override;
     void ShowError(const std::string& text) override;
 
     // The wait window's text: the message about `name`, and the program

@@ -6,8 +6,8 @@
 #include "config/Debug.h"
 #include "config/HelpContexts.h"
 #include "filelist/AreaCollection.h"
-#include "tui/core/Commands.h"
 #include "tui/controls/Button.h"
+#include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
@@ -93,7 +93,8 @@ std::unique_ptr<TDialog> CreateAreaListDialog(const TAreaCollection& areas, TCod
     dialog->options |= ofCentered;
     dialog->helpCtx = hcAreaList;
     auto* bar = dialog->Insert(std::make_unique<TScrollBar>(TRect(50, 2, 51, h - 2)));
-    auto* list = dialog->Insert(std::make_unique<TAreaListViewer>(TRect(4, 2, 50, h - 2), 1, bar, &areas, page));
+    auto* list =
+        dialog->Insert(std::make_unique<TAreaListViewer>(TRect(4, 2, 50, h - 2), 1, bar, &areas, page));
     dialog->Insert(std::make_unique<TButton>(TRect(55, 5, 65, 7), "Ok", cmOK, bfDefault));
     dialog->Insert(std::make_unique<TButton>(TRect(55, 8, 65, 10), "Cancel", cmCancel, bfNormal));
     list->Select();

@@ -21,8 +21,8 @@ class TScrollBar;
 // collection is not owned and must outlive the viewer.
 class TAreaListViewer : public TListViewer {
 public:
-    TAreaListViewer(const TRect& bounds, int aNumCols, TScrollBar* aVScrollBar,
-                    const TAreaCollection* areas, TCodePage page = TCodePage::Cp866);
+    TAreaListViewer(const TRect& bounds, int aNumCols, TScrollBar* aVScrollBar, const TAreaCollection* areas,
+                    TCodePage page = TCodePage::Cp866);
 
     std::string GetText(int32_t item, int maxLen) const override;
     std::vector<std::pair<int, char32_t>> GetWide(int32_t item) const override;
@@ -45,6 +45,7 @@ int AreaListDialogHeight(int areaCount, int desktopHeight);
 // The "Fileareas" dialog over `areas`, centred, sized for the program's
 // desktop; its data record is the area viewer's item number. The
 // collection must outlive the dialog.
-std::unique_ptr<TDialog> CreateAreaListDialog(const TAreaCollection& areas, TCodePage page = TCodePage::Cp866);
+std::unique_ptr<TDialog> CreateAreaListDialog(const TAreaCollection& areas,
+                                              TCodePage page = TCodePage::Cp866);
 
 }  // namespace nivra

@@ -8,10 +8,10 @@
 #include "filelist/ListTotals.h"
 #include "ftn/AddressList.h"
 #include "platform/FileNameText.h"
-#include "tui/core/Commands.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/Label.h"
 #include "tui/controls/StaticText.h"
+#include "tui/core/Commands.h"
 #include "tui/core/FormatStr.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
@@ -79,7 +79,8 @@ std::vector<TFileInfoLine> FileInfoLines(const TFileInfoData& d, int maxAkaLines
     lines.push_back({4, std::string("Code page: ~") + CodePageName(d.CodePage) + "~" +
                             (d.PageGuessed ? " (guessed)" : " (CODEPAGE)")});
     lines.push_back({5, Format("Total ~%d~ KBytes in ~%d~ files", {Kilobytes(d.TotalBytes), d.TotalFiles})});
-    lines.push_back({6, Format("Selected ~%d~ KBytes in ~%d~ files", {Kilobytes(d.TaggedBytes), d.TaggedCount})});
+    lines.push_back(
+        {6, Format("Selected ~%d~ KBytes in ~%d~ files", {Kilobytes(d.TaggedBytes), d.TaggedCount})});
     lines.push_back({7, Format("Found ~%d~ fileareas", {d.AreaCount})});
     if (!d.History.empty()) lines.push_back({8, d.History});
     const bool haveAddresses = d.Addresses && !d.Addresses->Empty();
@@ -98,7 +99,8 @@ std::string HistoryText(const TNewFileMarks& marks) {
     if (!marks.Answered) return marks.Why.empty() ? std::string() : "History: " + marks.Why;
     if (!marks.Known) return "No earlier version of this list seen";
     const int32_t n = marks.Count();
-    return "Since " + FormatCatalogDate(marks.Since) + ": ~" + std::to_string(n) + "~ new file" + (n == 1 ? "" : "s");
+    return "Since " + FormatCatalogDate(marks.Since) + ": ~" + std::to_string(n) + "~ new file" +
+           (n == 1 ? "" : "s");
 }
 
 std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
@@ -120,7 +122,8 @@ std::unique_ptr<TDialog> CreateFileInfoDialog(const TFileInfoData& data) {
     for (const TFileInfoLine& line : lines)
         d->Insert(std::make_unique<TLabel>(TRect(4, line.Row, 56, line.Row + 1), line.Text, nullptr));
     for (int i = 0; i < shownRows; ++i)
-        d->Insert(std::make_unique<TStaticText>(TRect(4, entryTop + i, 58, entryTop + i + 1), data.NodeLines[size_t(i)]));
+        d->Insert(std::make_unique<TStaticText>(TRect(4, entryTop + i, 58, entryTop + i + 1),
+                                                data.NodeLines[size_t(i)]));
     d->Insert(std::make_unique<TButton>(TRect(20, height - 3, 40, height - 1), "Close", cmCancel, bfDefault));
     return d;
 }

@@ -19,21 +19,21 @@ class TDialog;
 
 struct TFileInfoData {
     std::string ListName;
-    int32_t ListSize = 0;      // bytes
-    int32_t Range = 0;         // lines
-    int64_t TotalBytes = 0;    // sizes of every file entry
+    int32_t ListSize = 0;    // bytes
+    int32_t Range = 0;       // lines
+    int64_t TotalBytes = 0;  // sizes of every file entry
     int32_t TotalFiles = 0;
     int64_t TaggedBytes = 0;
     int32_t TaggedCount = 0;
     int32_t AreaCount = 0;
-    const TAddressList* Addresses = nullptr;   // not owned; may be null
+    const TAddressList* Addresses = nullptr;  // not owned; may be null
     FtnAddress To;
     FtnAddress From;
     TCodePage CodePage = TCodePage::Cp866;  // the page the list is shown in
     bool PageGuessed = false;               // chosen by the guess (AUTO)
     // The board's nodelist entry (NodeEntryLines); empty with no nodelist.
     std::vector<std::string> NodeLines;
-    std::string History;                    // what is new since the list before ("": nothing to say)
+    std::string History;  // what is new since the list before ("": nothing to say)
 };
 
 struct TFileInfoLine {

@@ -69,8 +69,8 @@ void TFileListViewer::LoadList(const std::string& listPath, bool fromArchive) {
     Settings = globals.Defaults;
     const int section = ApplyListSection(Settings, StoreOptions, nameExt);
     if (section >= 0)
-        DebugTrace(kInit,
-                   "Special settings for filelist " + ShownFileName(nameExt) + " Section id=" + std::to_string(section));
+        DebugTrace(kInit, "Special settings for filelist " + ShownFileName(nameExt) +
+                              " Section id=" + std::to_string(section));
     const ParserSwitches switches = ParserSwitchesFor(Settings);
     // The address fields of the dialogs read short forms as the list most
     // recently opened does.

@@ -55,15 +55,15 @@
 #include <string>
 #include <vector>
 
-#include "filelist/Search.h"  // TSearchRec, TSearchHit (the search model)
-#include "platform/CodePages.h"
-#include "freq/Macros.h"      // TMacroMode
-#include "tui/views/ListViewer.h"
 #include "filelist/ListSettings.h"
 #include "filelist/RowMap.h"
+#include "filelist/Search.h"  // TSearchRec, TSearchHit (the search model)
+#include "freq/Macros.h"      // TMacroMode
 #include "ftn/FtnAddress.h"
-#include "viewer/ReceivedMarks.h"
+#include "platform/CodePages.h"
+#include "tui/views/ListViewer.h"
 #include "viewer/NewFileMarks.h"
+#include "viewer/ReceivedMarks.h"
 
 namespace nivra {
 
@@ -149,13 +149,14 @@ public:
     // The freq the line stands for (description and its continuation
     // lines), or null for a line that is not a plain file entry.
     std::unique_ptr<TFreq> BuildFreq(int32_t line) const;
-    void ToggleTag();                      // cmTagFile
-    void MaskCommand(bool select);         // cmSelectMask / cmDeSelectMask
+    void ToggleTag();               // cmTagFile
+    void MaskCommand(bool select);  // cmSelectMask / cmDeSelectMask
     // Tags (select) or untags every file entry whose trimmed, upper-cased
     // name matches `mask` (upper-cased here; the characters cp866 lacks at
     // `wide`, as the mask box gives them), with a progress window; the
     // number of lines changed.
-    int32_t SelectByMask(std::string mask, bool select, const std::vector<std::pair<int, char32_t>>& wide = {});
+    int32_t SelectByMask(std::string mask, bool select,
+                         const std::vector<std::pair<int, char32_t>>& wide = {});
     // Turns the tag marks an earlier run left in the index into pending
     // freqs; marks no manager takes are cleared.
     void RestoreTags();
@@ -171,14 +172,14 @@ public:
     bool Filtered() const { return FilterRows.Active(); }
     // Lines of the whole list (Range when no filter is set).
     int32_t ListLines() const;
-    void FilterDialog();   // cmFilter
+    void FilterDialog();  // cmFilter
     // Shows only the entries the query keeps (of those shown already, when
     // a filter is set), keeping the focused line or the next one shown;
     // the number kept. With none kept, or an expression that ran into
     // its limits, nothing changes.
     int32_t ApplyFilter(const TFilterQuery& query);
     // Back to the whole list, the focused line on the same row.
-    void ClearFilter();    // cmClearFilter
+    void ClearFilter();  // cmClearFilter
 
     // Replaces the eighteen list macros ("~LN" ... "~MV") in text; the "~F"
     // ones describe the focused line (ViewerMacros.cpp).
@@ -194,8 +195,8 @@ public:
     bool PollCatalog();
     // Waits for the catalog's answer and takes it (tests).
     void WaitForCatalog();
-    void GoToNew(bool forward);   // cmNextNew / cmPrevNew
-    int32_t SelectNew();          // cmSelectNew: tags every new file; the number tagged
+    void GoToNew(bool forward);  // cmNextNew / cmPrevNew
+    int32_t SelectNew();         // cmSelectNew: tags every new file; the number tagged
 
     // Sends cmSetWindowTitle with `title` to the owner window.
     // Characters cp866 lacks (in the list's name) go along in `title.wide`.
@@ -218,10 +219,10 @@ public:
 
     // Fields; public like the list viewer's own (TopItem, Focused, Range),
     // because the dialogs and the search work on them.
-    std::string ListName = "(Untitled)";                       // base name + extension once loaded
-    std::unique_ptr<TListStore> List;                          // null or not loaded on failure
-    int32_t CurArea = 0;                                       // area of the focused line
-    int32_t TaggedCount = 0;                                   // tagged file entries of this viewer
+    std::string ListName = "(Untitled)";  // base name + extension once loaded
+    std::unique_ptr<TListStore> List;     // null or not loaded on failure
+    int32_t CurArea = 0;                  // area of the focused line
+    int32_t TaggedCount = 0;              // tagged file entries of this viewer
     // Their total size in bytes: 64-bit, since a few large files pass 2 GiB.
     // Sizes are the store's record sizes.
     int64_t TaggedBytes = 0;
@@ -242,8 +243,8 @@ public:
     // catalog keeps it, since the extracted copy is gone after the run.
     std::string ArchivePath;
 
-    TRowMap FilterRows;                                        // rows of the filter view; inactive: every line
-    std::shared_ptr<TFilterRec> FilterData;                    // the filter dialog's last values
+    TRowMap FilterRows;                      // rows of the filter view; inactive: every line
+    std::shared_ptr<TFilterRec> FilterData;  // the filter dialog's last values
 
     // bulkAskedArea_ outside a selection.
     static constexpr int32_t kNotBulk = -2;
@@ -271,8 +272,8 @@ private:
     void HandleBroadcast(TEvent& event);
     void FirstIdle();
     void EnableNewCommands();
-    std::unique_ptr<TCatalogJob> catalogJob_;   // until the list is recorded
-    bool catalogPending_ = false;               // loaded, not compared yet: on the next idle cycle
+    std::unique_ptr<TCatalogJob> catalogJob_;  // until the list is recorded
+    bool catalogPending_ = false;              // loaded, not compared yet: on the next idle cycle
     // A large list shows a preview of its first lines until the whole list
     // is loaded; this waits for the whole one and puts it in place.
     // Called once, when the whole list is in List (at once for a small
@@ -282,10 +283,10 @@ private:
     void ShowLoadError(const std::string& listPath);
     bool NeedsWholeList(const TEvent& event) const;
     void IdleRefresh();
-    TShownText shownTitle_;    // the last title sent to the window
-    int32_t widestCells_ = -1;  // the widest line on screen; -1: the store's count
+    TShownText shownTitle_;             // the last title sent to the window
+    int32_t widestCells_ = -1;          // the widest line on screen; -1: the store's count
     int32_t bulkAskedArea_ = kNotBulk;  // in a selection: the area last asked for a board
-    TShownText dfsTitle_;      // the title of a DFS tag for dfsTitleAddress_
+    TShownText dfsTitle_;               // the title of a DFS tag for dfsTitleAddress_
     FtnAddress dfsTitleAddress_;
     void TakeDfsDestination(int32_t line);
     void EnableFreqCommands();

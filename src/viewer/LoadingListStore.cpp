@@ -45,7 +45,7 @@ struct TLoadingListStore::Whole {
     std::atomic<int32_t> permille{0};
     std::mutex mutex;
     std::condition_variable changed;
-    bool done = false;   // guarded by mutex
+    bool done = false;  // guarded by mutex
     std::thread thread;
 
     void Load(const std::string& fileName, uint32_t options) {
@@ -76,7 +76,7 @@ TLoadingListStore::~TLoadingListStore() {
 std::unique_ptr<TLoadingListStore> TLoadingListStore::Open(const std::string& fileName, uint32_t options,
                                                            const ParserSwitches& switches,
                                                            std::size_t previewFrom) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<std::size_t>(st.st_size) >= previewFrom) {
         auto preview = std::make_unique<TLoadingListStore>();
@@ -93,9 +93,10 @@ std::unique_ptr<TLoadingListStore> TLoadingListStore::Open(const std::string& fi
             const int machine = static_cast<int>(std::thread::hardware_concurrency());
             whole->store->SetThreads(std::max(1, std::min(machine, 16) - 1));
             try {
-                whole->thread = std::thread([w = whole.get(), fileName, options] { w->Load(fileName, options); });
+                whole->thread =
+                    std::thread([w = whole.get(), fileName, options] { w->Load(fileName, options); });
             } catch (const std::system_error&) {
-                whole->Load(fileName, options);   // no thread to spare: here, at once
+                whole->Load(fileName, options);  // no thread to spare: here, at once
             }
             preview->whole_ = std::move(whole);
             return preview;

@@ -46,7 +46,7 @@ public:
 private:
     struct Whole;
     std::unique_ptr<Whole> whole_;
-    std::atomic<int32_t>* progress_ = nullptr;   // the whole list's store: its share done, in 1/1000
+    std::atomic<int32_t>* progress_ = nullptr;  // the whole list's store: its share done, in 1/1000
 };
 
 }  // namespace nivra

@@ -35,7 +35,8 @@ void TBoxText::Draw() {
         if (y < static_cast<int>(rows.size())) {
             const std::string& row = rows[static_cast<std::size_t>(y)];
             buf.MoveStr(0, row, attr);
-            for (const auto& [at, cp] : RowWide(origins[static_cast<std::size_t>(y)], static_cast<int>(row.size()), wide_))
+            for (const auto& [at, cp] :
+                 RowWide(origins[static_cast<std::size_t>(y)], static_cast<int>(row.size()), wide_))
                 buf.PutWide(at, cp);
         }
         WriteLine(0, y, size.x, 1, buf);

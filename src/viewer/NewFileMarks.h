@@ -11,11 +11,11 @@
 namespace nivra {
 
 struct TNewFileMarks {
-    std::vector<int32_t> Lines;   // ascending
-    int64_t Since = 0;            // the list before was first seen then
-    bool Answered = false;        // the catalog has compared the list
-    bool Known = false;           // ... and had a version of it before
-    std::string Why;              // why the history is unavailable, "" while it is there
+    std::vector<int32_t> Lines;  // ascending
+    int64_t Since = 0;           // the list before was first seen then
+    bool Answered = false;       // the catalog has compared the list
+    bool Known = false;          // ... and had a version of it before
+    std::string Why;             // why the history is unavailable, "" while it is there
 
     bool IsNew(int32_t line) const { return std::binary_search(Lines.begin(), Lines.end(), line); }
     int32_t Count() const { return static_cast<int32_t>(Lines.size()); }

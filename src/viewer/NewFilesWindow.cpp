@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "archive/ChooseArchive.h"
 #include "config/HelpContexts.h"
 #include "config/Strings.h"
-#include "archive/ChooseArchive.h"
 #include "filelist/LineRec.h"
 #include "filelist/ListStore.h"
 #include "platform/FileNameText.h"
@@ -16,8 +16,8 @@
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
 #include "viewer/ArchiveUi.h"
-#include "viewer/FileWindow.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/FileWindow.h"
 #include "viewer/SearchAllWindow.h"
 
 namespace nivra {
@@ -28,7 +28,7 @@ constexpr int kBoardWidth = 26;
 constexpr int kAreaWidth = 16;
 constexpr int kNameWidth = 14;
 constexpr char kDivider = '\xB3';
-constexpr char kRowTagMark = '\xFB';   // the check mark of code page 866
+constexpr char kRowTagMark = '\xFB';  // the check mark of code page 866
 constexpr uint8_t kSinceHistory = 124;
 constexpr int kDateLength = 10;
 
@@ -92,7 +92,8 @@ int32_t FindNewFileLine(const TListStore& list, int32_t line, const std::string&
     return -1;
 }
 
-TNewFilesViewer::TNewFilesViewer(const TRect& bounds, TScrollBar* vBar) : TListViewer(bounds, 1, nullptr, vBar) {
+TNewFilesViewer::TNewFilesViewer(const TRect& bounds, TScrollBar* vBar)
+    : TListViewer(bounds, 1, nullptr, vBar) {
     growMode = gfGrowHiX | gfGrowHiY;
 }
 
@@ -121,8 +122,10 @@ void TNewFilesViewer::HandleEvent(TEvent& event) {
     if (event.what == evKeyDown && (event.keyDown.keyCode == kbEnter || event.keyDown.keyCode == kbSpace)) {
         const bool enter = event.keyDown.keyCode == kbEnter;
         ClearEvent(event);
-        if (enter) OpenFile(Focused);
-        else if (TagFile(Focused) && Focused + 1 < Range) FocusItem(Focused + 1);
+        if (enter)
+            OpenFile(Focused);
+        else if (TagFile(Focused) && Focused + 1 < Range)
+            FocusItem(Focused + 1);
         DrawView();
         return;
     }
@@ -146,7 +149,8 @@ bool FocusEntry(TFileWindow* window, int32_t line, const std::string& name) {
 
 }  // namespace
 
-bool OpenListOnEntry(const std::string& path, int32_t line, const std::string& name, const std::string& list) {
+bool OpenListOnEntry(const std::string& path, int32_t line, const std::string& name,
+                     const std::string& list) {
     TNewFile f;
     f.path = path;
     f.list = UpCaseCopy(list.empty() ? BaseName(SlashPath(path)) : list);
@@ -174,17 +178,19 @@ bool TNewFilesViewer::TagFile(int32_t item) {
     return line >= 0 && ToggleListTag(path, line, dynamic_cast<TWindow*>(owner), row.tagged);
 }
 
-TNewFilesWindow::TNewFilesWindow(const TRect& bounds) : TWindow(bounds, "New files", TFileWindow::NextNumber()) {
+TNewFilesWindow::TNewFilesWindow(const TRect& bounds)
+    : TWindow(bounds, "New files", TFileWindow::NextNumber()) {
     options |= ofTileable;
     helpCtx = hcNewFiles;
     TRect interior = GetExtent();
     interior.Grow(-1, -1);
-    viewer_ = Insert(std::make_unique<TNewFilesViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));
+    viewer_ =
+        Insert(std::make_unique<TNewFilesViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));
 }
 
 TNewFilesWindow* ShowNewFiles() {
-    const TInputBoxResult box =
-        InputBox("New files", "Since (YYYY-MM-DD, empty: each board's last list)", "", kDateLength, kSinceHistory);
+    const TInputBoxResult box = InputBox("New files", "Since (YYYY-MM-DD, empty: each board's last list)", "",
+                                         kDateLength, kSinceHistory);
     if (box.command == cmCancel) return nullptr;
     std::optional<int64_t> since;
     if (!box.text.empty()) {
@@ -202,18 +208,19 @@ TNewFilesWindow* ShowNewFiles() {
     std::unique_ptr<TCatalog> catalog = TCatalog::Open(path);
     std::optional<std::vector<TNewFile>> files = catalog->NewFiles(since);
     if (!files) {
-        MessageBox("History of lists is unavailable:\r\x03%s", {ShownPathText(catalog->Why(), kMessageBoxTextWidth)},
-                   mfWarning | mfOKButton);
+        MessageBox("History of lists is unavailable:\r\x03%s",
+                   {ShownPathText(catalog->Why(), kMessageBoxTextWidth)}, mfWarning | mfOKButton);
         return nullptr;
     }
     TNewFilesWindow* window = FindNewFilesWindow();
     if (!window && TProgram::application && TProgram::deskTop)
-        window = static_cast<TNewFilesWindow*>(
-            TProgram::application->InsertWindow(std::make_unique<TNewFilesWindow>(TProgram::deskTop->GetExtent())));
+        window = static_cast<TNewFilesWindow*>(TProgram::application->InsertWindow(
+            std::make_unique<TNewFilesWindow>(TProgram::deskTop->GetExtent())));
     if (!window) return nullptr;
     const std::size_t count = files->size();
     window->Viewer()->SetFiles(std::move(*files));
-    window->SetTitle("New files " + (box.text.empty() ? std::string("in each board's last list") : "since " + box.text) +
+    window->SetTitle("New files " +
+                     (box.text.empty() ? std::string("in each board's last list") : "since " + box.text) +
                      ": " + std::to_string(count));
     window->Select();
     return window;

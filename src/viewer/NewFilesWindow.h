@@ -19,7 +19,7 @@ namespace nivra {
 
 struct TNewFileRow {
     TNewFile file;
-    bool tagged = false;   // tagged through this window and not untagged since
+    bool tagged = false;  // tagged through this window and not untagged since
 };
 
 class TNewFilesViewer : public TListViewer {
@@ -59,7 +59,8 @@ int32_t FindNewFileLine(const TListStore& list, int32_t line, const std::string&
 // the entry `name` found as FindNewFileLine finds it; false when the list
 // cannot be opened or has no such entry. A packed list's path is its
 // archive, and `list` the list's name in it (default: the path's name).
-bool OpenListOnEntry(const std::string& path, int32_t line, const std::string& name, const std::string& list = {});
+bool OpenListOnEntry(const std::string& path, int32_t line, const std::string& name,
+                     const std::string& list = {});
 
 // cmNewFiles: asks since when (empty: each board's latest list), reads
 // the catalog and shows the window (made when there is none). Null when

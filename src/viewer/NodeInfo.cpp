@@ -21,15 +21,24 @@ TNodeLookup Ask(const FtnAddress& a) { return ProgramNodelist().Lookup(a); }
 
 std::string StatusWords(const TNodeEntry& e) {
     switch (e.Status) {
-        case NodeStatus::Pvt: return "Pvt (private: no listed phone)";
-        case NodeStatus::Hold: return "Hold (does not take calls now)";
-        case NodeStatus::Down: return "Down (not operational)";
-        case NodeStatus::Zone: return "Zone coordinator";
-        case NodeStatus::Region: return "Region coordinator";
-        case NodeStatus::Host: return "Host of the net";
-        case NodeStatus::Hub: return "Hub";
-        case NodeStatus::Point: return "Point";
-        case NodeStatus::Node: return "Node";
+        case NodeStatus::Pvt:
+            return "Pvt (private: no listed phone)";
+        case NodeStatus::Hold:
+            return "Hold (does not take calls now)";
+        case NodeStatus::Down:
+            return "Down (not operational)";
+        case NodeStatus::Zone:
+            return "Zone coordinator";
+        case NodeStatus::Region:
+            return "Region coordinator";
+        case NodeStatus::Host:
+            return "Host of the net";
+        case NodeStatus::Hub:
+            return "Hub";
+        case NodeStatus::Point:
+            return "Point";
+        case NodeStatus::Node:
+            return "Node";
     }
     return "";
 }
@@ -50,10 +59,14 @@ std::string NodeSummaryLine(const FtnAddress& a) {
     if (!NodelistConfigured()) return {};
     const TNodeLookup l = Ask(a);
     switch (l.Answer) {
-        case NodeAnswer::Unconfigured: return {};
-        case NodeAnswer::Pending: return "reading the nodelist...";
-        case NodeAnswer::NotListed: return "not in the nodelist";
-        case NodeAnswer::Listed: break;
+        case NodeAnswer::Unconfigured:
+            return {};
+        case NodeAnswer::Pending:
+            return "reading the nodelist...";
+        case NodeAnswer::NotListed:
+            return "not in the nodelist";
+        case NodeAnswer::Listed:
+            break;
     }
     std::string line = l.Entry.Name + ", " + l.Entry.Location + ", " + l.Entry.Sysop;
     if (l.Entry.Status == NodeStatus::Down || l.Entry.Status == NodeStatus::Hold ||
@@ -152,9 +165,9 @@ std::unique_ptr<TDialog> CreateNodeInfoDialog(const FtnAddress& start) {
     input->SetDefaults(start);
     d->Insert(std::move(info));
     d->Insert(std::make_unique<TLabel>(TRect(3, 2, 13, 3), "~A~ddress:", input));
-    d->Insert(std::make_unique<TButton>(TRect(kNodeInfoWidth / 2 - 6, kNodeInfoRows + 4, kNodeInfoWidth / 2 + 6,
-                                              kNodeInfoRows + 6),
-                                        "Close", cmCancel, bfDefault));
+    d->Insert(std::make_unique<TButton>(
+        TRect(kNodeInfoWidth / 2 - 6, kNodeInfoRows + 4, kNodeInfoWidth / 2 + 6, kNodeInfoRows + 6), "Close",
+        cmCancel, bfDefault));
     d->SetDataRecord({FormatAddress(start)});
     input->Select();
     return d;
@@ -162,7 +175,8 @@ std::unique_ptr<TDialog> CreateNodeInfoDialog(const FtnAddress& start) {
 
 void RunNodeInfoDialog(const FtnAddress& start) {
     if (!NodelistConfigured()) {
-        MessageBox("\x03No nodelist is set up.\r\x03Name it in [DIRECTORY] NODELIST.", mfInformation | mfOKButton);
+        MessageBox("\x03No nodelist is set up.\r\x03Name it in [DIRECTORY] NODELIST.",
+                   mfInformation | mfOKButton);
         return;
     }
     auto dialog = CreateNodeInfoDialog(start);
@@ -184,7 +198,8 @@ bool NodelistAllowsFreqs(const FtnAddress& board, int count) {
                              std::to_string(count) + (count == 1 ? " freq" : " freqs") +
                              " pending (No: create anyway)?";
     TRect box(0, 0, 60, 10);
-    if (TProgram::deskTop) box.Move((TProgram::deskTop->size.x - 60) / 2, (TProgram::deskTop->size.y - 10) / 2);
+    if (TProgram::deskTop)
+        box.Move((TProgram::deskTop->size.x - 60) / 2, (TProgram::deskTop->size.y - 10) / 2);
     return MessageBoxRect(box, text, mfConfirmation | mfYesButton | mfNoButton) == cmNo;
 }
 

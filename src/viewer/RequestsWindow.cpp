@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "catalog/Catalog.h"
-#include "config/HelpContexts.h"
 #include "config/Commands.h"
+#include "config/HelpContexts.h"
 #include "freq/Freq.h"
 #include "freq/RequestRecorder.h"
 #include "ftn/FtnAddress.h"
@@ -15,8 +15,8 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
-#include "viewer/FileWindow.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/FileWindow.h"
 #include "viewer/NewFilesWindow.h"
 #include "viewer/SearchAllWindow.h"
 
@@ -38,7 +38,8 @@ TRequestsWindow* FindRequestsWindow() {
 
 }  // namespace
 
-TRequestsViewer::TRequestsViewer(const TRect& bounds, TScrollBar* vBar) : TListViewer(bounds, 1, nullptr, vBar) {
+TRequestsViewer::TRequestsViewer(const TRect& bounds, TScrollBar* vBar)
+    : TListViewer(bounds, 1, nullptr, vBar) {
     growMode = gfGrowHiX | gfGrowHiY;
 }
 
@@ -49,15 +50,16 @@ TShownText TRequestsViewer::RowText(int32_t item) const {
     // A text with characters cp866 lacks, cut or padded to `width` (0: as it is).
     const auto add = [&out](const TShownText& t, int width) {
         const int at = static_cast<int>(out.cells.size());
-        const int n = width > 0 ? std::min<int>(width, static_cast<int>(t.cells.size())) : static_cast<int>(t.cells.size());
+        const int n = width > 0 ? std::min<int>(width, static_cast<int>(t.cells.size()))
+                                : static_cast<int>(t.cells.size());
         out.cells.append(t.cells, 0, static_cast<std::size_t>(n));
         if (width > n) out.cells.append(static_cast<std::size_t>(width - n), ' ');
         for (const auto& [cell, cp] : t.wide)
             if (cell < n) out.wide.emplace_back(at + cell, cp);
     };
     out.cells = FormatRequestTime(r.written).substr(0, 16) + kDivider +
-                ResultColumn(RequestStateName(r.state), kStateWidth) + kDivider + ResultColumn(r.board, kBoardWidth) +
-                kDivider;
+                ResultColumn(RequestStateName(r.state), kStateWidth) + kDivider +
+                ResultColumn(r.board, kBoardWidth) + kDivider;
     TShownText file;
     ShowInCells(r.page, r.file, file);
     add(file, kFileWidth);
@@ -78,7 +80,9 @@ std::string TRequestsViewer::GetText(int32_t item, int maxLen) const {
     return RowText(item).cells.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
 }
 
-std::vector<std::pair<int, char32_t>> TRequestsViewer::GetWide(int32_t item) const { return RowText(item).wide; }
+std::vector<std::pair<int, char32_t>> TRequestsViewer::GetWide(int32_t item) const {
+    return RowText(item).wide;
+}
 
 bool TRequestsViewer::Refill() {
     TCatalog* catalog = HistoryCatalog();
@@ -105,10 +109,14 @@ void TRequestsViewer::HandleEvent(TEvent& event) {
         const uint16_t key = event.keyDown.keyCode;
         if (key == kbEnter || key == kbCtrlR || key == kbDel || key == kbCtrlF) {
             ClearEvent(event);
-            if (key == kbEnter) OpenRequest(Focused);
-            else if (key == kbCtrlR) RequestAgain(Focused);
-            else if (key == kbDel) DeleteRow(Focused);
-            else if (AskFilter()) Refill();
+            if (key == kbEnter)
+                OpenRequest(Focused);
+            else if (key == kbCtrlR)
+                RequestAgain(Focused);
+            else if (key == kbDel)
+                DeleteRow(Focused);
+            else if (AskFilter())
+                Refill();
             if (auto* window = dynamic_cast<TRequestsWindow*>(owner)) window->UpdateTitle();
             DrawView();
             return;
@@ -144,10 +152,11 @@ bool TRequestsViewer::RequestAgain(int32_t item) {
     // The manager's own settings: the window lives longer than one reading
     // of the configuration.
     TEvent ask = TEvent::Broadcast(cmGetFreqSettings);
-    if (!TProgram::application || !messageEvent(TProgram::application, ask) || !ask.message.infoPtr) return false;
+    if (!TProgram::application || !messageEvent(TProgram::application, ask) || !ask.message.infoPtr)
+        return false;
     const TFreqSettings settings = *static_cast<const TFreqSettings*>(ask.message.infoPtr);
-    auto freq = std::make_unique<TFreq>(r.file, r.list, settings.Address, to, r.line, std::vector<std::string>{},
-                                        settings.Attr);
+    auto freq = std::make_unique<TFreq>(r.file, r.list, settings.Address, to, r.line,
+                                        std::vector<std::string>{}, settings.Attr);
     freq->Size = r.size;
     freq->Page = r.page;
     // Answered: the freq manager owns it now.
@@ -161,8 +170,8 @@ bool TRequestsViewer::DeleteRow(int32_t item) {
     TCatalog* catalog = HistoryCatalog();
     if (!catalog || !DeleteRequest(*catalog, rows_[static_cast<std::size_t>(item)].id)) {
         const std::string why = catalog ? catalog->Why() : std::string();
-        MessageBox("The request history cannot be changed:\r\x03%s", {ShownPathText(why, kMessageBoxTextWidth)},
-                   mfWarning | mfOKButton);
+        MessageBox("The request history cannot be changed:\r\x03%s",
+                   {ShownPathText(why, kMessageBoxTextWidth)}, mfWarning | mfOKButton);
         return false;
     }
     NoteHistoryChanged();
@@ -189,12 +198,14 @@ bool TRequestsViewer::AskFilter() {
     return true;
 }
 
-TRequestsWindow::TRequestsWindow(const TRect& bounds) : TWindow(bounds, "Requests", TFileWindow::NextNumber()) {
+TRequestsWindow::TRequestsWindow(const TRect& bounds)
+    : TWindow(bounds, "Requests", TFileWindow::NextNumber()) {
     options |= ofTileable;
     helpCtx = hcRequests;
     TRect interior = GetExtent();
     interior.Grow(-1, -1);
-    viewer_ = Insert(std::make_unique<TRequestsViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));
+    viewer_ =
+        Insert(std::make_unique<TRequestsViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));
 }
 
 void TRequestsWindow::UpdateTitle() {
@@ -209,8 +220,8 @@ TRequestsWindow* ShowRequests() {
     TRequestsWindow* window = FindRequestsWindow();
     const bool made = window == nullptr;
     if (!window && TProgram::application && TProgram::deskTop)
-        window = static_cast<TRequestsWindow*>(
-            TProgram::application->InsertWindow(std::make_unique<TRequestsWindow>(TProgram::deskTop->GetExtent())));
+        window = static_cast<TRequestsWindow*>(TProgram::application->InsertWindow(
+            std::make_unique<TRequestsWindow>(TProgram::deskTop->GetExtent())));
     if (!window) return nullptr;
     if (!window->Viewer()->Refill()) {
         if (made) TProgram::deskTop->Destroy(window);

@@ -23,7 +23,7 @@ enum : uint8_t {
     vcRequested = 8,  // also rows past the end and the inactive window
     vcAddressLine = 10,
     vcAreaHeader = 11,
-    vcNew = 12,  // a file entry new since the board's list before
+    vcNew = 12,       // a file entry new since the board's list before
     vcReceived = 13,  // a file entry whose request was received
 };
 
@@ -37,7 +37,7 @@ struct TRowLine {
     int sizeCol = 0;  // 1-based positions in the raw text
     int dateCol = 0;
     int descCol = 0;
-    bool isNew = false;  // new in this version of the list (the catalog's marks)
+    bool isNew = false;       // new in this version of the list (the catalog's marks)
     bool isReceived = false;  // its request was received (the request history)
 };
 

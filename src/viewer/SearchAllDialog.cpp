@@ -30,8 +30,8 @@
 #include "tui/stddlg/MsgBox.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
-#include "viewer/FileWindow.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/FileWindow.h"
 #include "viewer/SearchAllWindow.h"
 #include "viewer/ViewerSettings.h"
 
@@ -39,7 +39,7 @@ namespace nivra {
 
 namespace {
 
-constexpr uint8_t kSearchHistory = 101;   // shared with the viewer's search dialog
+constexpr uint8_t kSearchHistory = 101;  // shared with the viewer's search dialog
 constexpr uint8_t kDirHistory = 102;
 constexpr int kMaxSearchText = 80;
 constexpr int kMaxPath = 255;
@@ -56,7 +56,10 @@ constexpr auto kFoldEvery = std::chrono::milliseconds(150);
 class TSearchAllProgress : public TDialog {
 public:
     TSearchAllProgress(TSearchAllRun& run, TSearchResultsViewer& results, int failed)
-        : TDialog(TRect(0, 0, 46, 8), "Search all lists"), run_(run), results_(results), failedBefore_(failed) {
+        : TDialog(TRect(0, 0, 46, 8), "Search all lists"),
+          run_(run),
+          results_(results),
+          failedBefore_(failed) {
         options |= ofCentered;
         text_ = Insert(std::make_unique<TStaticText>(TRect(3, 2, 43, 5), ""));
         Update();
@@ -94,8 +97,11 @@ public:
 private:
     void Update() {
         std::vector<TSearchAllHit> fresh = run_.TakeHits();
-        if (pending_.empty()) pending_ = std::move(fresh);
-        else pending_.insert(pending_.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        if (pending_.empty())
+            pending_ = std::move(fresh);
+        else
+            pending_.insert(pending_.end(), std::make_move_iterator(fresh.begin()),
+                            std::make_move_iterator(fresh.end()));
         if (!pending_.empty() && (std::chrono::steady_clock::now() - folded_ >= kFoldEvery ||
                                   pending_.size() >= results_.Rows().size()))
             Flush();
@@ -103,8 +109,10 @@ private:
         std::string t = "\x03Lists: " + std::to_string(c.done) + " of " + std::to_string(c.lists) +
                         "   Hits: " + std::to_string(c.hits) + "\n";
         const int failed = c.failed + failedBefore_;
-        if (failed > 0) t += "\x03" + std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be read";
-        t += "\n\x03" "Esc cancels";
+        if (failed > 0)
+            t += "\x03" + std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be read";
+        t += "\n\x03"
+             "Esc cancels";
         if (t != shown_) {
             shown_ = t;
             text_->SetText(t);
@@ -131,8 +139,8 @@ void SplitDirAndMask(std::string& dir, std::string& mask) {
 
 TSearchResultsWindow* FindResultsWindow() {
     if (!TProgram::deskTop) return nullptr;
-    return static_cast<TSearchResultsWindow*>(
-        TProgram::deskTop->FirstThat([](TView* v) { return dynamic_cast<TSearchResultsWindow*>(v) != nullptr; }));
+    return static_cast<TSearchResultsWindow*>(TProgram::deskTop->FirstThat(
+        [](TView* v) { return dynamic_cast<TSearchResultsWindow*>(v) != nullptr; }));
 }
 
 }  // namespace
@@ -144,9 +152,12 @@ std::unique_ptr<TDialog> CreateSearchAllDialog() {
     auto* input = d->Insert(std::make_unique<TInputLine>(TRect(12, 2, 50, 3), kMaxSearchText));
     d->Insert(std::make_unique<TLabel>(TRect(3, 2, 11, 3), "String", input));
     d->Insert(std::make_unique<THistory>(TRect(50, 2, 53, 3), input, kSearchHistory));
-    d->Insert(std::make_unique<TCheckBoxes>(TRect(3, 4, 24, 6), std::vector<std::string>{"F~i~les", "~C~omment"}));
-    d->Insert(std::make_unique<TCheckBoxes>(TRect(27, 4, 53, 5), std::vector<std::string>{"Case ~s~ensitive"}));
-    d->Insert(std::make_unique<TCheckBoxes>(TRect(27, 5, 53, 6), std::vector<std::string>{"Regular ~e~xpression"}));
+    d->Insert(
+        std::make_unique<TCheckBoxes>(TRect(3, 4, 24, 6), std::vector<std::string>{"F~i~les", "~C~omment"}));
+    d->Insert(
+        std::make_unique<TCheckBoxes>(TRect(27, 4, 53, 5), std::vector<std::string>{"Case ~s~ensitive"}));
+    d->Insert(
+        std::make_unique<TCheckBoxes>(TRect(27, 5, 53, 6), std::vector<std::string>{"Regular ~e~xpression"}));
     d->Insert(std::make_unique<TRadioButtons>(
         TRect(3, 7, 53, 9), std::vector<std::string>{"~O~pen lists", "Lists in ~d~irectory"}));
     auto* dir = d->Insert(std::make_unique<TInputLine>(TRect(14, 10, 50, 11), kMaxPath));
@@ -154,7 +165,8 @@ std::unique_ptr<TDialog> CreateSearchAllDialog() {
     d->Insert(std::make_unique<THistory>(TRect(50, 10, 53, 11), dir, kDirHistory));
     auto* mask = d->Insert(std::make_unique<TInputLine>(TRect(14, 12, 34, 13), kMaxMask));
     d->Insert(std::make_unique<TLabel>(TRect(3, 12, 13, 13), "~M~ask", mask));
-    d->Insert(std::make_unique<TCheckBoxes>(TRect(3, 14, 30, 15), std::vector<std::string>{"Su~b~directories"}));
+    d->Insert(
+        std::make_unique<TCheckBoxes>(TRect(3, 14, 30, 15), std::vector<std::string>{"Su~b~directories"}));
     d->Insert(std::make_unique<TButton>(TRect(10, 16, 25, 18), "O~k~", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(30, 16, 45, 18), "Cancel", cmCancel, bfNormal));
     input->TakeWide(true);
@@ -174,8 +186,14 @@ TDataRecord SearchAllRecToData(const TSearchAllRec& rec) {
     TShownText dir, mask;
     ShowFileName(rec.dir, dir);
     ShowFileName(rec.mask, mask);
-    return {text, static_cast<uint32_t>(rec.where), caseBit, regexBit, static_cast<uint32_t>(rec.scope),
-            std::move(dir), std::move(mask), static_cast<uint32_t>(rec.folder)};
+    return {text,
+            static_cast<uint32_t>(rec.where),
+            caseBit,
+            regexBit,
+            static_cast<uint32_t>(rec.scope),
+            std::move(dir),
+            std::move(mask),
+            static_cast<uint32_t>(rec.folder)};
 }
 
 void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec) {
@@ -203,7 +221,8 @@ void SearchAllRecFromData(const TDataRecord& data, TSearchAllRec& rec) {
         text(0, rec.text, kMaxSearchText);
     }
     rec.where = number(1);
-    rec.options = ((number(2) & 1) ? TSearchRec::kCaseSensitive : 0) | ((number(3) & 1) ? TSearchRec::kRegex : 0);
+    rec.options =
+        ((number(2) & 1) ? TSearchRec::kCaseSensitive : 0) | ((number(3) & 1) ? TSearchRec::kRegex : 0);
     rec.scope = number(4);
     name(5, rec.dir, kMaxPath);
     name(6, rec.mask, kMaxMask);
@@ -260,7 +279,8 @@ bool RunWithProgress(TSearchAllRun& run, TSearchResultsViewer& results, int fail
 TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     TSearchResultsWindow* window = FindResultsWindow();
     TSearchAllRec rec;
-    if (window) rec = window->Rec;
+    if (window)
+        rec = window->Rec;
     else {
         rec.dir = defaultDir;
         SplitDirAndMask(rec.dir, rec.mask);
@@ -275,8 +295,8 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     search.text = rec.text;
     search.wide = rec.wide;
     search.options = rec.options;
-    if (std::string error; (rec.options & TSearchRec::kRegex) && (PatternForRec(search, TCodePage::Utf8, &error),
-                                                                  !error.empty())) {
+    if (std::string error; (rec.options & TSearchRec::kRegex) &&
+                           (PatternForRec(search, TCodePage::Utf8, &error), !error.empty())) {
         MessageBox(error, mfError | mfOKButton);
         return nullptr;
     }
@@ -301,8 +321,9 @@ TSearchResultsWindow* SearchAllLists(const std::string& defaultDir) {
     results.Search.where = rec.where;
     results.Search.options = rec.options;
     TSeenLists seen(lists);
-    TSearchAllRun run(std::move(lists), AreaTemplates(),
-                      [search](TCodePage page) { return PatternForRec(search, page); }, rec.where, 0, seen.Hook());
+    TSearchAllRun run(
+        std::move(lists), AreaTemplates(), [search](TCodePage page) { return PatternForRec(search, page); },
+        rec.where, 0, seen.Hook());
     const bool whole = RunWithProgress(run, results, unreadable);
     seen.Record();
     if (run.Counts().limited > 0) MessageBox(kRegexLimitMessage, mfError | mfOKButton);
@@ -317,7 +338,8 @@ TSeenLists::TSeenLists(const std::vector<TSearchAllList>& lists) : catalog_(Cata
         const std::filesystem::path where = std::filesystem::absolute(path, ec);
         return ec || path.empty() ? path : where.string();
     };
-    for (const TSearchAllList& item : lists) ids_.push_back({absolute(item.path), absolute(item.archive), item.to});
+    for (const TSearchAllList& item : lists)
+        ids_.push_back({absolute(item.path), absolute(item.archive), item.to});
 }
 
 TLoadedList TSeenLists::Hook() {

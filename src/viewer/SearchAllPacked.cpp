@@ -12,11 +12,11 @@
 
 #include "archive/ArchiveBatch.h"
 #include "archive/ArchiveList.h"
-#include "process/Child.h"
 #include "archive/Archivers.h"
-#include "process/TempFiles.h"
 #include "filelist/IndexFile.h"
 #include "platform/Paths.h"
+#include "process/Child.h"
+#include "process/TempFiles.h"
 #include "viewer/MessageWindow.h"
 #include "viewer/SearchAllWindow.h"
 
@@ -62,7 +62,8 @@ std::vector<std::vector<TSearchAllList>> UnpackAllForSearch(const std::vector<st
     std::vector<std::vector<TSearchAllList>> lists(archives.size());
     const TArchivers& arcs = ConfiguredArchivers();
     if (!CanUnpackInParallel(arcs)) {
-        for (std::size_t i = 0; i < archives.size(); ++i) lists[i] = UnpackForSearch(archives[i], globals, failed);
+        for (std::size_t i = 0; i < archives.size(); ++i)
+            lists[i] = UnpackForSearch(archives[i], globals, failed);
         return lists;
     }
     TMessageWindow* note = nullptr;

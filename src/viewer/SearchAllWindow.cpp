@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "config/HelpContexts.h"
 #include "config/Commands.h"
+#include "config/HelpContexts.h"
 #include "filelist/LineRec.h"
 #include "filelist/ListStore.h"
 #include "platform/Paths.h"
@@ -13,9 +13,9 @@
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
+#include "viewer/FileListViewer.h"
 #include "viewer/FileWindow.h"
 #include "viewer/ListText.h"
-#include "viewer/FileListViewer.h"
 #include "viewer/SearchAllWindow.h"
 
 namespace nivra {
@@ -25,7 +25,7 @@ namespace {
 constexpr int kBoardWidth = 26;
 constexpr int kAreaWidth = 16;
 constexpr char kDivider = '\xB3';
-constexpr char kRowTagMark = '\xFB';   // the check mark of code page 866
+constexpr char kRowTagMark = '\xFB';  // the check mark of code page 866
 // Space acts only on lines whose size column lies past this (as in the viewer).
 constexpr uint8_t kMinToggleSizeCol = 5;
 
@@ -86,11 +86,13 @@ void TSearchResultsViewer::Clear() {
     DrawView();
 }
 
-void TSearchResultsViewer::AddHits(const std::vector<TSearchAllHit>& hits, const std::vector<TSearchAllList>& lists) {
+void TSearchResultsViewer::AddHits(const std::vector<TSearchAllHit>& hits,
+                                   const std::vector<TSearchAllList>& lists) {
     if (hits.empty()) return;
     // A row the operator moved to stays focused; the first row stays first.
     const bool haveFocus = Focused > 0 && Focused < static_cast<int32_t>(rows_.size());
-    const TSearchResultRow focused = haveFocus ? rows_[static_cast<std::size_t>(Focused)] : TSearchResultRow{};
+    const TSearchResultRow focused =
+        haveFocus ? rows_[static_cast<std::size_t>(Focused)] : TSearchResultRow{};
     // The batch is sorted on its own and merged in: linear in the rows
     // already there, where inserting each hit in its place moved them all
     // once per hit.
@@ -123,8 +125,10 @@ void TSearchResultsViewer::HandleEvent(TEvent& event) {
         const bool enter = event.keyDown.keyCode == kbEnter;
         ClearEvent(event);
         // Either may bring another window to the front; this view lives on.
-        if (enter) OpenHit(Focused);
-        else if (TagHit(Focused) && Focused + 1 < Range) FocusItem(Focused + 1);
+        if (enter)
+            OpenHit(Focused);
+        else if (TagHit(Focused) && Focused + 1 < Range)
+            FocusItem(Focused + 1);
         DrawView();
         return;
     }
@@ -168,8 +172,10 @@ bool ToggleListTag(const std::string& path, int32_t line, TWindow* results, bool
     const TLineRec rec = viewer->List->GetLineRec(line);
     if (rec.SizeCol <= kMinToggleSizeCol) return false;
     bool changed = false;
-    if (rec.TypeFlags & lfTagged) changed = viewer->UntagLine(line);
-    else if (!(rec.TypeFlags & (lfTagged | lfRequested))) changed = viewer->TagLine(line);
+    if (rec.TypeFlags & lfTagged)
+        changed = viewer->UntagLine(line);
+    else if (!(rec.TypeFlags & (lfTagged | lfRequested)))
+        changed = viewer->TagLine(line);
     tagged = (viewer->List->LineTypeFlags(line) & lfTagged) != 0;
     viewer->DrawView();
     viewer->UpdateIndicator();
@@ -182,18 +188,22 @@ TSearchResultsWindow::TSearchResultsWindow(const TRect& bounds)
     helpCtx = hcSearchAll;
     TRect interior = GetExtent();
     interior.Grow(-1, -1);
-    viewer_ = Insert(std::make_unique<TSearchResultsViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));
+    viewer_ = Insert(
+        std::make_unique<TSearchResultsViewer>(interior, StandardScrollBar(sbVertical | sbHandleKeyboard)));
 }
 
 FtnAddress TSearchResultsWindow::FocusedBoard() const {
-    if (viewer_ == nullptr || viewer_->Focused < 0 || viewer_->Focused >= int32_t(viewer_->Rows().size())) return {};
+    if (viewer_ == nullptr || viewer_->Focused < 0 || viewer_->Focused >= int32_t(viewer_->Rows().size()))
+        return {};
     return viewer_->Rows()[std::size_t(viewer_->Focused)].boardAddress;
 }
 
-void TSearchResultsWindow::SetSummary(const std::string& text, const std::vector<std::pair<int, char32_t>>& wide,
-                                      long hits, int failed, bool cancelled) {
+void TSearchResultsWindow::SetSummary(const std::string& text,
+                                      const std::vector<std::pair<int, char32_t>>& wide, long hits,
+                                      int failed, bool cancelled) {
     std::string t = "\"" + text + "\": " + std::to_string(hits) + (hits == 1 ? " hit" : " hits");
-    if (failed > 0) t += ", " + std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be read";
+    if (failed > 0)
+        t += ", " + std::to_string(failed) + (failed == 1 ? " file" : " files") + " could not be read";
     if (cancelled) t += ", cancelled";
     SetTitle(t);
     SetTitleWide(wide, 1);  // after the opening quote
@@ -219,7 +229,8 @@ TFileWindow* OpenListWindow(const std::string& path, bool front) {
     if (w && front) w->Select();
     // An invalid window (the list did not load) is destroyed by InsertWindow.
     if (!w && TProgram::application)
-        w = dynamic_cast<TFileWindow*>(TProgram::application->InsertWindow(std::make_unique<TFileWindow>(path, false)));
+        w = dynamic_cast<TFileWindow*>(
+            TProgram::application->InsertWindow(std::make_unique<TFileWindow>(path, false)));
     // A hit's line may lie past a large list's preview.
     if (w && w->Viewer()) w->Viewer()->FinishLoad();
     return w;

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "filelist/Search.h"
 #include "catalog/CatalogEntries.h"
+#include "filelist/Search.h"
 #include "filelist/SearchAll.h"
 #include "tui/views/ListViewer.h"
 #include "tui/views/View.h"
@@ -35,17 +35,17 @@ class TFileListViewer;
 class TFileWindow;
 
 struct TSearchAllRec {
-    enum : int { kOpenLists = 0, kDirectory = 1 };   // where to look
-    enum : int { kSubdirectories = 1 };              // folder options
+    enum : int { kOpenLists = 0, kDirectory = 1 };  // where to look
+    enum : int { kSubdirectories = 1 };             // folder options
 
-    std::string text;   // at most 80 characters
+    std::string text;                            // at most 80 characters
     std::vector<std::pair<int, char32_t>> wide;  // characters of text cp866 lacks
     int where = TSearchRec::kNames | TSearchRec::kComments;
-    int options = 0;     // TSearchRec::kCaseSensitive
+    int options = 0;  // TSearchRec::kCaseSensitive
     int scope = kOpenLists;
-    std::string dir;     // DEFAULTDIR by default
+    std::string dir;  // DEFAULTDIR by default
     std::string mask = "*.*";
-    int folder = 0;      // kSubdirectories
+    int folder = 0;  // kSubdirectories
 };
 
 // The dialog: text with history 101 (the search dialog's), where (files,
@@ -61,15 +61,15 @@ std::string ResultColumn(const std::string& s, int width);
 
 // One row of the results.
 struct TSearchResultRow {
-    std::string path;    // the list as opened
-    std::string board;   // BoardLabel
-    FtnAddress boardAddress;   // what Node info starts on for this row
+    std::string path;         // the list as opened
+    std::string board;        // BoardLabel
+    FtnAddress boardAddress;  // what Node info starts on for this row
     std::string area;
-    std::string text;    // the raw line
+    std::string text;  // the raw line
     int32_t line = -1;
     int column = -1;
-    bool tagged = false;   // tagged through this window and not untagged since
-    TCodePage page = TCodePage::Cp866;   // of text and area
+    bool tagged = false;                // tagged through this window and not untagged since
+    TCodePage page = TCodePage::Cp866;  // of text and area
 };
 
 class TSearchResultsViewer : public TListViewer {
@@ -92,7 +92,7 @@ public:
     bool OpenHit(int32_t item);
     bool TagHit(int32_t item);
 
-    TSearchRec Search;   // what the rows were found with (for the viewers' search)
+    TSearchRec Search;  // what the rows were found with (for the viewers' search)
 
 private:
     std::vector<TSearchResultRow> rows_;
@@ -106,9 +106,9 @@ public:
     FtnAddress FocusedBoard() const;
     // Shows what was searched and how it ended in the title.
     // `wide`: the letters cp866 lacks in `text` (as the dialog's record keeps them).
-    void SetSummary(const std::string& text, const std::vector<std::pair<int, char32_t>>& wide, long hits, int failed,
-                    bool cancelled);
-    TSearchAllRec Rec;   // the last search, offered again
+    void SetSummary(const std::string& text, const std::vector<std::pair<int, char32_t>>& wide, long hits,
+                    int failed, bool cancelled);
+    TSearchAllRec Rec;  // the last search, offered again
 
 private:
     TSearchResultsViewer* viewer_ = nullptr;
@@ -139,9 +139,9 @@ std::vector<TSearchAllList> ListsToSearch(const TSearchAllRec& rec, int& unreada
 // A file the archiver table claims (by its extension).
 bool IsPackedList(const std::string& path);
 // The members of a packed list, extracted for searching (nested archives
-// left out), each read as `globals` say (ListForSearch); each member that cannot be extracted, or an archive that
-// cannot be listed, adds one to `failed`. Runs the archivers, with a wait
-// window: the owner's thread only (SearchAllPacked.cpp).
+// left out), each read as `globals` say (ListForSearch); each member that cannot be extracted, or an archive
+// that cannot be listed, adds one to `failed`. Runs the archivers, with a wait window: the owner's thread
+// only (SearchAllPacked.cpp).
 std::vector<TSearchAllList> UnpackForSearch(const std::string& archive, const TViewerGlobals& globals,
                                             int& failed);
 // The same for several archives at once, on worker threads where the
@@ -167,9 +167,9 @@ public:
 private:
     std::string catalog_;
     struct TSeenId {
-        std::string path;      // absolute
-        std::string archive;   // absolute, "" for a plain list
-        FtnAddress to;         // the To setting
+        std::string path;     // absolute
+        std::string archive;  // absolute, "" for a plain list
+        FtnAddress to;        // the To setting
     };
     std::vector<TSeenId> ids_;
     mutable std::mutex mutex_;

@@ -2,11 +2,11 @@
 
 #include "config/Messages.h"
 #include "filelist/LineRec.h"
+#include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
 #include "tui/core/FormatStr.h"
-#include "filelist/ListSettings.h"
-#include "viewer/ListText.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/ListText.h"
 
 namespace nivra {
 
@@ -135,8 +135,8 @@ TStatusTexts FormatStatus(const TStatusInfo& info) {
     // numbers its lines, and an appended text would shift them.
     if (info.NewCount > 0) texts.Right = " New ~" + std::to_string(info.NewCount) + "~ " + texts.Right;
     if (info.FilterEntries >= 0)
-        texts.Right = " ~" + std::to_string(info.FilterEntries) + "~ of ~" + std::to_string(info.TotalEntries) +
-                      "~ entries " + texts.Right;
+        texts.Right = " ~" + std::to_string(info.FilterEntries) + "~ of ~" +
+                      std::to_string(info.TotalEntries) + "~ entries " + texts.Right;
     return texts;
 }
 

@@ -13,20 +13,20 @@ namespace nivra {
 class TFileListViewer;
 
 struct TStatusInfo {
-    std::string Name;    // focused file entry's name, " ", or "No file loaded"
+    std::string Name;  // focused file entry's name, " ", or "No file loaded"
     // Letters of Name that cp866 lacks (Name holds their ASCII stand-ins):
     // index in Name, character.
     std::vector<std::pair<int, char32_t>> NameWide;
-    int64_t Size = 777;  // focused file entry's size (64-bit), -1 when not an entry
+    int64_t Size = 777;       // focused file entry's size (64-bit), -1 when not an entry
     int64_t TaggedBytes = 0;  // may pass 2 GiB
     int32_t TaggedCount = 0;
     int32_t NewCount = 0;  // new files of the list (the catalog's marks)
-    int32_t Line = 13;    // focused line counted from 1
-    int32_t Lines = 666;  // the lines of the viewer's list
+    int32_t Line = 13;     // focused line counted from 1
+    int32_t Lines = 666;   // the lines of the viewer's list
     // A filter view: the entries it shows and the list's in all; -1 without.
     int32_t FilterEntries = -1;
     int32_t TotalEntries = -1;
-    int32_t Cps = 0;      // -1 after a viewer closed
+    int32_t Cps = 0;  // -1 after a viewer closed
     int32_t Hours = 0;
     int32_t Minutes = 0;
     int32_t Seconds = 0;

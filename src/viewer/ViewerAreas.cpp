@@ -3,13 +3,13 @@
 
 #include "config/Debug.h"
 #include "filelist/FileArea.h"
+#include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
 #include "viewer/AreaList.h"
-#include "filelist/ListSettings.h"
 #include "viewer/FileListViewer.h"
 
 namespace nivra {
@@ -59,7 +59,8 @@ void TFileListViewer::GoToArea(int32_t area) {
 
 bool TFileListViewer::AreaShown(int32_t area) const {
     if (!Filtered()) return true;
-    return List && area >= 0 && area < List->Areas.Count() && FilterRows.Shows(List->Areas.At(area).FirstLine);
+    return List && area >= 0 && area < List->Areas.Count() &&
+           FilterRows.Shows(List->Areas.At(area).FirstLine);
 }
 
 void TFileListViewer::AreaListCommand() {

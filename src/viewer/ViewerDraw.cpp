@@ -4,8 +4,8 @@
 #include "platform/Profile.h"
 #include "tui/core/Markers.h"
 #include "tui/views/ScrollBar.h"
-#include "viewer/ListText.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/ListText.h"
 #include "viewer/RowFormat.h"
 
 namespace nivra {

@@ -7,8 +7,8 @@
 #include "filelist/ListStore.h"
 #include "freq/Freq.h"
 #include "tui/core/Keys.h"
-#include "viewer/KeyTranslate.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/KeyTranslate.h"
 
 namespace nivra {
 

@@ -56,7 +56,8 @@ std::unique_ptr<TDialog> CreateFilterDialog() {
     auto* text = d->Insert(std::make_unique<TInputLine>(TRect(11, 2, 51, 3), kMaxText));
     d->Insert(std::make_unique<TLabel>(TRect(3, 2, 10, 3), "~T~ext", text));
     d->Insert(std::make_unique<THistory>(TRect(51, 2, 54, 3), text, kFilterHistory));
-    d->Insert(std::make_unique<TCheckBoxes>(TRect(3, 4, 20, 6), std::vector<std::string>{"F~i~les", "~C~omment"}));
+    d->Insert(
+        std::make_unique<TCheckBoxes>(TRect(3, 4, 20, 6), std::vector<std::string>{"F~i~les", "~C~omment"}));
     d->Insert(std::make_unique<TCheckBoxes>(
         TRect(22, 4, 47, 6), std::vector<std::string>{"Case sensiti~v~e", "Regular ~e~xpression"}));
     auto* size = d->Insert(std::make_unique<TInputLine>(TRect(11, 7, 27, 8), kMaxSize));
@@ -81,7 +82,7 @@ std::unique_ptr<TDialog> CreateFilterDialog() {
 TDataRecord FilterRecToData(const TFilterRec& rec) {
     const uint32_t options = ((rec.options & TSearchRec::kCaseSensitive) ? kCase : 0) |
                              ((rec.options & TSearchRec::kRegex) ? kRegex : 0);
-    return {TextToAny(rec.text, rec.wide), static_cast<uint32_t>(rec.where), options, rec.size, rec.since,
+    return {TextToAny(rec.text, rec.wide),    static_cast<uint32_t>(rec.where), options, rec.size, rec.since,
             TextToAny(rec.area, rec.areaWide)};
 }
 
@@ -153,8 +154,11 @@ void TFileListViewer::FilterDialog() {
         ClearFilter();
         return;
     }
-    TMessageWindow* note = TMessageWindow::ShowOnDesktop(std::make_unique<TMessageWindow>(
-        TRect(20, 5, 60, 10), "\r\x03" "Filtering \"%s\"", std::vector<TFormatArg>{FilterData->text}));
+    TMessageWindow* note = TMessageWindow::ShowOnDesktop(
+        std::make_unique<TMessageWindow>(TRect(20, 5, 60, 10),
+                                         "\r\x03"
+                                         "Filtering \"%s\"",
+                                         std::vector<TFormatArg>{FilterData->text}));
     const int32_t kept = ApplyFilter(*query);
     TMessageWindow::RemoveFromDesktop(note);
     if (pattern && pattern->LimitHit())

@@ -22,10 +22,10 @@ struct TFilterRec {
     std::string text;                            // code page 866, at most 80
     std::vector<std::pair<int, char32_t>> wide;  // characters of text cp866 lacks
     int where = TSearchRec::kNames | TSearchRec::kComments;
-    int options = 0;                             // TSearchRec::kCaseSensitive, kRegex
-    std::string size;                            // ">10M", "<100K", ">=1M <=2M"
-    std::string since;                           // YYYY-MM-DD
-    std::string area;                            // an area's name
+    int options = 0;    // TSearchRec::kCaseSensitive, kRegex
+    std::string size;   // ">10M", "<100K", ">=1M <=2M"
+    std::string since;  // YYYY-MM-DD
+    std::string area;   // an area's name
     std::vector<std::pair<int, char32_t>> areaWide;
 };
 

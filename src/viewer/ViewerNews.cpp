@@ -125,7 +125,8 @@ int32_t TFileListViewer::SelectNew() {
     int32_t changed = 0;
     ++DrawLock;
     for (int32_t line : NewMarks.Lines) {
-        if (!HasLine(line) || !FilterRows.Shows(line) || (List->LineTypeFlags(line) & (lfTagged | lfRequested)) != 0)
+        if (!HasLine(line) || !FilterRows.Shows(line) ||
+            (List->LineTypeFlags(line) & (lfTagged | lfRequested)) != 0)
             continue;
         if (TagLine(line)) ++changed;
     }

@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "config/Messages.h"
 #include "config/HelpContexts.h"
+#include "config/Messages.h"
 #include "config/Strings.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
 #include "filelist/SearchRegex.h"
 #include "filelist/StoreSearch.h"
-#include "tui/core/Commands.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/CheckBoxes.h"
 #include "tui/controls/History.h"
@@ -21,6 +20,7 @@
 #include "tui/controls/InputLine.h"
 #include "tui/controls/Label.h"
 #include "tui/controls/RadioButtons.h"
+#include "tui/core/Commands.h"
 #include "tui/core/Markers.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/stddlg/MsgBox.h"
@@ -28,9 +28,9 @@
 #include "tui/views/Program.h"
 #include "tui/views/ScrollBar.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/ListText.h"
 #include "viewer/MessageWindow.h"
 #include "viewer/ViewerSearch.h"
-#include "viewer/ListText.h"
 #include "viewer/ViewerSettings.h"
 
 namespace nivra {
@@ -78,13 +78,14 @@ std::unique_ptr<TDialog> CreateSearchDialog() {
     d->Insert(std::make_unique<THistory>(TRect(42, 2, 45, 3), input, kSearchHistory));
     d->Insert(std::make_unique<TRadioButtons>(TRect(4, 5, 23, 7),
                                               std::vector<std::string>{"~B~ackward", "Forwar~d~"}));
-    d->Insert(std::make_unique<TRadioButtons>(
-        TRect(26, 5, 45, 7), std::vector<std::string>{"Entire ~s~cope", "~F~rom cursor"}));
-    d->Insert(std::make_unique<TCheckBoxes>(TRect(4, 8, 23, 10),
-                                            std::vector<std::string>{"F~i~les", "~C~omment"}));
-    d->Insert(std::make_unique<TCheckBoxes>(
-        TRect(26, 8, 45, 9), std::vector<std::string>{"~C~ase sensitive", "All fileareas"}));
-    d->Insert(std::make_unique<TCheckBoxes>(TRect(26, 9, 49, 10), std::vector<std::string>{"Regular ~e~xpression"}));
+    d->Insert(std::make_unique<TRadioButtons>(TRect(26, 5, 45, 7),
+                                              std::vector<std::string>{"Entire ~s~cope", "~F~rom cursor"}));
+    d->Insert(
+        std::make_unique<TCheckBoxes>(TRect(4, 8, 23, 10), std::vector<std::string>{"F~i~les", "~C~omment"}));
+    d->Insert(std::make_unique<TCheckBoxes>(TRect(26, 8, 45, 9),
+                                            std::vector<std::string>{"~C~ase sensitive", "All fileareas"}));
+    d->Insert(std::make_unique<TCheckBoxes>(TRect(26, 9, 49, 10),
+                                            std::vector<std::string>{"Regular ~e~xpression"}));
     d->Insert(std::make_unique<TButton>(TRect(4, 11, 25, 13), "~O~k", cmOK, bfDefault));
     d->Insert(std::make_unique<TButton>(TRect(26, 11, 45, 13), "Cancel", cmCancel, bfNormal));
     input->TakeWide(true);
@@ -96,8 +97,12 @@ TDataRecord SearchRecToData(const TSearchRec& rec) {
     std::any text = rec.text;
     if (!rec.wide.empty()) text = TShownText{rec.text, rec.wide};
     const uint32_t regex = (rec.options & TSearchRec::kRegex) ? 1u : 0u;
-    return {text, static_cast<uint32_t>(rec.direction), static_cast<uint32_t>(rec.scope),
-            static_cast<uint32_t>(rec.where), static_cast<uint32_t>(rec.options & ~TSearchRec::kRegex), regex};
+    return {text,
+            static_cast<uint32_t>(rec.direction),
+            static_cast<uint32_t>(rec.scope),
+            static_cast<uint32_t>(rec.where),
+            static_cast<uint32_t>(rec.options & ~TSearchRec::kRegex),
+            regex};
 }
 
 void SearchRecFromData(const TDataRecord& data, TSearchRec& rec) {
@@ -129,7 +134,8 @@ void TFileListViewer::SearchDialog() {
         // The last text searched for, in this run or an earlier one; the
         // drawn text only greets an operator with no history.
         TSearchRec rec = NewSearchRec(RandomDraw());
-        if (HistoryCount(kSearchHistory) > 0) rec.text = CutStr(HistoryStr(kSearchHistory, 0), kMaxSearchText);
+        if (HistoryCount(kSearchHistory) > 0)
+            rec.text = CutStr(HistoryStr(kSearchHistory, 0), kMaxSearchText);
         SearchRec.reset(new TSearchRec(rec));
     }
     auto dialog = CreateSearchDialog();
@@ -183,8 +189,10 @@ void TFileListViewer::ScrollColumnIntoView(int col) {
     const int h = hScrollBar->value;
     // As little as shows the hit, and the whole search text where it fits.
     const int text = SearchRec ? std::clamp(static_cast<int>(SearchRec->text.size()), 1, visible) : 1;
-    if (col < h) hScrollBar->SetValue(col);
-    else if (col + text > h + visible) hScrollBar->SetValue(col + text - visible);
+    if (col < h)
+        hScrollBar->SetValue(col);
+    else if (col + text > h + visible)
+        hScrollBar->SetValue(col + text - visible);
 }
 
 void TFileListViewer::ShowSearchHit(const TSearchHit& hit) {

@@ -9,12 +9,12 @@
 #include "filelist/ListStore.h"
 #include "ftn/AddressList.h"
 #include "platform/FileNameText.h"
-#include "tui/core/Commands.h"
-#include "tui/core/DrawBuffer.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/History.h"
 #include "tui/controls/InputLine.h"
 #include "tui/controls/Label.h"
+#include "tui/core/Commands.h"
+#include "tui/core/DrawBuffer.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
@@ -28,7 +28,6 @@ namespace {
 
 // Window title after cmSetTo: the list name, an arrow, the board address.
 const char* const kTitleArrow = " \xCD\xCD> ";
-
 
 // The working record a To dialog opens with (step 2 of the address dialog).
 FtnAddress StartRecord(const FtnAddress& target, TAddressKind kind, TAddressList* addresses,
@@ -82,8 +81,8 @@ std::unique_ptr<TDialog> CreateAddressDialog(const std::string& title, const std
     d->helpCtx = kind == TAddressKind::To ? hcToDialog : hcFromDialog;
     std::unique_ptr<TNodeInfoText> info;
     if (showNode) info = std::make_unique<TNodeInfoText>(TRect(4, 4, 56, 5), false);
-    auto* input = d->Insert(
-        std::make_unique<TAddressInputLine>(TRect(10, 2, 30, 3), static_cast<int>(kMaxAddressName), info.get()));
+    auto* input = d->Insert(std::make_unique<TAddressInputLine>(
+        TRect(10, 2, 30, 3), static_cast<int>(kMaxAddressName), info.get()));
     input->SetDefaults(shortDefaults);
     if (info) d->Insert(std::move(info));
     // A label draws its text one cell in: "~F~rom:" needs six cells where
@@ -96,9 +95,10 @@ std::unique_ptr<TDialog> CreateAddressDialog(const std::string& title, const std
     else if (kind == TAddressKind::From)
         d->Insert(std::make_unique<THistory>(pick, input, kFromHistory));
     const int shift = showNode ? 10 : 0;
-    d->Insert(std::make_unique<TButton>(TRect(5 + shift, 5 + extra, 17 + shift, 7 + extra), "~O~k", cmOK, bfDefault));
-    d->Insert(
-        std::make_unique<TButton>(TRect(23 + shift, 5 + extra, 35 + shift, 7 + extra), "Cancel", cmCancel, bfNormal));
+    d->Insert(std::make_unique<TButton>(TRect(5 + shift, 5 + extra, 17 + shift, 7 + extra), "~O~k", cmOK,
+                                        bfDefault));
+    d->Insert(std::make_unique<TButton>(TRect(23 + shift, 5 + extra, 35 + shift, 7 + extra), "Cancel",
+                                        cmCancel, bfNormal));
     input->Select();
     return d;
 }
@@ -140,8 +140,8 @@ bool RunNumberDialog(const std::string& title, const std::string& label, const T
     return true;
 }
 
-void TFileListViewer::AddressDialog(const std::string& title, const std::string& label,
-                                    FtnAddress& target, TAddressKind kind) {
+void TFileListViewer::AddressDialog(const std::string& title, const std::string& label, FtnAddress& target,
+                                    TAddressKind kind) {
     TAddressList* addresses = List ? &List->Addresses : nullptr;
     if (!RunAddressDialog(title, label, target, kind, addresses, AddrIndex)) return;
     if (kind != TAddressKind::To || !DfsMode || !List || List->Areas.Count() == 0) return;

@@ -87,7 +87,9 @@ class TViewerFreqOrigin : public TFreqOrigin {
 public:
     TViewerFreqOrigin(const TFileListViewer& viewer, std::string listName)
         : TFreqOrigin(std::move(listName)), viewer_(&viewer) {}
-    std::string FileName(int32_t line) const override { return viewer_ ? viewer_->EntryName(line) : std::string(); }
+    std::string FileName(int32_t line) const override {
+        return viewer_ ? viewer_->EntryName(line) : std::string();
+    }
     std::vector<std::string> Desc(int32_t line) const override {
         return viewer_ ? viewer_->EntryDesc(line) : std::vector<std::string>{};
     }
@@ -126,7 +128,8 @@ std::unique_ptr<TFreq> TFileListViewer::BuildFreq(int32_t line) const {
     if (!HasLine(line)) return nullptr;
     if (List->GetLineRec(line).TypeFlags != ltFileEntry) return nullptr;
     const TFreqDest dest = CurrentDest();
-    auto freq = std::make_unique<TFreq>(EntryName(line), ListName, dest.From, dest.To, line, EntryDesc(line), dest.Attr);
+    auto freq = std::make_unique<TFreq>(EntryName(line), ListName, dest.From, dest.To, line, EntryDesc(line),
+                                        dest.Attr);
     freq->Page = dest.Page;
     return freq;
 }
@@ -372,8 +375,8 @@ void TFileListViewer::DragTag(TEvent& event) {
         return;
     }
     const int32_t pressed = std::min(ItemAt(MakeLocal(event.mouse.where)), Range - 1);
-    const bool tagging =
-        TaggedCount == 0 || (HasLine(RowLine(pressed)) && List->LineTypeFlags(RowLine(pressed)) == ltFileEntry);
+    const bool tagging = TaggedCount == 0 ||
+                         (HasLine(RowLine(pressed)) && List->LineTypeFlags(RowLine(pressed)) == ltFileEntry);
     int32_t last = -1;  // the last line acted on
     auto sweepTo = [&](int32_t target) {
         target = std::clamp(target, int32_t{0}, Range - 1);

@@ -37,8 +37,12 @@ TEST_F(AppHistoryTest, LimitFromTheConfiguration) {
         const char* text;
         int limit;
     } cases[] = {
-        {"", 32}, {"[INTERFACE]\nHISTORY 5\n", 5}, {"[INTERFACE]\nHISTORY 0\n", 0},
-        {"[INTERFACE]\nHISTORY 500\n", 32}, {"[INTERFACE]\nHISTORY many\n", 32}, {"[INTERFACE]\nHISTORY -1\n", 32},
+        {"", 32},
+        {"[INTERFACE]\nHISTORY 5\n", 5},
+        {"[INTERFACE]\nHISTORY 0\n", 0},
+        {"[INTERFACE]\nHISTORY 500\n", 32},
+        {"[INTERFACE]\nHISTORY many\n", 32},
+        {"[INTERFACE]\nHISTORY -1\n", 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -51,7 +55,7 @@ TEST_F(AppHistoryTest, ANextRunGetsTheTextsBackNewestFirst) {
     LoadConfigText("[INTERFACE]\nHISTORY 2\n");
     for (const char* t : {"first", "second", "third"}) HistoryAdd(101, t);
     HistoryAdd(123, "*.ZIP");
-    HistoryAdd(130, "2:5020/1");   // an address: not kept
+    HistoryAdd(130, "2:5020/1");  // an address: not kept
     SaveLastingHistory();
     ClearHistory();
     LoadLastingHistory();

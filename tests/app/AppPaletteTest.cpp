@@ -41,8 +41,8 @@ TEST_F(AppPaletteTest, DefaultsPerScreenMode) {
         EXPECT_EQ(p[128], c.e128);
         EXPECT_EQ(p[131], c.e131);
         EXPECT_EQ(p[138], c.e138);
-        EXPECT_EQ(p[139], c.e139);   // new files
-        EXPECT_EQ(p[140], c.e140);   // received files
+        EXPECT_EQ(p[139], c.e139);  // new files
+        EXPECT_EQ(p[140], c.e140);  // received files
         for (std::size_t i = 141; i <= 143; ++i) EXPECT_EQ(p[i], 0) << i;
         EXPECT_EQ(p[144], c.e144);
         EXPECT_EQ(p[151], c.e151);
@@ -73,7 +73,7 @@ TEST_F(AppPaletteTest, ColourKeys) {
     EXPECT_EQ(p[8], 0x1F);
     EXPECT_EQ(p[9], 0x1E);
     EXPECT_EQ(p[10], before[10]);
-    EXPECT_EQ(p[144], 0xFF);  // low byte
+    EXPECT_EQ(p[144], 0xFF);         // low byte
     EXPECT_EQ(p[145], before[145]);  // not an integer: unchanged
     EXPECT_EQ(p[146], 7);
     EXPECT_EQ(p[32], 200);

@@ -16,7 +16,8 @@ TEST_F(AppFixture, MenuBarAndFreeBottomRow) {
     TNivraApp& app = Start();
     app.Flush();
     // The freq manager holds the row's rightmost ten columns.
-    EXPECT_TRUE(test::ScreenMatches(*term_, {kBar + std::string(70 - kBar.size(), ' ') + "0 Freqs   "}, 0, 0));
+    EXPECT_TRUE(
+        test::ScreenMatches(*term_, {kBar + std::string(70 - kBar.size(), ' ') + "0 Freqs   "}, 0, 0));
     // Hot letters in the menu's shortcut colour, the rest in its normal one.
     EXPECT_TRUE(test::AttrsMatch(*term_, 0, 6, {0x70, 0x74, 0x70, 0x70, 0x70}));
     // No standard status line: the desktop stops above the bottom row,
@@ -62,7 +63,7 @@ TEST_F(AppFixture, OpenMenuGolden) {
                                                 }));
         const TPalette& p = *app.GetPalette();
         EXPECT_TRUE(test::AttrsMatch(*term_, 2, 2, {p[5], p[7], p[5]}));  // About: selected, hot letter
-        EXPECT_TRUE(test::AttrsMatch(*term_, 3, 3, {p[3], p[3]}));  // Filelist info: disabled
+        EXPECT_TRUE(test::AttrsMatch(*term_, 3, 3, {p[3], p[3]}));        // Filelist info: disabled
     });
     term_->PushKey(kbF10);  // F10 selects the bar, Down drops the first menu
     term_->PushKey(kbDown);
@@ -76,18 +77,12 @@ TEST_F(AppFixture, AboutBoxGolden) {
     const std::vector<std::string> shot = ScreenDuring(cmAbout);
     ASSERT_EQ(shot.size(), 25u);
     const std::vector<std::string> box = {
-        "╔═[■]═══════════ About ════════════════╗",
-        "║                                      ║",
-        "║       Nivra/2 v 1.20.6 Alpha.        ║",
-        "║                                      ║",
-        "║    A program for generation freqs    ║",
-        "║                                      ║",
-        "║        (c) the Nivra authors         ║",
-        "║                                      ║",
-        "║                                      ║",
-        "║                                      ║",
-        "║                 OK    ▄              ║",
-        "║               ▀▀▀▀▀▀▀▀▀              ║",
+        "╔═[■]═══════════ About ════════════════╗", "║                                      ║",
+        "║       Nivra/2 v 1.20.6 Alpha.        ║", "║                                      ║",
+        "║    A program for generation freqs    ║", "║                                      ║",
+        "║        (c) the Nivra authors         ║", "║                                      ║",
+        "║                                      ║", "║                                      ║",
+        "║                 OK    ▄              ║", "║               ▀▀▀▀▀▀▀▀▀              ║",
         "╚══════════════════════════════════════╝",
     };
     for (std::size_t i = 0; i < box.size(); ++i) {

@@ -18,8 +18,11 @@ TEST(ArchiveUi, WaitTextNamesWhatTheProgramWaitsFor) {
     InitMessages("");
     EXPECT_EQ("\r\x03Reading archive\r\x03/lists/BBS.ZIP\r\x03Please wait\r\x03(waiting for unzip)",
               TAppArchiveUi::WaitText(9, "/lists/BBS.ZIP", "unzip").cells);
-    EXPECT_EQ("\r\x03" "Extracting file\r\x03" "100%-files.txt\r\x03Please wait",
-              TAppArchiveUi::WaitText(10, "100%-files.txt", "").cells);
+    EXPECT_EQ(
+        "\r\x03"
+        "Extracting file\r\x03"
+        "100%-files.txt\r\x03Please wait",
+        TAppArchiveUi::WaitText(10, "100%-files.txt", "").cells);
 }
 
 // Names from the archive and the file system in the wait window and the

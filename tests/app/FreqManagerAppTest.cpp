@@ -10,7 +10,9 @@
 namespace nivra::apptest {
 namespace {
 
-bool SendFreq(TView* app, uint16_t command, TFreq* freq) { return message(app, evBroadcast, command, freq) != nullptr; }
+bool SendFreq(TView* app, uint16_t command, TFreq* freq) {
+    return message(app, evBroadcast, command, freq) != nullptr;
+}
 
 TFreq* NewFreq() { return new TFreq("FILE.ZIP", "LIST.TXT", FtnAddress{}, FtnAddress{}, 3, {}); }
 

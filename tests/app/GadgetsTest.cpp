@@ -18,7 +18,8 @@ namespace {
 using Action = TermInput::MouseAction;
 
 TEST(SystemFigures, MemoryAndProcessorAccounts) {
-    const char* meminfo = "MemTotal:       16318480 kB\nMemFree:          512000 kB\nMemAvailable:    1572864 kB\n";
+    const char* meminfo =
+        "MemTotal:       16318480 kB\nMemFree:          512000 kB\nMemAvailable:    1572864 kB\n";
     EXPECT_EQ(ParseMemAvailableKb(meminfo), 1572864u);
     EXPECT_EQ(ParseMemAvailableKb("MemTotal: 100 kB\nMemFree: 50 kB\n"), std::nullopt);  // old kernels
     EXPECT_EQ(ParseMemAvailableKb(""), std::nullopt);
@@ -33,15 +34,20 @@ TEST(SystemFigures, MemoryAndProcessorAccounts) {
     EXPECT_EQ(ParseCpuTimes("cpu  1 2\n"), std::nullopt);
 
     EXPECT_EQ(LoadPercent({150, 1000}, {150 + 25, 1000 + 100}), 25);
-    EXPECT_EQ(LoadPercent({150, 1000}, {150, 1000}), 0);     // no time passed
-    EXPECT_EQ(LoadPercent({150, 1000}, {100, 900}), 0);      // counters reset
-    EXPECT_EQ(LoadPercent({0, 0}, {500, 400}), 100);         // never above 100
+    EXPECT_EQ(LoadPercent({150, 1000}, {150, 1000}), 0);  // no time passed
+    EXPECT_EQ(LoadPercent({150, 1000}, {100, 900}), 0);   // counters reset
+    EXPECT_EQ(LoadPercent({0, 0}, {500, 400}), 100);      // never above 100
 
     const struct {
         uint64_t kb;
         const char* text;
-    } sizes[] = {{0, "0K"}, {999, "999K"}, {1000, "0M"}, {512 * 1024, "512M"}, {1572864, "1.5G"},
-                 {32ull * 1024 * 1024, "32G"}, {2048ull * 1024 * 1024, "2T"}};
+    } sizes[] = {{0, "0K"},
+                 {999, "999K"},
+                 {1000, "0M"},
+                 {512 * 1024, "512M"},
+                 {1572864, "1.5G"},
+                 {32ull * 1024 * 1024, "32G"},
+                 {2048ull * 1024 * 1024, "2T"}};
     for (const auto& s : sizes) EXPECT_EQ(FormatMemory(s.kb), s.text) << s.kb;
     for (uint64_t kb = 1; kb < (1ull << 40); kb = kb * 3 + 1) EXPECT_LE(FormatMemory(kb).size(), 5u) << kb;
 }

@@ -12,18 +12,18 @@
 #include <stdexcept>
 
 #include "AppFixture.h"
+#include "archive/Archivers.h"
 #include "config/Commands.h"
 #include "config/KeyTable.h"
 #include "dialogs/QuickDirs.h"
-#include "archive/Archivers.h"
-#include "process/Child.h"
-#include "process/TempFiles.h"
 #include "filelist/Highlight.h"
 #include "filelist/ListSettings.h"
 #include "freq/Freq.h"
 #include "freq/RequestLog.h"
 #include "freqman/FreqManager.h"
 #include "platform/Profile.h"
+#include "process/Child.h"
+#include "process/TempFiles.h"
 #include "tui/core/Keys.h"
 
 namespace nivra::apptest {
@@ -45,8 +45,9 @@ std::string Addr(const FtnAddress& a) { return FormatAddress(a) + " " + a.Name; 
 std::string Defaults() {
     const TListSettings& d = ViewerGlobals().Defaults;
     std::ostringstream s;
-    s << static_cast<int>(d.Mode) << "|" << Addr(d.From) << "|" << Addr(d.To) << "|" << d.ShortAddress << d.LongNames << "|"
-      << d.NamePos << "|" << d.Attr << "|" << d.CPS << "|" << ViewerGlobals().StoreOptions;
+    s << static_cast<int>(d.Mode) << "|" << Addr(d.From) << "|" << Addr(d.To) << "|" << d.ShortAddress
+      << d.LongNames << "|" << d.NamePos << "|" << d.Attr << "|" << d.CPS << "|"
+      << ViewerGlobals().StoreOptions;
     return s.str();
 }
 
@@ -76,22 +77,23 @@ const TFreqSettings& ManagerSettings(TNivraApp& app) { return Manager(app).Setti
 std::string Freq(TNivraApp& app) {
     const TFreqSettings& f = ManagerSettings(app);
     std::ostringstream s;
-    s << static_cast<int>(f.Mode) << "|" << f.ExecTemplate << "|" << Addr(f.Address) << "|" << f.Attr << "|" << f.FlagFile << f.FlagImm
-      << "|" << f.JoinFreqs << "|" << f.NetmailPath << "|" << f.OptimalMsgFill << "|" << f.BinkOutbound << "|"
-      << f.CreateLo << "|" << f.ExecPipe;
+    s << static_cast<int>(f.Mode) << "|" << f.ExecTemplate << "|" << Addr(f.Address) << "|" << f.Attr << "|"
+      << f.FlagFile << f.FlagImm << "|" << f.JoinFreqs << "|" << f.NetmailPath << "|" << f.OptimalMsgFill
+      << "|" << f.BinkOutbound << "|" << f.CreateLo << "|" << f.ExecPipe;
     return s.str();
 }
 
 std::string Log(TNivraApp& app) {
     const TRequestLogSettings& l = Manager(app).LogSettings();
-    return l.LogName + "|" + l.LogPict + "|" + l.FilesBbs + "|" + std::to_string(l.BbsComment) + "|" + l.TempDir;
+    return l.LogName + "|" + l.LogPict + "|" + l.FilesBbs + "|" + std::to_string(l.BbsComment) + "|" +
+           l.TempDir;
 }
 
 std::string ArchiverTable() {
     std::ostringstream s;
     for (const TArchiver& a : ConfiguredArchivers().table)
-        s << a.Ext << "," << a.ListCmd << "," << a.NameColumn << "," << a.ExtractCmd << "," << a.BeginFiles << ","
-          << a.EndFiles << ";";
+        s << a.Ext << "," << a.ListCmd << "," << a.NameColumn << "," << a.ExtractCmd << "," << a.BeginFiles
+          << "," << a.EndFiles << ";";
     return s.str() + "|" + ConfiguredArchivers().arcPath;
 }
 
@@ -104,7 +106,8 @@ std::string Palette(TNivraApp& app, size_t first, size_t count) {
 const std::vector<KeyCase>& Cases() {
     static const std::vector<KeyCase> cases = {
         // [DIRECTORY]
-        {"[DIRECTORY]", "DEFAULTDIR /srv/lists/*.TXT", [](TNivraApp& a) { return a.DefaultDir; }, After::Keeps},
+        {"[DIRECTORY]", "DEFAULTDIR /srv/lists/*.TXT", [](TNivraApp& a) { return a.DefaultDir; },
+         After::Keeps},
         {"[DIRECTORY]", "HELPFILE other.hlp", [](TNivraApp& a) { return a.HelpFile; }, After::Keeps},
         {"[DIRECTORY]", "LOGNAME freq.log", [](TNivraApp& a) { return Log(a); }},
         {"[DIRECTORY]", "LOGPICT \"~FN\"", [](TNivraApp& a) { return Log(a); }},
@@ -112,11 +115,16 @@ const std::vector<KeyCase>& Cases() {
         {"[DIRECTORY]", "BBSCOMMENT 20", [](TNivraApp& a) { return Log(a); }},
         {"[DIRECTORY]", "TEMP /var/tmp/x", [](TNivraApp& a) { return Log(a) + "|" + TempDirectory(); }},
         {"[DIRECTORY]", "AREATPL areas.tpl", [](TNivraApp&) { return ViewerGlobals().AreaTemplateFile; }},
-        {"[DIRECTORY]", "ARC2PATH /opt/arc/", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Os2},
-        {"[DIRECTORY]", "ARCPATH /opt/arc/", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Dos},
-        {"[DIRECTORY]", "OS2SHELL /bin/dash", [](TNivraApp&) { return ShellPath(); }, After::Restores, Only::Os2},
-        {"[DIRECTORY]", "DOSSHELL /bin/dash", [](TNivraApp&) { return ShellPath(); }, After::Restores, Only::Dos},
-        {"[DIRECTORY]", "SHORT LISTS /srv/lists", [](TNivraApp&) { return std::to_string(QuickDirs().size()); }},
+        {"[DIRECTORY]", "ARC2PATH /opt/arc/", [](TNivraApp&) { return ArchiverTable(); }, After::Restores,
+         Only::Os2},
+        {"[DIRECTORY]", "ARCPATH /opt/arc/", [](TNivraApp&) { return ArchiverTable(); }, After::Restores,
+         Only::Dos},
+        {"[DIRECTORY]", "OS2SHELL /bin/dash", [](TNivraApp&) { return ShellPath(); }, After::Restores,
+         Only::Os2},
+        {"[DIRECTORY]", "DOSSHELL /bin/dash", [](TNivraApp&) { return ShellPath(); }, After::Restores,
+         Only::Dos},
+        {"[DIRECTORY]", "SHORT LISTS /srv/lists",
+         [](TNivraApp&) { return std::to_string(QuickDirs().size()); }},
         // [FREQ]
         {"[FREQ]", "MODE BINK", [](TNivraApp& a) { return Freq(a) + Defaults(); }},
         {"[FREQ]", "MODE EXEC \"echo ~FN\"", [](TNivraApp& a) { return Freq(a); }},
@@ -140,7 +148,9 @@ const std::vector<KeyCase>& Cases() {
         {"[FREQ]", "CREATE_LO NO", [](TNivraApp& a) { return Freq(a); }},
         // Read in both builds; only nivra captures a child's output through a pipe.
         {"[FREQ]", "EXECPIPE YES",
-         [](TNivraApp& a) { return std::to_string(ManagerSettings(a).ExecPipe && Profile().capturesChildPipe); },
+         [](TNivraApp& a) {
+             return std::to_string(ManagerSettings(a).ExecPipe && Profile().capturesChildPipe);
+         },
          After::Restores, Only::Os2},
         // [LIST], read when a list is opened
         {"[LIST]", "NAME BBSFILES.*\nCPS 9600", [](TNivraApp&) { return ListOpen(); }},
@@ -158,30 +168,41 @@ const std::vector<KeyCase>& Cases() {
         {"[INTERFACE]", "SHOWMARKERS YES", [](TNivraApp&) { return std::to_string(ShowMarkers); }},
         {"[INTERFACE]", "MENUCOLORS $4F $4E", [](TNivraApp& a) { return Palette(a, 1, 7); }, After::Keeps},
         {"[INTERFACE]", "WINCOLORS $4F $4E", [](TNivraApp& a) { return Palette(a, 8, 8); }, After::Keeps},
-        {"[INTERFACE]", "DIALOGCOLORS $4F $4E", [](TNivraApp& a) { return Palette(a, 32, 32); }, After::Keeps},
-        {"[INTERFACE]", "FILELISTCOLORS $4F $4E", [](TNivraApp& a) { return Palette(a, 128, 11); }, After::Keeps},
+        {"[INTERFACE]", "DIALOGCOLORS $4F $4E", [](TNivraApp& a) { return Palette(a, 32, 32); },
+         After::Keeps},
+        {"[INTERFACE]", "FILELISTCOLORS $4F $4E", [](TNivraApp& a) { return Palette(a, 128, 11); },
+         After::Keeps},
         {"[INTERFACE]", "HELPCOLORS $4F $4E", [](TNivraApp& a) { return Palette(a, 144, 8); }, After::Keeps},
         {"[INTERFACE]", "AREAUP YES", [](TNivraApp&) { return std::to_string(ViewerGlobals().AreaUp); }},
         {"[INTERFACE]", "SEARCHUP YES", [](TNivraApp&) { return std::to_string(ViewerGlobals().SearchUp); }},
-        {"[INTERFACE]", "HIGHLIGHT 14 *.ZIP", [](TNivraApp&) { return std::to_string(HighlightColor("A.ZIP")); }},
+        {"[INTERFACE]", "HIGHLIGHT 14 *.ZIP",
+         [](TNivraApp&) { return std::to_string(HighlightColor("A.ZIP")); }},
         {"[INTERFACE]", "HIGHSHORT 3", [](TNivraApp&) { return std::to_string(HighShortColor()); }},
         {"[INTERFACE]", "HIGHDIR 12", [](TNivraApp&) { return std::to_string(HighDirColor()); }},
         // [KEYS]: a binding is added and stays until the program ends.
-        {"[KEYS]", "KEY MAIN ALT-Z ABOUT", [](TNivraApp& a) { return std::to_string(a.MainKeys->Lookup(kbAltZ)); },
-         After::Keeps},
+        {"[KEYS]", "KEY MAIN ALT-Z ABOUT",
+         [](TNivraApp& a) { return std::to_string(a.MainKeys->Lookup(kbAltZ)); }, After::Keeps},
         {"[KEYS]", "KEY GLOBAL ALT-Z ABOUT",
          [](TNivraApp& a) { return std::to_string(a.GlobalKeys->Lookup(kbAltZ)); }, After::Keeps},
         // Archiver sections ([ARCHIVER] in nivra, [DOSARCHIVER] in nivrados).
         {"[ARCHIVER]", "EXT .ZIP", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Os2},
-        {"[ARCHIVER]", "EXT .ZIP\nLIST 31 \"unzip -l ~A\"", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Os2},
-        {"[ARCHIVER]", "EXT .ZIP\nEXTRACT \"unzip ~A ~F\"", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Os2},
-        {"[ARCHIVER]", "EXT .ZIP\nBEGINFILES \"---\"", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Os2},
-        {"[ARCHIVER]", "EXT .ZIP\nENDFILES \"===\"", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Os2},
+        {"[ARCHIVER]", "EXT .ZIP\nLIST 31 \"unzip -l ~A\"", [](TNivraApp&) { return ArchiverTable(); },
+         After::Restores, Only::Os2},
+        {"[ARCHIVER]", "EXT .ZIP\nEXTRACT \"unzip ~A ~F\"", [](TNivraApp&) { return ArchiverTable(); },
+         After::Restores, Only::Os2},
+        {"[ARCHIVER]", "EXT .ZIP\nBEGINFILES \"---\"", [](TNivraApp&) { return ArchiverTable(); },
+         After::Restores, Only::Os2},
+        {"[ARCHIVER]", "EXT .ZIP\nENDFILES \"===\"", [](TNivraApp&) { return ArchiverTable(); },
+         After::Restores, Only::Os2},
         {"[DOSARCHIVER]", "EXT .ZIP", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Dos},
-        {"[DOSARCHIVER]", "EXT .ZIP\nLIST 31 \"unzip -l ~A\"", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Dos},
-        {"[DOSARCHIVER]", "EXT .ZIP\nEXTRACT \"unzip ~A ~F\"", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Dos},
-        {"[DOSARCHIVER]", "EXT .ZIP\nBEGINFILES \"---\"", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Dos},
-        {"[DOSARCHIVER]", "EXT .ZIP\nENDFILES \"===\"", [](TNivraApp&) { return ArchiverTable(); }, After::Restores, Only::Dos},
+        {"[DOSARCHIVER]", "EXT .ZIP\nLIST 31 \"unzip -l ~A\"", [](TNivraApp&) { return ArchiverTable(); },
+         After::Restores, Only::Dos},
+        {"[DOSARCHIVER]", "EXT .ZIP\nEXTRACT \"unzip ~A ~F\"", [](TNivraApp&) { return ArchiverTable(); },
+         After::Restores, Only::Dos},
+        {"[DOSARCHIVER]", "EXT .ZIP\nBEGINFILES \"---\"", [](TNivraApp&) { return ArchiverTable(); },
+         After::Restores, Only::Dos},
+        {"[DOSARCHIVER]", "EXT .ZIP\nENDFILES \"===\"", [](TNivraApp&) { return ArchiverTable(); },
+         After::Restores, Only::Dos},
     };
     return cases;
 }
@@ -197,8 +218,10 @@ std::string LowerNames(const std::string& text) {
     std::string out;
     bool name = true;
     for (char ch : text) {
-        if (ch == '\n') name = true;
-        else if (ch == ' ' && out.back() != '[') name = false;
+        if (ch == '\n')
+            name = true;
+        else if (ch == ' ' && out.back() != '[')
+            name = false;
         out += name && ch >= 'A' && ch <= 'Z' ? char(ch - 'A' + 'a') : ch;
     }
     return out;

@@ -28,11 +28,12 @@ TEST_F(AppFixture, IdleDisablesWhatNeedsAViewerOrAFreq) {
     TNivraApp& app = Start();
     app.Idle();
     for (uint16_t cmd : {cmFindText, cmSearchAgain, cmSearchBack, cmSetFrom, cmSetCPS, cmFileInfo, cmSetTo,
-                         cmGoToLine, cmAreaList, cmPrevArea, cmNextArea, uint16_t(cmTile), uint16_t(cmCascade),
-                         cmFreqRemove, cmFreqEdit, cmFreqCreate, cmFreqDelete}) {
+                         cmGoToLine, cmAreaList, cmPrevArea, cmNextArea, uint16_t(cmTile),
+                         uint16_t(cmCascade), cmFreqRemove, cmFreqEdit, cmFreqCreate, cmFreqDelete}) {
         EXPECT_FALSE(TView::CommandEnabled(cmd)) << cmd;
     }
-    for (uint16_t cmd : {uint16_t(cmQuit), uint16_t(cmFileOpen), cmFreqList, cmFreqManual, cmAbout, cmReadConfig})
+    for (uint16_t cmd :
+         {uint16_t(cmQuit), uint16_t(cmFileOpen), cmFreqList, cmFreqManual, cmAbout, cmReadConfig})
         EXPECT_TRUE(TView::CommandEnabled(cmd)) << cmd;
 }
 
@@ -88,9 +89,9 @@ TEST_F(AppFixture, UnreadableFilesStartWithoutThem) {
 
 TEST_F(AppFixture, ReadConfigOrderAndRereading) {
     ASSERT_TRUE(dir_.Write("my.msg", std::string(19, '\n') + "\"~S~mile\"\n"));  // line 20
-    WriteConfig(
-        "[DIRECTORY]\nDEFAULTDIR /lists/*.txt\nHELPFILE other.hlp\nMSGFILE " + dir_.File("my.msg") +
-        "\n[INTERFACE]\nWINCOLORS $1F\n[KEYS]\nKEY MAIN F2 ABOUT\nKEY MAIN F3 EXIT\nKEY GLOBAL F4 READCONFIG\n");
+    WriteConfig("[DIRECTORY]\nDEFAULTDIR /lists/*.txt\nHELPFILE other.hlp\nMSGFILE " + dir_.File("my.msg") +
+                "\n[INTERFACE]\nWINCOLORS $1F\n[KEYS]\nKEY MAIN F2 ABOUT\nKEY MAIN F3 EXIT\nKEY GLOBAL F4 "
+                "READCONFIG\n");
     TNivraApp& app = Start();
     EXPECT_EQ(app.DefaultDir, "/lists/*.txt");
     EXPECT_EQ(app.HelpFile, "other.hlp");

@@ -5,8 +5,8 @@
 #include "AppFixture.h"
 #include "config/Commands.h"
 #include "tui/views/Desktop.h"
-#include "viewer/FileWindow.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/FileWindow.h"
 
 namespace nivra::apptest {
 namespace {

@@ -12,8 +12,8 @@
 #include "app/AboutBox.h"
 #include "filelist/AreaCollection.h"
 #include "tui/stddlg/ChDirDialog.h"
-#include "tui/stddlg/StdDlg.h"
 #include "tui/stddlg/MsgBox.h"
+#include "tui/stddlg/StdDlg.h"
 #include "tui/views/Desktop.h"
 #include "viewer/AreaList.h"
 #include "viewer/FileInfo.h"
@@ -32,7 +32,8 @@ std::vector<std::pair<std::string, std::unique_ptr<TDialog>>> FixedDialogs(const
     ds.emplace_back("address", CreateAddressDialog("Set address To:", "~T~o:", TAddressKind::From, nullptr));
     ds.emplace_back("number", CreateNumberDialog("Go to line", "~L~ine", TRect(2, 2, 8, 3)));
     ds.emplace_back("About", MakeAboutBox(TProgram::deskTop->GetExtent()));
-    ds.emplace_back("open file", std::make_unique<TFileDialog>("*", "Open a File", "~N~ame", fdOpenButton, 1));
+    ds.emplace_back("open file",
+                    std::make_unique<TFileDialog>("*", "Open a File", "~N~ame", fdOpenButton, 1));
     ds.emplace_back("change dir", std::make_unique<TChDirDialog>(cdNormal, 0));
     ds.emplace_back("message box", MakeMessageBox(TRect(20, 7, 60, 16), "text", mfError | mfOKButton));
     ds.emplace_back("input box", MakeInputBox(TRect(10, 8, 70, 15), "Title", "~L~abel", "", 20, 0));
@@ -43,8 +44,8 @@ std::vector<std::pair<std::string, std::unique_ptr<TDialog>>> FixedDialogs(const
     const TRect desk = TProgram::deskTop->GetExtent();
     TRect r = d.GetBounds();
     if (r.a.x < desk.a.x || r.a.y < desk.a.y || r.b.x > desk.b.x || r.b.y > desk.b.y)
-        return ::testing::AssertionFailure() << "dialog at (" << r.a.x << "," << r.a.y << ")-(" << r.b.x << ","
-                                             << r.b.y << ")";
+        return ::testing::AssertionFailure()
+               << "dialog at (" << r.a.x << "," << r.a.y << ")-(" << r.b.x << "," << r.b.y << ")";
     for (const auto& p : d.Subviews()) {
         TRect c = p->GetBounds();
         if (c.b.x > d.size.x || c.b.y > d.size.y || c.a.x < 0 || c.a.y < 0)
@@ -55,7 +56,8 @@ std::vector<std::pair<std::string, std::unique_ptr<TDialog>>> FixedDialogs(const
 
 TEST_F(AppFixture, EveryFixedDialogFitsTheMinimumTerminal) {
     TAreaCollection areas;
-    for (TPoint size : {TPoint{TNivraApp::kMinColumns, TNivraApp::kMinRows}, TPoint{80, 24}, TPoint{70, 30}}) {
+    for (TPoint size :
+         {TPoint{TNivraApp::kMinColumns, TNivraApp::kMinRows}, TPoint{80, 24}, TPoint{70, 30}}) {
         SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
         Start(size.x, size.y);
         ASSERT_FALSE(app_->ScreenTooSmall());
@@ -75,8 +77,11 @@ TEST_F(AppFixture, BelowTheMinimumTheScreenSaysTheTerminalIsTooSmall) {
         int cols, rows;
         bool tooSmall;
     } cases[] = {
-        {80, 12, true}, {40, 12, true}, {TNivraApp::kMinColumns - 1, 25, true},
-        {80, TNivraApp::kMinRows - 1, true}, {TNivraApp::kMinColumns, TNivraApp::kMinRows, false},
+        {80, 12, true},
+        {40, 12, true},
+        {TNivraApp::kMinColumns - 1, 25, true},
+        {80, TNivraApp::kMinRows - 1, true},
+        {TNivraApp::kMinColumns, TNivraApp::kMinRows, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));

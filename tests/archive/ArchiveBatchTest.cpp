@@ -13,8 +13,8 @@
 #include "ArchiveFixture.h"
 #include "archive/ArchiveBatch.h"
 #include "archive/Archivers.h"
-#include "process/TempFiles.h"
 #include "platform/Paths.h"
+#include "process/TempFiles.h"
 
 namespace nivra::archivetest {
 namespace {
@@ -70,7 +70,8 @@ TEST_F(BatchTest, ManyWorkersGiveWhatOneGives) {
         }
         EXPECT_EQ(summary, expected);
         std::sort(dirs.begin(), dirs.end());
-        EXPECT_EQ(std::adjacent_find(dirs.begin(), dirs.end()), dirs.end()) << "two archives share a directory";
+        EXPECT_EQ(std::adjacent_find(dirs.begin(), dirs.end()), dirs.end())
+            << "two archives share a directory";
     }
 }
 
@@ -107,7 +108,8 @@ TEST_F(BatchTest, CancelEndsEveryRunningArchiver) {
     EXPECT_GT(asked.load(), 0);
     EXPECT_EQ(started(), 4);
     std::ifstream in(pids);
-    for (long pid; in >> pid;) EXPECT_TRUE(GroupGone(static_cast<pid_t>(pid))) << "group " << pid << " still runs";
+    for (long pid; in >> pid;)
+        EXPECT_TRUE(GroupGone(static_cast<pid_t>(pid))) << "group " << pid << " still runs";
     for (const TUnpackedArchive& a : got) {
         EXPECT_TRUE(a.cancelled) << a.archive;
         EXPECT_EQ(a.failed, 1) << a.archive;

@@ -29,8 +29,9 @@ public:
         shown.push_back("wait " + std::to_string(message) + " " + BaseName(name) + " (" + waitingFor + ")");
     }
     void EndWait() override {}
-    std::optional<TArchiveMember> ChooseMember(const std::string& title, const std::vector<TArchiveMember>& members,
-                                          const std::string&) override {
+    std::optional<TArchiveMember> ChooseMember(const std::string& title,
+                                               const std::vector<TArchiveMember>& members,
+                                               const std::string&) override {
         std::string line = "dialog " + BaseName(title) + ":";
         for (const TArchiveMember& m : members) line += " " + m.name;
         shown.push_back(line);
@@ -72,7 +73,8 @@ TEST_F(ChooseTest, OneMemberIsExtractedWithoutTheDialog) {
         ChooseFromArchive(arcs_, Zip("one.zip", {{"Files-Of-The-Board.TXT", "list\n"}}), ui);
     EXPECT_EQ(TempDirectory() + "Files-Of-The-Board.TXT", got);
     EXPECT_EQ("list\n", Read(got));
-    EXPECT_EQ((std::vector<std::string>{"wait 9 one.zip ()", "wait 10 Files-Of-The-Board.TXT (unzip)"}), ui.shown);
+    EXPECT_EQ((std::vector<std::string>{"wait 9 one.zip ()", "wait 10 Files-Of-The-Board.TXT (unzip)"}),
+              ui.shown);
 
     // A list command is not run for a ZIP the program reads itself, and the
     // wait window does not claim it is.
@@ -86,7 +88,8 @@ TEST_F(ChooseTest, OneMemberIsExtractedWithoutTheDialog) {
 }
 
 TEST_F(ChooseTest, SeveralMembersGoThroughTheDialogSorted) {
-    const std::string zip = Zip("several.zip", {{"zeta.txt", "z"}, {"sub/Inner.txt", "i\n"}, {"Alpha.txt", "a"}});
+    const std::string zip =
+        Zip("several.zip", {{"zeta.txt", "z"}, {"sub/Inner.txt", "i\n"}, {"Alpha.txt", "a"}});
     ui.answers = {std::string("sub/Inner.txt")};
     const std::string got = ChooseFromArchive(arcs_, zip, ui);
     EXPECT_EQ(TempDirectory() + "Inner.txt", got);
@@ -179,8 +182,11 @@ TEST_F(ChooseTest, MissingOrFailingArchiverIsNamedAndNothingOpens) {
 // component; names that cannot be a file there are not offered, and
 // asked for directly, nothing is run.
 TEST_F(ChooseTest, HostileMemberNamesNeverLeaveTemp) {
-    const std::string zip = Zip("evil.zip", {{"../../escape1.txt", "1"}, {"/tmp/escape2.txt", "2"},
-                                             {"a/../../../escape3.txt", "3"}, {"ctl\x1b[2J.txt", "4"}, {"..", "5"}});
+    const std::string zip = Zip("evil.zip", {{"../../escape1.txt", "1"},
+                                             {"/tmp/escape2.txt", "2"},
+                                             {"a/../../../escape3.txt", "3"},
+                                             {"ctl\x1b[2J.txt", "4"},
+                                             {"..", "5"}});
     const TListResult listed = ListArchive(arcs_, zip);
     ASSERT_EQ(3u, listed.members.size());
     for (const TArchiveMember& m : listed.members) {
@@ -237,7 +243,6 @@ TEST_F(ChooseTest, StaleFileFromAnEarlierArchiveIsNotOpened) {
     ui.shown.clear();
     EXPECT_EQ("", ChooseFromArchive(arcs_, Zip("two.zip", {{"list.txt", "new"}}), ui));
 }
-
 
 // An archiver that fails part way (a full disk: unzip 50, 7z 2) must not
 // leave a part of the list to be opened as if it were whole; what it said
@@ -328,7 +333,9 @@ TEST_F(ArchiveFixture, ArchiveWithoutAnArchiverIsNamed) {
         std::string bytes;
         const char* says;  // "" for a list to open as it is
     } cases[] = {
-        {"FILES.ZIP", MakeZip({{"a.txt", "a"}}), "ZIP archive,\r\x03" "and no archiver is set up for .ZIP files."},
+        {"FILES.ZIP", MakeZip({{"a.txt", "a"}}),
+         "ZIP archive,\r\x03"
+         "and no archiver is set up for .ZIP files."},
         {"files.rar", MakeRar({{"a.txt", "a"}}), "no archiver is set up for .RAR files"},
         {"LIST.7Z", std::string("7z\xBC\xAF\x27\x1C\0\4", 8), "7Z archive"},
         {"nodelist.gz", std::string("\x1F\x8B\x08\0\0\0\0\0", 8), "GZIP archive"},

@@ -39,7 +39,8 @@ inline void Put32(std::string& s, uint32_t v) {
     Put16(s, v >> 16);
 }
 inline uint32_t Crc(const std::string& s) {
-    return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
 }
 
 // ZIP, stored: local headers, the central directory, its end record.
@@ -129,8 +130,8 @@ inline std::string ArjHeader(uint8_t fileType, const Member& m, uint32_t packed,
     b += static_cast<char>(11);  // archiver version
     b += static_cast<char>(1);   // minimum version
     b += static_cast<char>(hostOs);
-    b += '\0';                   // flags
-    b += '\0';                   // method: stored
+    b += '\0';  // flags
+    b += '\0';  // method: stored
     b += static_cast<char>(fileType);
     b += '\0';
     Put32(b, m.time);
@@ -152,9 +153,11 @@ inline std::string ArjHeader(uint8_t fileType, const Member& m, uint32_t packed,
     return out;
 }
 
-inline std::string MakeArj(const std::vector<Member>& members, const std::string& prefix = "", uint8_t hostOs = 0) {
+inline std::string MakeArj(const std::vector<Member>& members, const std::string& prefix = "",
+                           uint8_t hostOs = 0) {
     std::string out = prefix + ArjHeader(2, {"main.arj", ""}, 0, hostOs);
-    for (const Member& m : members) out += ArjHeader(0, m, static_cast<uint32_t>(m.data.size()), hostOs) + m.data;
+    for (const Member& m : members)
+        out += ArjHeader(0, m, static_cast<uint32_t>(m.data.size()), hostOs) + m.data;
     Put16(out, 0xEA60);
     Put16(out, 0);
     return out;
@@ -165,7 +168,8 @@ inline std::vector<std::string> DirEntries(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (const dirent* e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.emplace_back(e->d_name);
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.emplace_back(e->d_name);
         ::closedir(d);
     }
     std::sort(names.begin(), names.end());

@@ -11,8 +11,8 @@
 #include "ArchiveFixture.h"
 #include "archive/ArchiveList.h"
 #include "archive/ArchiveReaders.h"
-#include "platform/ShellQuote.h"
 #include "platform/Profile.h"
+#include "platform/ShellQuote.h"
 #include "support/TestPaths.h"
 
 namespace nivra::archivetest {
@@ -73,21 +73,50 @@ TEST(ArchiveListOutput, MemberLinesColumnsAndMarkers) {
         std::string text;
         std::vector<std::string> expected;
     } cases[] = {
-        {"no markers: every line from column 1", 1, "", "", "a.txt\nB.TXT  12\n\n  \nlast", {"a.txt", "B.TXT", "last"}},
-        {"a column, short lines give nothing", 5, "", "", "1234name.txt  rest\n123\n    \r\n1234x\r\n",
+        {"no markers: every line from column 1",
+         1,
+         "",
+         "",
+         "a.txt\nB.TXT  12\n\n  \nlast",
+         {"a.txt", "B.TXT", "last"}},
+        {"a column, short lines give nothing",
+         5,
+         "",
+         "",
+         "1234name.txt  rest\n123\n    \r\n1234x\r\n",
          {"name.txt", "x"}},
-        {"between the markers only", 1, "----", "====",
-         "head\n---- --\none.txt\ntwo.txt   5\n====\nthree.txt\n", {"one.txt", "two.txt"}},
+        {"between the markers only",
+         1,
+         "----",
+         "====",
+         "head\n---- --\none.txt\ntwo.txt   5\n====\nthree.txt\n",
+         {"one.txt", "two.txt"}},
         {"a marker twice gives both stretches", 1, "--", "==", "--\na\n==\nb\n--\nc\n", {"a", "c"}},
-        {"the same text begins and ends", 3, "---", "---", "x\n---\n  long-member-name-of-30-chars.txt  9\n  ---\n",
+        {"the same text begins and ends",
+         3,
+         "---",
+         "---",
+         "x\n---\n  long-member-name-of-30-chars.txt  9\n  ---\n",
          {"long-member-name-of-30-chars.txt"}},
         {"no end marker: to the end", 1, "BEGIN", "", "x\nBEGIN here\nm1\nm2\n", {"m1", "m2"}},
-        {"case and bytes kept", 1, "", "", "MiXeD.Txt\n\x8F\xE0\xA8.txt\n", {"MiXeD.Txt", "\x8F\xE0\xA8.txt"}},
+        {"case and bytes kept",
+         1,
+         "",
+         "",
+         "MiXeD.Txt\n\x8F\xE0\xA8.txt\n",
+         {"MiXeD.Txt", "\x8F\xE0\xA8.txt"}},
         {"a tab ends a name", 1, "", "", "tab.txt\tx\n", {"tab.txt"}},
         // Columns stand two blanks or more apart; one blank is a name's.
-        {"blanks inside a name, the name last", 3, "", "", "  sp ace.txt\n  two  blanks\n  end blank \n",
+        {"blanks inside a name, the name last",
+         3,
+         "",
+         "",
+         "  sp ace.txt\n  two  blanks\n  end blank \n",
          {"sp ace.txt", "two", "end blank"}},
-        {"the real 7z's listing", 54, "", "",
+        {"the real 7z's listing",
+         54,
+         "",
+         "",
          "2027-01-04 04:16:53 ....A            4           13  *.txt\n"
          "2027-01-04 04:16:53 ....A            2               sp ace.txt\n",
          {"*.txt", "sp ace.txt"}},
@@ -103,9 +132,11 @@ TEST(ArchiveListOutput, MemberLinesColumnsAndMarkers) {
 }
 
 TEST_F(ArchiveTable, TableFromTheSectionsOfTheLatestReading) {
-    std::string cfg = "[DIRECTORY]\nARC2PATH /opt/arc\\\nARCPATH /dos/\nTEMP " + Path("t") +
-                      "\n[FREQ]\nEXECPIPE yes\n";
-    cfg += "[ARCHIVER]\nEXT .ZIP\nLIST 31 \"unzip -l ~A\"\nBEGINFILES \"---\"\nENDFILES \"===\"\nEXTRACT \"x ~F\"\n";
+    std::string cfg =
+        "[DIRECTORY]\nARC2PATH /opt/arc\\\nARCPATH /dos/\nTEMP " + Path("t") + "\n[FREQ]\nEXECPIPE yes\n";
+    cfg +=
+        "[ARCHIVER]\nEXT .ZIP\nLIST 31 \"unzip -l ~A\"\nBEGINFILES \"---\"\nENDFILES \"===\"\nEXTRACT \"x "
+        "~F\"\n";
     cfg += "[ARCHIVER]\nEXT .arj\nLIST \"arj l ~A\"\n";
     cfg += "[ARCHIVER]\nEXT .0123456789012345678901234567890123\nLIST\nEXTRACT\n";
     cfg += "[DOSARCHIVER]\nEXT .LZH\n";
@@ -153,10 +184,9 @@ TEST_F(ArchiveTable, ArchiverForByExtension) {
         const char* path;
         int expected;
     } cases[] = {
-        {"LIST.ZIP", 0},         {"dir/list.zip", 0},  {"dir\\List.Zip", 0}, {"a.b.arj", 2},
-        {"list.txt", -2},        {"noext", -2},        {".ZIP", -1},         {"dir/.zip", -1},
-        {"list.", -1},           {"dir/", -1},         {"", -1},             {"x.tar.gz", -2},
-        {"x.zip.txt", -2},
+        {"LIST.ZIP", 0}, {"dir/list.zip", 0}, {"dir\\List.Zip", 0}, {"a.b.arj", 2}, {"list.txt", -2},
+        {"noext", -2},   {".ZIP", -1},        {"dir/.zip", -1},     {"list.", -1},  {"dir/", -1},
+        {"", -1},        {"x.tar.gz", -2},    {"x.zip.txt", -2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -218,9 +248,9 @@ TEST_F(ArchiveTable, MemberColoursIgnoreCaseOfStoredLetters) {
         int color;
     };
     const Case cases[] = {
-        {"\u00f6stra.txt", 13},                       // östra.txt, UTF-8
-        {"\u0441\u043f.\u043b\u0441\u0442", 11},    // сп.лст, UTF-8
-        {"\xE1\xAF.\xAB\xE1\xE2", 11},              // сп.лст, cp866
+        {"\u00f6stra.txt", 13},                   // östra.txt, UTF-8
+        {"\u0441\u043f.\u043b\u0441\u0442", 11},  // сп.лст, UTF-8
+        {"\xE1\xAF.\xAB\xE1\xE2", 11},            // сп.лст, cp866
         {"ostra.txt", kPlainMemberColor},
     };
     for (const Case& c : cases) {
@@ -263,7 +293,8 @@ struct RealCase {
 // long name) and extract the one in the subdirectory to TEMP.
 TEST_F(ArchiveTable, SampleSectionsWorkWithTheRealArchivers) {
     const std::string longName = "nevernever-febbs-2-200-509.txt";
-    const std::vector<Member> dos = {{"files.txt", "hello\n"}, {"sub\\inner.txt", "world!\n"}, {longName, "l\n"}};
+    const std::vector<Member> dos = {
+        {"files.txt", "hello\n"}, {"sub\\inner.txt", "world!\n"}, {longName, "l\n"}};
     const RealCase cases[] = {
         {".zip", "unzip", "zip -q x.zip files.txt sub/inner.txt nevernever-febbs-2-200-509.txt", ""},
         {".arj", "arj", "arj a x.arj files.txt sub/inner.txt nevernever-febbs-2-200-509.txt", ""},
@@ -293,7 +324,8 @@ TEST_F(ArchiveTable, SampleSectionsWorkWithTheRealArchivers) {
             TExtractResult got;
             if (listed.members.size() == 3) got = ExtractMember(arcs_, archive, listed.members[2].name);
             ::testing::internal::GetCapturedStdout();
-            EXPECT_EQ((std::vector<std::string>{"files.txt", longName, "sub/inner.txt"}), Names(listed.members));
+            EXPECT_EQ((std::vector<std::string>{"files.txt", longName, "sub/inner.txt"}),
+                      Names(listed.members));
             EXPECT_TRUE(got.ok) << got.command << " exit " << got.exitCode;
             EXPECT_EQ(TempDirectory() + "inner.txt", got.file);
             std::ifstream in(got.file);
@@ -352,7 +384,8 @@ TEST_F(ArchiveTable, MemberNamesArePlainNamesForTheRealArchivers) {
         SCOPED_TRACE(c.ext);
         if (!Have(c.program) || (std::string(c.ext) == ".zip" && !Have("zip"))) continue;
         const std::string work = Path(std::string("n") + c.ext);
-        for (const std::string& n : names) ASSERT_TRUE(Write(work.substr(dir_.Path().size() + 1) + "/" + n, n));
+        for (const std::string& n : names)
+            ASSERT_TRUE(Write(work.substr(dir_.Path().size() + 1) + "/" + n, n));
         ASSERT_TRUE(Sh(work, c.maker));
         const std::string archive = work + "/x" + c.ext;
         const TListResult listed = ListArchive(arcs_, archive);

@@ -59,10 +59,12 @@ TEST_F(RealArchives, ZipMadeByZip) {
     EXPECT_EQ((std::vector<std::string>{"files.txt", "sub/inner.txt", kLong}), Names(several));
     EXPECT_EQ(7, several[1].size);
 
-    EXPECT_EQ((std::vector<std::string>{"several.zip"}), Names(ReadZipMembers(TFileSource(Work() + "/nested.zip"))));
+    EXPECT_EQ((std::vector<std::string>{"several.zip"}),
+              Names(ReadZipMembers(TFileSource(Work() + "/nested.zip"))));
     // Directory entries are no members.
     ASSERT_TRUE(Sh(Work(), "zip -q -r withdirs.zip sub"));
-    EXPECT_EQ((std::vector<std::string>{"sub/inner.txt"}), Names(ReadZipMembers(TFileSource(Work() + "/withdirs.zip"))));
+    EXPECT_EQ((std::vector<std::string>{"sub/inner.txt"}),
+              Names(ReadZipMembers(TFileSource(Work() + "/withdirs.zip"))));
 }
 
 TEST_F(RealArchives, ArjMadeByArj) {
@@ -80,7 +82,8 @@ TEST_F(RealArchives, ArjMadeByArj) {
     const auto several = ReadArjMembers(TFileSource(Work() + "/several.arj"));
     EXPECT_EQ((std::vector<std::string>{"files.txt", "sub/inner.txt", kLong}), Names(several));
     EXPECT_EQ(7, several[1].size);
-    EXPECT_EQ((std::vector<std::string>{"several.arj"}), Names(ReadArjMembers(TFileSource(Work() + "/nested.arj"))));
+    EXPECT_EQ((std::vector<std::string>{"several.arj"}),
+              Names(ReadArjMembers(TFileSource(Work() + "/nested.arj"))));
 }
 
 // The real arj on this host stamps Unix seconds: the date shown must be
@@ -137,7 +140,8 @@ TEST_F(RealArchives, HandMadeRarIsReadLikeTheRealUnpackerReadsIt) {
     EXPECT_EQ(0x5A2D3000u, members[1].time);
     // The fixture is a real RAR archive: the free unpacker takes it.
     if (Have("unrar-free")) {
-        ASSERT_TRUE(Sh(Work(), "mkdir out && unrar-free --extract-no-paths -f several.rar sub/inner.txt out/"));
+        ASSERT_TRUE(
+            Sh(Work(), "mkdir out && unrar-free --extract-no-paths -f several.rar sub/inner.txt out/"));
         EXPECT_EQ("world!\n", dir_.Read("work/out/inner.txt"));
     }
 }
@@ -151,7 +155,8 @@ TEST_F(RealArchives, MissingOrUnreadableFilesHaveNoMembers) {
 // Every prefix of a good archive: the members read are a prefix of the
 // full list (a truncated archive keeps what comes before the cut).
 TEST(ArchiveReaders, TruncatedArchivesKeepTheMembersBeforeTheCut) {
-    const std::vector<Member> members = {{"a.txt", "aaaa"}, {"sub/b.txt", std::string(300, 'b')}, {"c.txt", "c"}};
+    const std::vector<Member> members = {
+        {"a.txt", "aaaa"}, {"sub/b.txt", std::string(300, 'b')}, {"c.txt", "c"}};
     const struct {
         const char* format;
         Reader reader;
@@ -202,9 +207,9 @@ TEST(ArchiveReaders, BrokenAndHostileArchivesStopWithWhatWasFound) {
     } cases[] = {
         // ZIP
         {"zip: empty", ReadZipMembers, "", {}},
-        {"zip: central directory past the end", ReadZipMembers,
-         WithByte(zip2, zip2.size() - 5, 0x7F), {}},
-        {"zip: central directory at the end record", ReadZipMembers,
+        {"zip: central directory past the end", ReadZipMembers, WithByte(zip2, zip2.size() - 5, 0x7F), {}},
+        {"zip: central directory at the end record",
+         ReadZipMembers,
          [&] {
              std::string s = zip2;
              const uint32_t end = static_cast<uint32_t>(s.size() - 22);
@@ -213,17 +218,27 @@ TEST(ArchiveReaders, BrokenAndHostileArchivesStopWithWhatWasFound) {
          }(),
          {}},
         {"zip: disk numbers disagree", ReadZipMembers, WithByte(zip2, zip2.size() - 18, 1), {}},
-        {"zip: second name runs past the end", ReadZipMembers,
+        {"zip: second name runs past the end",
+         ReadZipMembers,
          [&] {
              std::string s = zip2;
-             const std::size_t second = s.find(std::string("PK\x01\x02", 4), s.find(std::string("PK\x01\x02", 4)) + 1);
+             const std::size_t second =
+                 s.find(std::string("PK\x01\x02", 4), s.find(std::string("PK\x01\x02", 4)) + 1);
              s[second + 29] = static_cast<char>(0xFF);  // name length 0xFF05
              return s;
          }(),
          {"a.txt"}},
-        {"zip: names that climb out, absolute, control, dot-dot, 300 bytes", ReadZipMembers,
-         MakeZip({{"../../evil.txt", "e"}, {"/etc/passwd", "p"}, {"bad\x01name.txt", "c"}, {"..", "d"},
-                  {"x/..", "d"}, {name300, "n"}, {deep, "d"}, {"dir/", ""}, {"ok.txt", "o"}}),
+        {"zip: names that climb out, absolute, control, dot-dot, 300 bytes",
+         ReadZipMembers,
+         MakeZip({{"../../evil.txt", "e"},
+                  {"/etc/passwd", "p"},
+                  {"bad\x01name.txt", "c"},
+                  {"..", "d"},
+                  {"x/..", "d"},
+                  {name300, "n"},
+                  {deep, "d"},
+                  {"dir/", ""},
+                  {"ok.txt", "o"}}),
          {"../../evil.txt", "/etc/passwd", deep, "ok.txt"}},
         {"zip: DOS separators", ReadZipMembers, MakeZip({{"sub\\list.txt", "l"}}), {"sub/list.txt"}},
         {"zip: all sixty members, none held back", ReadZipMembers, MakeZip(sixty),
@@ -235,45 +250,61 @@ TEST(ArchiveReaders, BrokenAndHostileArchivesStopWithWhatWasFound) {
         // RAR
         {"rar: not a RAR", ReadRarMembers, "Rar!\x1A\x07", {}},
         {"rar: RAR 5 marker", ReadRarMembers, WithByte(MakeRar({a}), 6, 1), {}},
-        {"rar: archive HEAD_SIZE 0", ReadRarMembers,
+        {"rar: archive HEAD_SIZE 0",
+         ReadRarMembers,
          [&] {
              std::string s = MakeRar({a});
              s[12] = s[13] = 0;
              return s;
          }(),
          {}},
-        {"rar: a block with HEAD_SIZE 0 after a member", ReadRarMembers,
-         rarStart + RarFile(a) + std::string("\0\0\x74\0\x80\0\0", 7) + RarFile(b), {"a.txt"}},
-        {"rar: a block shorter than its fixed part", ReadRarMembers,
-         rarStart + RarFile(a) + std::string("\0\0\x74\0\x80\x03\0", 7) + RarFile(b), {"a.txt"}},
-        {"rar: PACK_SIZE past the end", ReadRarMembers,
+        {"rar: a block with HEAD_SIZE 0 after a member",
+         ReadRarMembers,
+         rarStart + RarFile(a) + std::string("\0\0\x74\0\x80\0\0", 7) + RarFile(b),
+         {"a.txt"}},
+        {"rar: a block shorter than its fixed part",
+         ReadRarMembers,
+         rarStart + RarFile(a) + std::string("\0\0\x74\0\x80\x03\0", 7) + RarFile(b),
+         {"a.txt"}},
+        {"rar: PACK_SIZE past the end",
+         ReadRarMembers,
          [&] {
              std::string s = rarStart + RarFile(a) + RarFile(b);
              s[rarStart.size() + 10] = static_cast<char>(0x7F);
              return s;
          }(),
          {"a.txt"}},
-        {"rar: NAME_SIZE past the header", ReadRarMembers,
+        {"rar: NAME_SIZE past the header",
+         ReadRarMembers,
          [&] {
              std::string s = rarStart + RarFile(a) + RarFile(b);
              s[rarStart.size() + 27] = 0x40;
              return s;
          }(),
          {}},
-        {"rar: directories are no members", ReadRarMembers,
-         rarStart + RarFile({"docs", ""}, 0x80E0) + RarFile({"old", ""}, 0x8000, 0x10) + RarFile(a), {"a.txt"}},
-        {"rar: a Unicode name gives its OEM part", ReadRarMembers,
-         rarStart + RarFile({std::string("list.txt\0\x01\x02", 11), "l"}, 0x8200), {"list.txt"}},
-        {"rar: hostile names", ReadRarMembers,
-         rarStart + RarFile({"..\\..\\evil.txt", "e"}) + RarFile({"bad\x1bname", "c"}) + RarFile({name300, "n"}) +
-             RarFile({"..", "d"}) + RarFile(a),
+        {"rar: directories are no members",
+         ReadRarMembers,
+         rarStart + RarFile({"docs", ""}, 0x80E0) + RarFile({"old", ""}, 0x8000, 0x10) + RarFile(a),
+         {"a.txt"}},
+        {"rar: a Unicode name gives its OEM part",
+         ReadRarMembers,
+         rarStart + RarFile({std::string("list.txt\0\x01\x02", 11), "l"}, 0x8200),
+         {"list.txt"}},
+        {"rar: hostile names",
+         ReadRarMembers,
+         rarStart + RarFile({"..\\..\\evil.txt", "e"}) + RarFile({"bad\x1bname", "c"}) +
+             RarFile({name300, "n"}) + RarFile({"..", "d"}) + RarFile(a),
          {"../../evil.txt", "a.txt"}},
         // ARJ
         {"arj: no header id", ReadArjMembers, std::string(30000, 'x'), {}},
         {"arj: header id at 25000 is too late", ReadArjMembers, MakeArj({a}, std::string(25000, 'x')), {}},
-        {"arj: header id at 24999 is found", ReadArjMembers, MakeArj({a}, std::string(24999, 'x')), {"a.txt"}},
+        {"arj: header id at 24999 is found",
+         ReadArjMembers,
+         MakeArj({a}, std::string(24999, 'x')),
+         {"a.txt"}},
         {"arj: basic header size beyond 2600", ReadArjMembers, WithByte(arj2, 3, 0x20), {}},
-        {"arj: compressed size past the end", ReadArjMembers,
+        {"arj: compressed size past the end",
+         ReadArjMembers,
          [&] {
              std::string s = arj2;
              const std::size_t first = s.find(std::string("\x60\xEA", 2), 4);
@@ -281,7 +312,8 @@ TEST(ArchiveReaders, BrokenAndHostileArchivesStopWithWhatWasFound) {
              return s;
          }(),
          {"a.txt"}},
-        {"arj: first header size larger than the basic header", ReadArjMembers,
+        {"arj: first header size larger than the basic header",
+         ReadArjMembers,
          [&] {
              std::string s = arj2;
              const std::size_t first = s.find(std::string("\x60\xEA", 2), 4);
@@ -289,7 +321,8 @@ TEST(ArchiveReaders, BrokenAndHostileArchivesStopWithWhatWasFound) {
              return s;
          }(),
          {}},
-        {"arj: hostile names", ReadArjMembers,
+        {"arj: hostile names",
+         ReadArjMembers,
          MakeArj({{"../../evil.txt", "e"}, {"bad\x7fname", "c"}, {name300, "n"}, {".", "d"}, b}),
          {"../../evil.txt", "b.txt"}},
     };

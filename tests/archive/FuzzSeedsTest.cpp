@@ -32,17 +32,18 @@ std::string Bytes(const fs::path& p) {
 TEST(FuzzSeeds, EveryTargetGetsInputsItsParserTakes) {
     test::TempDir dir;
     const std::string out = dir.File("seeds");
-    const std::string cmd = "python3 '" + std::string(NIVRA_SOURCE_DIR) + "/fuzz/seeds.py' '" + out + "' --top '" +
-                            NIVRA_SOURCE_DIR + "' --hc '" + test::BuiltFile("tools/nivra-hc") + "' --list '" +
-                            test::BuiltFile("tools/nivra-list") + "'";
+    const std::string cmd = "python3 '" + std::string(NIVRA_SOURCE_DIR) + "/fuzz/seeds.py' '" + out +
+                            "' --top '" + NIVRA_SOURCE_DIR + "' --hc '" + test::BuiltFile("tools/nivra-hc") +
+                            "' --list '" + test::BuiltFile("tools/nivra-list") + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
     std::map<std::string, std::vector<fs::path>> seeds;
     for (const auto& target : fs::directory_iterator(out))
-        for (const auto& f : fs::directory_iterator(target.path())) seeds[target.path().filename()].push_back(f.path());
-    for (const char* t : {"fuzz_address_scan", "fuzz_arj_reader", "fuzz_config", "fuzz_entry_parser",
-                          "fuzz_help_compile", "fuzz_help_file", "fuzz_rar_reader", "fuzz_store_open",
-                          "fuzz_zip_reader"})
+        for (const auto& f : fs::directory_iterator(target.path()))
+            seeds[target.path().filename()].push_back(f.path());
+    for (const char* t :
+         {"fuzz_address_scan", "fuzz_arj_reader", "fuzz_config", "fuzz_entry_parser", "fuzz_help_compile",
+          "fuzz_help_file", "fuzz_rar_reader", "fuzz_store_open", "fuzz_zip_reader"})
         EXPECT_FALSE(seeds[t].empty()) << t;
 
     const struct {
@@ -70,7 +71,8 @@ TEST(FuzzSeeds, EveryTargetGetsInputsItsParserTakes) {
     for (const fs::path& p : seeds["fuzz_store_open"]) {
         const std::string b = Bytes(p);
         ASSERT_GE(b.size(), 3u) << p;
-        const size_t listLen = static_cast<uint8_t>(b[1]) | static_cast<size_t>(static_cast<uint8_t>(b[2])) << 8;
+        const size_t listLen = static_cast<uint8_t>(b[1]) | static_cast<size_t>(static_cast<uint8_t>(b[2]))
+                                                                << 8;
         EXPECT_GE(b.size(), 3 + listLen + 512) << p << ": no index after the list";
     }
 }

@@ -21,7 +21,7 @@ using cattest::NamesAt;
 using cattest::WriteAndLoad;
 using test::TempDir;
 
-constexpr int64_t kWeek1 = 1798934400;   // 2027-01-04 (a Monday)
+constexpr int64_t kWeek1 = 1798934400;  // 2027-01-04 (a Monday)
 constexpr int64_t kWeek2 = kWeek1 + 7 * 86400;
 constexpr int64_t kWeek3 = kWeek2 + 7 * 86400;
 
@@ -106,15 +106,18 @@ TEST(CatalogNewEntries, BothBuildsTakeTheSameEntries) {
     std::vector<std::vector<std::string>> seen;
     for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {
         ScopedBuildProfile profile(kind);
-        const auto l = WriteAndLoad(dir, kind == BuildKind::Dos ? "dos" : "os2", "FILES.TXT", Board1(kWeek2Entries));
+        const auto l =
+            WriteAndLoad(dir, kind == BuildKind::Dos ? "dos" : "os2", "FILES.TXT", Board1(kWeek2Entries));
         std::vector<std::string> entries;
         for (const TCatalogEntry& e : l.list.entries)
-            entries.push_back(e.name + "|" + std::to_string(e.size) + "|" + e.date + "|" + std::to_string(e.digest));
+            entries.push_back(e.name + "|" + std::to_string(e.size) + "|" + e.date + "|" +
+                              std::to_string(e.digest));
         seen.push_back(entries);
     }
     ASSERT_EQ(seen[0].size(), kWeek2Entries.size());
     EXPECT_EQ(seen[0], seen[1]);
-    EXPECT_EQ(seen[0][1], "BINKD10.ZIP|320512|03-11-97|" + std::to_string(Crc32Update(0, "binkd mailer", 12)));
+    EXPECT_EQ(seen[0][1],
+              "BINKD10.ZIP|320512|03-11-97|" + std::to_string(Crc32Update(0, "binkd mailer", 12)));
 }
 
 TEST(CatalogNewEntries, TwoBoardsWithOneListNameAreTwoLists) {
@@ -130,8 +133,8 @@ TEST(CatalogNewEntries, TwoBoardsWithOneListNameAreTwoLists) {
     // B's second list holds A's files: new on B.
     const auto b2 = WriteAndLoad(dir, "b2", "FILES.TXT", cattest::ListText("2:450/1", kWeek2Entries));
     EXPECT_EQ(NamesAt(b2, catalog->Compare(b2.list)->lines),
-              (std::vector<std::string>{"ARJ250.EXE", "BINKD10.ZIP", "FDNODE2.ZIP", "GOLDED.ZIP", "README.TXT",
-                                        "ZZTOP.ZIP"}));
+              (std::vector<std::string>{"ARJ250.EXE", "BINKD10.ZIP", "FDNODE2.ZIP", "GOLDED.ZIP",
+                                        "README.TXT", "ZZTOP.ZIP"}));
 }
 
 TEST(CatalogNewEntries, ADfsListIsOneListPerAreaBoard) {
@@ -141,8 +144,8 @@ TEST(CatalogNewEntries, ADfsListIsOneListPerAreaBoard) {
     const std::vector<Entry> one = {{"ONE.ZIP", "100", "01-01-26"}, {"SHARED.ZIP", "200", "01-01-26"}};
     const std::vector<Entry> two = {{"TWO.ZIP", "300", "01-01-26"}};
     auto dfs = [&](const std::vector<Entry>& a, const std::vector<Entry>& b) {
-        return "All boards of the region\n\n" + cattest::AreaHeader("UTIL1", "2:5020/1") + cattest::EntryLines(a) +
-               cattest::AreaHeader("UTIL2", "2:5020/2") + cattest::EntryLines(b);
+        return "All boards of the region\n\n" + cattest::AreaHeader("UTIL1", "2:5020/1") +
+               cattest::EntryLines(a) + cattest::AreaHeader("UTIL2", "2:5020/2") + cattest::EntryLines(b);
     };
     const auto w1 = WriteAndLoad(dir, "w1", "REGION.LST", dfs(one, two), &templates);
     // The list names no board of its own: its first address stands for it.
@@ -179,9 +182,10 @@ TEST(CatalogNewEntries, SinceADateAndTheNewFilesOfEveryBoard) {
     // Week 3 not recorded yet: since week 2 takes week 2's new files and
     // week 3's own; since week 3 only week 3's.
     EXPECT_EQ(NamesAt(w3, catalog->Compare(w3.list, kWeek2, kWeek3)->lines),
-              (std::vector<std::string>{"BINKD10.ZIP", "FDNODE2.ZIP", "GOLDED.ZIP", "NEWTOOL.ZIP", "ZZTOP.ZIP",
-                                        "WEEK3.ZIP"}));
-    EXPECT_EQ(NamesAt(w3, catalog->Compare(w3.list, kWeek3, kWeek3)->lines), std::vector<std::string>{"WEEK3.ZIP"});
+              (std::vector<std::string>{"BINKD10.ZIP", "FDNODE2.ZIP", "GOLDED.ZIP", "NEWTOOL.ZIP",
+                                        "ZZTOP.ZIP", "WEEK3.ZIP"}));
+    EXPECT_EQ(NamesAt(w3, catalog->Compare(w3.list, kWeek3, kWeek3)->lines),
+              std::vector<std::string>{"WEEK3.ZIP"});
     EXPECT_TRUE(catalog->Compare(w3.list, kWeek3 + 86400, kWeek3)->lines.empty());
     // The first version's entries are never new, whatever the date.
     EXPECT_TRUE(catalog->Compare(w1.list, 0)->lines.empty());
@@ -195,9 +199,9 @@ TEST(CatalogNewEntries, SinceADateAndTheNewFilesOfEveryBoard) {
     // Default: what each board's latest list brought.
     auto latest = catalog->NewFiles();
     ASSERT_TRUE(latest);
-    EXPECT_EQ(names(*latest), (std::vector<std::string>{"1:1/1 BINKD10.ZIP", "1:1/1 FDNODE.ZIP", "1:1/1 GOLDED.ZIP",
-                                                         "1:1/1 OLDONE.ZIP", "1:1/1 README.TXT",
-                                                         "2:5020/52 WEEK3.ZIP"}));
+    EXPECT_EQ(names(*latest),
+              (std::vector<std::string>{"1:1/1 BINKD10.ZIP", "1:1/1 FDNODE.ZIP", "1:1/1 GOLDED.ZIP",
+                                        "1:1/1 OLDONE.ZIP", "1:1/1 README.TXT", "2:5020/52 WEEK3.ZIP"}));
     ASSERT_FALSE(latest->empty());
     EXPECT_EQ(latest->back().path, w3.list.path);
     EXPECT_EQ(latest->back().line, w3.list.entries.back().line);
@@ -240,7 +244,8 @@ TEST(CatalogNewEntries, ARealListAndItsNextWeek) {
     std::string renamed = lineB;
     renamed[0] = renamed[0] == 'Z' ? 'Y' : 'Z';
     week2.replace(week2.find(lineB), lineB.size(), renamed);
-    week2.replace(week2.find(lineA), lineA.size(), resized + "\n" + "NEWFILE.ZIP" + lineA.substr(a.name.size()));
+    week2.replace(week2.find(lineA), lineA.size(),
+                  resized + "\n" + "NEWFILE.ZIP" + lineA.substr(a.name.size()));
     const auto w2 = WriteAndLoad(dir, "w2", "BBSFILES.TXT", week2);
     EXPECT_EQ(NamesAt(w2, catalog->Compare(w2.list)->lines),
               (std::vector<std::string>{a.name, "NEWFILE.ZIP", renamed.substr(0, b.name.size())}));

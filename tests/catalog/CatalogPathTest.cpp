@@ -14,7 +14,7 @@ namespace {
 TEST(CatalogPath, ConfigurationThenStateDirectoryThenHome) {
     struct Case {
         const char* config;
-        const char* env;   // NIVRA_CATALOG; null: unset
+        const char* env;  // NIVRA_CATALOG; null: unset
         const char* expected;
     };
     const Case cases[] = {

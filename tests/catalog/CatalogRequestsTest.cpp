@@ -25,7 +25,8 @@ namespace {
 using test::TempDir;
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -87,21 +88,36 @@ TEST(RequestStates, SentFollowsWhatEachModeLeavesBehind) {
         const char* what;
         int mode;
         std::optional<int> exitCode;
-        std::function<void(const TempDir&)> peer;   // what the mailer or tosser did
+        std::function<void(const TempDir&)> peer;  // what the mailer or tosser did
         TRequestState expected;
     };
     const Case cases[] = {
         {"bink, request untouched", rmBink, {}, [](const TempDir&) {}, TRequestState::Written},
-        {"bink, name in another case still there", rmBink, {},
-         [](const TempDir& d) { d.Write("out/139c00c8.req", "files.zip\r\n"); }, TRequestState::Written},
-        {"bink, only another name left", rmBink, {},
-         [](const TempDir& d) { d.Write("out/139c00c8.req", "OTHER.ZIP\r\n"); }, TRequestState::Sent},
-        {"bink, request removed after a session", rmBink, {},
-         [](const TempDir& d) { ::unlink(d.File("out/139c00c8.req").c_str()); }, TRequestState::Sent},
-        {"netmail, not exported", rmNetmail, {}, [](const TempDir&) {}, TRequestState::Written},
-        {"netmail, Sent set", rmNetmail, {}, [](const TempDir& d) { d.Write("net/2.msg", Message(0x0108)); },
+        {"bink, name in another case still there",
+         rmBink,
+         {},
+         [](const TempDir& d) { d.Write("out/139c00c8.req", "files.zip\r\n"); },
+         TRequestState::Written},
+        {"bink, only another name left",
+         rmBink,
+         {},
+         [](const TempDir& d) { d.Write("out/139c00c8.req", "OTHER.ZIP\r\n"); },
          TRequestState::Sent},
-        {"netmail, removed", rmNetmail, {}, [](const TempDir& d) { ::unlink(d.File("net/2.msg").c_str()); },
+        {"bink, request removed after a session",
+         rmBink,
+         {},
+         [](const TempDir& d) { ::unlink(d.File("out/139c00c8.req").c_str()); },
+         TRequestState::Sent},
+        {"netmail, not exported", rmNetmail, {}, [](const TempDir&) {}, TRequestState::Written},
+        {"netmail, Sent set",
+         rmNetmail,
+         {},
+         [](const TempDir& d) { d.Write("net/2.msg", Message(0x0108)); },
+         TRequestState::Sent},
+        {"netmail, removed",
+         rmNetmail,
+         {},
+         [](const TempDir& d) { ::unlink(d.File("net/2.msg").c_str()); },
          TRequestState::Sent},
         {"exec, exit 0", rmExec, 0, [](const TempDir&) {}, TRequestState::Sent},
         {"exec, exit 3", rmExec, 3, [](const TempDir&) {}, TRequestState::Written},
@@ -128,8 +144,8 @@ TEST(RequestStates, ReceivedIsAFileOfThatNameThatArrivedAfterTheRequest) {
     struct Case {
         const char* what;
         const char* requested;
-        const char* arrived;     // relative to the test directory; "" none
-        bool before;             // arrived before the request was written
+        const char* arrived;  // relative to the test directory; "" none
+        bool before;          // arrived before the request was written
         TRequestState expected;
     };
     const Case cases[] = {
@@ -179,10 +195,12 @@ TEST(RequestStates, NotReceivedAfterASessionWithTheBoardOrTheWait) {
          TRequestState::NotReceived},
         {"the board called us", DoneLine(written + 30000, "from 2:5020/200.0@fidonet"), 0,
          TRequestState::NotReceived},
-        {"session with another board", DoneLine(written + 30000, "to 2:5020/201@fidonet"), 0, TRequestState::Sent},
+        {"session with another board", DoneLine(written + 30000, "to 2:5020/201@fidonet"), 0,
+         TRequestState::Sent},
         {"session ended before the request", DoneLine(written - 30000, "to 2:5020/200@fidonet"), 0,
          TRequestState::Sent},
-        {"failed session", DoneLine(written + 30000, "to 2:5020/200@fidonet", "failed"), 0, TRequestState::Sent},
+        {"failed session", DoneLine(written + 30000, "to 2:5020/200@fidonet", "failed"), 0,
+         TRequestState::Sent},
         {"waited long enough", "", 50000, TRequestState::NotReceived},
         {"not waited long enough", "", 70000, TRequestState::Sent},
     };
@@ -190,7 +208,8 @@ TEST(RequestStates, NotReceivedAfterASessionWithTheBoardOrTheWait) {
         SCOPED_TRACE(c.what);
         History h;
         h.watch.waitMs = c.waitMs;
-        ASSERT_TRUE(h.dir.Write("binkd.log", "+ 01 Jan 00:00:00 [1] BEGIN, binkd/1.1a-115/Linux -p\n" + c.log));
+        ASSERT_TRUE(
+            h.dir.Write("binkd.log", "+ 01 Jan 00:00:00 [1] BEGIN, binkd/1.1a-115/Linux -p\n" + c.log));
         h.Add(rmBink, "FILES.ZIP", h.dir.File("out/gone.req"), written);
         TRequestWatcher watcher(h.watch);
         ASSERT_TRUE(watcher.Update(*h.catalog));
@@ -209,8 +228,9 @@ TEST(RequestStates, LaterLogLinesAndALateFileAreSeen) {
     ASSERT_TRUE(watcher.Update(*h.catalog));
     EXPECT_EQ(h.Only().state, TRequestState::Sent);
     // A line without its end yet is left for the next check.
-    ASSERT_TRUE(h.dir.Write("binkd.log", DoneLine(written - 1000, "to 2:5020/200@fidonet") +
-                                             DoneLine(written + 1000, "to 2:5020/200@fidonet").substr(0, 20)));
+    ASSERT_TRUE(
+        h.dir.Write("binkd.log", DoneLine(written - 1000, "to 2:5020/200@fidonet") +
+                                     DoneLine(written + 1000, "to 2:5020/200@fidonet").substr(0, 20)));
     ASSERT_TRUE(watcher.Update(*h.catalog));
     EXPECT_EQ(h.Only().state, TRequestState::Sent);
     ASSERT_TRUE(h.dir.Write("binkd.log", DoneLine(written - 1000, "to 2:5020/200@fidonet") +
@@ -229,16 +249,17 @@ TEST(RequestStates, BinkdLogLinesThatEndASession) {
     tm.tm_mday = 4;
     tm.tm_hour = 12;
     tm.tm_isdst = -1;
-    const int64_t now = int64_t{std::mktime(&tm)} * 1000;   // 2027-01-04 12:00 local
+    const int64_t now = int64_t{std::mktime(&tm)} * 1000;  // 2027-01-04 12:00 local
     struct Case {
         const char* line;
-        const char* board;    // nullptr: not a session end
-        int year;             // of the stamp
+        const char* board;  // nullptr: not a session end
+        int year;           // of the stamp
     };
     const Case cases[] = {
-        {"+ 04 Jan 05:10:22 [1234] done (to 2:5020/200@fidonet, OK, S/R: 0/1 (0/13 bytes))", "2:5020/200", 2027},
-        {"+ 04 Jan 05:10:22 [1234] done (from 2:5020/200.7@fidonet, OK, S/R: 1/0 (9/0 bytes))", "2:5020/200.7",
+        {"+ 04 Jan 05:10:22 [1234] done (to 2:5020/200@fidonet, OK, S/R: 0/1 (0/13 bytes))", "2:5020/200",
          2027},
+        {"+ 04 Jan 05:10:22 [1234] done (from 2:5020/200.7@fidonet, OK, S/R: 1/0 (9/0 bytes))",
+         "2:5020/200.7", 2027},
         {"+ 31 Dec 23:59:59 [1234] done (to 1:123/4, OK, S/R: 0/0 (0/0 bytes))", "1:123/4", 2026},
         {"+ 04 Jan 05:10:22 [1234] done (to 2:5020/200@fidonet, failed, S/R: 0/0 (0/0 bytes))", nullptr, 0},
         {"+ 04 Jan 05:10:22 [1234] rcvd: FILES.ZIP (13, 13.00 CPS, 2:5020/200@fidonet)", nullptr, 0},
@@ -266,7 +287,7 @@ TEST(RequestStates, OneFileAmongTenThousand) {
     h.Add(rmBink, "WANTED.ZIP", h.dir.File("out/gone.req"), NowMs());
     h.Add(rmBink, "F*.RAR", h.dir.File("out/gone.req"), NowMs(), {}, "2:5020/201");
     TRequestWatcher watcher(h.watch);
-    ASSERT_EQ(watcher.Update(*h.catalog), 2);   // both sent
+    ASSERT_EQ(watcher.Update(*h.catalog), 2);  // both sent
     ASSERT_TRUE(h.dir.Write("inbound/wanted.zip", "x"));
     ASSERT_EQ(watcher.Update(*h.catalog), 1);
     const auto all = h.All();
@@ -313,10 +334,11 @@ TEST(RequestHistory, EachRequestKeepsItsListsPageOldRowsRead866) {
         auto old = TCatalog::Open(db, options);
         ASSERT_TRUE(old->Usable()) << old->Why();
         ASSERT_EQ(old->SchemaVersion(), 2);
-        sqlite3_exec(old->Db(),
-                     "INSERT INTO request(written, board, file, list, line, mode, dest, flow, size, state, changed)"
-                     " VALUES(1, '2:5020/200', 'OLD.ZIP', 'BBS.LST', 3, 2, 'x.req', '', 0, 0, 1)",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            old->Db(),
+            "INSERT INTO request(written, board, file, list, line, mode, dest, flow, size, state, changed)"
+            " VALUES(1, '2:5020/200', 'OLD.ZIP', 'BBS.LST', 3, 2, 'x.req', '', 0, 0, 1)",
+            nullptr, nullptr, nullptr);
     }
     auto catalog = TCatalog::Open(db);
     ASSERT_TRUE(catalog->Usable()) << catalog->Why();
@@ -386,7 +408,7 @@ TEST(RequestHistory, TheIdleCheckDoesNotWaitForAnotherProgramsWrite) {
     History h;
     h.Add(rmBink, "NODELIST.Z*", h.dir.File("out/gone.req"), NowMs() - 1000);
     TRequestWatcher watcher(h.watch);
-    ASSERT_EQ(watcher.Update(*h.catalog), 1);   // sent
+    ASSERT_EQ(watcher.Update(*h.catalog), 1);  // sent
     ASSERT_TRUE(h.dir.Write("inbound/nodelist.z04", "x"));
     int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);

@@ -11,8 +11,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
 #include "CatalogTestUtil.h"
 
@@ -34,8 +34,10 @@ std::vector<Entry> ManyEntries(int count, const std::string& prefix) {
 struct TwoWeeks {
     TempDir dir;
     std::string db = dir.File("catalog.db");
-    cattest::Loaded w1 = WriteAndLoad(dir, "w1", "FILES.TXT", cattest::ListText("2:5020/52", ManyEntries(50, "A")));
-    cattest::Loaded w2 = WriteAndLoad(dir, "w2", "FILES.TXT", cattest::ListText("2:5020/52", ManyEntries(60, "A")));
+    cattest::Loaded w1 =
+        WriteAndLoad(dir, "w1", "FILES.TXT", cattest::ListText("2:5020/52", ManyEntries(50, "A")));
+    cattest::Loaded w2 =
+        WriteAndLoad(dir, "w2", "FILES.TXT", cattest::ListText("2:5020/52", ManyEntries(60, "A")));
     TwoWeeks() {
         auto c = TCatalog::Open(db);
         EXPECT_TRUE(c->Record(w1.list, 100)) << c->Why();
@@ -81,7 +83,8 @@ TEST(CatalogUnavailable, DamagedFullAndForeignCatalogsSayWhy) {
     };
     const std::vector<Case> cases = {
         {"truncated",
-         [](const std::string& db) { std::filesystem::resize_file(db, std::filesystem::file_size(db) / 2); }, {},
+         [](const std::string& db) { std::filesystem::resize_file(db, std::filesystem::file_size(db) / 2); },
+         {},
          "the catalog is damaged"},
         {"not a database",
          [](const std::string& db) {
@@ -90,9 +93,10 @@ TEST(CatalogUnavailable, DamagedFullAndForeignCatalogsSayWhy) {
              std::fputs("FILES.TXT 2:5020/52 this is a text file, not a catalog\n", f);
              std::fclose(f);
          },
-         {}, "the catalog is damaged"},
-        {"full", [](const std::string& db) { std::filesystem::remove(db); }, TCatalogOptions{5000, 12, nullptr},
-         "the catalog is full"},
+         {},
+         "the catalog is damaged"},
+        {"full", [](const std::string& db) { std::filesystem::remove(db); },
+         TCatalogOptions{5000, 12, nullptr}, "the catalog is full"},
         // Nothing the catalog foresees: SQLite's own words, not the
         // "not an error" a later call leaves on the connection.
         {"a table missing",
@@ -102,7 +106,8 @@ TEST(CatalogUnavailable, DamagedFullAndForeignCatalogsSayWhy) {
              sqlite3_exec(h, "DROP TABLE area", nullptr, nullptr, nullptr);
              sqlite3_close(h);
          },
-         {}, "catalog error: no such table: area"},
+         {},
+         "catalog error: no such table: area"},
         {"newer schema",
          [](const std::string& db) {
              sqlite3* h = nullptr;
@@ -110,7 +115,8 @@ TEST(CatalogUnavailable, DamagedFullAndForeignCatalogsSayWhy) {
              sqlite3_exec(h, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
              sqlite3_close(h);
          },
-         {}, "the catalog was written by a newer version of the program"},
+         {},
+         "the catalog was written by a newer version of the program"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -119,13 +125,15 @@ TEST(CatalogUnavailable, DamagedFullAndForeignCatalogsSayWhy) {
         {
             auto c = TCatalog::Open(t.db);
             for (int i = 0; i < 8; ++i) {
-                auto w = WriteAndLoad(t.dir, "more" + std::to_string(i), "L" + std::to_string(i) + ".TXT",
-                                      cattest::ListText("2:5020/52", ManyEntries(200, "B" + std::to_string(i))));
+                auto w =
+                    WriteAndLoad(t.dir, "more" + std::to_string(i), "L" + std::to_string(i) + ".TXT",
+                                 cattest::ListText("2:5020/52", ManyEntries(200, "B" + std::to_string(i))));
                 ASSERT_TRUE(c->Record(w.list, 100));
             }
         }
         k.spoil(t.db);
-        const auto big = WriteAndLoad(t.dir, "big", "BIG.TXT", cattest::ListText("2:5020/52", ManyEntries(3000, "C")));
+        const auto big =
+            WriteAndLoad(t.dir, "big", "BIG.TXT", cattest::ListText("2:5020/52", ManyEntries(3000, "C")));
         auto c = TCatalog::Open(t.db, k.options);
         // A damaged file may open; it fails on first use.
         if (c->Usable()) {
@@ -154,8 +162,10 @@ TEST(CatalogUnavailable, AFullFileSystemSaysSoAndKeepsWhatWasThere) {
         ~Unmount() { (void)!std::system(("umount '" + at + "'").c_str()); }
     } unmount{mnt};
     const std::string db = mnt + "/catalog.db";
-    const auto small = WriteAndLoad(dir, "s", "SMALL.TXT", cattest::ListText("2:5020/52", ManyEntries(20, "S")));
-    const auto big = WriteAndLoad(dir, "b", "BIG.TXT", cattest::ListText("2:5020/52", ManyEntries(20000, "B")));
+    const auto small =
+        WriteAndLoad(dir, "s", "SMALL.TXT", cattest::ListText("2:5020/52", ManyEntries(20, "S")));
+    const auto big =
+        WriteAndLoad(dir, "b", "BIG.TXT", cattest::ListText("2:5020/52", ManyEntries(20000, "B")));
     auto c = TCatalog::Open(db);
     ASSERT_TRUE(c->Usable()) << c->Why();
     ASSERT_TRUE(c->Record(small.list, 100));
@@ -204,7 +214,7 @@ TEST(CatalogUnavailable, LockedByAnotherProgramWaitsThenGivesUp) {
 TEST(CatalogUnavailable, TwoProgramsRecordingAtOnceBothLand) {
     TempDir dir;
     const std::string db = dir.File("catalog.db");
-    TCatalog::Open(db);   // the schema, so that both only record
+    TCatalog::Open(db);  // the schema, so that both only record
     constexpr int kPrograms = 2, kLists = 6;
     std::vector<pid_t> children;
     for (int p = 0; p < kPrograms; ++p) {
@@ -215,7 +225,8 @@ TEST(CatalogUnavailable, TwoProgramsRecordingAtOnceBothLand) {
             auto c = TCatalog::Open(db);
             for (int l = 0; l < kLists && ok; ++l) {
                 const std::string name = "P" + std::to_string(p) + "L" + std::to_string(l) + ".TXT";
-                auto w = WriteAndLoad(dir, name, name, cattest::ListText("2:5020/52", ManyEntries(3000, name)));
+                auto w =
+                    WriteAndLoad(dir, name, name, cattest::ListText("2:5020/52", ManyEntries(3000, name)));
                 ok = c->Record(w.list, 100 + l);
             }
             ::_exit(ok ? 0 : 1);

@@ -40,7 +40,8 @@ TEST_F(ConfigFixture, ReadConfigFileDumpsInDebugMode) {
     InitConfig(3, argv);
     ::testing::internal::CaptureStdout();
     ReadConfigFile();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nSECTION [FREQ] =\n               MODE = \"BINK\"\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\nSECTION [FREQ] =\n               MODE = \"BINK\"\n");
     EXPECT_EQ(ConfigString("[FREQ]", "MODE").value_or(""), "BINK");
 
     // No file at all: the dump is the empty line alone.
@@ -65,8 +66,10 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(::chdir(oldCwd_.c_str()), 0);
-        if (hadXdg_) ::setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        if (hadXdg_)
+            ::setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
         ConfigFixture::TearDown();
     }
     std::string oldCwd_, oldXdg_;
@@ -115,7 +118,7 @@ TEST_F(LocateFileTest, RelativeNamesOfTheConfigurationAreTakenFromItsDirectory) 
     work.Write("only-here.msg", "x");
     const std::string home = std::filesystem::canonical(cfgDir.Path()).string();
     ASSERT_EQ(::chdir(cfgDir.Path().c_str()), 0);
-    LoadConfig("nivra.cfg");   // as /Cnivra.cfg names it
+    LoadConfig("nivra.cfg");  // as /Cnivra.cfg names it
     ASSERT_EQ(::chdir(work.Path().c_str()), 0);
     EXPECT_EQ(ConfigDir(), home);
     const struct {

@@ -84,12 +84,9 @@ TEST_F(ConfigFixture, ClassifiesValueWords) {
 
 TEST_F(ConfigFixture, SeparatorsAndCommentsGiveTheSameKey) {
     const char* lines[] = {
-        "MODE=NETMAIL",
-        "MODE = NETMAIL",
-        "MODE NETMAIL",
-        "  mode\tNETMAIL ; the default",
-        "{old} MODE NETMAIL",
-        "{a {nested} b} MODE NETMAIL {tail}",
+        "MODE=NETMAIL",       "MODE = NETMAIL",
+        "MODE NETMAIL",       "  mode\tNETMAIL ; the default",
+        "{old} MODE NETMAIL", "{a {nested} b} MODE NETMAIL {tail}",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -120,7 +117,7 @@ TEST_F(ConfigFixture, CommentsAndQuotes) {
     EXPECT_EQ(FindKey("HIDDEN"), -1);  // ";" inside a brace comment still ends the line
     EXPECT_GE(FindKey("OPEN"), 0);
     EXPECT_EQ(GetValueCount(FindKey("BRACE")), 0);  // present, value dropped
-    EXPECT_EQ(GetInt(FindKey("AFTER")), 5);  // a comment never spans lines
+    EXPECT_EQ(GetInt(FindKey("AFTER")), 5);         // a comment never spans lines
 }
 
 TEST_F(ConfigFixture, SectionLines) {
@@ -216,7 +213,8 @@ TEST_F(ConfigFixture, SectionAndKeyLimitsFollowTheBuild) {
         const int limit = kind == BuildKind::Dos ? 64 : 128;
         SCOPED_TRACE(limit);
         std::string text;
-        for (int i = 1; i <= limit + 1; ++i) text += "[S" + std::to_string(i) + "]\nK " + std::to_string(i) + "\n";
+        for (int i = 1; i <= limit + 1; ++i)
+            text += "[S" + std::to_string(i) + "]\nK " + std::to_string(i) + "\n";
         text += "[S1]\n";
         for (int i = 1; i <= limit + 1; ++i) text += "K" + std::to_string(i) + " 1\n";
         LoadConfigText(text);
@@ -311,11 +309,17 @@ TEST_F(ConfigFixture, CommandLineSwitches) {
 
 TEST(CommandSwitchTest, ExistingPathsAreNotSwitches) {
     const std::pair<const char*, bool> cases[] = {
-        {"/D", true}, {"/c/tmp/x.cfg", true}, {"/whatever", true},
-        {"/", false}, {"/tmp", false}, {"LIST.TXT", false}, {"", false},
+        {"/D", true},
+        {"/c/tmp/x.cfg", true},
+        {"/whatever", true},
+        {"/", false},
+        {"/tmp", false},
+        {"LIST.TXT", false},
+        {"", false},
         // A missing absolute path is a list that fails to open, not a
         // switch that silently drops it.
-        {"/tmp/no-such-dir/LIST.TXT", false}, {"/D/no-such-dir/x", false},
+        {"/tmp/no-such-dir/LIST.TXT", false},
+        {"/D/no-such-dir/x", false},
     };
     for (const auto& [arg, isSwitch] : cases) {
         SCOPED_TRACE(arg);
@@ -328,10 +332,15 @@ TEST(CommandSwitchTest, MissingFileInAnExistingDirectoryIsAList) {
     const std::set<std::string> disk = {"/", "/cdrom", "/cdrom/lists", "/cdrom/lists/FILES.LST", "/etc"};
     const auto exists = [&disk](const std::string& p) { return disk.count(p) != 0; };
     const std::pair<const char*, bool> cases[] = {
-        {"/cdrom/lists/FILES.LST", false}, {"/cdrom/lists/MISSING.LST", false},
-        {"/cdrom/lists", false}, {"/cdrom/none/X.LST", true},
+        {"/cdrom/lists/FILES.LST", false},
+        {"/cdrom/lists/MISSING.LST", false},
+        {"/cdrom/lists", false},
+        {"/cdrom/none/X.LST", true},
         // The root holds every one-word switch's "file"; it never decides.
-        {"/Cnivra.cfg", true}, {"/C/etc/x.cfg", true}, {"/D", true}, {"/d", true},
+        {"/Cnivra.cfg", true},
+        {"/C/etc/x.cfg", true},
+        {"/D", true},
+        {"/d", true},
         {"/etc/MISSING.LST", false},
     };
     for (const auto& [arg, isSwitch] : cases) {

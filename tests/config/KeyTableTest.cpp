@@ -39,11 +39,25 @@ TEST(KeyTableTest, VocabulariesAndDefaults) {
     EXPECT_EQ(names.size(), 174u);  // no duplicates
 
     const std::pair<const char*, uint16_t> keys[] = {
-        {"CTRL-A", 0x1E01}, {"CTRL-Z", 0x2C1A}, {"ALT-A", 0x1E00}, {"ALT-X", 0x2D00},
-        {"F1", 0x3B00}, {"F10", 0x4400}, {"SHIFT-F10", 0x5D00}, {"CTRL-F1", 0x5E00},
-        {"ALT-F10", 0x7100}, {"F12", 0x8600}, {"ALT-9", 0x8000}, {"ALT-0", 0x8100},
-        {"GRAYPLUS", 0x4E2B}, {"CTRL-GREYPLUS", 0x9000}, {"ALT-GRAYPLUS", 0x4E00},
-        {"ESC", 0x011B}, {"CTRL-ENTER", 0x1C0A}, {"ALT-TAB", 0xA500}, {"SPACE", 0},
+        {"CTRL-A", 0x1E01},
+        {"CTRL-Z", 0x2C1A},
+        {"ALT-A", 0x1E00},
+        {"ALT-X", 0x2D00},
+        {"F1", 0x3B00},
+        {"F10", 0x4400},
+        {"SHIFT-F10", 0x5D00},
+        {"CTRL-F1", 0x5E00},
+        {"ALT-F10", 0x7100},
+        {"F12", 0x8600},
+        {"ALT-9", 0x8000},
+        {"ALT-0", 0x8100},
+        {"GRAYPLUS", 0x4E2B},
+        {"CTRL-GREYPLUS", 0x9000},
+        {"ALT-GRAYPLUS", 0x4E00},
+        {"ESC", 0x011B},
+        {"CTRL-ENTER", 0x1C0A},
+        {"ALT-TAB", 0xA500},
+        {"SPACE", 0},
     };
     for (const auto& [name, code] : keys) {
         SCOPED_TRACE(name);
@@ -69,7 +83,7 @@ TEST(KeyTableTest, VocabulariesAndDefaults) {
     const KeyTable viewer = CreateKeyTable(ViewerDefaultKeys());
     EXPECT_EQ(viewer.Count(), 25u);
     EXPECT_EQ(viewer.LookupTyped(0x0826 /* & */), cmFilter);
-    EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-L")), 0);   // the redraw key
+    EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-L")), 0);  // the redraw key
     EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-U")), cmClearFilter);
     EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-N")), cmNextNew);
     EXPECT_EQ(viewer.Lookup(KeyCodeByName("CTRL-P")), cmPrevNew);
@@ -83,17 +97,17 @@ class LoadKeysTest : public ConfigFixture {};
 TEST_F(LoadKeysTest, KeyLinesOfTheScope) {
     LoadConfigText(
         "[KEYS]\n"
-        "KEY viewer ctrl-g gotoline\n"        // any case
-        "KEY VIEWER F7 HELP\n"                // F7 is already SEARCH
-        "KEY MAIN ALT-L FREQLIST\n"           // other scope
+        "KEY viewer ctrl-g gotoline\n"  // any case
+        "KEY VIEWER F7 HELP\n"          // F7 is already SEARCH
+        "KEY MAIN ALT-L FREQLIST\n"     // other scope
         "KEY VIEWER NOSUCHKEY EXIT\n"
         "KEY VIEWER F2 NOSUCHCOMMAND\n"
-        "KEY VIEWER F2\n"                     // two values
-        "KEY VIEWER F2 ABOUT EXTRA\n"         // four values
-        "KEY VIEWER 15360 30000\n"            // F2 by numbers
-        "KEY VIEWER 0x13F00 READCONFIG\n"     // low 16 bits: F5
-        "KEY VIEWER 65536 EXIT\n"             // low 16 bits are 0
-        "KEY 1 F3 EXIT\n");                   // scope not a string
+        "KEY VIEWER F2\n"                  // two values
+        "KEY VIEWER F2 ABOUT EXTRA\n"      // four values
+        "KEY VIEWER 15360 30000\n"         // F2 by numbers
+        "KEY VIEWER 0x13F00 READCONFIG\n"  // low 16 bits: F5
+        "KEY VIEWER 65536 EXIT\n"          // low 16 bits are 0
+        "KEY 1 F3 EXIT\n");                // scope not a string
     KeyTable viewer = CreateKeyTable(ViewerDefaultKeys());
     const std::size_t before = viewer.Count();
     LoadKeys(viewer, "Viewer");
@@ -121,19 +135,20 @@ TEST_F(LoadKeysTest, PlainCharactersAreBoundAsTyped) {
     LoadConfigText(
         "[KEYS]\n"
         "KEY MAIN Q EXIT\n"
-        "KEY MAIN 119 WINCLOSE\n"    // w
+        "KEY MAIN 119 WINCLOSE\n"  // w
         "KEY MAIN ! ABOUT\n"
         "KEY VIEWER - TAGFILE\n"
-        "KEY VIEWER QQ EXIT\n");     // no such key
+        "KEY VIEWER QQ EXIT\n");  // no such key
     KeyTable main = CreateKeyTable(MainDefaultKeys());
     LoadKeys(main, "MAIN");
     const struct {
         uint16_t typed;  // as the keyboard gives it: scan code and character
         uint16_t command;
     } cases[] = {
-        {0x1071 /* q */, 1}, {0x1051 /* Q */, 1}, {0x1177 /* w */, 4},
-        {0x1157 /* W: a code is one character */, 0}, {0x0221 /* ! */, cmAbout}, {0x1000 /* Alt+Q */, 0},
-        {0x1011 /* Ctrl+Q */, 0}, {0x2D00 /* Alt+X */, 1},
+        {0x1071 /* q */, 1},       {0x1051 /* Q */, 1},
+        {0x1177 /* w */, 4},       {0x1157 /* W: a code is one character */, 0},
+        {0x0221 /* ! */, cmAbout}, {0x1000 /* Alt+Q */, 0},
+        {0x1011 /* Ctrl+Q */, 0},  {0x2D00 /* Alt+X */, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(main.LookupTyped(c.typed), c.command) << std::hex << c.typed;
 
@@ -141,7 +156,7 @@ TEST_F(LoadKeysTest, PlainCharactersAreBoundAsTyped) {
     LoadKeys(viewer, "VIEWER");
     AddViewerFallbackKeys(viewer);
     EXPECT_EQ(viewer.LookupTyped(0x0D2B), cmSelectMask);
-    EXPECT_EQ(viewer.LookupTyped(0x0C2D), cmTagFile);  // the line's, not the fallback
+    EXPECT_EQ(viewer.LookupTyped(0x0C2D), cmTagFile);     // the line's, not the fallback
     EXPECT_EQ(viewer.LookupTyped(0x4E2B), cmSelectMask);  // grey +
     EXPECT_EQ(viewer.LookupTyped(0x4A2D), cmDeSelectMask);
     EXPECT_EQ(viewer.LookupTyped(0x1071), 0);

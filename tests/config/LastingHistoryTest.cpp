@@ -25,8 +25,9 @@ std::string FileIn(const TempDir& dir) { return dir.Path() + "/state/nivra/histo
 
 TEST(LastingHistory, MergedListsComeBackNewestFirstWithinTheLimit) {
     TempDir dir;
-    const std::string path = FileIn(dir);   // its directories are made
-    ASSERT_TRUE(MergeLastingHistory(path, {{101, {"tab\there", "back\\slash\nline", "zip"}}, {100, {"a.lst"}}}, 3));
+    const std::string path = FileIn(dir);  // its directories are made
+    ASSERT_TRUE(
+        MergeLastingHistory(path, {{101, {"tab\there", "back\\slash\nline", "zip"}}, {100, {"a.lst"}}}, 3));
     // A later run's texts come first; the older ones follow, once each,
     // and the oldest fall out past the limit.
     ASSERT_TRUE(MergeLastingHistory(path, {{101, {"arj", "zip"}}}, 3));
@@ -34,7 +35,7 @@ TEST(LastingHistory, MergedListsComeBackNewestFirstWithinTheLimit) {
     const THistoryLists lists = ReadLastingHistory(path, &why);
     EXPECT_EQ(why, "");
     EXPECT_EQ(lists.at(101), (std::vector<std::string>{"arj", "zip", "tab\there"}));
-    EXPECT_EQ(lists.at(100), (std::vector<std::string>{"a.lst"}));   // untouched by the second run
+    EXPECT_EQ(lists.at(100), (std::vector<std::string>{"a.lst"}));  // untouched by the second run
     ASSERT_TRUE(MergeLastingHistory(path, {{101, {"back\\slash\nline"}}}, 3));
     EXPECT_EQ(ReadLastingHistory(path).at(101).front(), "back\\slash\nline");
     EXPECT_TRUE(ReadLastingHistory(dir.Path() + "/missing").empty());
@@ -75,14 +76,15 @@ TEST(LastingHistory, TwoProgramsAtOnceLoseNothing) {
 
 TEST(LastingHistory, DamagedFileIsIgnoredAndReplaced) {
     const char* const damaged[] = {
-        "",                                  // empty: no header
+        "",  // empty: no header
         "some other file\n101\tx\n",
         "nivra-history 1\n101 no tab\n",
         "nivra-history 1\n999\ttoo big an id\n",
         "nivra-history 1\nabc\tnot a number\n",
         "nivra-history 1\n101\tbad escape \\q\n",
         "nivra-history 1\n101\tcut escape \\",
-        "\x7F" "ELF\x02\x01\x01",
+        "\x7F"
+        "ELF\x02\x01\x01",
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
@@ -102,8 +104,8 @@ TEST(LastingHistory, DamagedFileIsIgnoredAndReplaced) {
 
 TEST(LastingHistory, FileFollowsTheEnvironment) {
     const struct {
-        const char* own;     // NIVRA_HISTORY
-        const char* state;   // XDG_STATE_HOME
+        const char* own;    // NIVRA_HISTORY
+        const char* state;  // XDG_STATE_HOME
         const char* home;
         const char* file;
     } cases[] = {
@@ -115,8 +117,10 @@ TEST(LastingHistory, FileFollowsTheEnvironment) {
         {nullptr, nullptr, nullptr, ""},
     };
     auto set = [](const char* name, const char* value) {
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     };
     auto keep = [](const char* name) {
         const char* v = std::getenv(name);

@@ -33,7 +33,10 @@ TEST_F(MessagesTest, BuiltInTableFollowsTheBuild) {
         {20, ":))"},
         {52, "F1 ~H~elp"},
         {57, "  %s ~%d~ KBytes "},
-        {62, "\x03" "Busy flag detected!\r\x03You should not freq now!\r\x03" "Create freq anyway ?"},
+        {62,
+         "\x03"
+         "Busy flag detected!\r\x03You should not freq now!\r\x03"
+         "Create freq anyway ?"},
     };
     for (const auto& [n, text] : samples) {
         SCOPED_TRACE(n);
@@ -42,7 +45,9 @@ TEST_F(MessagesTest, BuiltInTableFollowsTheBuild) {
     {
         ScopedBuildProfile dos(BuildKind::Dos);
         EXPECT_EQ(MessageCount(), 63);
-        EXPECT_EQ(Message(63), "\x03" "Cannot create freq! Continue?");
+        EXPECT_EQ(Message(63),
+                  "\x03"
+                  "Cannot create freq! Continue?");
     }
     ScopedBuildProfile os2(BuildKind::Os2);
     EXPECT_EQ(MessageCount(), 62);
@@ -55,13 +60,19 @@ TEST_F(MessagesTest, FileReplacesOnlyNonEmptyLines) {
     const std::string file = dir_.Write("ru.msg", "\r\n#13#3\"Fajl ne najden: %s\"\r\nplain words here\n");
     LoadMessages(file);
     EXPECT_EQ(Message(1), "\r\x03Out of memory!");
-    EXPECT_EQ(Message(2), "\r\x03" "Fajl ne najden: %s");
+    EXPECT_EQ(Message(2),
+              "\r\x03"
+              "Fajl ne najden: %s");
     EXPECT_EQ(Message(3), "plain words here");
-    EXPECT_EQ(Message(4), "\r\x03" "File is empty");
+    EXPECT_EQ(Message(4),
+              "\r\x03"
+              "File is empty");
 
     // A later load with empty lines keeps what the earlier one replaced.
     LoadMessages(dir_.Write("other.msg", "\n\n\nfour\n"));
-    EXPECT_EQ(Message(2), "\r\x03" "Fajl ne najden: %s");
+    EXPECT_EQ(Message(2),
+              "\r\x03"
+              "Fajl ne najden: %s");
     EXPECT_EQ(Message(4), "four");
     LoadMessages(dir_.File("missing.msg"));
     EXPECT_EQ(Message(4), "four");
@@ -69,8 +80,8 @@ TEST_F(MessagesTest, FileReplacesOnlyNonEmptyLines) {
 
 TEST_F(MessagesTest, LimitsOfTheFile) {
     std::string lines;
-    lines += "\"" + std::string(150, 'a') + "\"\n";                // decoded, then cut to 100
-    lines += std::string(300, 'b') + "\n";                         // cut to 255, then to 100
+    lines += "\"" + std::string(150, 'a') + "\"\n";  // decoded, then cut to 100
+    lines += std::string(300, 'b') + "\n";           // cut to 255, then to 100
     for (int n = 3; n <= 64; ++n) lines += "line " + std::to_string(n) + "\n";
     ScopedBuildProfile os2(BuildKind::Os2);
     LoadMessages(dir_.Write("long.msg", lines));
@@ -79,7 +90,9 @@ TEST_F(MessagesTest, LimitsOfTheFile) {
     EXPECT_EQ(Message(62), "line 62");
     EXPECT_EQ(Message(0), "1.20.6 Alpha.");  // never replaced
     ScopedBuildProfile dos(BuildKind::Dos);
-    EXPECT_EQ(Message(63), "\x03" "Cannot create freq! Continue?");  // line 63 was beyond the OS/2 table
+    EXPECT_EQ(Message(63),
+              "\x03"
+              "Cannot create freq! Continue?");  // line 63 was beyond the OS/2 table
 }
 
 TEST_F(MessagesTest, ReadMessageSettingsUsesMsgFileOnly) {

@@ -87,7 +87,9 @@ TEST_F(StringsTest, DecodeLiteral) {
         {"^G", "\x07"},
         {"^M^J", "\r\n"},
         {"\"text\"#13", "text\r"},
-        {"#13#3\"File not found\"", "\r\x03" "File not found"},
+        {"#13#3\"File not found\"",
+         "\r\x03"
+         "File not found"},
         {"\"two words\"", "two words"},
         {"plain words", "plain words"},
         {"\"a\"\"b\"", "ab"},
@@ -139,9 +141,20 @@ TEST_F(StringsTest, TrimAndCase) {
 
 TEST_F(StringsTest, NumberConversions) {
     const std::pair<std::string, int32_t> ints[] = {
-        {"0", 0}, {"123", 123}, {"-12", -12}, {"+7", 7}, {" 42 ", 42}, {"- 5", -5},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"2147483648", 0},
-        {"99999999999999999999", 0}, {"12a", 0}, {"", 0}, {"-", 0}, {"1 2", 0},
+        {"0", 0},
+        {"123", 123},
+        {"-12", -12},
+        {"+7", 7},
+        {" 42 ", 42},
+        {"- 5", -5},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 0},
+        {"99999999999999999999", 0},
+        {"12a", 0},
+        {"", 0},
+        {"-", 0},
+        {"1 2", 0},
     };
     for (const auto& [in, out] : ints) {
         SCOPED_TRACE(in);

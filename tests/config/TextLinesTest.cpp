@@ -42,7 +42,7 @@ TEST(TextLinesTest, LineEndsAndLimit) {
         {"a\rb\r", {"a", "b"}},
         {"a\n\r\nb", {"a", "", "b"}},
         {"a\r\rb", {"a", "", "b"}},
-        {"a\n\rb", {"a", "", "b"}},   // LF then CR: two ends, not one
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR: two ends, not one
         {"\n", {""}},
         {"abcdefg\nxy", {"abcde", "xy"}},  // cut, the rest of the line dropped
     };

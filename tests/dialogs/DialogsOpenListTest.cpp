@@ -168,22 +168,23 @@ TEST_F(OpenListTest, HighlightMasksIgnoreCaseForEveryLetter) {
         int color;
     };
     const Case cases[] = {
-        {"\u00c5sa.lst", 14},                         // Åsa.lst under å*
-        {"\u00f6stra.txt", 13},                       // östra.txt under Ö*.TXT
-        {"\u03a9mega.doc", 12},                       // Ωmega.doc under ω*
+        {"\u00c5sa.lst", 14},                                             // Åsa.lst under å*
+        {"\u00f6stra.txt", 13},                                           // östra.txt under Ö*.TXT
+        {"\u03a9mega.doc", 12},                                           // Ωmega.doc under ω*
         {"\u0441\u043f\u0438\u0441\u043e\u043a.\u043b\u0441\u0442", 11},  // список.лст under *.ЛСТ (UTF-8)
-        {"\u0430\u0440\u0445\u0438\u0432.\u0437\u0438\u043f", 10},        // архив.зип under *.ЗИП (cp866)
-        {"\u00c4rm.zip", 27},                         // Ärm.zip: "A*" is no mask for Ä
+        {"\u0430\u0440\u0445\u0438\u0432.\u0437\u0438\u043f", 10},  // архив.зип under *.ЗИП (cp866)
+        {"\u00c4rm.zip", 27},                                       // Ärm.zip: "A*" is no mask for Ä
         {"Arm.zip", 9},
     };
     for (const Case& c : cases) Write(c.name, "x");
-    Configure("[INTERFACE]\n"
-              "HIGHLIGHT 14 \u00e5*\n"
-              "HIGHLIGHT 13 \u00d6*.TXT\n"
-              "HIGHLIGHT 12 \u03c9*\n"
-              "HIGHLIGHT 11 *.\u041b\u0421\u0422\n"
-              "HIGHLIGHT 10 *.\x87\x88\x8f\n"
-              "HIGHLIGHT 9 A*\n");
+    Configure(
+        "[INTERFACE]\n"
+        "HIGHLIGHT 14 \u00e5*\n"
+        "HIGHLIGHT 13 \u00d6*.TXT\n"
+        "HIGHLIGHT 12 \u03c9*\n"
+        "HIGHLIGHT 11 *.\u041b\u0421\u0422\n"
+        "HIGHLIGHT 10 *.\x87\x88\x8f\n"
+        "HIGHLIGHT 9 A*\n");
     DialogHarness h;
     auto d = Open(work);
     auto& list = dynamic_cast<TDirEntryListBox&>(*d->fileList);
@@ -401,7 +402,8 @@ TEST_F(OpenListTest, DecomposedNamesShownComposedFoundAndOpened) {
     // A mask typed with the letter lists it, and only it.
     d->fileName->SetText("A*.lst", {{0, U'\u00c5'}});
     EXPECT_FALSE(d->Valid(cmFileOpen));
-    EXPECT_EQ(Texts(list), (std::vector<std::string>{"../", "In", "LISTS", "DOCS/", "lists/", "AAO.lst", "[/]"}));
+    EXPECT_EQ(Texts(list),
+              (std::vector<std::string>{"../", "In", "LISTS", "DOCS/", "lists/", "AAO.lst", "[/]"}));
     h.Program().deskTop->Remove(d);
 }
 

@@ -12,10 +12,10 @@
 
 #include "DialogsFixture.h"
 #include "platform/CodePage866.h"
-#include "tui/stddlg/MsgBox.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/InputLine.h"
 #include "tui/stddlg/DirListBox.h"
+#include "tui/stddlg/MsgBox.h"
 #include "tui/views/Desktop.h"
 
 namespace nivra::test {
@@ -178,7 +178,9 @@ TEST_F(ValidateTest, FileNotFoundNamesTheFileInItsOwnLetters) {
         std::string shownEnd;  // UTF-8
     };
     const Case cases[] = {
-        {"AAO-gone.lst", {{0, U'\u00c5'}, {1, U'\u00c4'}, {2, U'\u00d6'}}, "/work/\u00c5\u00c4\u00d6-gone.lst"},
+        {"AAO-gone.lst",
+         {{0, U'\u00c5'}, {1, U'\u00c4'}, {2, U'\u00d6'}},
+         "/work/\u00c5\u00c4\u00d6-gone.lst"},
         {"Mal/none.lst", {{1, U'\u00e5'}}, "/work/M\u00e5l/none.lst"},
         {work + "/Mal/none.lst", {{int(work.size()) + 2, U'\u00e5'}}, "/work/M\u00e5l/none.lst"},
         {"\xE1\xAE\xAA.lst", {}, "/work/\u0441\u043e\u043a.lst"},
@@ -194,7 +196,8 @@ TEST_F(ValidateTest, FileNotFoundNamesTheFileInItsOwnLetters) {
                 for (int k = y + 1; k < y + kMessageBoxHeight - 3; ++k)
                     for (int x = h.Term().Columns() / 2 - 18; x < h.Term().Columns() / 2 + 18; ++x) {
                         const TScreenCell& cell = h.Term().Cell(x, k);
-                        if (cell.ch != ' ') AppendUtf8(box, cell.wide != 0 ? cell.wide : Cp866ToUnicode(cell.ch));
+                        if (cell.ch != ' ')
+                            AppendUtf8(box, cell.wide != 0 ? cell.wide : Cp866ToUnicode(cell.ch));
                     }
                 return;
             }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "config/Config.h"
-#include "filelist/Highlight.h"
 #include "dialogs/QuickDirs.h"
+#include "filelist/Highlight.h"
 
 namespace nivra {
 namespace {

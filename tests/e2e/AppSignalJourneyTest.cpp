@@ -33,8 +33,9 @@ TEST(SignalJourney, EveryCatchableEndKeepsTheTagsAndRemovesTemp) {
         const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
         dir.Write("BBSFILES.TXT", ReadWholeFile(sample + "BBSFILES.TXT"));
         dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
-        dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nADDRESS 2:5020/9999.7\nCREATEINDEX YES\n"
-                               "MODE NETMAIL\nNETMAILPATH netmail\n[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n");
+        dir.Write("nivra.cfg",
+                  "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nADDRESS 2:5020/9999.7\nCREATEINDEX YES\n"
+                  "MODE NETMAIL\nNETMAILPATH netmail\n[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n");
         dir.Write("netmail/1.msg", "");
         dir.Write("tmp/.keep", "");
         const TmuxOptions options{.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}};

@@ -36,7 +36,8 @@ protected:
         o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
         o.env.insert(o.env.end(), env.begin(), env.end());
         const std::string prefix = shell.rfind(">", 0) == 0 ? "exec '" : "'";
-        auto s = std::make_unique<TmuxSession>(prefix + BuiltFile(program) + "' /D /Ctest.cfg " + args + " " + shell, o);
+        auto s = std::make_unique<TmuxSession>(
+            prefix + BuiltFile(program) + "' /D /Ctest.cfg " + args + " " + shell, o);
         EXPECT_TRUE(s->Started());
         EXPECT_TRUE(s->WaitForText(":))")) << s->Screen();
         // With no list named the open dialog comes up at once.
@@ -156,7 +157,7 @@ TEST_F(AppE2E, TracesWaitWhileTheScreenIsOnTheSameTerminal) {
 // On a UTF-8 terminal the held dump shows its Cyrillic values; redirected,
 // the same run writes the exact code page 866 bytes.
 TEST_F(AppE2E, HeldTraceIsConvertedForTheTerminalNotForAFile) {
-    const std::string hello866 = "\x8F\xE0\xA8\xA2\xA5\xE2";   // Привет
+    const std::string hello866 = "\x8F\xE0\xA8\xA2\xA5\xE2";  // Привет
     ASSERT_TRUE(dir_.Write("test.cfg", "[FREQ]\nNAME " + hello866 + "\n"));
     {
         auto s = Start("nivrados", "LIST.TXT", "; echo EXITED; sleep 30");
@@ -168,13 +169,14 @@ TEST_F(AppE2E, HeldTraceIsConvertedForTheTerminalNotForAFile) {
     auto s = Start("nivrados", "LIST.TXT", "> out.txt");
     Quit(*s);
     ASSERT_TRUE(s->WaitForExit()) << s->Screen();
-    EXPECT_NE(dir_.Read("out.txt").find("NAME = \"" + hello866 + "\""), std::string::npos) << dir_.Read("out.txt");
+    EXPECT_NE(dir_.Read("out.txt").find("NAME = \"" + hello866 + "\""), std::string::npos)
+        << dir_.Read("out.txt");
 }
 
 // A list whose name is UTF-8 on disk: the open dialog lists it in Cyrillic,
 // the name typed in Cyrillic finds it, and its window is titled by it.
 TEST_F(AppE2E, CyrillicFileNamesInTheOpenDialogAndTheTitle) {
-    const std::string name = "\u0421\u043f\u0438\u0441\u043e\u043a.txt";   // Список.txt, UTF-8
+    const std::string name = "\u0421\u043f\u0438\u0441\u043e\u043a.txt";  // Список.txt, UTF-8
     ASSERT_TRUE(dir_.Write(name, "Area: TEST\nFILE.ZIP   10K 01-01-97  A file\n"));
     auto s = Start("nivra", "");
     s->SendKeys({"F3"});

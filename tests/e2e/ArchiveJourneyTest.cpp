@@ -29,7 +29,8 @@ bool Have(const std::string& program) {
 
 std::string Listing(const std::string& board) {
     std::string s = "Files of " + board + ", 2:5020/1234\n\n";
-    for (int i = 1; i <= 5; ++i) s += board + std::to_string(i) + ".ZIP   " + std::to_string(1000 + i) + " 01-02-98 A file\n";
+    for (int i = 1; i <= 5; ++i)
+        s += board + std::to_string(i) + ".ZIP   " + std::to_string(1000 + i) + " 01-02-98 A file\n";
     return s;
 }
 
@@ -51,15 +52,19 @@ struct Fixture {
     TempDir dir;
     bool ok = false;
     Fixture(const std::string& extraConfig = "") {
-        dir.Write("nivra.cfg", "[ARCHIVER]\nEXT .ZIP\nLIST 31 \"unzip -l ~A\"\nBEGINFILES \"---------  ----------\"\n"
-                               "ENDFILES \"---------\"\nEXTRACT \"unzip -o -j -qq ~A ~F -d ~T\"\n" + extraConfig);
+        dir.Write("nivra.cfg",
+                  "[ARCHIVER]\nEXT .ZIP\nLIST 31 \"unzip -l ~A\"\nBEGINFILES \"---------  ----------\"\n"
+                  "ENDFILES \"---------\"\nEXTRACT \"unzip -o -j -qq ~A ~F -d ~T\"\n" +
+                      extraConfig);
         dir.Write("work/Board-Files-Of-December.txt", Listing("ONE"));
         dir.Write("work/ALLFILES.TXT", Listing("ALL"));
         dir.Write("work/readme.1st", "Read me first\n");
         dir.Write("tmp/.keep", "");
         const std::string w = "cd '" + dir.File("work") + "' && ";
-        ok = std::system((w + "zip -q ../one.zip Board-Files-Of-December.txt && zip -q ../several.zip ALLFILES.TXT "
-                              "readme.1st && cd .. && zip -q outer.zip several.zip").c_str()) == 0;
+        ok = std::system(
+                 (w + "zip -q ../one.zip Board-Files-Of-December.txt && zip -q ../several.zip ALLFILES.TXT "
+                      "readme.1st && cd .. && zip -q outer.zip several.zip")
+                     .c_str()) == 0;
     }
     TmuxOptions Options() const { return {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}}; }
 };
@@ -73,9 +78,9 @@ void AnswerTheOpeningBoxes(TmuxSession& s) {
     s.SendKeys({"Enter"});
 }
 
-#define SKIP_WITHOUT_TOOLS()                                                                 \
-    do {                                                                                     \
-        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";                 \
+#define SKIP_WITHOUT_TOOLS()                                                              \
+    do {                                                                                  \
+        if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";              \
         if (!Have("zip") || !Have("unzip")) GTEST_SKIP() << "zip or unzip not installed"; \
     } while (0)
 
@@ -159,7 +164,8 @@ TEST(ArchiveJourney, MissingArchiverIsNamedAndTheProgramGoesOn) {
     dir.Write("nivra.cfg", "[ARCHIVER]\nEXT .ZIP\nLIST \"no-such-unpacker -l ~A\"\n");
     dir.Write("x.zip", "not really");
     dir.Write("tmp/.keep", "");
-    TmuxSession s(BuiltFile("nivra") + " x.zip", {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}});
+    TmuxSession s(BuiltFile("nivra") + " x.zip",
+                  {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}});
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitForText("no-such-unpacker -l")) << s.Screen();
     EXPECT_TRUE(s.WaitForText("not found")) << s.Screen();
@@ -216,7 +222,8 @@ TEST(ArchiveJourney, HungArchiverIsCancelledByEscAndNeverOutlivesTheProgram) {
     dir.Write("nivra.cfg", "[ARCHIVER]\nEXT .ZIP\nLIST \"sleep 30 & echo $! > sleeper.pid; wait\"\n");
     dir.Write("x.zip", "not really");
     dir.Write("tmp/.keep", "");
-    TmuxSession s(BuiltFile("nivra") + " x.zip", {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}});
+    TmuxSession s(BuiltFile("nivra") + " x.zip",
+                  {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}});
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitForText("Reading archive")) << s.Screen();
     s.SendKeys({"Escape"});
@@ -243,11 +250,13 @@ TEST(ArchiveJourney, HungArchiverIsCancelledByEscAndNeverOutlivesTheProgram) {
 TEST(ArchiveJourney, KeysTypedWhileTheArchiverRunsAreKept) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir dir;
-    dir.Write("nivra.cfg", "[ARCHIVER]\nEXT .PAK\nLIST \"sleep 1; echo a.txt; echo b.txt\"\n"
-                           "EXTRACT \"echo Files of board ~F > ~T/~F\"\n");
+    dir.Write("nivra.cfg",
+              "[ARCHIVER]\nEXT .PAK\nLIST \"sleep 1; echo a.txt; echo b.txt\"\n"
+              "EXTRACT \"echo Files of board ~F > ~T/~F\"\n");
     dir.Write("x.pak", "not really");
     dir.Write("tmp/.keep", "");
-    TmuxSession s(BuiltFile("nivra") + " x.pak", {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}});
+    TmuxSession s(BuiltFile("nivra") + " x.pak",
+                  {.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("tmp")}}});
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitForText("Reading archive")) << s.Screen();
     s.SendKeys({"Down", "Enter"});

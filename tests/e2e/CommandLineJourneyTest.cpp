@@ -76,7 +76,8 @@ TEST(CommandLineJourney, HelpAndVersionAnswerAndEachProgramNamesItself) {
         for (const char* help : {"--help", "-h", "LIST.TXT --help"}) {
             SCOPED_TRACE(help);
             EXPECT_EQ(RunCaptured(dir.Path(), bin + " " + help + " 2>/dev/null", out), 0);
-            EXPECT_EQ(out.rfind(std::string("usage: ") + program + " [LIST...] [/C<config file>] [/D]\n", 0), 0u)
+            EXPECT_EQ(out.rfind(std::string("usage: ") + program + " [LIST...] [/C<config file>] [/D]\n", 0),
+                      0u)
                 << out;
             EXPECT_NE(out.find("./-name"), std::string::npos) << out;
         }
@@ -116,15 +117,18 @@ TEST(CommandLineJourney, ClosedTraceOutputStopsTheTraceNotTheProgram) {
     ASSERT_FALSE(dir.Path().empty());
     ASSERT_TRUE(dir.Write("q.cfg", "[FREQ]\nTO 2:5020/1\n"));
     std::string list;
-    for (int i = 0; i < 100; ++i) list += "FILE" + std::to_string(i) + ".ZIP   10K 01-01-97  File number " + std::to_string(i) + "\n";
+    for (int i = 0; i < 100; ++i)
+        list += "FILE" + std::to_string(i) + ".ZIP   10K 01-01-97  File number " + std::to_string(i) + "\n";
     ASSERT_TRUE(dir.Write("LIST.TXT", list));
     TmuxOptions o;
     o.workDir = dir.Path();
     o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-    TmuxSession s("{ '" + BuiltFile("nivra") + "' /D /Cq.cfg LIST.TXT; echo $? > rc.txt; } | head -1 > head.txt", o);
+    TmuxSession s(
+        "{ '" + BuiltFile("nivra") + "' /D /Cq.cfg LIST.TXT; echo $? > rc.txt; } | head -1 > head.txt", o);
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitForText("File number 0")) << s.Screen();
-    for (const auto& [box, key] : {std::pair{"No fileareas found!", "Enter"}, std::pair{"Set address To:", "Escape"}}) {
+    for (const auto& [box, key] :
+         {std::pair{"No fileareas found!", "Enter"}, std::pair{"Set address To:", "Escape"}}) {
         if (!s.WaitForText(box, 3000)) continue;
         s.SendKeys({key});
         ASSERT_TRUE(s.WaitForTextGone(box)) << s.Screen();

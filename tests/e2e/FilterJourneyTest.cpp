@@ -27,7 +27,8 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 int ScreenRow(const std::string& screen, const std::string& text) {
     const std::size_t at = screen.find(text);
     if (at == std::string::npos) return -1;
-    return static_cast<int>(std::count(screen.begin(), screen.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return static_cast<int>(
+        std::count(screen.begin(), screen.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
 TEST(FilterJourney, FilterTagTwoClearAndTheTagsStay) {
@@ -41,9 +42,11 @@ TEST(FilterJourney, FilterTagTwoClearAndTheTagsStay) {
     list = Replaced(list, "SQUISH.LZH    420K 11-11-95", "SQUISH.LZH    420K 11-11-26");
     dir.Write("BBSFILES.TXT", list);
     dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
-    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
-                           "[FREQ]\nMODE BINK\nBINKOUTBOUND outbound\n");
-    TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT", {.cols = 100, .rows = 30, .workDir = dir.Path()});
+    dir.Write("nivra.cfg",
+              "[DIRECTORY]\nAREATPL areas.tpl\n[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
+              "[FREQ]\nMODE BINK\nBINKOUTBOUND outbound\n");
+    TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT",
+                  {.cols = 100, .rows = 30, .workDir = dir.Path()});
     ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
 
     s.SendLiteral("&");

@@ -48,9 +48,10 @@ TEST(CreateStopJourney, EscStopsTheRunAndAKillEndsItWithTheRestPending) {
     const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
     dir.Write("BBSFILES.TXT", ReadWholeFile(sample + "BBSFILES.TXT"));
     dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
-    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\nTEMP " + dir.File("temp") +
-                               "\n[FREQ]\nADDRESS 2:5020/9999.7\nCREATEINDEX YES\n"
-                               "MODE EXEC \"sleep 0.2; echo ~FN\"\n[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n");
+    dir.Write("nivra.cfg",
+              "[DIRECTORY]\nAREATPL areas.tpl\nTEMP " + dir.File("temp") +
+                  "\n[FREQ]\nADDRESS 2:5020/9999.7\nCREATEINDEX YES\n"
+                  "MODE EXEC \"sleep 0.2; echo ~FN\"\n[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n");
     dir.Write("temp/.keep", "");
     const TmuxOptions options{.workDir = dir.Path(), .env = {{"TMPDIR", dir.File("temp")}}};
     const std::string output = dir.File("temp/$$$$$$$$.FRQ");

@@ -28,13 +28,17 @@ struct SampleFixture {
         const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
         dir.Write("BBSFILES.TXT", ReadWholeFile(sample + "BBSFILES.TXT"));
         dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
-        dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nADDRESS 2:5020/9999.7\nCREATEINDEX YES\n" + freqSection +
-                                   "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
-                                   "[KEYS]\nKEY MAIN ALT-L FREQLIST\nKEY MAIN ALT-C FREQCREATE\n");
+        dir.Write("nivra.cfg",
+                  "[DIRECTORY]\nAREATPL areas.tpl\n[FREQ]\nADDRESS 2:5020/9999.7\nCREATEINDEX YES\n" +
+                      freqSection +
+                      "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
+                      "[KEYS]\nKEY MAIN ALT-L FREQLIST\nKEY MAIN ALT-C FREQCREATE\n");
     }
     // The program's state (the MSGID serial of the messages it writes)
     // stays in the test's directory, not the user's home.
-    TmuxOptions Options() const { return {.workDir = dir.Path(), .env = {{"XDG_STATE_HOME", dir.File("state")}}}; }
+    TmuxOptions Options() const {
+        return {.workDir = dir.Path(), .env = {{"XDG_STATE_HOME", dir.File("state")}}};
+    }
 };
 
 std::size_t CountLines(const std::string& text) {
@@ -212,7 +216,8 @@ TEST(FreqJourney, AfterAKillMidRunTheFreqsWrittenDoNotComeBackPending) {
     const int rest = tagged - static_cast<int>(doneAtKill);
     const bool shown = s.WaitForText(" " + std::to_string(rest) + " Freqs", 2000) ||
                        s.WaitForText(" " + std::to_string(rest + 1) + " Freqs", 1000);
-    EXPECT_TRUE(shown) << "tagged " << tagged << ", written before the kill " << doneAtKill << "\n" << s.Screen();
+    EXPECT_TRUE(shown) << "tagged " << tagged << ", written before the kill " << doneAtKill << "\n"
+                       << s.Screen();
     s.SendKeys({"M-x"});
     ASSERT_TRUE(s.WaitForText("Create")) << s.Screen();
     s.SendKeys({"Tab", "Enter"});  // No

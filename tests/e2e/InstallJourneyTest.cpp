@@ -35,8 +35,8 @@ int Shell(const std::string& command) {
 TEST(InstalledJourney, SampleListTagAndCreateInBinkMode) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir prefix, work, home;
-    ASSERT_EQ(Shell(ShellQuote(NIVRA_CMAKE_COMMAND) + " --install " + ShellQuote(NIVRA_BINARY_DIR) + " --prefix " +
-                    ShellQuote(prefix.Path())),
+    ASSERT_EQ(Shell(ShellQuote(NIVRA_CMAKE_COMMAND) + " --install " + ShellQuote(NIVRA_BINARY_DIR) +
+                    " --prefix " + ShellQuote(prefix.Path())),
               0);
     const std::string examples = prefix.File("share/doc/nivra/examples/");
     for (const char* f : {"nivra.cfg", "areas.tpl", "BBSFILES.TXT"})
@@ -46,12 +46,14 @@ TEST(InstalledJourney, SampleListTagAndCreateInBinkMode) {
 
     TmuxSession s(ShellQuote(prefix.File("bin/nivra")) + " /Cnivra.cfg BBSFILES.TXT",
                   {.workDir = work.Path(),
-                   .env = {{"HOME", home.Path()}, {"XDG_CONFIG_HOME", home.Path()}, {"XDG_STATE_HOME", home.File("state")}}});
+                   .env = {{"HOME", home.Path()},
+                           {"XDG_CONFIG_HOME", home.Path()},
+                           {"XDG_STATE_HOME", home.File("state")}}});
     ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));
 
     if (IsFile(prefix.File("share/nivra/NIVRA.HLP")) || IsFile(prefix.File("share/nivra/nivra.hlp"))) {
         s.SendKeys({"F1"});
-        ASSERT_TRUE(s.WaitForText("\u2550 Help \u2550")) << s.Screen();   // "═ Help ═" on the window's frame
+        ASSERT_TRUE(s.WaitForText("\u2550 Help \u2550")) << s.Screen();  // "═ Help ═" on the window's frame
         EXPECT_EQ(s.Screen().find("Error reading help file"), std::string::npos) << s.Screen();
         s.SendKeys({"Escape"});
         // A lone Escape is told from the start of a key sequence by a pause:
@@ -77,7 +79,8 @@ TEST(InstalledJourney, SampleListTagAndCreateInBinkMode) {
     EXPECT_EQ(work.Read("outbound/139c270f.req"), "ARJ241A.EXE\r\n");
     EXPECT_TRUE(work.Exists("outbound/139c270f.flo"));
     // The sample's log, a bare name, is kept in the state directory.
-    EXPECT_NE(home.Read("state/nivra/freq.log").find("Requested ARJ241A.EXE from 2:5020/9999"), std::string::npos)
+    EXPECT_NE(home.Read("state/nivra/freq.log").find("Requested ARJ241A.EXE from 2:5020/9999"),
+              std::string::npos)
         << home.Read("state/nivra/freq.log");
 }
 

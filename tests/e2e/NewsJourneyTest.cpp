@@ -45,8 +45,9 @@ TEST(NewFilesJourney, WeekOneThenWeekTwoShowsWhatIsNew) {
     dir.Write("w2/BBSFILES.TXT", Replaced(Replaced(week1, "RAR200.EXE    231K", "RAR250.EXE    240K"),
                                           "HIEW600.ZIP   210K", "HIEW600.ZIP   211K"));
     dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
-    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\nCATALOG catalog.db\n"
-                           "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n");
+    dir.Write("nivra.cfg",
+              "[DIRECTORY]\nAREATPL areas.tpl\nCATALOG catalog.db\n"
+              "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n");
     const std::string nivra = BuiltFile("nivra") + " /Cnivra.cfg ";
     {
         TmuxSession s(nivra + "w1/BBSFILES.TXT", {.cols = 100, .rows = 30, .workDir = dir.Path()});
@@ -89,7 +90,7 @@ TEST(NewFilesJourney, WeekOneThenWeekTwoShowsWhatIsNew) {
 
     // nivra-list agrees with what the viewer marked.
     EXPECT_EQ(Output("cd '" + dir.Path() + "' && '" + BuiltFile("tools/nivra-list") +
-                  "' /Cnivra.cfg --new --no-record w2/BBSFILES.TXT"),
+                     "' /Cnivra.cfg --new --no-record w2/BBSFILES.TXT"),
               "w2/BBSFILES.TXT\t14\tRAR250.EXE\t245760\t10-20-95\n"
               "w2/BBSFILES.TXT\t20\tHIEW600.ZIP\t216064\t04-04-97\n");
 }
@@ -99,7 +100,8 @@ TEST(NewFilesJourney, WeekOneThenWeekTwoShowsWhatIsNew) {
 // runs) Enter on a New files row unpacks the list again, on the file.
 TEST(NewFilesJourney, APackedListsRowOpensInALaterRun) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
-    if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0) GTEST_SKIP() << "zip or unzip not installed";
+    if (std::system("command -v zip >/dev/null && command -v unzip >/dev/null") != 0)
+        GTEST_SKIP() << "zip or unzip not installed";
     TempDir dir;
     const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
     const std::string week1 = ReadWholeFile(sample + "BBSFILES.TXT");
@@ -107,15 +109,18 @@ TEST(NewFilesJourney, APackedListsRowOpensInALaterRun) {
                                        "HIEW600.ZIP   210K", "HIEW600.ZIP   211K");
     auto pack = [&](const std::string& text) {
         dir.Write("pack/BBSFILES.TXT", text);
-        ASSERT_EQ(std::system(("cd '" + dir.Path() + "' && mkdir -p in && rm -f in/BBSFILES.ZIP && "
-                               "zip -q -j in/BBSFILES.ZIP pack/BBSFILES.TXT && rm -r pack").c_str()),
+        ASSERT_EQ(std::system(("cd '" + dir.Path() +
+                               "' && mkdir -p in && rm -f in/BBSFILES.ZIP && "
+                               "zip -q -j in/BBSFILES.ZIP pack/BBSFILES.TXT && rm -r pack")
+                                  .c_str()),
                   0);
     };
     dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
     dir.Write("OTHER.TXT", "Files of another board, 2:5020/1\n\nONE.ZIP 10 01-01-98 x\n");
-    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\nCATALOG catalog.db\n"
-                           "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
-                           "[ARCHIVER]\nEXT .ZIP\nEXTRACT \"unzip -o -j -qq ~A ~F -d ~T\"\n");
+    dir.Write("nivra.cfg",
+              "[DIRECTORY]\nAREATPL areas.tpl\nCATALOG catalog.db\n"
+              "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
+              "[ARCHIVER]\nEXT .ZIP\nEXTRACT \"unzip -o -j -qq ~A ~F -d ~T\"\n");
     const std::string nivra = BuiltFile("nivra") + " /Cnivra.cfg ";
     for (const std::string* week : {&week1, &week2}) {
         ASSERT_NO_FATAL_FAILURE(pack(*week));

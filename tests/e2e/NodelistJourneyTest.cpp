@@ -19,13 +19,15 @@ TEST(NodelistJourney, TheBoardsNameAsTypedAndTheQuestionBeforeCreating) {
     const std::string sample = std::string(NIVRA_SOURCE_DIR) + "/sample/";
     dir.Write("BBSFILES.TXT", ReadWholeFile(sample + "BBSFILES.TXT"));
     dir.Write("areas.tpl", ReadWholeFile(sample + "areas.tpl"));
-    dir.Write("nodelist/NODELIST.004", "Zone,2,Europe,Europe,Zone_Sysop,-Unpublished-,300,CM\r\n"
-                                       "Host,5020,Moscow,Moscow,Host_Sysop,7-095-0,9600,CM,XA\r\n"
-                                       ",42,Happy_Board,Moscow,Ivan_Ivanov,7-095-1,9600,CM,XA,IBN\r\n"
-                                       ",9999,Mail_Only_Board,Tver,Olga_Sidorova,7-095-3,9600,CM,MO\r\n\x1a");
-    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\nNODELIST nodelist\n[FREQ]\nADDRESS 2:5020/9999.7\nMODE BINK\n"
-                           "BINKOUTBOUND out\n[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
-                           "[KEYS]\nKEY MAIN ALT-C FREQCREATE\n");
+    dir.Write("nodelist/NODELIST.004",
+              "Zone,2,Europe,Europe,Zone_Sysop,-Unpublished-,300,CM\r\n"
+              "Host,5020,Moscow,Moscow,Host_Sysop,7-095-0,9600,CM,XA\r\n"
+              ",42,Happy_Board,Moscow,Ivan_Ivanov,7-095-1,9600,CM,XA,IBN\r\n"
+              ",9999,Mail_Only_Board,Tver,Olga_Sidorova,7-095-3,9600,CM,MO\r\n\x1a");
+    dir.Write("nivra.cfg",
+              "[DIRECTORY]\nAREATPL areas.tpl\nNODELIST nodelist\n[FREQ]\nADDRESS 2:5020/9999.7\nMODE BINK\n"
+              "BINKOUTBOUND out\n[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
+              "[KEYS]\nKEY MAIN ALT-C FREQCREATE\n");
     TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT",
                   {.workDir = dir.Path(), .env = {{"XDG_STATE_HOME", state.Path()}}});
     ASSERT_TRUE(s.Started());

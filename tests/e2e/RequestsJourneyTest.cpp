@@ -32,11 +32,11 @@ TEST(RequestsJourney, AFreqGoesFromWrittenToReceivedInTheWindow) {
     dir.Write("BBSFILES.TXT", ReadSample("BBSFILES.TXT"));
     dir.Write("areas.tpl", ReadSample("areas.tpl"));
     dir.Write("in/.keep", "");
-    dir.Write("nivra.cfg",
-              "[DIRECTORY]\nAREATPL areas.tpl\nINBOUND " + dir.File("in") + "\nCATALOG " + dir.File("catalog.db") +
-                  "\n[FREQ]\nADDRESS 2:5020/9999.7\nMODE BINK\nBINKOUTBOUND out\nATTR Cra\n"
-                  "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
-                  "[KEYS]\nKEY MAIN ALT-C FREQCREATE\nKEY MAIN ALT-Y REQUESTS\n");
+    dir.Write("nivra.cfg", "[DIRECTORY]\nAREATPL areas.tpl\nINBOUND " + dir.File("in") + "\nCATALOG " +
+                               dir.File("catalog.db") +
+                               "\n[FREQ]\nADDRESS 2:5020/9999.7\nMODE BINK\nBINKOUTBOUND out\nATTR Cra\n"
+                               "[LIST]\nNAME BBSFILES.*\nTO 2:5020/9999\n"
+                               "[KEYS]\nKEY MAIN ALT-C FREQCREATE\nKEY MAIN ALT-Y REQUESTS\n");
     TmuxSession s(BuiltFile("nivra") + " /Cnivra.cfg BBSFILES.TXT",
                   {.workDir = dir.Path(), .env = {{"XDG_STATE_HOME", dir.File("state")}}});
     ASSERT_NO_FATAL_FAILURE(ConfirmSampleBoard(s));

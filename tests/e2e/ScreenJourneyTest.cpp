@@ -191,7 +191,8 @@ TEST(ScreenJourney, KeysWithoutAKeypadAndLetterBindings) {
 TEST(ScreenJourney, RightThenEnterInAQuestionIsTheNextButton) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     TempDir dir;
-    const std::string run = WriteOneFileList(dir, "MODE NETMAIL\nNETMAILPATH netmail\nADDRESS 2:5020/9999.7\n");
+    const std::string run =
+        WriteOneFileList(dir, "MODE NETMAIL\nNETMAILPATH netmail\nADDRESS 2:5020/9999.7\n");
     dir.Write("netmail/.keep", "");
     TmuxSession s(run, {.workDir = dir.Path(), .env = {{"XDG_STATE_HOME", dir.File("state")}}});
     ASSERT_TRUE(s.Started());

@@ -18,7 +18,8 @@ namespace nivra::test {
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -52,7 +53,7 @@ TEST(SearchAllJourney, SearchTheRealListsForNodelistAndOpenAHit) {
     s.SendKeys({"C-F7"});
     ASSERT_TRUE(s.WaitForText("Search all lists")) << s.Screen();
     s.SendLiteral("nodelist");
-    s.SendKeys({"M-d"});   // lists in the directory, DEFAULTDIR already there
+    s.SendKeys({"M-d"});  // lists in the directory, DEFAULTDIR already there
     EXPECT_TRUE(s.WaitForText(real.substr(0, 30))) << s.Screen();
     s.SendKeys({"Enter"});
     ASSERT_TRUE(s.WaitForText("\"nodelist\": ", 20000)) << s.Screen();
@@ -68,8 +69,8 @@ TEST(SearchAllJourney, SearchTheRealListsForNodelistAndOpenAHit) {
     s.SendKeys({"Enter"});
     ASSERT_TRUE(s.WaitForTextGone("Set address To:")) << s.Screen();
     std::ostringstream status;
-    status << "Line " << std::string(std::max(0, 5 - static_cast<int>(std::to_string(line).size())), ' ') << line
-           << "/";
+    status << "Line " << std::string(std::max(0, 5 - static_cast<int>(std::to_string(line).size())), ' ')
+           << line << "/";
     EXPECT_TRUE(s.WaitForText(status.str())) << status.str() << "\n" << s.Screen();
     EXPECT_TRUE(s.WaitForText("Nodelist         NODELIST.*")) << s.Screen();
 

@@ -208,7 +208,8 @@ protected:
         TmuxOptions o;
         o.workDir = dir_.Path();
         o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-        auto s = std::make_unique<TmuxSession>("sh -c \"echo \\$\\$ > pid.txt; exec '" + std::string(NIVRA_TERM_PROBE) +
+        auto s = std::make_unique<TmuxSession>("sh -c \"echo \\$\\$ > pid.txt; exec '" +
+                                                   std::string(NIVRA_TERM_PROBE) +
                                                    "' > probe.log\"; echo $? > rc.txt; stty -a > stty.txt",
                                                o);
         if (!s->Started() || !s->WaitForText("READY")) {
@@ -235,7 +236,8 @@ TEST_F(SignalE2E, TerminalIsGivenBackOnEveryEndingSignal) {
         EXPECT_EQ(s->Query("#{mouse_sgr_flag}#{mouse_button_flag}#{keypad_flag}#{alternate_on}"), "0000");
         const std::string stty = dir_.Read("stty.txt");
         std::istringstream words(stty);
-        std::set<std::string> set{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        std::set<std::string> set{std::istream_iterator<std::string>(words),
+                                  std::istream_iterator<std::string>()};
         for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
             EXPECT_TRUE(set.count(mode)) << mode << "\n" << stty;
     }
@@ -247,11 +249,13 @@ TEST_F(SignalE2E, TerminalIsGivenBackOnEveryEndingSignal) {
 TEST_F(SignalE2E, StopLendsTheTerminalToTheShellAndContinueTakesItBack) {
     ASSERT_TRUE(dir_.Write("job.sh",
                            "set -m\n"
-                           "sh -c 'echo $$ > pid.txt; exec \"$0\" > probe.log' '" + std::string(NIVRA_TERM_PROBE) + "'\n"
-                           "stty -a > stty.txt\n"
-                           "while [ ! -e go ]; do sleep 0.05; done\n"
-                           "fg > /dev/null\n"
-                           "echo $? > rc.txt\n"));
+                           "sh -c 'echo $$ > pid.txt; exec \"$0\" > probe.log' '" +
+                               std::string(NIVRA_TERM_PROBE) +
+                               "'\n"
+                               "stty -a > stty.txt\n"
+                               "while [ ! -e go ]; do sleep 0.05; done\n"
+                               "fg > /dev/null\n"
+                               "echo $? > rc.txt\n"));
     TmuxOptions o;
     o.workDir = dir_.Path();
     o.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
@@ -268,8 +272,10 @@ TEST_F(SignalE2E, StopLendsTheTerminalToTheShellAndContinueTakesItBack) {
     ASSERT_TRUE(Eventually([&] { return dir_.Read("stty.txt").find("speed") != std::string::npos; }));
     EXPECT_TRUE(Eventually([&] { return s.Query(modes) == "0000"; })) << s.Query(modes);
     std::istringstream words(dir_.Read("stty.txt"));
-    std::set<std::string> set{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
-    for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"}) EXPECT_TRUE(set.count(mode)) << mode;
+    std::set<std::string> set{std::istream_iterator<std::string>(words),
+                              std::istream_iterator<std::string>()};
+    for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
+        EXPECT_TRUE(set.count(mode)) << mode;
 
     ASSERT_TRUE(dir_.Write("go", ""));
     EXPECT_TRUE(Eventually([&] { return s.Query(modes) == "1111"; })) << s.Query(modes);

@@ -88,7 +88,8 @@ TEST(ViewerJourney, OpenPageSearchAndQuit) {
 TEST(ViewerJourney, ExpressionSearchAndItsTextInTheNextRun) {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux not installed";
     Fixture f;
-    const std::vector<std::pair<std::string, std::string>> env = {{"NIVRA_HISTORY", f.dir.File("state/history")}};
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"NIVRA_HISTORY", f.dir.File("state/history")}};
     {
         TmuxSession s(BuiltFile("nivra") + " LIST.TXT", {.workDir = f.dir.Path(), .env = env});
         ASSERT_TRUE(s.Started());
@@ -100,7 +101,7 @@ TEST(ViewerJourney, ExpressionSearchAndItsTextInTheNextRun) {
         s.SendKeys({"End"});
         for (int i = 0; i < 20; ++i) s.SendKeys({"BSpace"});
         s.SendLiteral("game3[5-9]\\.z");
-        s.SendKeys({"M-e"});   // the box
+        s.SendKeys({"M-e"});  // the box
         s.SendKeys({"Enter"});
         EXPECT_TRUE(s.WaitForTextGone("String")) << s.Screen();
         EXPECT_TRUE(s.WaitForText("GAME35.ZIP   1035 Bytes")) << s.Screen();
@@ -142,7 +143,7 @@ TEST(ViewerJourney, LargeListShowsAtOnceThenTheWholeList) {
     list += Files("UTIL", files) + Frame("GAMES " + kGames) + "LAST.ZIP    999 12-12-99 The very last file\n";
     ASSERT_GT(list.size(), std::size_t{4} << 20);
     f.dir.Write("BIG.TXT", list);
-    const int lines = 2 + 3 + files + 3 + 1 + 1;   // the OS/2 build counts the line after the final line feed
+    const int lines = 2 + 3 + files + 3 + 1 + 1;  // the OS/2 build counts the line after the final line feed
     TmuxSession s(BuiltFile("nivra") + " BIG.TXT", {.workDir = f.dir.Path()});
     ASSERT_TRUE(s.Started());
     ASSERT_TRUE(s.WaitForText("Files of the Big Board", 30000)) << s.Screen();

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/ArchiveList.h"
+#include "archive/ArchiveReaders.h"
 #include "config/Config.h"
 #include "config/HelpContexts.h"
 #include "extern/ArchiveDialog.h"
-#include "archive/ArchiveList.h"
-#include "archive/ArchiveReaders.h"
+#include "tui/ControlsFixture.h"
 #include "tui/core/Commands.h"
 #include "tui/core/Keys.h"
 #include "tui/views/Desktop.h"
-#include "tui/ControlsFixture.h"
 
 namespace nivra::test {
 namespace {
@@ -58,12 +58,10 @@ TEST_F(ArchiveDialogTest, MembersSortedColouredAndShortenedOnScreenOnly) {
     });
     EXPECT_EQ(cmCancel, TProgram::deskTop->ExecView(&d));
     EXPECT_NE(std::string::npos, term->RowText(4).find("/lists/BBS.ZIP"));
-    EXPECT_EQ((std::vector<std::string>{"Inner.zip                                ",
-                                        "LIST.TXT                                 ",
-                                        "list.txt                                 ",
-                                        "nevernever-febbs-2-200-509-and-a-much-lon",
-                                        "readme                                   ",
-                                        "                                         "}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "Inner.zip                                ", "LIST.TXT                                 ",
+                  "list.txt                                 ", "nevernever-febbs-2-200-509-and-a-much-lon",
+                  "readme                                   ", "                                         "}),
               rows);
     EXPECT_EQ(14, fg[0]);
     EXPECT_EQ(10, fg[1]);
@@ -110,11 +108,13 @@ TEST(ArchiveDialogText, LongNamesShowTheirEndAndUtf8IsShownInCp866) {
     EXPECT_EQ("Cafe.lst", TMemberInfo::Describe(e, 40));
     // The information line shows the letter too, also where a long name
     // shows only its end.
-    EXPECT_EQ(TMemberInfo::DescribeCells(e, 40).wide, (std::vector<std::pair<int, char32_t>>{{3, U'\u00e9'}}));
+    EXPECT_EQ(TMemberInfo::DescribeCells(e, 40).wide,
+              (std::vector<std::pair<int, char32_t>>{{3, U'\u00e9'}}));
     TArchiveMember longer;
     longer.name = "a-long-member-name-Caf\xC3\xA9.lst";
     EXPECT_EQ(TMemberInfo::DescribeCells(longer, 10).cells, "~-Cafe.lst");
-    EXPECT_EQ(TMemberInfo::DescribeCells(longer, 10).wide, (std::vector<std::pair<int, char32_t>>{{5, U'\u00e9'}}));
+    EXPECT_EQ(TMemberInfo::DescribeCells(longer, 10).wide,
+              (std::vector<std::pair<int, char32_t>>{{5, U'\u00e9'}}));
     TMemberList list(TRect(0, 0, 20, 5), nullptr);
     list.NewEntries({MemberEntry(e)});
     EXPECT_EQ(list.GetText(0, 255), "Cafe.lst");

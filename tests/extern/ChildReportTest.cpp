@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "process/ChildFixture.h"
 #include "extern/ChildScreen.h"
+#include "process/ChildFixture.h"
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Application.h"
 
@@ -41,11 +41,13 @@ TEST_F(ChildReportTest, AChildThatRanIsReportedWithResultZeroWhateverItsExitCode
     ScopedStdin typed("not for us\n", false);
     const int presents = term_->PresentCount();
     const std::string report = Run(BuildKind::Dos, "  exit 3 ", out);
-    EXPECT_EQ(report,
-              "SWAP! Running /bin/sh -c { exit 3 } >>'" + out + "'\n"
-              "Please wait...\n"
-              "****** After swapping, Result=0. (0.), \"\" **********\n"
-              "*** Ext. err = 0., swap was to the NONE, result code = 0, NoSubCode error sub-code = 0. ***\n");
+    EXPECT_EQ(
+        report,
+        "SWAP! Running /bin/sh -c { exit 3 } >>'" + out +
+            "'\n"
+            "Please wait...\n"
+            "****** After swapping, Result=0. (0.), \"\" **********\n"
+            "*** Ext. err = 0., swap was to the NONE, result code = 0, NoSubCode error sub-code = 0. ***\n");
     EXPECT_EQ(ChildExitCode(), 3);
     EXPECT_EQ(ScopedStdin::Rest(), "not for us\n") << "no ENTER awaited";
     EXPECT_EQ(term_->SuspendCount(), 1);
@@ -58,9 +60,14 @@ TEST_F(ChildReportTest, AChildThatRanIsReportedWithResultZeroWhateverItsExitCode
 TEST_F(ChildReportTest, ControlCharactersOfTheCommandAreNotSentToTheTerminal) {
     const std::string out = File("out.txt");
     ScopedStdin typed("", false);
-    const std::string report = Run(BuildKind::Dos, "true '\x1b]0;owned\x07\x9b" "2J\n'", out);
+    const std::string report = Run(BuildKind::Dos,
+                                   "true '\x1b]0;owned\x07\x9b"
+                                   "2J\n'",
+                                   out);
     EXPECT_EQ(report.substr(0, report.find('\n') + 1),
-              "SWAP! Running /bin/sh -c { true '?]0;owned?\x9b" "2J ' } >>'" + out + "'\n");  // a line break shows as a blank
+              "SWAP! Running /bin/sh -c { true '?]0;owned?\x9b"
+              "2J ' } >>'" +
+                  out + "'\n");  // a line break shows as a blank
     EXPECT_EQ(ChildExitCode(), 0);
 }
 
@@ -70,12 +77,14 @@ TEST_F(ChildReportTest, AnInterpreterThatCannotStartIsReportedAndAwaitsEnter) {
     UseShell(shell);
     ScopedStdin typed("\nrest", false);
     const std::string report = Run(BuildKind::Dos, "echo x", File("out.txt"));
-    EXPECT_EQ(report,
-              "SWAP! Running " + shell + " -c { echo x } >>'" + File("out.txt") + "'\n"
-              "Please wait...\n"
-              "****** After swapping, Result=127. (127.), \"\" **********\n"
-              "*** Ext. err = 0., swap was to the NONE, result code = 0, NoSubCode error sub-code = 0. ***\n"
-              "Press ENTER to continue\n");
+    EXPECT_EQ(
+        report,
+        "SWAP! Running " + shell + " -c { echo x } >>'" + File("out.txt") +
+            "'\n"
+            "Please wait...\n"
+            "****** After swapping, Result=127. (127.), \"\" **********\n"
+            "*** Ext. err = 0., swap was to the NONE, result code = 0, NoSubCode error sub-code = 0. ***\n"
+            "Press ENTER to continue\n");
     EXPECT_EQ(ScopedStdin::Rest(), "rest") << "one line read, no more";
     EXPECT_EQ(ChildExitCode(), 127);
     EXPECT_FALSE(term_->Suspended());

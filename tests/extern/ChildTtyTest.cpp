@@ -20,8 +20,8 @@
 
 #include "config/Config.h"
 #include "extern/ChildScreen.h"
-#include "process/Child.h"
 #include "platform/Profile.h"
+#include "process/Child.h"
 #include "tui/term/TerminalFactory.h"
 #include "tui/views/Application.h"
 
@@ -65,9 +65,9 @@ void Shell(const char* config) {
         app.Flush();
         Report(out, "ready");
         const char* const steps[] = {
-            "stty sane",                                    // the shell's modes left on
+            "stty sane",                             // the shell's modes left on
             "stty raw -echo -icrnl -opost intr ^T",  // odd modes left on
-            "kill -INT 0; sleep 5",                         // Ctrl+C to the whole group
+            "kill -INT 0; sleep 5",                  // Ctrl+C to the whole group
         };
         for (const char* command : steps) {
             WaitGo(in);

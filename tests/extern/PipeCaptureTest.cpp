@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "process/ChildFixture.h"
-#include "extern/OutputWindow.h"
 #include "extern/ChildScreen.h"
+#include "extern/OutputWindow.h"
+#include "process/ChildFixture.h"
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Application.h"
 #include "tui/views/Desktop.h"
@@ -58,7 +58,8 @@ TEST_F(PipeCaptureTest, MegabytesOfOutputReachTheFileWhole) {
     std::string line;
     int expected = 1;
     bool inOrder = true;
-    while (expected <= kLines && std::getline(in, line)) inOrder = inOrder && line == std::to_string(expected++);
+    while (expected <= kLines && std::getline(in, line))
+        inOrder = inOrder && line == std::to_string(expected++);
     EXPECT_TRUE(inOrder);
     EXPECT_EQ(expected, kLines + 1);
     std::getline(in, line);
@@ -71,7 +72,8 @@ TEST_F(PipeCaptureTest, MegabytesOfOutputReachTheFileWhole) {
 }
 
 TEST_F(PipeCaptureTest, CrLfOutputIsOneLineEachInTheFile) {
-    Run(BuildKind::Os2, "printf 'one\\r\\ntwo\\r\\n\\r\\nthree\\rfour\\nfive'", File("crlf.txt"), TCapture::Pipe);
+    Run(BuildKind::Os2, "printf 'one\\r\\ntwo\\r\\n\\r\\nthree\\rfour\\nfive'", File("crlf.txt"),
+        TCapture::Pipe);
     EXPECT_EQ(ChildExitCode(), 0);
     EXPECT_EQ(Read("crlf.txt"), "one\ntwo\n \nthree\nfour\nfive\n");
 }

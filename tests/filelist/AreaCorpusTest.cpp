@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "filelist/FileArea.h"
 #include "ParseCorpusLines.h"
+#include "filelist/FileArea.h"
 #include "support/TestPaths.h"
 
 namespace nivra {
@@ -9,12 +9,11 @@ namespace {
 
 using testing_corpus::ReadCorpusLines;
 
-std::vector<TAreaRec> Detect(const std::vector<std::string>& lines, const TAreaTemplates& table)
-{
+std::vector<TAreaRec> Detect(const std::vector<std::string>& lines, const TAreaTemplates& table) {
     std::vector<TAreaRec> areas;
     const auto count = static_cast<std::int32_t>(lines.size());
-    TAreaDetector detector(&table, count,
-                           [&](std::int32_t n) { return std::string_view(lines[static_cast<std::size_t>(n)]); });
+    TAreaDetector detector(
+        &table, count, [&](std::int32_t n) { return std::string_view(lines[static_cast<std::size_t>(n)]); });
     for (std::int32_t n = 0; n < count;) {
         TAreaRec area;
         const int k = detector.Detect(n, lines[static_cast<std::size_t>(n)], area);
@@ -24,8 +23,7 @@ std::vector<TAreaRec> Detect(const std::vector<std::string>& lines, const TAreaT
     return areas;
 }
 
-TEST(AreaCorpusTest, CentredTitleUnderlinedWithAsterisks)
-{
+TEST(AreaCorpusTest, CentredTitleUnderlinedWithAsterisks) {
     NIVRA_SKIP_WITHOUT_SHARED();
     const auto lines = ReadCorpusLines("datastorm-bbsfiles.txt");
     ASSERT_FALSE(lines.empty());
@@ -41,8 +39,7 @@ TEST(AreaCorpusTest, CentredTitleUnderlinedWithAsterisks)
 // Box-drawing frame in code page 437: "│ # :   1 │ Area : Textfiler   ...". The
 // number field uses its whole width, so the blank after it is passed over;
 // "#" stands for a digit, so the literal one is matched by "@".
-TEST(AreaCorpusTest, NumberedAreasInsideAFrame)
-{
+TEST(AreaCorpusTest, NumberedAreasInsideAFrame) {
     NIVRA_SKIP_WITHOUT_SHARED();
     const auto lines = ReadCorpusLines("nevernever-febbs-2-200-509.txt");
     ASSERT_FALSE(lines.empty());

@@ -11,13 +11,12 @@ namespace {
 
 struct PassResult {
     std::vector<TAreaRec> areas;
-    std::vector<int> fetched;   // lines the detector looked ahead at
+    std::vector<int> fetched;  // lines the detector looked ahead at
 };
 
 // Drives the detector the way the indexing pass does: after a header the
 // pass goes on with the line after it.
-PassResult RunPass(const std::vector<std::string>& lines, const TAreaTemplates* templates)
-{
+PassResult RunPass(const std::vector<std::string>& lines, const TAreaTemplates* templates) {
     PassResult r;
     const auto count = static_cast<std::int32_t>(lines.size());
     TAreaDetector detector(templates, count, [&](std::int32_t n) {
@@ -42,13 +41,16 @@ const char kFramed[] =
     "[TEMPLATE frame]\n==========\n~A##########~i\n==========\n[END]\n"
     "[TEMPLATE tagged]\nArea: ~A~i\n[END]\n";
 
-TEST(AreaDetectorTest, HeaderAtLineZeroThenOnlyTheChosenTemplate)
-{
+TEST(AreaDetectorTest, HeaderAtLineZeroThenOnlyTheChosenTemplate) {
     const TAreaTemplates table = ParseTemplates(kFramed);
     const std::vector<std::string> lines = {
-        "==========", " Utilities", "==========",
+        "==========",
+        " Utilities",
+        "==========",
         "UTIL.ZIP 1234 01-01-98 Tools",
-        "==========", "Games and more stuff", "==========",
+        "==========",
+        "Games and more stuff",
+        "==========",
         "Area: not tried, the frame was chosen",
         "GAME.ZIP 10 01-01-98 Game",
     };
@@ -64,8 +66,7 @@ TEST(AreaDetectorTest, HeaderAtLineZeroThenOnlyTheChosenTemplate)
     EXPECT_EQ(r.fetched, (std::vector<int>{1, 2, 5, 6}));
 }
 
-TEST(AreaDetectorTest, NextTemplateStartsAgainAtTheSameLine)
-{
+TEST(AreaDetectorTest, NextTemplateStartsAgainAtTheSameLine) {
     const TAreaTemplates table = ParseTemplates(
         "[TEMPLATE dashes]\n==========\n~A~i\n----------\n[END]\n"
         "[TEMPLATE equals]\n==========\n~A~i\n==========\n[END]\n");
@@ -76,8 +77,7 @@ TEST(AreaDetectorTest, NextTemplateStartsAgainAtTheSameLine)
     EXPECT_EQ(r.areas[0].Name, "Fidonet");
 }
 
-TEST(AreaDetectorTest, TemplatesAreTriedOnlyInTheFirst300Lines)
-{
+TEST(AreaDetectorTest, TemplatesAreTriedOnlyInTheFirst300Lines) {
     const TAreaTemplates table = ParseTemplates(kFramed);
     for (const int first : {299, 300}) {
         SCOPED_TRACE(first);
@@ -88,10 +88,10 @@ TEST(AreaDetectorTest, TemplatesAreTriedOnlyInTheFirst300Lines)
     }
 }
 
-TEST(AreaDetectorTest, AddressesAreCapturedPerArea)
-{
+TEST(AreaDetectorTest, AddressesAreCapturedPerArea) {
     const TAreaTemplates table = ParseTemplates("[TEMPLATE two]\nArea ~A~i\nNode ~q\n[END]\n");
-    const PassResult r = RunPass({"Area FIDO ", "Node 2:5020/52", "f", "Area LOCAL", "Node none", "g"}, &table);
+    const PassResult r =
+        RunPass({"Area FIDO ", "Node 2:5020/52", "f", "Area LOCAL", "Node none", "g"}, &table);
     ASSERT_EQ(r.areas.size(), 2u);
     EXPECT_EQ(r.areas[0].Name, "FIDO");
     EXPECT_EQ(FormatAddress(r.areas[0].Address), "2:5020/52");
@@ -100,8 +100,7 @@ TEST(AreaDetectorTest, AddressesAreCapturedPerArea)
     EXPECT_EQ(FormatAddress(r.areas[1].Address), "0:0/0");
 }
 
-TEST(AreaDetectorTest, ZonesAbove32767AreAddresses)
-{
+TEST(AreaDetectorTest, ZonesAbove32767AreAddresses) {
     // A zone of 32768..65535 has its sign bit set in the 16-bit record; it
     // is still a zone, and the list carries area addresses.
     const TAreaTemplates table = ParseTemplates("[TEMPLATE two]\nArea ~A~i\nNode ~q\n[END]\n");
@@ -113,8 +112,7 @@ TEST(AreaDetectorTest, ZonesAbove32767AreAddresses)
     EXPECT_TRUE(areas.AnyWithAddress());
 }
 
-TEST(AreaDetectorTest, TemplateWithoutNameFieldTakesTheLastCapturedName)
-{
+TEST(AreaDetectorTest, TemplateWithoutNameFieldTakesTheLastCapturedName) {
     const TAreaTemplates table = ParseTemplates(
         "[TEMPLATE named]\nArea ~A~i\n---\n[END]\n"
         "[TEMPLATE plain]\nArea ~C\n[END]\n");
@@ -124,21 +122,18 @@ TEST(AreaDetectorTest, TemplateWithoutNameFieldTakesTheLastCapturedName)
     EXPECT_EQ(r.areas[0].Name, "Foo");
 }
 
-TEST(AreaDetectorTest, HeaderCutByTheEndOfTheListDoesNotMatch)
-{
+TEST(AreaDetectorTest, HeaderCutByTheEndOfTheListDoesNotMatch) {
     const TAreaTemplates table = ParseTemplates(kFramed);
     const PassResult r = RunPass({"x", "==========", "Last"}, &table);
     EXPECT_TRUE(r.areas.empty());
     EXPECT_TRUE(r.fetched.empty());
 }
 
-TEST(AreaDetectorTest, NoTableNoAreas)
-{
+TEST(AreaDetectorTest, NoTableNoAreas) {
     EXPECT_TRUE(RunPass({"Area: x", "=========="}, nullptr).areas.empty());
 }
 
-TEST(AreaDetectorTest, OnlyTheFirst200TemplatesTakePart)
-{
+TEST(AreaDetectorTest, OnlyTheFirst200TemplatesTakePart) {
     std::string text;
     for (int t = 1; t <= 300; ++t) {
         text += "[TEMPLATE t" + std::to_string(t) + "]\nArea " + std::to_string(t) + " ~A~i\n[END]\n";

@@ -12,12 +12,11 @@ struct MatchCase {
     const char* pattern;
     const char* line;
     bool matches;
-    const char* name;      // expected name buffer, nullptr: not checked
-    const char* address;   // expected FormatAddress, nullptr: not checked
+    const char* name;     // expected name buffer, nullptr: not checked
+    const char* address;  // expected FormatAddress, nullptr: not checked
 };
 
-TEST(AreaMatchLineTest, TemplateLanguage)
-{
+TEST(AreaMatchLineTest, TemplateLanguage) {
     const MatchCase cases[] = {
         // a field cut at the line's end, then ~i
         {"Area: ~A##########~i", "Area: Fidonet", true, "Fidonet", nullptr},
@@ -25,9 +24,9 @@ TEST(AreaMatchLineTest, TemplateLanguage)
         {"Area: ~A##########~i", "Area: Fidonet Echo Files", true, "Fidonet Ech", nullptr},
         {"Area: ~A", "Area: Fidonet", true, "Fidonet", nullptr},
         {"Area: ~A", "Area: ", false, "", nullptr},
-        {"~A:5|", "Hello!|", true, "Hello", nullptr},   // '!' is passed over
-        {"~A:5|", "Hello|", false, "Hello", nullptr},   // '|' was passed over
-        {"~A###", "abcdef", false, "abcd", nullptr},    // pattern used up, 'f' left
+        {"~A:5|", "Hello!|", true, "Hello", nullptr},  // '!' is passed over
+        {"~A:5|", "Hello|", false, "Hello", nullptr},  // '|' was passed over
+        {"~A###", "abcdef", false, "abcd", nullptr},   // pattern used up, 'f' left
         {"~A:0", "whole line", true, "whole line", nullptr},
         {"~A:255", "whole line", true, "whole line", nullptr},
         {"~A:99999999999999999999", "whole line", true, "whole line", nullptr},
@@ -37,7 +36,7 @@ TEST(AreaMatchLineTest, TemplateLanguage)
         {"Area ~Q", "Area nowhere", true, nullptr, "0:0/0"},
         {"Node ~q", "Node 2:450/10 and whatever follows", true, nullptr, "2:450/10"},
         {"Node ~q:20 garbage", "Node 1:2/3", true, nullptr, "1:2/3"},
-        {"Node ~q## garbage", "Node 1:2/3", true, nullptr, "0:0/0"},   // "1:2" holds no address
+        {"Node ~q## garbage", "Node 1:2/3", true, nullptr, "0:0/0"},  // "1:2" holds no address
         // single-character elements; case matters
         {"@@@", "abc", true, nullptr, nullptr},
         {"@@@", "ab", false, nullptr, nullptr},
@@ -45,15 +44,15 @@ TEST(AreaMatchLineTest, TemplateLanguage)
         {"###", "123", true, nullptr, nullptr},
         {"###", "12a", false, nullptr, nullptr},
         {"AREA", "Area", false, nullptr, nullptr},
-        {"x~", "x~", true, nullptr, nullptr},   // a trailing ~ is itself
+        {"x~", "x~", true, nullptr, nullptr},  // a trailing ~ is itself
         // the other fields
         {"~w X", "   word X", true, nullptr, nullptr},
         {"~F ~S ~D", "ab cd ef", true, nullptr, nullptr},
-        {"~F~F", "ab", false, nullptr, nullptr},   // the first run used the line up
-        {"~d:3 files", " 12345 files", true, nullptr, nullptr},   // digits beyond the width
-        {"~d:2 files", "  12 files", false, nullptr, nullptr},    // spaces used the width up
+        {"~F~F", "ab", false, nullptr, nullptr},                 // the first run used the line up
+        {"~d:3 files", " 12345 files", true, nullptr, nullptr},  // digits beyond the width
+        {"~d:2 files", "  12 files", false, nullptr, nullptr},   // spaces used the width up
         {"~s:4X", "  X", true, nullptr, nullptr},
-        {"~Zb", "ab", true, nullptr, nullptr},   // another letter consumes one column
+        {"~Zb", "ab", true, nullptr, nullptr},  // another letter consumes one column
         {"Files ~C", "Files whatever", true, nullptr, nullptr},
         {"~C", "", false, nullptr, nullptr},
         // empty lines
@@ -77,8 +76,7 @@ TEST(AreaMatchLineTest, TemplateLanguage)
     }
 }
 
-TEST(AreaMatchLineTest, ShortAddressTakesZoneFromTheBuffer)
-{
+TEST(AreaMatchLineTest, ShortAddressTakesZoneFromTheBuffer) {
     TAreaCapture cap;
     cap.shortForms = true;
     cap.Clear();
@@ -87,8 +85,7 @@ TEST(AreaMatchLineTest, ShortAddressTakesZoneFromTheBuffer)
     EXPECT_EQ(FormatAddress(cap.address), "2:450/123");
 }
 
-TEST(AreaMatchLineTest, NameBufferKeepsTheLastCapture)
-{
+TEST(AreaMatchLineTest, NameBufferKeepsTheLastCapture) {
     TAreaCapture cap;
     cap.Clear();
     ASSERT_TRUE(MatchLine("Area: ~A", "Area: First", cap));

@@ -9,17 +9,17 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 
 #include "filelist/FileArea.h"
 
 namespace nivra {
 namespace {
 
-TEST(AreaTemplateTest, LoadsTemplateFileWithItsRules)
-{
-    const auto table = LoadTemplates(std::string(NIVRA_SOURCE_DIR) + "/tests/data/filelist/area_templates.tpl");
+TEST(AreaTemplateTest, LoadsTemplateFileWithItsRules) {
+    const auto table =
+        LoadTemplates(std::string(NIVRA_SOURCE_DIR) + "/tests/data/filelist/area_templates.tpl");
     ASSERT_NE(table, nullptr);
     // The empty template is dropped and the restarted one replaced.
     ASSERT_EQ(table->Count(), 3);
@@ -33,7 +33,7 @@ TEST(AreaTemplateTest, LoadsTemplateFileWithItsRules)
     const TAreaTemplate& tagged = table->Get(2);
     EXPECT_EQ(tagged.Name, " Tag and address");
     ASSERT_EQ(tagged.LineCount(), 2);
-    EXPECT_EQ(tagged.Lines[0], "Area ~A:10 ~Q   ");   // trailing blanks kept
+    EXPECT_EQ(tagged.Lines[0], "Area ~A:10 ~Q   ");  // trailing blanks kept
     EXPECT_EQ(tagged.Lines[1], "~i");
 
     // Still open at the end of the file.
@@ -43,15 +43,13 @@ TEST(AreaTemplateTest, LoadsTemplateFileWithItsRules)
     EXPECT_EQ(last.Lines[0], "~C");
 }
 
-TEST(AreaTemplateTest, MissingFileGivesNoTable)
-{
+TEST(AreaTemplateTest, MissingFileGivesNoTable) {
     EXPECT_EQ(LoadTemplates(std::string(NIVRA_BINARY_DIR) + "/no/such/areas.tpl"), nullptr);
 }
 
 // Files that open but fail to read (a failing disk; /proc/self/mem fails at
 // offset 0 with EIO) give no table and a reason, never an exception.
-TEST(AreaTemplateTest, UnreadableFileGivesNoTableAndAReason)
-{
+TEST(AreaTemplateTest, UnreadableFileGivesNoTableAndAReason) {
     const struct {
         std::string path;
         std::string reason;
@@ -70,8 +68,7 @@ TEST(AreaTemplateTest, UnreadableFileGivesNoTableAndAReason)
     }
 }
 
-TEST(AreaTemplateTest, FifoGivesNoTableAndDoesNotBlock)
-{
+TEST(AreaTemplateTest, FifoGivesNoTableAndDoesNotBlock) {
     // A reader that waits in open() is set free by a writer after two
     // seconds, and that counts as the fault.
     char dirName[] = "/tmp/nivra-tpl-XXXXXX";
@@ -104,13 +101,12 @@ TEST(AreaTemplateTest, FifoGivesNoTableAndDoesNotBlock)
     ::rmdir(dirName);
 }
 
-TEST(AreaTemplateTest, LimitsOfNamesLinesAndTemplates)
-{
+TEST(AreaTemplateTest, LimitsOfNamesLinesAndTemplates) {
     std::string text = "[TEMPLATE " + std::string(80, 'n') + "]\n";
     for (int i = 0; i < 20; ++i) {
         text += "line " + std::to_string(i) + "\n";
     }
-    text += "[END]\n[TEMPLATE\n\n[END]\n";   // one empty pattern line, no name
+    text += "[END]\n[TEMPLATE\n\n[END]\n";  // one empty pattern line, no name
     text += "[TEMPLATE x\nline\n\rlone CR\r[END]";
     const TAreaTemplates table = ParseTemplates(text);
     ASSERT_EQ(table.Count(), 3);
@@ -124,15 +120,10 @@ TEST(AreaTemplateTest, LimitsOfNamesLinesAndTemplates)
     EXPECT_EQ(table.Get(3).Lines[2], "lone CR");
 }
 
-TEST(AreaTemplateTest, NameLosesOnlyTheClosingBracket)
-{
+TEST(AreaTemplateTest, NameLosesOnlyTheClosingBracket) {
     const std::pair<const char*, const char*> cases[] = {
-        {"[TEMPLATE a]", " a"},
-        {"[TEMPLATE a]b]", " a]b"},
-        {"[TEMPLATE a]]", " a]"},
-        {"[TEMPLATE [x]", " [x"},
-        {"[TEMPLATE a]b", " a]b"},
-        {"[TEMPLATE x", " x"},
+        {"[TEMPLATE a]", " a"},   {"[TEMPLATE a]b]", " a]b"}, {"[TEMPLATE a]]", " a]"},
+        {"[TEMPLATE [x]", " [x"}, {"[TEMPLATE a]b", " a]b"},  {"[TEMPLATE x", " x"},
     };
     for (const auto& [header, name] : cases) {
         SCOPED_TRACE(header);
@@ -142,8 +133,7 @@ TEST(AreaTemplateTest, NameLosesOnlyTheClosingBracket)
     }
 }
 
-TEST(AreaTemplateTest, ProgramWideTable)
-{
+TEST(AreaTemplateTest, ProgramWideTable) {
     auto table = std::make_unique<TAreaTemplates>(ParseTemplates("[TEMPLATE a]\nx\n[END]\n"));
     const TAreaTemplates* raw = table.get();
     SetAreaTemplates(std::move(table));
@@ -152,8 +142,7 @@ TEST(AreaTemplateTest, ProgramWideTable)
     EXPECT_EQ(AreaTemplates(), nullptr);
 }
 
-TEST(AreaCollectionTest, SortedByFirstLineWithSearch)
-{
+TEST(AreaCollectionTest, SortedByFirstLineWithSearch) {
     TAreaCollection areas;
     for (const int first : {40, 10, 30}) {
         TAreaRec a;

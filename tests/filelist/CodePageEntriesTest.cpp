@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "StoreTestUtil.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/EntryParser.h"
 #include "filelist/IndexFile.h"
 #include "filelist/ListStore.h"
 #include "platform/CodePage866.h"
 #include "platform/Profile.h"
-#include "StoreTestUtil.h"
 #include "support/CodePageLists.h"
 
 namespace nivra {
@@ -23,7 +23,8 @@ using cptest::InPage;
 using storetest::ScratchDir;
 using storetest::WriteBytes;
 
-constexpr TCodePage kRussianPages[] = {TCodePage::Cp866, TCodePage::Cp1251, TCodePage::Koi8r, TCodePage::Utf8};
+constexpr TCodePage kRussianPages[] = {TCodePage::Cp866, TCodePage::Cp1251, TCodePage::Koi8r,
+                                       TCodePage::Utf8};
 
 // Capitals are names in cp866 (bytes below 160), lower case is not.
 const std::string kRussian =
@@ -111,7 +112,10 @@ TEST(CodePageEntries, LettersOfThePageMakeNamesOtherCharactersEndThem) {
         // Letters cp866 lacks are letters of a name.
         {TCodePage::Utf8, "CAFÉ.ZIP 1 01-01-98 x", true},
         {TCodePage::Cp437, "CAF\x90.ZIP 1 01-01-98 x", true},
-        {TCodePage::Cp437, "MA\xA5" "ANA.ZIP 1 01-01-98 x", true},  // Ñ is byte 165 in 437
+        {TCodePage::Cp437,
+         "MA\xA5"
+         "ANA.ZIP 1 01-01-98 x",
+         true},  // Ñ is byte 165 in 437
         // Thirteen characters, not bytes; eight before the dot.
         {TCodePage::Utf8, "АБВГДЕЖЗ.ZIP 1 01-01-98 x", true},
         {TCodePage::Utf8, "АБВГДЕЖЗИ.ZIP 1 01-01-98 x", false},

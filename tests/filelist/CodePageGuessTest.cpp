@@ -120,8 +120,7 @@ TEST(CodePageGuess, MalformedBytesFirstAreWeighedAgainstEveryCharacterAfter) {
         {"one valid fewer", twoLines(100, 799), false},
         {"first window malformed, the others valid", windows, true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(GuessCodePage(c.list) == TCodePage::Utf8, c.utf8) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(GuessCodePage(c.list) == TCodePage::Utf8, c.utf8) << c.what;
 }
 
 TEST(CodePageGuess, BadAndMixedInput) {

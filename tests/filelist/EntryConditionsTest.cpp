@@ -13,8 +13,8 @@ TEST(EntryConditions, SizesAndDatesAsTyped) {
         const char* text;
         std::optional<std::int64_t> size;
     } sizes[] = {
-        {"1234", 1234},     {"100K", 102400},     {"10m", 10485760}, {"1.5M", 1572864},
-        {"2G", 2147483648}, {"", std::nullopt},   {"K", std::nullopt}, {"1.M", std::nullopt},
+        {"1234", 1234},       {"100K", 102400},      {"10m", 10485760},     {"1.5M", 1572864},
+        {"2G", 2147483648},   {"", std::nullopt},    {"K", std::nullopt},   {"1.M", std::nullopt},
         {"-5", std::nullopt}, {"10X", std::nullopt}, {"1e3", std::nullopt},
     };
     for (const auto& c : sizes) {
@@ -33,16 +33,10 @@ TEST(EntryConditions, EntryDatesInTheFormsListsUse) {
         const char* field;
         std::optional<int> date;
     } cases[] = {
-        {"01-02-98 a description", 19980102},
-        {"12/31/26", 20261231},
-        {"31.12.26 описание", 20261231},
-        {"  2026-12-01  text", 20261201},
-        {"01-02-79", 20790102},
-        {"01-02-80", 19800102},
-        {"13-01-98", std::nullopt},   // no 13th month in the DOS order
-        {"01-02.98", std::nullopt},
-        {"description", std::nullopt},
-        {"", std::nullopt},
+        {"01-02-98 a description", 19980102}, {"12/31/26", 20261231},        {"31.12.26 описание", 20261231},
+        {"  2026-12-01  text", 20261201},     {"01-02-79", 20790102},        {"01-02-80", 19800102},
+        {"13-01-98", std::nullopt},  // no 13th month in the DOS order
+        {"01-02.98", std::nullopt},           {"description", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);

@@ -11,8 +11,7 @@ namespace {
 // The switches every parse of a test is handed.
 class ParserTest : public ::testing::Test {
 protected:
-    void Use(bool longNames, int namePos)
-    {
+    void Use(bool longNames, int namePos) {
         switches_ = ParserSwitches{};
         switches_.longNames = longNames;
         switches_.namePos = namePos;
@@ -26,20 +25,19 @@ struct DosCase {
     bool longNames;
     bool entry;
     int sizeCol, dateCol, descCol;
-    int64_t size;   // as written; the record holds it saturated
+    int64_t size;  // as written; the record holds it saturated
 };
 
-TEST_F(ParserTest, DosBuildRecognisesEntriesByColumnsAndSize)
-{
+TEST_F(ParserTest, DosBuildRecognisesEntriesByColumnsAndSize) {
     const DosCase cases[] = {
         // the usual form; DescCol is the column after the blank ending the date
         {"FILE.ZIP 1234 01-01-98 text", false, true, 10, 15, 24, 1234},
         {"   FILE.ZIP 1234 01-01-98 text", false, true, 13, 18, 27, 1234},
         {"\bFILE.ZIP 12 01-01-98 x", false, true, 11, 14, 23, 12},
-        {"FILE.ZIP 1234 01-01-98", false, true, 10, 15, 23, 1234},   // DescCol past the end
+        {"FILE.ZIP 1234 01-01-98", false, true, 10, 15, 23, 1234},  // DescCol past the end
         {"FILE.ZIP 1,234 01-01-98 x", false, true, 10, 16, 25, 1234},
         {"FILE.ZIP 1.5M 01-01-98 x", false, true, 10, 15, 24, 1572864},
-        {"FILE.ZIP\t\t123K 01-01-98 x", false, false, 0, 0, 0, 0},   // tab ends the size token first
+        {"FILE.ZIP\t\t123K 01-01-98 x", false, false, 0, 0, 0, 0},  // tab ends the size token first
         // name length and dot rules of short-name mode
         {"LONGFILENAME.ZIP 10 01-01-98 x", false, false, 0, 0, 0, 0},
         {"LONGFILENAME.ZIP 10 01-01-98 x", true, true, 18, 21, 30, 10},
@@ -51,14 +49,14 @@ TEST_F(ParserTest, DosBuildRecognisesEntriesByColumnsAndSize)
         {"\xA0\xA1.ZIP 12 01-01-98 x", true, false, 0, 0, 0, 0},
         // not entries
         {"FILE.ZIP 0 01-01-98 x", false, false, 0, 0, 0, 0},
-        {"FILE.ZIP 1234", false, false, 0, 0, 0, 0},   // no date
+        {"FILE.ZIP 1234", false, false, 0, 0, 0, 0},  // no date
         {"FILE.ZIP 12KB 01-01-98 x", false, false, 0, 0, 0, 0},
         // 2 GiB and more: entries, the record saturated at 2^31 - 1
         {"FILE.ZIP 2048M 01-01-98 x", false, true, 10, 16, 25, 2147483648},
         {"FILE.ZIP 2147483647 01-01-98 x", false, true, 10, 21, 30, 2147483647},
         {"FILE.ZIP 4,294,967,296 01-01-98 x", false, true, 10, 24, 33, 4294967296},
         {"FILE.ZIP 8388607M 01-01-98 x", false, true, 10, 19, 28, 8796091973632},
-        {"FILE.ZIP 8388608M 01-01-98 x", false, false, 0, 0, 0, 0},   // 8 TiB: no size
+        {"FILE.ZIP 8388608M 01-01-98 x", false, false, 0, 0, 0, 0},  // 8 TiB: no size
         {"FILE.ZIP abc 01-01-98 x", false, false, 0, 0, 0, 0},
         {"", false, false, 0, 0, 0, 0},
         {"          ", false, false, 0, 0, 0, 0},
@@ -82,8 +80,7 @@ TEST_F(ParserTest, DosBuildRecognisesEntriesByColumnsAndSize)
     }
 }
 
-TEST_F(ParserTest, TabBeforeSizeFindsColumnsButNoSizeToken)
-{
+TEST_F(ParserTest, TabBeforeSizeFindsColumnsButNoSizeToken) {
     Use(false, 0);
     const EntryColumns cols = FindColumns("FILE.ZIP\t1234 01-01-98 x", switches_);
     EXPECT_EQ(cols.sizeCol, 10);
@@ -95,8 +92,7 @@ TEST_F(ParserTest, TabBeforeSizeFindsColumnsButNoSizeToken)
     EXPECT_FALSE(ParseEntryDos("FILE.ZIP\t1234 01-01-98 x", switches_).isEntry);
 }
 
-TEST_F(ParserTest, ReadSizeTokenWithoutFirstWordIsZero)
-{
+TEST_F(ParserTest, ReadSizeTokenWithoutFirstWordIsZero) {
     EXPECT_EQ(ReadSizeToken("").value, 0);
     EXPECT_EQ(ReadSizeToken("X").value, 0);
     // Blanks only: past column 1, but no size token after them.
@@ -106,20 +102,37 @@ TEST_F(ParserTest, ReadSizeTokenWithoutFirstWordIsZero)
     EXPECT_EQ(tok.value, 15360);
 }
 
-TEST(ParseSizeTest, SuffixesDecimalsAndErrors)
-{
+TEST(ParseSizeTest, SuffixesDecimalsAndErrors) {
     const struct {
         const char* token;
         int64_t value;
     } cases[] = {
-        {"1,234", 1234}, {"123K", 125952}, {"1.5K", 1536}, {"1.25M", 1310720}, {"12B", 12},
-        {"1.5", -1}, {"12KB", -1}, {"0", 0}, {"", 0}, {"K", 0}, {"1.5B", -1}, {"1.2.3K", -1},
-        {"1.K", 1024}, {"7m", 7340032}, {"214748364", 214748364},
-        {"2047M", 2146435072}, {"2047.99M", 2147473162},
+        {"1,234", 1234},
+        {"123K", 125952},
+        {"1.5K", 1536},
+        {"1.25M", 1310720},
+        {"12B", 12},
+        {"1.5", -1},
+        {"12KB", -1},
+        {"0", 0},
+        {"", 0},
+        {"K", 0},
+        {"1.5B", -1},
+        {"1.2.3K", -1},
+        {"1.K", 1024},
+        {"7m", 7340032},
+        {"214748364", 214748364},
+        {"2047M", 2146435072},
+        {"2047.99M", 2147473162},
         // 2 GiB and more, up to 8 TiB - 1
-        {"2147483647", 2147483647}, {"2048M", 2147483648}, {"4,294,967,296", 4294967296},
-        {"8796093022207", 8796093022207}, {"8796093022208", -1}, {"8388608M", -1},
-        {"99999999999999999999999", -1}, {"1.00000000000000000000001K", -1},
+        {"2147483647", 2147483647},
+        {"2048M", 2147483648},
+        {"4,294,967,296", 4294967296},
+        {"8796093022207", 8796093022207},
+        {"8796093022208", -1},
+        {"8388608M", -1},
+        {"99999999999999999999999", -1},
+        {"1.00000000000000000000001K", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
@@ -132,17 +145,16 @@ struct Os2Case {
     int namePos;
     bool entry;
     int nameCol, sizeCol, dateCol, descCol;
-    int64_t size;   // as written; the record holds it saturated
+    int64_t size;  // as written; the record holds it saturated
 };
 
-TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
-{
+TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos) {
     const Os2Case cases[] = {
         {"FILE.ZIP 1234 01-01-98 text", 0, true, 0, 9, 14, 23, 1234},
         {"   FILE.ZIP 1234 01-01-98 text", 0, false, 0, 0, 0, 0, 0},
         {"   FILE.ZIP 1234 01-01-98 text", -1, true, 3, 12, 17, 26, 1234},
         {"   FILE.ZIP 1234 01-01-98 text", 3, true, 3, 12, 17, 26, 1234},
-        {"FILE.ZIP 1234", 0, true, 0, 9, 13, 13, 1234},   // no date needed
+        {"FILE.ZIP 1234", 0, true, 0, 9, 13, 13, 1234},  // no date needed
         {"LONGFILENAME.ZIP 10 01-01-98 x", 0, true, 0, 17, 20, 29, 10},
         {"FILE.ZIP 1.5K 01-01-98 x", 0, true, 0, 9, 14, 23, 1536},
         {"FILE.ZIP 1.25M x", 0, true, 0, 9, 15, 16, 1310720},
@@ -152,12 +164,12 @@ TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
         {"FILE.ZIP 1KM x", 0, false, 0, 0, 0, 0, 0},
         {"FILE.ZIP 1..5K x", 0, false, 0, 0, 0, 0, 0},
         {"FILE.ZIP 0 01-01-98 x", 0, false, 0, 0, 0, 0, 0},
-        {"FILE.ZIP\t1234 01-01-98 x", 0, false, 0, 0, 0, 0, 0},   // a tab is no blank here
+        {"FILE.ZIP\t1234 01-01-98 x", 0, false, 0, 0, 0, 0, 0},  // a tab is no blank here
         // 2 GiB and more: entries, the record saturated at 2^31 - 1
         {"FILE.ZIP 4096M 01-01-98 x", 0, true, 0, 9, 15, 24, 4294967296},
         {"FILE.ZIP 2.5M,000K x", 0, false, 0, 0, 0, 0, 0},
         {"FILE.ZIP 99999999999 x", 0, true, 0, 9, 21, 22, 99999999999},
-        {"FILE.ZIP 8796093022208 x", 0, false, 0, 0, 0, 0, 0},   // 8 TiB: no size
+        {"FILE.ZIP 8796093022208 x", 0, false, 0, 0, 0, 0, 0},  // 8 TiB: no size
         {"FILE.ZIP 9999999999M x", 0, false, 0, 0, 0, 0, 0},
         {"      ", -1, false, 0, 0, 0, 0, 0},
         {"", -1, false, 0, 0, 0, 0, 0},
@@ -178,8 +190,7 @@ TEST_F(ParserTest, Os2BuildSingleRoutineWithNamePos)
     }
 }
 
-TEST_F(ParserTest, ParseEntryLineFollowsTheRulesItIsGiven)
-{
+TEST_F(ParserTest, ParseEntryLineFollowsTheRulesItIsGiven) {
     Use(false, 0);
     {
         EXPECT_FALSE(ParseEntryLine("FILE.ZIP 1234", switches_, true).isEntry);
@@ -195,14 +206,13 @@ TEST_F(ParserTest, ParseEntryLineFollowsTheRulesItIsGiven)
     }
 }
 
-TEST_F(ParserTest, OverlongLinesKeepEveryColumnInItsByte)
-{
+TEST_F(ParserTest, OverlongLinesKeepEveryColumnInItsByte) {
     Use(true, -1);
     const std::string line = std::string(240, 'A') + " 1234 01-01-98 " + std::string(100, 'd');
     const EntryParse dos = ParseEntryDos(line, switches_);
     ASSERT_TRUE(dos.isEntry);
     EXPECT_EQ(dos.sizeCol, 242);
-    EXPECT_EQ(dos.descCol, 255);   // the date runs to byte 254, where the text is cut
+    EXPECT_EQ(dos.descCol, 255);  // the date runs to byte 254, where the text is cut
     const EntryParse os2 = ParseEntryOs2(line, switches_);
     ASSERT_TRUE(os2.isEntry);
     EXPECT_EQ(os2.sizeCol, 241);

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "StoreTestUtil.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/Crc32.h"
 #include "filelist/EntryParser.h"
@@ -19,7 +20,6 @@
 #include "filelist/ListStore.h"
 #include "platform/DosTime.h"
 #include "platform/Profile.h"
-#include "StoreTestUtil.h"
 
 namespace nivra {
 namespace {
@@ -32,7 +32,8 @@ std::string SampleList(int entries) {
     std::string s = "Files of Station BBS 2:5020/100\nAlso on 2:5020/101.1\n\n";
     s += FrameHeader("Empty area", "none");
     s += FrameHeader("Utilities", "2:5020/200");
-    for (int i = 0; i < entries; ++i) s += "UTIL" + std::to_string(i) + ".ZIP 12" + std::to_string(i) + "K 01-01-98 tool\n";
+    for (int i = 0; i < entries; ++i)
+        s += "UTIL" + std::to_string(i) + ".ZIP 12" + std::to_string(i) + "K 01-01-98 tool\n";
     s += FrameHeader("Games", "2:5020/300");
     s += "GAME.ARJ 1,234 01-01-98 a game\n";
     return s;
@@ -98,7 +99,8 @@ TEST_F(IndexTest, ReopenReusesTableWithTagsAreasAndAddresses) {
         EXPECT_FALSE(second.Saw(pkBuild));
         EXPECT_EQ(AllLines(second), lines);
         EXPECT_EQ(Summary(second), summary);
-        for (int32_t n = 0; n < second.LineCount(); ++n) EXPECT_EQ(second.GetLineRec(n), recs[static_cast<std::size_t>(n)]) << n;
+        for (int32_t n = 0; n < second.LineCount(); ++n)
+            EXPECT_EQ(second.GetLineRec(n), recs[static_cast<std::size_t>(n)]) << n;
         EXPECT_TRUE(second.LineTypeFlags(12) & lfTagged);
         EXPECT_EQ(second.Header().AreasWithAddresses, 1);
     }
@@ -107,10 +109,10 @@ TEST_F(IndexTest, ReopenReusesTableWithTagsAreasAndAddresses) {
 TEST_F(IndexTest, AreasAndAddressesOfTheSampleList) {
     RecordingStore s;
     ASSERT_TRUE(Open(s, stoEraseIndex));
-    EXPECT_EQ(Summary(s), (std::vector<std::string>{
-                              "area 3 Empty area 0:0/0", "area 7 Utilities 2:5020/200", "area 51 Games 2:5020/300",
-                              "addr 2:5020/100", "addr 2:5020/101.1", "addr 2:5020/200", "addr 2:5020/300",
-                              "maxlen 31"}));
+    EXPECT_EQ(Summary(s),
+              (std::vector<std::string>{"area 3 Empty area 0:0/0", "area 7 Utilities 2:5020/200",
+                                        "area 51 Games 2:5020/300", "addr 2:5020/100", "addr 2:5020/101.1",
+                                        "addr 2:5020/200", "addr 2:5020/300", "maxlen 31"}));
     EXPECT_EQ(s.GetLineRec(3).Type(), ltAreaHeader);
     EXPECT_EQ(s.GetLineRec(10).Type(), ltAreaHeader);
     EXPECT_EQ(s.GetLineRec(11).Type(), ltFileEntry);
@@ -159,7 +161,10 @@ TEST_F(IndexTest, BuildsDecideWhetherAnIndexIsKept) {
 
 TEST_F(IndexTest, OS2WithoutCreateIndexReusesButNeverUpdates) {
     ScopedBuildProfile profile(BuildKind::Os2);
-    { RecordingStore s; ASSERT_TRUE(Open(s, stoCreateIndex)); }
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, stoCreateIndex));
+    }
     const std::string before = ReadBytes(index_);
     {
         RecordingStore s;
@@ -175,14 +180,21 @@ TEST_F(IndexTest, ThousandLinesGiveSixteenThousandFiveHundredTwelveBytes) {
     std::string list;
     for (int i = 0; i < 1000; ++i) list += "line " + std::to_string(i) + "\n";
     WriteBytes(list_, list);
-    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); EXPECT_EQ(s.LineCount(), 1000); }
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+        EXPECT_EQ(s.LineCount(), 1000);
+    }
     EXPECT_EQ(ReadBytes(index_).size(), 16512u);
 }
 
 // Anything that does not describe this list exactly is rebuilt, silently.
 TEST_F(IndexTest, DamagedOrForeignIndexIsRebuilt) {
     ScopedBuildProfile profile(BuildKind::Dos);
-    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); }
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+    }
     const std::string good = ReadBytes(index_);
     const std::string listBytes = ReadBytes(list_);
     std::string otherIndex;
@@ -194,9 +206,17 @@ TEST_F(IndexTest, DamagedOrForeignIndexIsRebuilt) {
     }
     otherIndex = ReadBytes(dir_.File("other.VDX"));
 
-    auto withRecordByte = [&](std::size_t at) { std::string s = good; s[at] ^= 0x01; return s; };
-    auto withBodyCrc = [&](uint32_t crc) { std::string s = good; PutLe32(reinterpret_cast<uint8_t*>(s.data()) + 12, crc); return s; };
-    std::string longer = good + std::string(16, '\0');   // one record too many, CRC made to fit
+    auto withRecordByte = [&](std::size_t at) {
+        std::string s = good;
+        s[at] ^= 0x01;
+        return s;
+    };
+    auto withBodyCrc = [&](uint32_t crc) {
+        std::string s = good;
+        PutLe32(reinterpret_cast<uint8_t*>(s.data()) + 12, crc);
+        return s;
+    };
+    std::string longer = good + std::string(16, '\0');  // one record too many, CRC made to fit
     PutLe32(reinterpret_cast<uint8_t*>(longer.data()) + 12,
             Crc32Update(0, longer.data() + kIndexHeaderSize, longer.size() - kIndexHeaderSize));
     std::string random(good.size(), '\0');
@@ -241,7 +261,8 @@ TEST_F(IndexTest, DamagedHeaderFieldsAreTakenFromTheReadBack) {
     ScopedBuildProfile profile(BuildKind::Dos);
     std::string plain = FrameHeader("First", "none");
     for (int i = 0; i < 400; ++i) plain += "F" + std::to_string(i) + ".ZIP 100 01-01-98 file\n";
-    plain += "==========" + std::string(120, '-') + "\nArea: " + std::string(200, 'N') + "\nNode: none\n==========\n";
+    plain += "==========" + std::string(120, '-') + "\nArea: " + std::string(200, 'N') +
+             "\nNode: none\n==========\n";
     plain += "LAST.ZIP 5 01-01-98 x\n";
     struct Field {
         std::size_t at;
@@ -253,7 +274,11 @@ TEST_F(IndexTest, DamagedHeaderFieldsAreTakenFromTheReadBack) {
         SetMtime(list_, 900000000);
         std::remove(index_.c_str());
         TIndexHeader fresh;
-        { RecordingStore s; ASSERT_TRUE(Open(s, 0)); fresh = s.Header(); }
+        {
+            RecordingStore s;
+            ASSERT_TRUE(Open(s, 0));
+            fresh = s.Header();
+        }
         EXPECT_EQ(fresh.AreasWithAddresses, bytes == plain ? 0 : 1);
         if (bytes == plain) {
             EXPECT_EQ(fresh.MaxLineLen, 130);
@@ -278,7 +303,10 @@ TEST_F(IndexTest, DamagedHeaderFieldsAreTakenFromTheReadBack) {
 
 TEST_F(IndexTest, ChangedListIsRebuilt) {
     ScopedBuildProfile profile(BuildKind::Dos);
-    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); }
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+    }
     // One byte changed, same size and time.
     std::string bytes = ReadBytes(list_);
     bytes[bytes.size() / 2] ^= 0x20;
@@ -316,7 +344,8 @@ TEST_F(IndexTest, IndexThatCannotBeWrittenLeavesTheListOpen) {
         EXPECT_EQ(s.IndexWriteResult(), want);
     }
     for (const auto& e : std::filesystem::directory_iterator(dir_.Path()))
-        EXPECT_EQ(e.path().filename().string().find("bbs.VDX."), std::string::npos) << "left a temporary file";
+        EXPECT_EQ(e.path().filename().string().find("bbs.VDX."), std::string::npos)
+            << "left a temporary file";
 }
 
 // Headers that a run-by-run re-creation would get wrong: a name captured by
@@ -385,7 +414,8 @@ TEST_F(IndexTest, ListNamedLikeItsIndexIsLeftAlone) {
 TEST_F(IndexTest, SettingsThatShapeTheRecordsRebuildTheIndex) {
     // Lines that the builds and switches read differently; no final line
     // feed, so both builds count the same lines.
-    WriteBytes(list_, "Files of Station BBS 2:5020/100\nAlso on 5020/101\n\n" + FrameHeader("Utilities", "2:5020/200") +
+    WriteBytes(list_, "Files of Station BBS 2:5020/100\nAlso on 5020/101\n\n" +
+                          FrameHeader("Utilities", "2:5020/200") +
                           "UTIL.ZIP 12K 01-01-98 tool\nNODATE.ZIP 1234\nLONG_FILE_NAME_X.ZIP 100 01-01-98 x\n"
                           " INDENT.ZIP 10 01-01-98 x\nLAST.ZIP 5 01-01-98 end");
     SetMtime(list_, 900000000);
@@ -417,7 +447,10 @@ TEST_F(IndexTest, SettingsThatShapeTheRecordsRebuildTheIndex) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(index_);
-        { RecordingStore first; ASSERT_TRUE(open(original, first)); }
+        {
+            RecordingStore first;
+            ASSERT_TRUE(open(original, first));
+        }
         std::vector<std::string> lines, summary;
         std::vector<TLineRec> recs;
         auto records = [](const TListStore& s) {
@@ -451,7 +484,10 @@ TEST_F(IndexTest, SettingsThatShapeTheRecordsRebuildTheIndex) {
 // rebuilt once, and the new one is reused.
 TEST_F(IndexTest, IndexWithoutFingerprintIsRebuiltOnce) {
     ScopedBuildProfile profile(BuildKind::Dos);
-    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); }
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+    }
     std::string old = ReadBytes(index_);
     std::fill(old.begin() + 28, old.begin() + 36, '\0');
     WriteBytes(index_, old);
@@ -472,7 +508,10 @@ TEST_F(IndexTest, IndexWithoutFingerprintIsRebuiltOnce) {
 // is rebuilt.
 TEST_F(IndexTest, IndexFromBeforeTheLargeSizeRuleIsRebuilt) {
     ScopedBuildProfile profile(BuildKind::Dos);
-    { RecordingStore s; ASSERT_TRUE(Open(s, 0)); }
+    {
+        RecordingStore s;
+        ASSERT_TRUE(Open(s, 0));
+    }
     std::string old = ReadBytes(index_);
     ASSERT_NE(old[29] & kLargeSizeRule, 0);
     old[29] = static_cast<char>(old[29] & ~kLargeSizeRule);
@@ -516,7 +555,13 @@ TEST(IndexFile, HeaderRoundTripAndNames) {
     EXPECT_EQ(IndexNameFor("list.tar.gz"), "list.tar.VDX");
     // DOS time: 1998-01-02 03:04:06 local.
     std::tm tm{};
-    tm.tm_year = 98; tm.tm_mon = 0; tm.tm_mday = 2; tm.tm_hour = 3; tm.tm_min = 4; tm.tm_sec = 6; tm.tm_isdst = -1;
+    tm.tm_year = 98;
+    tm.tm_mon = 0;
+    tm.tm_mday = 2;
+    tm.tm_hour = 3;
+    tm.tm_min = 4;
+    tm.tm_sec = 6;
+    tm.tm_isdst = -1;
     EXPECT_EQ(PackDosDateTime(std::mktime(&tm)), (18u << 9 | 1u << 5 | 2u) << 16 | (3u << 11 | 4u << 5 | 3u));
     EXPECT_EQ(PackDosDateTime(0), (1u << 5 | 1u) << 16);
 }
@@ -548,7 +593,8 @@ TEST(ChangeIndexMarksTest, ASignalDuringTheReadIsNoFailure) {
     // A pipe stands for a slow file: the read waits until the signal came.
     const std::string path = dir.File("SLOW.VDX");
     ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
-    struct sigaction sa {}, old {};
+    struct sigaction sa {
+    }, old{};
     sa.sa_handler = OnTestSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;  // no SA_RESTART: read() comes back with EINTR
@@ -581,7 +627,8 @@ TEST(ChangeIndexMarksTest, ChangesASoundIndexAndLeavesABrokenOneAlone) {
     ScratchDir dir;
     auto index = [](std::vector<uint8_t> flags, bool goodCrc) {
         std::string body;
-        for (uint8_t f : flags) body += std::string(1, static_cast<char>(f)) + std::string(kLineRecSize - 1, '\x07');
+        for (uint8_t f : flags)
+            body += std::string(1, static_cast<char>(f)) + std::string(kLineRecSize - 1, '\x07');
         TIndexHeader h;
         h.LineCount = static_cast<int32_t>(flags.size());
         h.BodyCRC = Crc32Update(0, body.data(), body.size()) + (goodCrc ? 0 : 1);
@@ -591,8 +638,9 @@ TEST(ChangeIndexMarksTest, ChangesASoundIndexAndLeavesABrokenOneAlone) {
     };
     const std::string path = dir.File("LIST.VDX");
     const uint8_t entry = ltFileEntry, other = ltOther;
-    WriteBytes(path, index({uint8_t(entry | lfTagged), uint8_t(entry | lfTagged), uint8_t(other | lfTagged), entry},
-                           true));
+    WriteBytes(path,
+               index({uint8_t(entry | lfTagged), uint8_t(entry | lfTagged), uint8_t(other | lfTagged), entry},
+                     true));
     ASSERT_TRUE(ChangeIndexMarks(path, {{0, TMarkChange::Requested},
                                         {1, TMarkChange::Forget},
                                         {2, TMarkChange::Requested},

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "filelist/IndexFile.h"
 #include "StoreTestUtil.h"
+#include "filelist/IndexFile.h"
 
 namespace nivra {
 namespace {
@@ -42,7 +42,7 @@ bool WriterKilledHalfWay(const std::string& path, const TReplaceSeams& seams = {
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::signal(SIGXFSZ, SIG_DFL);
-        const struct rlimit limit{64 * 1024, 64 * 1024};
+        const struct rlimit limit { 64 * 1024, 64 * 1024 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const std::vector<uint8_t> data(1 << 20, 'x');
         WriteFileReplacing(path, data.data(), data.size(), seams);
@@ -67,7 +67,8 @@ TEST(WriteFileReplacingTest, NewFileFollowsTheUmaskAndLeavesNoTemporary) {
     } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}};
     for (const bool namedOnly : {false, true}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(namedOnly ? "named" : "unnamed") + " temporary, umask " + std::to_string(c.mask));
+            SCOPED_TRACE(std::string(namedOnly ? "named" : "unnamed") + " temporary, umask " +
+                         std::to_string(c.mask));
             const TReplaceSeams seams{nullptr, namedOnly};
             ScratchDir dir;
             const std::string path = dir.File("bbs.VDX");
@@ -76,7 +77,7 @@ TEST(WriteFileReplacingTest, NewFileFollowsTheUmaskAndLeavesNoTemporary) {
             const uint8_t data[] = {'n', 'e', 'w'};
             ASSERT_TRUE(WriteFileReplacing(path, data, sizeof data, seams));
             EXPECT_EQ(ReadBytes(path), "new");
-            struct stat st{};
+            struct stat st {};
             ASSERT_EQ(::stat(path.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, c.mode);
             EXPECT_EQ(EntriesIn(dir.Path()), 1);
@@ -121,10 +122,10 @@ TEST(WriteFileReplacingTest, NextWriterRemovesTheTemporaryOfADeadWriter) {
     EXPECT_EQ(ReadBytes(path), "old");
     ASSERT_EQ(NamesIn(dir.Path()).size(), 2u) << "the dead writer's temporary";
     const std::vector<std::string> others = {
-        "bbs.VDX.1-0-0123abcd",                                  // pid 1 lives
+        "bbs.VDX.1-0-0123abcd",                                   // pid 1 lives
         "bbs.VDX." + std::to_string(::getpid()) + "-7-0123abcd",  // ours: another thread's
-        "other.VDX.999999999-0-0123abcd",                        // another file's
-        "bbs.VDX.999999999-0-notahex1",                          // not a temporary name
+        "other.VDX.999999999-0-0123abcd",                         // another file's
+        "bbs.VDX.999999999-0-notahex1",                           // not a temporary name
         "bbs.VDX.notes",
     };
     for (const std::string& name : others) WriteBytes(dir.File(name), "keep");

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "StoreTestUtil.h"
 #include "filelist/Crc32.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
 #include "platform/Profile.h"
-#include "StoreTestUtil.h"
 
 namespace nivra {
 namespace {
@@ -33,7 +33,8 @@ TEST(Crc32, MatchesTheIndexDefinition) {
     for (std::size_t skip = 0; skip < 3; ++skip) {
         for (std::size_t len = 0; len < 700; len += 1 + len / 16) {
             uint32_t want = 0x1234u;
-            for (std::size_t i = 0; i < len; ++i) want = table[(want ^ static_cast<uint8_t>(text[skip + i])) & 255] ^ (want >> 8);
+            for (std::size_t i = 0; i < len; ++i)
+                want = table[(want ^ static_cast<uint8_t>(text[skip + i])) & 255] ^ (want >> 8);
             ASSERT_EQ(Crc32Update(0x1234u, text.data() + skip, len), want) << len << " at " << skip;
         }
     }
@@ -66,7 +67,10 @@ TEST(ListStore, SplitsLinesByTheRulesOfEachBuild) {
         {"final CR", "A\nB\r", {"A", "B"}, {"A", "B"}},
         {"only line feeds", "\n\n\n", {"", "", ""}, {"", "", "", ""}},
         {"one byte", "x", {"x"}, {"x"}},
-        {"NUL bytes kept", std::string("A\0B\nC", 5), {std::string("A\0B", 3), "C"}, {std::string("A\0B", 3), "C"}},
+        {"NUL bytes kept",
+         std::string("A\0B\nC", 5),
+         {std::string("A\0B", 3), "C"},
+         {std::string("A\0B", 3), "C"}},
         {"300-byte line", longLine + "\nX", {longLine.substr(0, 251), "X"}, {longLine.substr(0, 251), "X"}},
         {"tabs kept", "a\tb\n", {"a\tb"}, {"a\tb", ""}},
     };
@@ -133,7 +137,8 @@ TEST(ListStore, ClassifiesHeaderAddressesEntriesAndOtherLines) {
 
 TEST(ListStore, ReportsProgressAtTheStatedRhythm) {
     std::string list;
-    for (int i = 0; i < 2000; ++i) list += "FILE" + std::to_string(i) + ".ZIP 1000 01-01-98 some description text\n";
+    for (int i = 0; i < 2000; ++i)
+        list += "FILE" + std::to_string(i) + ".ZIP 1000 01-01-98 some description text\n";
     ScratchDir dir;
     WriteBytes(dir.File("l.txt"), list);
     for (BuildKind kind : {BuildKind::Dos, BuildKind::Os2}) {

@@ -54,7 +54,8 @@ TEST(ListTotalsTest, EntriesOfTwoGigabytesAndMoreKeepTheirSize) {
     const int32_t records[] = {0, INT32_MAX, INT32_MAX, INT32_MAX, 1000};
     for (const BuildKind build : {BuildKind::Dos, BuildKind::Os2}) {
         for (const bool reuse : {false, true}) {
-            SCOPED_TRACE(std::string(build == BuildKind::Dos ? "dos" : "os2") + (reuse ? " reused" : " built"));
+            SCOPED_TRACE(std::string(build == BuildKind::Dos ? "dos" : "os2") +
+                         (reuse ? " reused" : " built"));
             ScopedBuildProfile profile(build);
             test::TempDir dir;
             ASSERT_TRUE(dir.Write("big.lst", list));

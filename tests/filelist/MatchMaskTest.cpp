@@ -5,8 +5,7 @@
 namespace nivra {
 namespace {
 
-TEST(MatchMaskTest, Table)
-{
+TEST(MatchMaskTest, Table) {
     const struct {
         const char* name;
         const char* mask;

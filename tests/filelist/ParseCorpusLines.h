@@ -10,13 +10,11 @@
 
 namespace nivra::testing_corpus {
 
-inline std::string CorpusPath(const char* name)
-{
+inline std::string CorpusPath(const char* name) {
     return std::string(NIVRA_SHARED_DIR) + "/corpus/real/" + name;
 }
 
-inline std::vector<std::string> ReadCorpusLines(const char* name)
-{
+inline std::vector<std::string> ReadCorpusLines(const char* name) {
     std::ifstream in(CorpusPath(name), std::ios::binary);
     if (!in) {
         return {};

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "filelist/EntryParser.h"
 #include "ParseCorpusLines.h"
+#include "filelist/EntryParser.h"
 #include "platform/Profile.h"
 #include "support/TestPaths.h"
 
@@ -15,8 +15,7 @@ struct Tally {
     long long bytes = 0;
 };
 
-Tally CountEntries(const std::vector<std::string>& lines)
-{
+Tally CountEntries(const std::vector<std::string>& lines) {
     Tally t;
     for (const std::string& line : lines) {
         if (line.empty()) {
@@ -33,8 +32,7 @@ Tally CountEntries(const std::vector<std::string>& lines)
 
 // A plain "NAME SIZE DESCRIPTION (DATE)" list: every file line is an entry
 // in both builds and nothing else is.
-TEST(ParseCorpusTest, DatastormListInBothBuilds)
-{
+TEST(ParseCorpusTest, DatastormListInBothBuilds) {
     NIVRA_SKIP_WITHOUT_SHARED();
     const auto lines = ReadCorpusLines("datastorm-bbsfiles.txt");
     ASSERT_FALSE(lines.empty());
@@ -44,7 +42,8 @@ TEST(ParseCorpusTest, DatastormListInBothBuilds)
         const Tally t = CountEntries(lines);
         EXPECT_EQ(t.entries, 270);
         EXPECT_EQ(t.bytes, 9974683);
-        const EntryParse first = ParseEntryLine(lines[12], ParserSwitches{}, IsDosBuild());   // 2110KY.TXT      7592  ESC & CTRL ...
+        const EntryParse first = ParseEntryLine(lines[12], ParserSwitches{},
+                                                IsDosBuild());  // 2110KY.TXT      7592  ESC & CTRL ...
         ASSERT_TRUE(first.isEntry);
         EXPECT_EQ(first.size, 7592);
         EXPECT_EQ(first.sizeCol, kind == BuildKind::Dos ? 17 : 16);
@@ -54,8 +53,7 @@ TEST(ParseCorpusTest, DatastormListInBothBuilds)
 // A files.bbs without sizes has (almost) no entries; a list with the date
 // before the size ("9 Jun 88  23552") is read with the day as the size,
 // which is what the column rules give.
-TEST(ParseCorpusTest, ListsOfOtherShapes)
-{
+TEST(ParseCorpusTest, ListsOfOtherShapes) {
     NIVRA_SKIP_WITHOUT_SHARED();
     const auto bbs = ReadCorpusLines("superhackerdocs-files-bbs.txt");
     const auto liberty = ReadCorpusLines("libertybell-handmade.txt");
@@ -63,7 +61,8 @@ TEST(ParseCorpusTest, ListsOfOtherShapes)
     ASSERT_FALSE(liberty.empty());
     ScopedBuildProfile dos(BuildKind::Dos);
     EXPECT_LT(CountEntries(bbs).entries, 10);
-    const EntryParse day = ParseEntryLine("BRAINWSH.ARC  9 Jun 88    23552 Article on brainwashing", ParserSwitches{}, IsDosBuild());
+    const EntryParse day = ParseEntryLine("BRAINWSH.ARC  9 Jun 88    23552 Article on brainwashing",
+                                          ParserSwitches{}, IsDosBuild());
     ASSERT_TRUE(day.isEntry);
     EXPECT_EQ(day.size, 9);
 }

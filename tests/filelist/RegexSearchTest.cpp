@@ -32,27 +32,28 @@ TEST(RegexSearch, PartsAndPagesTable) {
     const struct {
         const char* what;
         TCodePage page;
-        const char* line;   // UTF-8, converted to the page
+        const char* line;  // UTF-8, converted to the page
         std::uint8_t type;
-        int sizeCol;        // 1-based column of the size field
+        int sizeCol;  // 1-based column of the size field
         const char* pattern;
         int where;
-        int column;         // 0: no hit
+        int column;  // 0: no hit
     } cases[] = {
         {"name, case-blind", TCodePage::Cp866, "ИГРА.ZIP 12 новая игра", kEntry, 10, "^игра\\.z", both, 1},
         {"description in cp866", TCodePage::Cp866, "ИГРА.ZIP 12 новая игра", kEntry, 10, "НОВ\\w+", both, 13},
         {"description, names only: none", TCodePage::Cp866, "ИГРА.ZIP 12 новая игра", kEntry, 10, "новая",
          TSearchRec::kNames, 0},
-        {"name's hit passed over for the rest", TCodePage::Cp1251, "GAME.ZIP 12 game Игра", kEntry, 10, "game|игра",
-         TSearchRec::kComments, 13},
-        {"across name and description", TCodePage::Koi8r, "ИГРА.ZIP 12 новая", kEntry, 10, "zip\\s+\\d+\\s+Нов",
-         both, 6},
-        {"continuation line", TCodePage::Cp866, "              продолжение описания", kOther, 0, "ОПИСАН", both, 27},
+        {"name's hit passed over for the rest", TCodePage::Cp1251, "GAME.ZIP 12 game Игра", kEntry, 10,
+         "game|игра", TSearchRec::kComments, 13},
+        {"across name and description", TCodePage::Koi8r, "ИГРА.ZIP 12 новая", kEntry, 10,
+         "zip\\s+\\d+\\s+Нов", both, 6},
+        {"continuation line", TCodePage::Cp866, "              продолжение описания", kOther, 0, "ОПИСАН",
+         both, 27},
         {"continuation line, names only", TCodePage::Cp866, "              продолжение", kOther, 0, "прод",
          TSearchRec::kNames, 0},
         {"yo folds", TCodePage::Cp866, "XMAS.ZIP 1 Ёлки", kEntry, 10, "ёлк[иа]", both, 12},
-        {"western page", TCodePage::Cp850, "PROG.ZIP 1 Programação três", kEntry, 10, "PROGRAMAÇÃO\\s+TRÊS$", both,
-         12},
+        {"western page", TCodePage::Cp850, "PROG.ZIP 1 Programação três", kEntry, 10, "PROGRAMAÇÃO\\s+TRÊS$",
+         both, 12},
         {"cp437 letters", TCodePage::Cp437, "A.ZIP 1 Vår målsättning", kEntry, 7, "m.ls", both, 13},
         {"UTF-8 columns are bytes", TCodePage::Utf8, "A.ZIP 12 Новая игра", kEntry, 7, "ИГР", both, 21},
         {"UTF-8 dot is a character", TCodePage::Utf8, "A.ZIP 12 Ёж", kEntry, 7, "12 .ж", both, 7},
@@ -89,7 +90,7 @@ TEST(RegexSearch, RequiredLiteralTable) {
         {"a+b", false, ""},
         {"x\\.yz", false, "x.yz"},
         {"\\bnodelist\\b", true, "nodelist"},
-        {"\\bnodelist\\b", false, "nodeli"},   // s: a long s matches it too
+        {"\\bnodelist\\b", false, "nodeli"},  // s: a long s matches it too
         {"Kelvin", true, "Kelvin"},
         {"Kelvin", false, "elvin"},
         {"[a-z]+ zip 12", false, " zip 12"},
@@ -116,21 +117,26 @@ TEST(RegexSearch, RequiredLiteralTable) {
 TEST(RegexSearch, NoLineWithAMatchLacksACandidate) {
     const char* const lines[] = {
         "NODELIST.ZIP 12 The weekly nodelist",
-        "NODELIST.ZIP 12 \xC5\xBF""uch a list",   // long s
-        "\xE2\x84\xAA""ELVIN.ZIP 1 \xE2\x84\xAA""elvin",   // Kelvin sign
+        "NODELIST.ZIP 12 \xC5\xBF"
+        "uch a list",  // long s
+        "\xE2\x84\xAA"
+        "ELVIN.ZIP 1 \xE2\x84\xAA"
+        "elvin",  // Kelvin sign
         "GAME.ZIP 12 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 game",
         "X.ZIP 1 x.yz abbcd zzip file",
-        "X.ZIP 1 nodeist acd zi file",   // the optional parts left out
+        "X.ZIP 1 nodeist acd zi file",  // the optional parts left out
         "X.ZIP 1 no such thing anywhere",
     };
     const char* const patterns[] = {
-        "such", "kelvin", "KELVIN\\.ZIP", "no such (text|thing) anywhere", "\\bnodelist\\b", "week(ly)? nodel",
-        "nodel?ist", "x\\.yz", "ab*cd", "zip* file", "zip+ file", "игра game", "\\w+ игра",
+        "such",           "kelvin",          "KELVIN\\.ZIP", "no such (text|thing) anywhere",
+        "\\bnodelist\\b", "week(ly)? nodel", "nodel?ist",    "x\\.yz",
+        "ab*cd",          "zip* file",       "zip+ file",    "игра game",
+        "\\w+ игра",
     };
     for (const TCodePage page : {TCodePage::Utf8, TCodePage::Cp866, TCodePage::Cp1251, TCodePage::Koi8r}) {
         for (const char* text : lines) {
             std::string line = text;
-            if (page != TCodePage::Utf8 && !Utf8ToPage(page, text, line)) continue;   // letters the page lacks
+            if (page != TCodePage::Utf8 && !Utf8ToPage(page, text, line)) continue;  // letters the page lacks
             for (const char* pattern : patterns) {
                 for (const bool caseSensitive : {false, true}) {
                     SCOPED_TRACE(std::string(pattern) + " in " + CodePageName(page) + ": " + text);
@@ -168,10 +174,8 @@ TEST(RegexSearch, InvalidPatternsSayWhere) {
         const char* pattern;
         const char* position;
     } cases[] = {
-        {"co(nt", "at position 6:"},
-        {"a[b", "at position 4:"},
-        {"*zip", "at position 1:"},
-        {"игра)", "at position 5:"},   // characters, not bytes
+        {"co(nt", "at position 6:"},  {"a[b", "at position 4:"},
+        {"*zip", "at position 1:"},   {"игра)", "at position 5:"},  // characters, not bytes
         {"x{3,1}", "at position 6:"},
     };
     for (const auto& c : cases) {
@@ -198,7 +202,7 @@ TEST(RegexSearch, RunawayPatternsStop) {
         const TSearchPattern p = Regex(pattern, TCodePage::Cp866);
         EXPECT_EQ(p.Find(line), 0);
         EXPECT_TRUE(p.LimitHit());
-        EXPECT_EQ(p.Find("ab"), 0);   // a match, but the search has stopped
+        EXPECT_EQ(p.Find("ab"), 0);  // a match, but the search has stopped
     }
     // The classic one: no 'b' anywhere, answered without backtracking.
     const TSearchPattern p = Regex("(a*)*b", TCodePage::Cp866);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "StoreTestUtil.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/ListStore.h"
 #include "filelist/RowMap.h"
 #include "filelist/Search.h"
 #include "filelist/StoreSearch.h"
-#include "StoreTestUtil.h"
 
 namespace nivra {
 namespace {
@@ -26,26 +26,27 @@ using storetest::WriteBytes;
 // Lines: 0 intro; area One at 1 (header 1-2), area Two at 7 (header 7-8),
 // area Three at 12 (no entry matches most queries there).
 const char* const kList =
-    "Files of the board\n"                      // 0
-    "Area: One\n"                               // 1
-    "----\n"                                    // 2
-    "A.ZIP       100 01-01-26 first archive\n"  // 3
-    "                         with NODELIST\n"  // 4  continuation of 3
-    "B.TXT   2000000 06-15-26 a big text\n"     // 5
-    "                         second line\n"    // 6  continuation of 5
-    "Area: Two\n"                               // 7
-    "----\n"                                    // 8
-    "C.ZIP       300 03-01-25 old zip\n"        // 9
+    "Files of the board\n"                        // 0
+    "Area: One\n"                                 // 1
+    "----\n"                                      // 2
+    "A.ZIP       100 01-01-26 first archive\n"    // 3
+    "                         with NODELIST\n"    // 4  continuation of 3
+    "B.TXT   2000000 06-15-26 a big text\n"       // 5
+    "                         second line\n"      // 6  continuation of 5
+    "Area: Two\n"                                 // 7
+    "----\n"                                      // 8
+    "C.ZIP       300 03-01-25 old zip\n"          // 9
     "D.ARJ       400 02-01-26 nodelist packed\n"  // 10
-    "E.ZIP      5000 12/31/26 newest\n"         // 11
-    "Area: Three\n"                             // 12
-    "----\n"                                    // 13
-    "F.LZH        10 01-01-90 ancient\n";       // 14
+    "E.ZIP      5000 12/31/26 newest\n"           // 11
+    "Area: Three\n"                               // 12
+    "----\n"                                      // 13
+    "F.LZH        10 01-01-90 ancient\n";         // 14
 
 class RowMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetAreaTemplates(std::make_unique<TAreaTemplates>(ParseTemplates("[TEMPLATE area]\nArea: ~A\n----\n[END]\n")));
+        SetAreaTemplates(
+            std::make_unique<TAreaTemplates>(ParseTemplates("[TEMPLATE area]\nArea: ~A\n----\n[END]\n")));
         WriteBytes(dir.File("ROWS.TXT"), kList);
         store.SetTemplates(AreaTemplates());
         ASSERT_TRUE(store.Init(dir.File("ROWS.TXT"), 0));
@@ -125,7 +126,8 @@ TEST_F(RowMapTest, RowsAreEntriesWithContinuationsUnderTheirHeaders) {
     ASSERT_TRUE(map.Active());
     const std::vector<int32_t> rows = {1, 2, 3, 4, 7, 8, 10};
     ASSERT_EQ(map.Rows(15), static_cast<int32_t>(rows.size()));
-    for (int32_t r = 0; r < map.Rows(15); ++r) EXPECT_EQ(map.LineOf(r), rows[static_cast<std::size_t>(r)]) << r;
+    for (int32_t r = 0; r < map.Rows(15); ++r)
+        EXPECT_EQ(map.LineOf(r), rows[static_cast<std::size_t>(r)]) << r;
     EXPECT_EQ(map.LineOf(-1), -1);
     EXPECT_EQ(map.LineOf(7), -1);
     EXPECT_EQ(map.TotalEntries(), 6);
@@ -174,7 +176,7 @@ TEST_F(RowMapTest, EntryOfLineFollowsContinuationsOnly) {
     const struct {
         int32_t line;
         int32_t entry;
-    // 15 is the empty line after the last line feed: text after an entry.
+        // 15 is the empty line after the last line feed: text after an entry.
     } cases[] = {{3, 3}, {4, 3}, {6, 5}, {15, 14}, {0, -1}, {1, -1}, {2, -1}, {16, -1}, {-1, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -197,7 +199,7 @@ TEST(RowMapThreads, EveryThreadCountKeepsTheSameEntries) {
     WriteBytes(dir.File("MANY.TXT"), list);
     TListStore store;
     ASSERT_TRUE(store.Init(dir.File("MANY.TXT"), 0));
-    ASSERT_EQ(store.LineCount(), 5 * kFiles + 1);   // and the empty line after the last line feed
+    ASSERT_EQ(store.LineCount(), 5 * kFiles + 1);  // and the empty line after the last line feed
     ASSERT_EQ(SearchRanges(store, 2).size(), 2u);
     ASSERT_NE(SearchRanges(store, 2)[1].first % 5, 0);
     const TSearchPattern pattern("nodelist", false);
@@ -224,7 +226,7 @@ TEST(EntryConditions, SizeBoundsAsTyped) {
         {"", true, std::nullopt, std::nullopt},
         {"10M", false, std::nullopt, std::nullopt},
         {">", false, std::nullopt, std::nullopt},
-        {">1M <x", false, std::nullopt, std::nullopt},   // nothing changes on a bad word
+        {">1M <x", false, std::nullopt, std::nullopt},  // nothing changes on a bad word
         {"=5", false, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {

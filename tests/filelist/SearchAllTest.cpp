@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "StoreTestUtil.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/CodePageGuess.h"
 #include "filelist/ListSettings.h"
@@ -25,7 +26,6 @@
 #include "platform/CodePage866.h"
 #include "platform/CodePages.h"
 #include "platform/Profile.h"
-#include "StoreTestUtil.h"
 #include "support/TestPaths.h"
 
 namespace nivra {
@@ -34,10 +34,11 @@ namespace {
 using storetest::ScratchDir;
 using storetest::WriteBytes;
 
-using HitKey = std::tuple<std::string, int32_t, int>;   // path, line, column
+using HitKey = std::tuple<std::string, int32_t, int>;  // path, line, column
 
 // What the viewer's search stops at, walking one list forward.
-std::vector<HitKey> SingleListHits(const std::string& path, const std::string& text, int where, uint32_t options) {
+std::vector<HitKey> SingleListHits(const std::string& path, const std::string& text, int where,
+                                   uint32_t options) {
     std::vector<HitKey> hits;
     TListStore store;
     if (!store.Init(path, options)) return hits;
@@ -86,7 +87,8 @@ TEST(SearchAllTest, HitsOfManyListsAreTheSingleListSearchOfEach) {
     // part of the line searched has hits of its own, corpus or not.
     for (int i = 0; i < 6; ++i) {
         paths.push_back(dir.File("board" + std::to_string(i) + ".lst"));
-        WriteBytes(paths.back(), MakeList(500 + 300 * i, i + 2) + "NLUPD.ZIP  2048 01-02-95 Updates the nodelist\r\n");
+        WriteBytes(paths.back(),
+                   MakeList(500 + 300 * i, i + 2) + "NLUPD.ZIP  2048 01-02-95 Updates the nodelist\r\n");
     }
     paths.push_back(dir.File("nohits.lst"));
     WriteBytes(paths.back(), MakeList(100, 0));
@@ -94,7 +96,7 @@ TEST(SearchAllTest, HitsOfManyListsAreTheSingleListSearchOfEach) {
     if (const std::string corpus = test::SharedCorpusDir(); !corpus.empty()) {
         for (const std::string& p : CollectLists(corpus + "/real", "*.txt", false).paths) paths.push_back(p);
     }
-    for (const int where : {3, 1, 2}) {   // both, names, descriptions
+    for (const int where : {3, 1, 2}) {  // both, names, descriptions
         SCOPED_TRACE(where);
         std::vector<HitKey> expected;
         for (const std::string& p : paths) {
@@ -137,11 +139,14 @@ TEST(SearchAllTest, HitsCarryAreaAndBoard) {
 TEST(SearchAllTest, ListsAreReadWithTheTemplatesAndSettingsGiven) {
     ScratchDir dir;
     const std::string path = dir.File("one.lst");
-    WriteBytes(path, "==========\n Area: Nodelists\n Node: 2:5020/7\n==========\n"
-                     "NODELIST.123 1234 01-02-95 the weekly nodelist\n");
-    const TAreaTemplates given = ParseTemplates("[TEMPLATE Frame]\n=====~i\n Area: ~A\n Node: ~Q\n~i\n[END]\n");
+    WriteBytes(path,
+               "==========\n Area: Nodelists\n Node: 2:5020/7\n==========\n"
+               "NODELIST.123 1234 01-02-95 the weekly nodelist\n");
+    const TAreaTemplates given =
+        ParseTemplates("[TEMPLATE Frame]\n=====~i\n Area: ~A\n Node: ~Q\n~i\n[END]\n");
     // An installed table that recognises nothing in the list.
-    SetAreaTemplates(std::make_unique<TAreaTemplates>(ParseTemplates("[TEMPLATE Other]\nFiles in ~A\n[END]\n")));
+    SetAreaTemplates(
+        std::make_unique<TAreaTemplates>(ParseTemplates("[TEMPLATE Other]\nFiles in ~A\n[END]\n")));
     const struct {
         const TAreaTemplates* table;
         bool load;
@@ -155,7 +160,7 @@ TEST(SearchAllTest, ListsAreReadWithTheTemplatesAndSettingsGiven) {
     };
     TViewerGlobals globals;
     globals.Defaults.To = FtnAddress{2, 5020, 1, 0};
-    globals.StoreOptions = stoEraseList;   // a searched list is never erased
+    globals.StoreOptions = stoEraseList;  // a searched list is never erased
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table ? "table" : "no table") + (c.load ? ", loaded" : ", skimmed"));
         TSearchAllList item = ListForSearch(path, globals);
@@ -191,12 +196,12 @@ TEST(SearchAllTest, DifferentParserSwitchesAreSearchedUnderTheirOwn) {
 TEST(SearchAllTest, EachListIsSearchedInItsOwnCodePage) {
     ScratchDir dir;
     const std::string utf8 = dir.File("utf8.lst"), cp866 = dir.File("cp866.lst");
-    WriteBytes(utf8, "Files\nGAME.ZIP 100 01-01-98 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 one\n");   // "Игра"
+    WriteBytes(utf8, "Files\nGAME.ZIP 100 01-01-98 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 one\n");  // "Игра"
     WriteBytes(cp866, "Files\nGAME.ZIP 100 01-01-98 \x88\xA3\xE0\xA0 two\n");
     std::vector<TSearchAllList> items = Items({utf8, cp866});
     items[0].codePage = TCodePage::Utf8;
     items[1].codePage = TCodePage::Cp866;
-    TSearchAllRun run(items, nullptr, "\xA8\xA3\xE0\xA0", false, 3, 2);   // "игра", any case
+    TSearchAllRun run(items, nullptr, "\xA8\xA3\xE0\xA0", false, 3, 2);  // "игра", any case
     run.Wait();
     std::vector<TSearchAllHit> hits = run.TakeHits();
     ASSERT_EQ(hits.size(), 2u);
@@ -270,7 +275,7 @@ TEST(SearchAllTest, ListsWithoutTheTextAreNotLoaded) {
     const std::string a = dir.File("a.lst"), b = dir.File("b.lst"), c = dir.File("c.lst");
     WriteBytes(a, MakeList(300, 7));
     WriteBytes(b, MakeList(300, 0));
-    WriteBytes(c, MakeList(300, 0) + "THE WEEKLY NODE\r\nLIST\r\n");   // broken by the line end
+    WriteBytes(c, MakeList(300, 0) + "THE WEEKLY NODE\r\nLIST\r\n");  // broken by the line end
     TSearchAllRun run(Items({a, b, c}, stoCreateIndex), nullptr, "nodelist", false, 3, 2);
     EXPECT_EQ(RunHits(run).size(), 43u);
     EXPECT_TRUE(storetest::Exists(dir.File("a.VDX")));
@@ -285,19 +290,21 @@ TEST(SearchAllTest, ListsWithoutTheTextAreNotLoaded) {
 // with its store; not those ruled out by their bytes, nor those that fail.
 TEST(SearchAllTest, EachLoadedListIsHandedOverOnce) {
     ScratchDir dir;
-    const std::string a = dir.File("a.lst"), b = dir.File("b.lst"), c = dir.File("c.lst"), e = dir.File("e.lst");
+    const std::string a = dir.File("a.lst"), b = dir.File("b.lst"), c = dir.File("c.lst"),
+                      e = dir.File("e.lst");
     WriteBytes(a, MakeList(300, 7));
     WriteBytes(b, MakeList(300, 0));
     WriteBytes(c, MakeList(50, 5));
     WriteBytes(e, "");
     std::mutex mutex;
-    std::map<int, int32_t> seen;   // index -> lines
+    std::map<int, int32_t> seen;  // index -> lines
     int calls = 0;
-    TSearchAllRun run(Items({a, b, c, e}), nullptr, "nodelist", false, 3, 2, [&](int index, const TListStore& store) {
-        std::lock_guard<std::mutex> lock(mutex);
-        ++calls;
-        seen[index] = store.LineCount();
-    });
+    TSearchAllRun run(Items({a, b, c, e}), nullptr, "nodelist", false, 3, 2,
+                      [&](int index, const TListStore& store) {
+                          std::lock_guard<std::mutex> lock(mutex);
+                          ++calls;
+                          seen[index] = store.LineCount();
+                      });
     RunHits(run);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(seen, (std::map<int, int32_t>{{0, 304}, {2, 54}}));
@@ -332,7 +339,7 @@ TEST(SearchAllTest, BadFilesAreSkippedAndCounted) {
     ASSERT_EQ(::mkfifo(dir.File("fifo.lst").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("loop2.lst", dir.File("loop1.lst").c_str()), 0);
     ASSERT_EQ(::symlink("loop1.lst", dir.File("loop2.lst").c_str()), 0);
-    int bad = 5;   // empty, binary, FIFO, two links in a loop
+    int bad = 5;  // empty, binary, FIFO, two links in a loop
     if (::geteuid() != 0) {
         WriteBytes(dir.File("secret.lst"), MakeList(30, 10));
         ::chmod(dir.File("secret.lst").c_str(), 0);
@@ -345,7 +352,7 @@ TEST(SearchAllTest, BadFilesAreSkippedAndCounted) {
     WriteBytes(dir.File("sub/many/hit.lst"), MakeList(5, 1));
 
     const TListScan flat = CollectLists(dir.Path(), "*.lst", false);
-    EXPECT_EQ(flat.unreadable, 2);   // the looping links
+    EXPECT_EQ(flat.unreadable, 2);  // the looping links
     TSearchAllRun run(Items(flat.paths), nullptr, "nodelist", false, 3, 4);
     run.Wait();
     EXPECT_EQ(run.Counts().failed + flat.unreadable, bad);
@@ -382,12 +389,12 @@ TEST(SearchAllTest, SkimmedListsGiveWhatLoadedListsGive) {
         s += std::string("GAME.ZIP      1234 01-02-95 ") + cyrillic + " area" + eol;
         s += frame("Games", "none", eol, "NODELIST.HDR  1234 01-02-95 closes the header");
         s += std::string("NODE.ARJ       1234 01-02-95 node area, not nodelist") + eol;
-        s += std::string(260, 'x') + "nodelist" + eol;   // beyond the longest line the store keeps
+        s += std::string(260, 'x') + "nodelist" + eol;  // beyond the longest line the store keeps
         s += std::string("x nodelist") + eol + eol;
         return s;
     };
     std::string cp1251, koi8, utf8;
-    ASSERT_TRUE(Cp866ToPage(TCodePage::Cp1251, "\x88\xA3\xE0\xA0", cp1251));   // "Игра"
+    ASSERT_TRUE(Cp866ToPage(TCodePage::Cp1251, "\x88\xA3\xE0\xA0", cp1251));  // "Игра"
     ASSERT_TRUE(Cp866ToPage(TCodePage::Koi8r, "\x88\xA3\xE0\xA0", koi8));
     ASSERT_TRUE(Cp866ToPage(TCodePage::Utf8, "\x88\xA3\xE0\xA0", utf8));
     const std::vector<std::pair<std::string, std::string>> lists = {
@@ -396,7 +403,7 @@ TEST(SearchAllTest, SkimmedListsGiveWhatLoadedListsGive) {
         {"koi8.lst", board("\n", koi8 + " " + koi8 + " " + koi8)},
         {"utf8.lst", board("\n", utf8 + " " + utf8)},
         {"nofinal.lst", board("\r\n", "x") + "LAST.ZIP 1 01-02-95 nodelist, no line end"},
-        {"cr.lst", board("\r", "x")},   // CR alone ends no line: one long line
+        {"cr.lst", board("\r", "x")},  // CR alone ends no line: one long line
         // A CR inside a line ends its text.
         {"midcr.lst", board("\r\n", "x") + "MID.ZIP 1 01-02-95 nodelist\rafter a CR, nodelist\r\n"},
         {"noarea.lst", "NODELIST.ZIP 99 01-01-99 nodelist\n"},
@@ -412,7 +419,7 @@ TEST(SearchAllTest, SkimmedListsGiveWhatLoadedListsGive) {
     using Key = std::tuple<int, int32_t, int, std::string, std::string, std::string, TCodePage>;
     auto hitsOf = [&](const TPatternFor& patternFor, int where, bool load) {
         std::vector<TSearchAllList> items = Items(paths);
-        for (TSearchAllList& item : items) item.switches.guessPage = true;   // CODEPAGE AUTO
+        for (TSearchAllList& item : items) item.switches.guessPage = true;  // CODEPAGE AUTO
         items[1].codePage = TCodePage::Cp1251;
         items[1].switches.guessPage = false;
         items[1].switches.page = TCodePage::Cp1251;
@@ -502,8 +509,9 @@ TEST(SearchAllTest, MaskTypedInCyrillicFindsListsNamedSo) {
          {"\u0421\u041f\u0418\u0421\u041e\u041a.TXT", "\u0421\u043f\u0438\u0441\u043a\u0438.lst",
           "\u0441\u043f\u0438\u0441\u043e\u043a.lst"}},
         {"\u0419*.LST" /* Й */, {"\u0438\u0306\u0433\u0440\u044b.lst"}},
-        {"*.lst", {"a.lst", "\u0421\u043f\u0438\u0441\u043a\u0438.lst", "\u0438\u0306\u0433\u0440\u044b.lst",
-                   "\u0441\u043f\u0438\u0441\u043e\u043a.lst"}},
+        {"*.lst",
+         {"a.lst", "\u0421\u043f\u0438\u0441\u043a\u0438.lst", "\u0438\u0306\u0433\u0440\u044b.lst",
+          "\u0441\u043f\u0438\u0441\u043e\u043a.lst"}},
         // Its cp866 bytes are well-formed UTF-8 as well; a mask cut from it is not.
         {"\u0441\u043f*.lst" /* сп */,
          {"\u0421\u043f\u0438\u0441\u043a\u0438.lst", "\u0441\u043f\u0438\u0441\u043e\u043a.lst"}},

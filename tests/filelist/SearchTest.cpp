@@ -24,8 +24,7 @@ private:
     std::vector<TSearchLine> lines_;
 };
 
-TSearchRec Rec(const char* text, int direction, int scope, int where = 3, int options = 0)
-{
+TSearchRec Rec(const char* text, int direction, int scope, int where = 3, int options = 0) {
     TSearchRec r;
     r.text = text;
     r.direction = direction;
@@ -36,20 +35,18 @@ TSearchRec Rec(const char* text, int direction, int scope, int where = 3, int op
 }
 
 // A small list: header, two file entries (DOS columns), continuation lines.
-const VectorSource& List()
-{
+const VectorSource& List() {
     static const VectorSource source({
-        {"Files of the Station, 2:5020/52", kOther, 0},      // 0
-        {"FILE.ZIP 1234 01-01-98 ZIP archive", kEntry, 10},  // 1
-        {"      comment about the zip", kOther, 0},           // 2
+        {"Files of the Station, 2:5020/52", kOther, 0},            // 0
+        {"FILE.ZIP 1234 01-01-98 ZIP archive", kEntry, 10},        // 1
+        {"      comment about the zip", kOther, 0},                // 2
         {"OTHER.ARJ 12 01-01-98 arj file", kEntry | kTagged, 11},  // 3
-        {"      another comment", kOther, 0},                  // 4
+        {"      another comment", kOther, 0},                      // 4
     });
     return source;
 }
 
-TEST(SearchTest, DirectionAndScope)
-{
+TEST(SearchTest, DirectionAndScope) {
     const struct {
         const char* what;
         TSearchRec rec;
@@ -74,8 +71,7 @@ TEST(SearchTest, DirectionAndScope)
     }
 }
 
-TEST(SearchTest, EachPartIsSearchedForItsOwnFirstOccurrence)
-{
+TEST(SearchTest, EachPartIsSearchedForItsOwnFirstOccurrence) {
     const struct {
         const char* text;
         int where;
@@ -86,11 +82,11 @@ TEST(SearchTest, EachPartIsSearchedForItsOwnFirstOccurrence)
         {"ZIP", TSearchRec::kComments, 1},
         {"archive", TSearchRec::kNames, -1},
         {"archive", TSearchRec::kComments, 1},
-        {"arj", TSearchRec::kNames, 3},   // tagged entries are entries too
-        {"comment", TSearchRec::kNames, -1},   // other lines belong to comments
+        {"arj", TSearchRec::kNames, 3},       // tagged entries are entries too
+        {"comment", TSearchRec::kNames, -1},  // other lines belong to comments
         {"1234", TSearchRec::kNames, -1},
         {"1234", TSearchRec::kComments, 1},
-        {" 1234", TSearchRec::kNames | TSearchRec::kComments, -1},   // starts on the blank before the size
+        {" 1234", TSearchRec::kNames | TSearchRec::kComments, -1},  // starts on the blank before the size
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " where " + std::to_string(c.where));
@@ -98,8 +94,7 @@ TEST(SearchTest, EachPartIsSearchedForItsOwnFirstOccurrence)
     }
 }
 
-TEST(SearchTest, CaseFoldingUsesTheSystemTable)
-{
+TEST(SearchTest, CaseFoldingUsesTheSystemTable) {
     // cp866: lower-case "файл" (E4 A0 A9 AB) against upper-case "ФАЙЛ" (94 80 89 8B)
     const VectorSource source({{"x \x94\x80\x89\x8B \xE0", kOther, 0}});
     const struct {
@@ -110,7 +105,7 @@ TEST(SearchTest, CaseFoldingUsesTheSystemTable)
         {"\xE4\xA0\xA9\xAB", 0, 3},
         {"\xE4\xA0\xA9\xAB", TSearchRec::kCaseSensitive, -1},
         {"\x94\x80\x89\x8B", TSearchRec::kCaseSensitive, 3},
-        {"\x90", 0, 8},   // "Р" finds "р"
+        {"\x90", 0, 8},  // "Р" finds "р"
         {"X", 0, 1},
         {"X", TSearchRec::kCaseSensitive, -1},
     };
@@ -123,8 +118,7 @@ TEST(SearchTest, CaseFoldingUsesTheSystemTable)
 // Find must agree with the plain definition: upper-case both, first
 // occurrence. Random lines over a small alphabet make near misses common;
 // lines past 32 bytes reach the wide scan and its tail.
-TEST(SearchTest, FindAgreesWithFoldedSubstringSearch)
-{
+TEST(SearchTest, FindAgreesWithFoldedSubstringSearch) {
     const std::string alphabet = "aAbB1/ \xA0\x80\xE0\x90";
     std::mt19937 rng(4711);
     auto pick = [&](std::size_t len) {
@@ -138,14 +132,15 @@ TEST(SearchTest, FindAgreesWithFoldedSubstringSearch)
         const std::string line = pick(rng() % (round % 2 == 0 ? 30 : 120));
         const std::string pattern = pick(1 + rng() % 4);
         const bool caseSensitive = (round % 3) == 0;
-        const std::size_t expected = caseSensitive ? line.find(pattern) : UpCaseCopy(line).find(UpCaseCopy(pattern));
+        const std::size_t expected =
+            caseSensitive ? line.find(pattern) : UpCaseCopy(line).find(UpCaseCopy(pattern));
         const int want = expected == std::string::npos ? 0 : static_cast<int>(expected) + 1;
-        ASSERT_EQ(TSearchPattern(pattern, caseSensitive).Find(line), want) << "line '" << line << "' pattern '" << pattern << "'";
+        ASSERT_EQ(TSearchPattern(pattern, caseSensitive).Find(line), want)
+            << "line '" << line << "' pattern '" << pattern << "'";
     }
 }
 
-TEST(SearchTest, InitialText)
-{
+TEST(SearchTest, InitialText) {
     EXPECT_STREQ(InitialSearchText(0), "Windows - SUXX");
     EXPECT_STREQ(InitialSearchText(499), "Windows - SUXX");
     EXPECT_STREQ(InitialSearchText(500), "OS/2 - Rulez");

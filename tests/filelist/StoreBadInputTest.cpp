@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "StoreTestUtil.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/Crc32.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
 #include "filelist/MappedFile.h"
 #include "platform/Profile.h"
-#include "StoreTestUtil.h"
 
 namespace nivra {
 namespace {
@@ -58,12 +58,9 @@ TEST(ListStoreBadInput, FilesThatCannotBeShownSayWhy) {
         TLoadError error;
     };
     const Case cases[] = {
-        {dir.File("empty.txt"), TLoadError::Empty},
-        {dir.File("missing.txt"), TLoadError::NotFound},
-        {dir.File("empty.txt/below"), TLoadError::NotFound},
-        {dir.File("adir"), TLoadError::NotRegular},
-        {dir.File("fifo.txt"), TLoadError::NotRegular},
-        {"/dev/null", TLoadError::NotRegular},
+        {dir.File("empty.txt"), TLoadError::Empty},          {dir.File("missing.txt"), TLoadError::NotFound},
+        {dir.File("empty.txt/below"), TLoadError::NotFound}, {dir.File("adir"), TLoadError::NotRegular},
+        {dir.File("fifo.txt"), TLoadError::NotRegular},      {"/dev/null", TLoadError::NotRegular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -114,7 +111,8 @@ TEST(ListStoreBadInput, LineCountBeyondThirtyTwoBitsIsRefused) {
         std::size_t feeds;
         bool ok;
         int32_t lines;
-    } cases[] = {{0, true, 1}, {41, true, 42}, {kMax - 1, true, 0x7FFFFFFF}, {kMax, false, 0}, {kMax + 1, false, 0}};
+    } cases[] = {
+        {0, true, 1}, {41, true, 42}, {kMax - 1, true, 0x7FFFFFFF}, {kMax, false, 0}, {kMax + 1, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.feeds);
         int32_t lines = -7;
@@ -184,12 +182,15 @@ TEST(ListStoreBadInput, HostileListsLoadSafely) {
 TEST(ListStoreBadInput, ForgedRecordsRebuildTheTable) {
     ScopedBuildProfile profile(BuildKind::Dos);
     ScratchDir dir;
-    WriteBytes(dir.File("l.txt"), "one\ntwo\nthree\n");   // 14 bytes
-    { TListStore s; ASSERT_TRUE(s.Init(dir.File("l.txt"), 0)); }
+    WriteBytes(dir.File("l.txt"), "one\ntwo\nthree\n");  // 14 bytes
+    {
+        TListStore s;
+        ASSERT_TRUE(s.Init(dir.File("l.txt"), 0));
+    }
     const std::string good = ReadBytes(dir.File("l.VDX"));
     struct Case {
         const char* name;
-        TLineRec rec;   // put in place of line 1
+        TLineRec rec;  // put in place of line 1
         bool reused;
     };
     const Case cases[] = {
@@ -245,7 +246,10 @@ TEST(ListStoreBadInput, ManyOpenListsStillLoad) {
     ScopedBuildProfile profile(BuildKind::Dos);
     ScratchDir dir;
     WriteBytes(dir.File("l.txt"), "2:5020/1\nFILE.ZIP 10 01-01-98 x\nlast\n");
-    { TListStore s; ASSERT_TRUE(s.Init(dir.File("l.txt"), 0)); }
+    {
+        TListStore s;
+        ASSERT_TRUE(s.Init(dir.File("l.txt"), 0));
+    }
     std::vector<std::unique_ptr<TListStore>> stores;
     for (int i = 0; i < 80; ++i) {
         stores.push_back(std::make_unique<TListStore>());
@@ -294,8 +298,8 @@ TEST(MappedFile, ThreadsMappingAtOnceAreEachGuarded) {
                 sync.arrive_and_wait();
                 const bool opened = fd >= 0 && m.Open(fd, 3 * page.size());
                 if (fd >= 0) ::close(fd);
-                sync.arrive_and_wait();   // every list is mapped
-                sync.arrive_and_wait();   // and now truncated
+                sync.arrive_and_wait();  // every list is mapped
+                sync.arrive_and_wait();  // and now truncated
                 std::size_t nonNul = 0;
                 for (std::size_t i = 0; opened && i < m.Size(); ++i) nonNul += m.Data()[i] != 0;
                 bad[static_cast<std::size_t>(t)] = !opened || nonNul != 0 || !m.LostPages();
@@ -303,7 +307,8 @@ TEST(MappedFile, ThreadsMappingAtOnceAreEachGuarded) {
         }
         sync.arrive_and_wait();
         sync.arrive_and_wait();
-        for (int t = 0; t < kThreads; ++t) ASSERT_EQ(::truncate(dir.File("f" + std::to_string(t)).c_str(), 0), 0);
+        for (int t = 0; t < kThreads; ++t)
+            ASSERT_EQ(::truncate(dir.File("f" + std::to_string(t)).c_str(), 0), 0);
         sync.arrive_and_wait();
         for (std::thread& th : threads) th.join();
         ASSERT_EQ(std::count(bad.begin(), bad.end(), 1), 0) << "round " << round;

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "StoreTestUtil.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
 #include "platform/Profile.h"
-#include "StoreTestUtil.h"
 #include "support/TestPaths.h"
 
 namespace nivra {
@@ -34,7 +34,7 @@ TEST(ListStoreCorpus, RealListsLoadWithPlausibleContent) {
         {"libertybell-handmade.txt", 60, "", ""},
         {"nevernever-febbs-2-200-509.txt", 1400, "2:200/509", "2:200/509"},
         {"psychotronic-availist-cp437.txt", 500, "", ""},
-        {"superhackerdocs-files-bbs.txt", 0, "", ""},   // FILES.BBS without sizes
+        {"superhackerdocs-files-bbs.txt", 0, "", ""},  // FILES.BBS without sizes
         {"znode62-690-718.txt", 30, "3:690/718,48:310/503,48:9/84,", "3:690/718"},
     };
     ScratchDir scratch;
@@ -54,7 +54,8 @@ TEST(ListStoreCorpus, RealListsLoadWithPlausibleContent) {
                 s.SetTemplates(nullptr);
                 ASSERT_TRUE(s.Init(copy, stoCreateIndex));
                 EXPECT_EQ(s.IndexReused(), round == 1);
-                for (int32_t n = 0; n < s.LineCount(); ++n) entries[round] += s.GetLineRec(n).Type() == ltFileEntry;
+                for (int32_t n = 0; n < s.LineCount(); ++n)
+                    entries[round] += s.GetLineRec(n).Type() == ltFileEntry;
                 for (const FtnAddress& a : s.Addresses.Items()) addresses[round] += FormatAddress(a) + ",";
                 EXPECT_LE(s.MaxLineLen(), 251);
             }

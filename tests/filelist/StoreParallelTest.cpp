@@ -8,17 +8,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "StoreTestUtil.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/EntryParser.h"
 #include "filelist/ListStore.h"
 #include "platform/Profile.h"
-#include "StoreTestUtil.h"
 
 namespace nivra {
 namespace {
@@ -52,7 +52,7 @@ std::string MixedList(std::size_t bytes, bool finalLf) {
         } else if (pick < 100) {
             s += "FILE" + num + ".ZIP 1234 01-01-98 ends in CR alone\r";
         } else if (pick < 104) {
-            s += "==========\n";   // the frame's first line, nothing after it
+            s += "==========\n";  // the frame's first line, nothing after it
         } else {
             s += "FILE" + num + ".ZIP " + std::to_string(next(99999) + 1) + " 01-01-98 text\r\n";
         }
@@ -68,7 +68,7 @@ struct Loaded {
     std::vector<std::pair<int, int32_t>> progress;
     int maxLineLen = 0;
     bool reused = false;
-    std::string index;   // the index file as written at close
+    std::string index;  // the index file as written at close
 };
 
 Loaded Load(const std::string& list, const TAreaTemplates& templates, int threads, std::size_t piece) {
@@ -79,7 +79,8 @@ Loaded Load(const std::string& list, const TAreaTemplates& templates, int thread
     EXPECT_TRUE(s.Init(list, stoCreateIndex));
     for (int32_t n = 0; n < s.LineCount(); ++n) out.records.push_back(s.GetLineRec(n));
     for (const TAreaRec& a : s.Areas)
-        out.areasAndAddresses.push_back(std::to_string(a.FirstLine) + " " + a.Name + " " + FormatAddress(a.Address));
+        out.areasAndAddresses.push_back(std::to_string(a.FirstLine) + " " + a.Name + " " +
+                                        FormatAddress(a.Address));
     for (const FtnAddress& a : s.Addresses.Items()) out.areasAndAddresses.push_back(FormatAddress(a));
     out.progress = s.calls;
     out.maxLineLen = s.MaxLineLen();
@@ -94,7 +95,8 @@ Loaded Load(const std::string& list, const TAreaTemplates& templates, int thread
 
 void ExpectSame(const Loaded& one, const Loaded& many) {
     ASSERT_EQ(one.records.size(), many.records.size());
-    for (std::size_t n = 0; n < one.records.size(); ++n) ASSERT_EQ(one.records[n], many.records[n]) << "line " << n;
+    for (std::size_t n = 0; n < one.records.size(); ++n)
+        ASSERT_EQ(one.records[n], many.records[n]) << "line " << n;
     EXPECT_EQ(one.areasAndAddresses, many.areasAndAddresses);
     EXPECT_EQ(one.progress, many.progress);
     EXPECT_EQ(one.maxLineLen, many.maxLineLen);
@@ -122,14 +124,15 @@ TEST(ListStoreThreads, ManyThreadsLoadWhatOneThreadLoads) {
         {BuildKind::Os2, false, 400000, {{5, 1021}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.kind == BuildKind::Dos ? "DOS" : "OS/2") + (c.finalLf ? ", final LF" : "") +
-                     ", " + std::to_string(c.bytes) + " bytes");
+        SCOPED_TRACE(std::string(c.kind == BuildKind::Dos ? "DOS" : "OS/2") +
+                     (c.finalLf ? ", final LF" : "") + ", " + std::to_string(c.bytes) + " bytes");
         ScopedBuildProfile profile(c.kind);
         ScratchDir dir;
         const std::string list = dir.File("big.lst");
         WriteBytes(list, MixedList(c.bytes, c.finalLf));
         for (const Split& split : c.splits) {
-            SCOPED_TRACE("threads " + std::to_string(split.threads) + ", pieces of " + std::to_string(split.piece));
+            SCOPED_TRACE("threads " + std::to_string(split.threads) + ", pieces of " +
+                         std::to_string(split.piece));
             std::remove(IndexNameFor(list).c_str());
             const Loaded one = Load(list, templates, 1, 0);
             ASSERT_FALSE(one.reused);
@@ -199,9 +202,12 @@ TEST(ListStorePreview, HoldsTheWholeListsFirstLinesAndKeepsNoFile) {
     const TAreaTemplates templates = ParseTemplates(kFrameTemplates);
     struct Case {
         BuildKind kind;
-        std::size_t bytes;   // of the preview
+        std::size_t bytes;  // of the preview
     } cases[] = {
-        {BuildKind::Dos, 20000}, {BuildKind::Os2, 20000}, {BuildKind::Os2, 1}, {BuildKind::Dos, 1 << 20},
+        {BuildKind::Dos, 20000},
+        {BuildKind::Os2, 20000},
+        {BuildKind::Os2, 1},
+        {BuildKind::Dos, 1 << 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind == BuildKind::Dos ? "DOS" : "OS/2") + ", preview of " +
@@ -219,11 +225,13 @@ TEST(ListStorePreview, HoldsTheWholeListsFirstLinesAndKeepsNoFile) {
         preview.SetPreview(c.bytes);
         ASSERT_TRUE(preview.Init(list, stoCreateIndex | stoEraseList));
         // Lines that end within the preview's bytes, or the first alone.
-        const std::size_t lastLf = text.rfind('\n', std::min(std::max<std::size_t>(c.bytes, 256), text.size()) - 1);
+        const std::size_t lastLf =
+            text.rfind('\n', std::min(std::max<std::size_t>(c.bytes, 256), text.size()) - 1);
         const auto want = c.bytes >= text.size() ? whole.LineCount()
                           : lastLf == std::string::npos
                               ? 1
-                              : static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<long>(lastLf) + 1, '\n'));
+                              : static_cast<int32_t>(std::count(
+                                    text.begin(), text.begin() + static_cast<long>(lastLf) + 1, '\n'));
         ASSERT_EQ(preview.LineCount(), want);
         ASSERT_GT(preview.LineCount(), 0);
         for (int32_t n = 0; n < preview.LineCount(); ++n) {

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "StoreTestUtil.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
 #include "filelist/StoreSearch.h"
-#include "StoreTestUtil.h"
 
 namespace nivra {
 namespace {
@@ -35,19 +35,27 @@ std::vector<std::pair<int32_t, int>> Walk(const TSearchPattern& pattern, int whe
 // over a CR LF, past the 251 bytes a line keeps, in continuation lines and
 // in empty-ish lines; enough of them that the search is shared out.
 std::string MakeList(std::mt19937& rng) {
-    const char* const pieces[] = {"nodelist", "NODELIST", "NodeList", "node", "list", "n0delist", "\xF0\xEB",
-                                  "\xF1\xAB", " ", "  ", "\t", "x"};
+    const char* const pieces[] = {"nodelist", "NODELIST", "NodeList", "node", "list", "n0delist",
+                                  "\xF0\xEB", "\xF1\xAB", " ",        "  ",   "\t",   "x"};
     std::string list;
     for (int n = 0; n < 200000; ++n) {
         auto word = [&] { return std::string(pieces[rng() % std::size(pieces)]); };
         switch (rng() % 8) {
-            case 0: list += "      " + word() + word() + " more\r\n"; break;
-            case 1: list += std::string(250 + rng() % 4, 'y') + word() + word() + "\n"; break;
-            case 2: list += word() + "\r" + word() + "\n"; break;
-            case 3: list += "\n"; break;
+            case 0:
+                list += "      " + word() + word() + " more\r\n";
+                break;
+            case 1:
+                list += std::string(250 + rng() % 4, 'y') + word() + word() + "\n";
+                break;
+            case 2:
+                list += word() + "\r" + word() + "\n";
+                break;
+            case 3:
+                list += "\n";
+                break;
             default:
-                list += word() + word() + ".ZIP  " + std::to_string(1 + rng() % 900) + "K 01-01-98 " + word() + " " +
-                        word() + word() + "\r\n";
+                list += word() + word() + ".ZIP  " + std::to_string(1 + rng() % 900) + "K 01-01-98 " +
+                        word() + " " + word() + word() + "\r\n";
         }
     }
     return list;
@@ -57,7 +65,7 @@ TEST(StoreSearchTest, WholeStoreSearchFindsWhatTheWalkFinds) {
     ScratchDir dir;
     std::mt19937 rng(1998);
     const std::string path = dir.File("NODES.LST");
-    WriteBytes(path, MakeList(rng) + "last nodelist");   // no line feed at the end
+    WriteBytes(path, MakeList(rng) + "last nodelist");  // no line feed at the end
     TListStore store;
     ASSERT_TRUE(store.Init(path, 0));
     const struct {
@@ -69,7 +77,7 @@ TEST(StoreSearchTest, WholeStoreSearchFindsWhatTheWalkFinds) {
         {"nodelist", false, TSearchRec::kComments},
         {"NODELIST", true, TSearchRec::kNames},
         {"e", false, TSearchRec::kNames | TSearchRec::kComments},
-        {"\xF1\xAB", false, TSearchRec::kComments},   // yo, either case
+        {"\xF1\xAB", false, TSearchRec::kComments},  // yo, either case
         {" ", false, TSearchRec::kNames | TSearchRec::kComments},
         {"absent text", false, TSearchRec::kNames | TSearchRec::kComments},
     };

@@ -154,7 +154,8 @@ TEST(FreqCollectionTagged, BatchesAnswerAsTheWholeFreqsTheyStandFor) {
         both([&](TFreqCollection& k) { k.Insert(MakeFreq("F1.ZIP", "A.LST", 1)); });
         both([&](TFreqCollection& k) { k.Insert(MakeFreq("F3.ZIP", "B.LST", 3)); });
         EXPECT_EQ(c.AddTagged(Batch(list, Range(0, size))), size - 1);  // line 1 was pending
-        for (int32_t n = 0; n < size; ++n) model.Insert(MakeFreq("F" + std::to_string(n) + ".ZIP", "A.LST", n));
+        for (int32_t n = 0; n < size; ++n)
+            model.Insert(MakeFreq("F" + std::to_string(n) + ".ZIP", "A.LST", n));
         // Tagged again, from either window: nothing new.
         EXPECT_EQ(c.AddTagged(Batch(list, Range(0, size))), 0);
         EXPECT_EQ(c.AddTagged(Batch(again, {0, size - 1})), 0);

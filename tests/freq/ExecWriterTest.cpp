@@ -68,9 +68,16 @@ protected:
 TEST_F(ExecWriterTest, HostileNamesArriveAsOneArgumentAndRunNothing) {
     const std::string marker = dir_.File("marker");
     const std::string names[] = {
-        "$(touch " + marker + ")", "`touch " + marker + "`", "x; touch " + marker, "a'b\"c d",
-        "two\nlines; touch " + marker, "../../etc/passwd", "/abs/name", "|touch " + marker + "&",
-        "\xE9\xE7\xF2\xE1.ZIP", "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP",  // KOI8-R and UTF-8 "ИГРА.ZIP"
+        "$(touch " + marker + ")",
+        "`touch " + marker + "`",
+        "x; touch " + marker,
+        "a'b\"c d",
+        "two\nlines; touch " + marker,
+        "../../etc/passwd",
+        "/abs/name",
+        "|touch " + marker + "&",
+        "\xE9\xE7\xF2\xE1.ZIP",
+        "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP",  // KOI8-R and UTF-8 "ИГРА.ZIP"
     };
     SetTemplate("printf '[%s]' ~FN ~AT");
     for (const std::string& name : names) {
@@ -84,7 +91,8 @@ TEST_F(ExecWriterTest, HostileNamesArriveAsOneArgumentAndRunNothing) {
 }
 
 TEST_F(ExecWriterTest, DefaultTemplateQuotesNameAndAddress) {
-    EXPECT_EQ(ExecCommand(MakeFreq("it's.zip", Addr(2, 5020, 200, 3)), env_.Settings), "'it'\\''s.zip' '2:5020/200.3'");
+    EXPECT_EQ(ExecCommand(MakeFreq("it's.zip", Addr(2, 5020, 200, 3)), env_.Settings),
+              "'it'\\''s.zip' '2:5020/200.3'");
 }
 
 TEST_F(ExecWriterTest, FailureReportsExitCodeAndTheLastLines) {
@@ -154,7 +162,8 @@ TEST_F(ExecWriterTest, RealRunnerKeepsStandardErrorOfAFailingCommand) {
         env_.Settings.ExecPipe = execPipe;
         SetTemplate("echo out ~FN; echo 'board ~AT' unknown >&2; exit 4");
         EXPECT_FALSE(Write(MakeFreq("A.ZIP", Addr(2, 5020, 200))));
-        EXPECT_NE(error_.find("exit code 4: out A.ZIP / board 2:5020/200 unknown"), std::string::npos) << error_;
+        EXPECT_NE(error_.find("exit code 4: out A.ZIP / board 2:5020/200 unknown"), std::string::npos)
+            << error_;
         EXPECT_EQ(error_.find("wrote nothing"), std::string::npos) << error_;
         EXPECT_NE(dir_.Read("temp/$$$$$$$$.FRQ").find("board 2:5020/200 unknown\n"), std::string::npos);
         ASSERT_EQ(::unlink(dir_.File("temp/$$$$$$$$.FRQ").c_str()), 0);

@@ -21,7 +21,8 @@ FtnAddress Addr(int16_t zone, int16_t net, int16_t node, int16_t point = 0) {
 
 std::unique_ptr<TFreq> Freq(const std::string& name, const std::string& list, int32_t line,
                             FtnAddress to = Addr(2, 5020, 52), uint32_t attr = 0) {
-    auto f = std::make_unique<TFreq>(name, list, Addr(2, 5020, 9999), to, line, std::vector<std::string>{name});
+    auto f =
+        std::make_unique<TFreq>(name, list, Addr(2, 5020, 9999), to, line, std::vector<std::string>{name});
     f->Attr = attr;
     return f;
 }
@@ -41,13 +42,13 @@ TEST_F(FreqModelTest, SameFreqTable) {
         bool same;
     } cases[] = {
         {"FILE.ZIP", "LIST.TXT", 4, "FILE.ZIP", "LIST.TXT", 4, true},
-        {"FILE.ZIP", "LIST.TXT", 4, "file.zip", "list.txt", 4, true},   // case ignored
+        {"FILE.ZIP", "LIST.TXT", 4, "file.zip", "list.txt", 4, true},                    // case ignored
         {"\x8F\xE0\xA8\xA2\xA5\xE2", "L", 1, "\xAF\xE0\xA8\xA2\xA5\xE2", "L", 1, true},  // Cyrillic, cp866
-        {"FILE.ZIP", "LIST.TXT", 4, "FILE.ZIP", "LIST.TXT", 5, false},  // line
-        {"FILE.ZIP", "LIST.TXT", 4, "FILE.ZIP", "OTHER.TXT", 4, false}, // list
-        {"FILE.ZIP", "LIST.TXT", 4, "FILE.ZIP", "", 4, false},          // one list empty
-        {"FILE.ZIP", "", -1, "FILE.ZIP", "", -1, true},                  // two hand-made
-        {"", "LIST.TXT", 4, "", "LIST.TXT", 4, false},                   // no name: never equal
+        {"FILE.ZIP", "LIST.TXT", 4, "FILE.ZIP", "LIST.TXT", 5, false},                   // line
+        {"FILE.ZIP", "LIST.TXT", 4, "FILE.ZIP", "OTHER.TXT", 4, false},                  // list
+        {"FILE.ZIP", "LIST.TXT", 4, "FILE.ZIP", "", 4, false},                           // one list empty
+        {"FILE.ZIP", "", -1, "FILE.ZIP", "", -1, true},                                  // two hand-made
+        {"", "LIST.TXT", 4, "", "LIST.TXT", 4, false},  // no name: never equal
         {"FILE.ZIP", "LIST.TXT", 4, "FILE.ZI", "LIST.TXT", 4, false},
     };
     for (const Case& c : cases) {
@@ -131,8 +132,8 @@ TEST_F(FreqModelTest, JoiningThirtyThirtyTwentyGivesTwoFreqs) {
 TEST_F(FreqModelTest, JoiningNeedsTheSameFourNumbersAndAttr) {
     TFreqCollection coll;
     coll.Insert(Freq("A", "L", 1, Addr(2, 5020, 52)));
-    coll.Insert(Freq("B", "L", 2, Addr(2, 5020, 52), faCra));    // other Attr
-    coll.Insert(Freq("C", "L", 3, Addr(2, 5020, 52, 1)));        // other point
+    coll.Insert(Freq("B", "L", 2, Addr(2, 5020, 52), faCra));  // other Attr
+    coll.Insert(Freq("C", "L", 3, Addr(2, 5020, 52, 1)));      // other point
     coll.Insert(Freq("D", "L", 4, Addr(2, 5020, 52)));
     coll.Insert(Freq("E", "L", 5, Addr(2, 5020, 52), faCra));
     JoinFreqs(coll);
@@ -251,7 +252,7 @@ TEST_F(FreqModelTest, MacroTable) {
         {&f, "~AT ~AF ~NT ~NF", "2:5020/52 2:5020/9999.1 SysOp Vasya Pupkin"},
         {&f, "~FN,~FN,~FN", "FILE.ZIP,FILE.ZIP,FILE.ZIP"},  // every occurrence
         {&hand, "~FN ~FC| ~LN ~LL", "(Unknown) | Manual freq -1"},
-        {&f, "~fn ~F N ~", "~fn ~F N ~"},                      // case-sensitive; no viewer hook
+        {&f, "~fn ~F N ~", "~fn ~F N ~"},  // case-sensitive; no viewer hook
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -268,7 +269,7 @@ TEST_F(FreqModelTest, OverwriteModeKeepsTheLengthAndCutsAtTheEnd) {
         const char* expected;
     } cases[] = {
         {"~FN            |", "FILE.ZIP       |"},
-        {"[~LL]", "[12 ]"},  // the rest of a longer macro is blanked
+        {"[~LL]", "[12 ]"},          // the rest of a longer macro is blanked
         {"12345 ~FN", "12345 FIL"},  // cut at the end
     };
     for (const Case& c : cases) {

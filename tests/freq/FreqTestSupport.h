@@ -133,9 +133,8 @@ protected:
     std::string error_;
 };
 
-#define EXPECT_BYTES_EQ(expected, actual)                                          \
-    EXPECT_TRUE((expected) == (actual)) << "sizes " << (expected).size() << " / " \
-                                        << (actual).size() << "\n"                \
+#define EXPECT_BYTES_EQ(expected, actual)                                                                    \
+    EXPECT_TRUE((expected) == (actual)) << "sizes " << (expected).size() << " / " << (actual).size() << "\n" \
                                         << ::nivra::test::HexDiff((expected), (actual))
 
 }  // namespace nivra::test

@@ -27,11 +27,10 @@ TEST(MsgSerialTest, TheFileKeepsTheHighestSoTheClockCannotGoBack) {
         uint64_t now;
         uint32_t expected;
     } rows[] = {
-        {1000, 1000},  // a fresh file starts at the clock (its directories made)
-        {1000, 1001},  // the same second: one above
-        {1000, 1002},
-        {5000, 5000},  // the clock ahead of the mark
-        {10, 5001},    // the clock set back: the mark holds
+        {1000, 1000},                // a fresh file starts at the clock (its directories made)
+        {1000, 1001},                // the same second: one above
+        {1000, 1002}, {5000, 5000},  // the clock ahead of the mark
+        {10, 5001},                  // the clock set back: the mark holds
     };
     for (const Row& r : rows) EXPECT_EQ(NextMsgSerial(file, r.now), r.expected) << r.now;
     EXPECT_EQ(dir.Read("state/nivra/msgid.serial"), "5001\n");
@@ -44,7 +43,8 @@ TEST(MsgSerialTest, WithoutAUsableFileTheProcessStillNeverRepeats) {
     test::TempDir dir;
     ASSERT_TRUE(dir.Write("blocker", "a file where the directory should be"));
     std::set<uint32_t> seen;
-    for (int i = 0; i < 50; ++i) EXPECT_TRUE(seen.insert(NextMsgSerial(dir.File("blocker/nivra/msgid.serial"), 7)).second);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(seen.insert(NextMsgSerial(dir.File("blocker/nivra/msgid.serial"), 7)).second);
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(seen.insert(NextMsgSerial("", 7)).second);
 }
 
@@ -62,7 +62,8 @@ protected:
     bool Run(int count, const std::string& tag) {
         TCreateRun run = BeginCreateRun(env_);
         bool ok = true;
-        for (int i = 0; i < count; ++i) ok = WriteFreq(MakeFreq(tag + std::to_string(i), Addr(2, 5020, 200)), run) && ok;
+        for (int i = 0; i < count; ++i)
+            ok = WriteFreq(MakeFreq(tag + std::to_string(i), Addr(2, 5020, 200)), run) && ok;
         EndCreateRun(run);
         return ok;
     }
@@ -111,7 +112,8 @@ TEST_F(NetmailSerialTest, TwoProgramsAtOnceNeverShareASerial) {
     int messages = 0;
     const std::multiset<std::string> serials = Serials(messages);
     EXPECT_EQ(messages, 2 * kEach);
-    EXPECT_EQ(std::set<std::string>(serials.begin(), serials.end()).size(), static_cast<std::size_t>(2 * kEach));
+    EXPECT_EQ(std::set<std::string>(serials.begin(), serials.end()).size(),
+              static_cast<std::size_t>(2 * kEach));
 }
 
 }  // namespace

@@ -21,8 +21,12 @@ TEST_F(StoredMessageTest, PointToNodeFreqMatchesTheGoldenFile) {
     const uint32_t attr = faPvt | faKs | faLoc | faFReq | faDir | faImm;
     TMsgInfo info = FillMsgInfo(Addr(2, 5020, 1234, 5, "Ivan Petrov"), Addr(2, 5020, 200, 0, "SysOp"),
                                 "NODELIST.Z65 FILES.ZIP", attr, test::FixedTime());
-    std::string msg = WriteStoredMessage(info, {kPidLine, "\x01" "DESC Nodelist for day 365", "",
-                                                "\x01" "DESC Files list"});
+    std::string msg = WriteStoredMessage(info, {kPidLine,
+                                                "\x01"
+                                                "DESC Nodelist for day 365",
+                                                "",
+                                                "\x01"
+                                                "DESC Files list"});
     std::string expected;
     {
         std::FILE* f = std::fopen((test::TestDataDir("freq") + "/point_to_node.msg.expected").c_str(), "rb");
@@ -46,26 +50,28 @@ TEST_F(StoredMessageTest, DateFieldsAndHeaderNumbers) {
     // date 21 | 12 << 5 | 46 << 9, time 9 / 2 | 5 << 5 | 7 << 11
     EXPECT_EQ(PackDosTime(FixedTime()), 0x5D9538A4u);
 
-    TMsgInfo info = FillMsgInfo(Addr(2, -2, 40000, 0, "A"), Addr(1, 345, 6, 0, "B"), "X", 0x12345u, test::FixedTime());
+    TMsgInfo info =
+        FillMsgInfo(Addr(2, -2, 40000, 0, "A"), Addr(1, 345, 6, 0, "B"), "X", 0x12345u, test::FixedTime());
     std::string msg = WriteStoredMessage(info, {});
     auto u16 = [&](std::size_t off) {
         return static_cast<unsigned>(static_cast<unsigned char>(msg[off]) |
                                      static_cast<unsigned char>(msg[off + 1]) << 8);
     };
-    EXPECT_EQ(u16(166), 6u);      // destNode
-    EXPECT_EQ(u16(168), 40000u);  // origNode: the 16 bits as stored
-    EXPECT_EQ(u16(172), 0xFFFEu); // origNet -2
-    EXPECT_EQ(u16(174), 345u);    // destNet
-    EXPECT_EQ(u16(176), 0x5D95u); // date word first
+    EXPECT_EQ(u16(166), 6u);       // destNode
+    EXPECT_EQ(u16(168), 40000u);   // origNode: the 16 bits as stored
+    EXPECT_EQ(u16(172), 0xFFFEu);  // origNet -2
+    EXPECT_EQ(u16(174), 345u);     // destNet
+    EXPECT_EQ(u16(176), 0x5D95u);  // date word first
     EXPECT_EQ(u16(178), 0x38A4u);
-    EXPECT_EQ(u16(186), 0x2345u); // bits 0-15 only
+    EXPECT_EQ(u16(186), 0x2345u);  // bits 0-15 only
     // The control lines print the same numbers unsigned.
     EXPECT_EQ(Body(msg).substr(0, 28), "\x01INTL 1:345/6 2:65534/40000\r");
 }
 
 TEST_F(StoredMessageTest, NamesAndSubjectKeepTheirTerminatingZero) {
     const std::string name36(36, 'N'), subject72(72, 'S');
-    TMsgInfo info = FillMsgInfo(Addr(2, 1, 1, 0, name36), Addr(2, 1, 2, 0, name36 + "XYZ"), subject72, 0, test::FixedTime());
+    TMsgInfo info = FillMsgInfo(Addr(2, 1, 1, 0, name36), Addr(2, 1, 2, 0, name36 + "XYZ"), subject72, 0,
+                                test::FixedTime());
     std::string msg = WriteStoredMessage(info, {});
     EXPECT_EQ(msg.substr(0, 36), std::string(35, 'N') + '\0');
     EXPECT_EQ(msg.substr(36, 36), std::string(35, 'N') + '\0');
@@ -104,25 +110,32 @@ TEST_F(StoredMessageTest, ControlLinesInOrderAndCallerDuplicatesRemoved) {
         {"node to point, bits 0-15 only: no FLAGS", Addr(2, 5020, 200), Addr(2, 5020, 1234, 7), faPvt | faCra,
          "\x01INTL 2:5020/1234 2:5020/200\r\x01TOPT 7\r\x01MSGID: 2:5020/200 AD9538A4\r"},
         {"point to point", Addr(2, 1, 2, 3), Addr(2, 4, 5, 6), 0,
-         "\x01INTL 2:4/5 2:1/2\r\x01" "FMPT 3\r\x01TOPT 6\r\x01MSGID: 2:1/2.3 AD9538A4\r"},
+         "\x01INTL 2:4/5 2:1/2\r\x01"
+         "FMPT 3\r\x01TOPT 6\r\x01MSGID: 2:1/2.3 AD9538A4\r"},
         {"bit 31 set: no FLAGS", Addr(2, 1, 2), Addr(2, 4, 5), faDir | 0x80000000u,
          "\x01INTL 2:4/5 2:1/2\r\x01MSGID: 2:1/2 AD9538A4\r"},
         {"a19 and a31", Addr(2, 1, 2), Addr(2, 4, 5), (1u << 18) | (1u << 30),
-         "\x01INTL 2:4/5 2:1/2\r\x01MSGID: 2:1/2 AD9538A4\r\x01" "FLAGS A19 A31\r"},
+         "\x01INTL 2:4/5 2:1/2\r\x01MSGID: 2:1/2 AD9538A4\r\x01"
+         "FLAGS A19 A31\r"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         std::string msg = WriteStoredMessage(FillMsgInfo(r.from, r.to, "F", r.attr, test::FixedTime()),
                                              {"\x01INTL 9:9/9 9:9/9", "\x01MSGID: 9:9/9 00000000",
-                                              "\x01" "FMPT 9", "\x01TOPT:9", "\x01INTLX stays", "last"});
+                                              "\x01"
+                                              "FMPT 9",
+                                              "\x01TOPT:9", "\x01INTLX stays", "last"});
         EXPECT_EQ(Body(msg), r.expected + "\x01INTLX stays\rlast\r");
     }
 }
 
 TEST_F(StoredMessageTest, LineBreaksInsideALineCannotStartAControlLine) {
     std::string msg = WriteStoredMessage(FillMsgInfo(Addr(2, 1, 2), Addr(2, 4, 5), "F", 0, test::FixedTime()),
-                                         {"\x01" "DESC evil\r\x01INTL 1:1/1 1:1/1\ntwo"});
-    EXPECT_EQ(Body(msg), "\x01INTL 2:4/5 2:1/2\r\x01MSGID: 2:1/2 AD9538A4\r\x01" "DESC evil \x01INTL 1:1/1 1:1/1 two\r");
+                                         {"\x01"
+                                          "DESC evil\r\x01INTL 1:1/1 1:1/1\ntwo"});
+    EXPECT_EQ(Body(msg),
+              "\x01INTL 2:4/5 2:1/2\r\x01MSGID: 2:1/2 AD9538A4\r\x01"
+              "DESC evil \x01INTL 1:1/1 1:1/1 two\r");
 }
 
 }  // namespace

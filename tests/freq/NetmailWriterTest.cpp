@@ -51,7 +51,8 @@ protected:
     int Run(int count) {
         TCreateRun run = BeginCreateRun(env_);
         int ok = 0;
-        for (int i = 0; i < count; ++i) ok += WriteFreq(MakeFreq("F" + std::to_string(i), Addr(2, 5020, 200)), run);
+        for (int i = 0; i < count; ++i)
+            ok += WriteFreq(MakeFreq("F" + std::to_string(i), Addr(2, 5020, 200)), run);
         EndCreateRun(run);
         lastError_ = run.Error;
         return ok;
@@ -69,8 +70,10 @@ TEST_F(NetmailWriterTest, NumbersAfterTheHighestOrInTheGapsWithOptimalFill) {
         for (const char* n : {"1.msg", "2.msg", "5.msg"}) ASSERT_TRUE(dir.Write(n, "x"));
         EXPECT_EQ(Run(2), 2);
         std::set<std::string> expected = {"1.msg", "2.msg", "5.msg"};
-        if (optimal) expected.insert({"3.msg", "4.msg"});
-        else expected.insert({"6.msg", "7.msg"});
+        if (optimal)
+            expected.insert({"3.msg", "4.msg"});
+        else
+            expected.insert({"6.msg", "7.msg"});
         EXPECT_EQ(Entries(dir.Path()), expected);
     }
 }
@@ -112,7 +115,8 @@ TEST_F(NetmailWriterTest, AMessageWrittenByAnotherProgramMeanwhileIsNotReplaced)
 TEST_F(NetmailWriterTest, AGroupIsNumberedInOrderPastFailuresAndNumbersTakenMeanwhile) {
     // Written as the freq manager writes a run: in groups, each message
     // whole on disk before its name, one flush of the directory a group.
-    const std::vector<TFreq> freqs = {MakeFreq("A", Addr(2, 5020, 200)), MakeFreq(std::string(80, 'L'), Addr(2, 5020, 200)),
+    const std::vector<TFreq> freqs = {MakeFreq("A", Addr(2, 5020, 200)),
+                                      MakeFreq(std::string(80, 'L'), Addr(2, 5020, 200)),
                                       MakeFreq("B", Addr(2, 5020, 200)), MakeFreq("C", Addr(2, 5020, 201))};
     std::vector<const TFreq*> group;
     for (const TFreq& f : freqs) group.push_back(&f);
@@ -138,12 +142,13 @@ TEST_F(NetmailWriterTest, AGroupIsNumberedInOrderPastFailuresAndNumbersTakenMean
 }
 
 TEST_F(NetmailWriterTest, TemporaryFilesOfAKilledRunAreRemoved) {
-    Touch(".nivra-2147483646-0-0badf00d.tmp");  // a process id that does not run
+    Touch(".nivra-2147483646-0-0badf00d.tmp");                          // a process id that does not run
     Touch(".nivra-" + std::to_string(::getpid()) + "-9-0badf00d.tmp");  // a write in progress
     Touch(".other.tmp");
     EXPECT_EQ(Run(1), 1);
-    EXPECT_EQ(Files(), (std::set<std::string>{"2.msg", ".nivra-" + std::to_string(::getpid()) + "-9-0badf00d.tmp",
-                                              ".other.tmp"}));
+    EXPECT_EQ(Files(),
+              (std::set<std::string>{"2.msg", ".nivra-" + std::to_string(::getpid()) + "-9-0badf00d.tmp",
+                                     ".other.tmp"}));
 }
 
 TEST_F(NetmailWriterTest, MissingDirectoryFailsVisiblyAndIsNotCreated) {
@@ -161,7 +166,8 @@ TEST_F(NetmailWriterTest, DirectoryThatIsAFileFailsVisibly) {
 }
 
 TEST_F(NetmailWriterTest, ReadOnlyDirectoryFailsVisibly) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories; the full-disk test covers it";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only directories; the full-disk test covers it";
     ::chmod(dir_.File("netmail").c_str(), 0555);
     EXPECT_EQ(Run(1), 0);
     ::chmod(dir_.File("netmail").c_str(), 0755);
@@ -193,8 +199,13 @@ TEST_F(NetmailWriterTest, AFullDiskLeavesNoMessageAndNoTemporaryFile) {
 
 TEST_F(NetmailWriterTest, HostileNamesAreThePlainSubjectBytes) {
     // The last two: "ИГРА.ZIP" of a KOI8-R and of a UTF-8 list, their bytes.
-    const std::string names[] = {"$(touch /tmp/x)", "`id`;rm -rf ~", "a'b\"c", "../../etc/passwd", "line\nbreak",
-                                 "\xE9\xE7\xF2\xE1.ZIP", "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP"};
+    const std::string names[] = {"$(touch /tmp/x)",
+                                 "`id`;rm -rf ~",
+                                 "a'b\"c",
+                                 "../../etc/passwd",
+                                 "line\nbreak",
+                                 "\xE9\xE7\xF2\xE1.ZIP",
+                                 "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP"};
     TCreateRun run = BeginCreateRun(env_);
     for (const std::string& name : names) ASSERT_TRUE(WriteFreq(MakeFreq(name, Addr(2, 5020, 200)), run));
     EndCreateRun(run);
@@ -208,11 +219,15 @@ TEST_F(NetmailWriterTest, HostileNamesAreThePlainSubjectBytes) {
 
 TEST_F(NetmailWriterTest, MessageTextIsPidThenDescriptionLines) {
     TCreateRun run = BeginCreateRun(env_);
-    ASSERT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200), faLoc | faFReq, {"first", "", "third"}), run));
+    ASSERT_TRUE(
+        WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200), faLoc | faFReq, {"first", "", "third"}), run));
     EndCreateRun(run);
     std::string msg = dir_.Read("netmail/2.msg");
     std::string text = msg.substr(190);
-    EXPECT_NE(text.find(std::string(kPidLine) + "\r\x01" "DESC first\r\r\x01" "DESC third\r"), std::string::npos);
+    EXPECT_NE(text.find(std::string(kPidLine) + "\r\x01"
+                                                "DESC first\r\r\x01"
+                                                "DESC third\r"),
+              std::string::npos);
     EXPECT_EQ(text.back(), '\r');
     EXPECT_EQ(static_cast<unsigned char>(msg[186]), (faLoc | faFReq) & 0xFF);
 }
@@ -237,7 +252,8 @@ TEST_F(NetmailWriterTest, MessageTextShowsEveryRequestedNameWithItsDescription) 
     for (int i = 0; i < freqs.Count(); ++i) ASSERT_TRUE(WriteFreq(*freqs.At(i), run)) << run.Error;
     EndCreateRun(run);
     const std::string joined = dir_.Read("netmail/2.msg").substr(190);
-    const std::string visible = "\rFILES.ZIP  All files\r    of the board\rNEWS.RAR\rNODELIST.Z65\r    ?INTL 1:1/1 1:1/1\r";
+    const std::string visible =
+        "\rFILES.ZIP  All files\r    of the board\rNEWS.RAR\rNODELIST.Z65\r    ?INTL 1:1/1 1:1/1\r";
     EXPECT_TRUE(joined.ends_with(visible)) << joined;
     const std::string alone = dir_.Read("netmail/3.msg").substr(190);
     EXPECT_TRUE(alone.ends_with(std::string(kPidLine) + "\r\rALONE.ZIP\r")) << alone;
@@ -248,7 +264,7 @@ TEST_F(NetmailWriterTest, MessageTextShowsEveryRequestedNameWithItsDescription) 
 TEST_F(NetmailWriterTest, NumbersStayAboveTheHighWaterMarkOf1Msg) {
     struct Row {
         const char* what;
-        int mark;                    // 1.msg's replyTo; -1: a 1.msg too short to hold one
+        int mark;  // 1.msg's replyTo; -1: a 1.msg too short to hold one
         std::vector<const char*> others;
         bool optimal;
         const char* expected;

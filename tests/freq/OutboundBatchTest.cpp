@@ -63,7 +63,8 @@ TEST_F(OutboundBatchTest, AGroupIsOneWriteAndNamesPendingAlreadyAreNotAddedAgain
     std::vector<TFreq> freqs;
     for (const char* name : {"NEW.ZIP", "old.zip", "FILES.ZIP", "NEW.ZIP", "bad/name", "LAST.ZIP"})
         freqs.push_back(MakeFreq(name, Addr(2, 5020, 200)));
-    for (int i = 0; i < 1000; ++i) freqs.push_back(MakeFreq("MANY" + std::to_string(i) + ".ZIP", Addr(2, 5020, 200)));
+    for (int i = 0; i < 1000; ++i)
+        freqs.push_back(MakeFreq("MANY" + std::to_string(i) + ".ZIP", Addr(2, 5020, 200)));
     freqs.push_back(MakeFreq("HOLD.ZIP", Addr(2, 5020, 200), faHold));
     const std::vector<bool> ok = WriteGroup(freqs);
     for (std::size_t i = 0; i < freqs.size(); ++i) EXPECT_EQ(ok[i], i != 4) << freqs[i].FileName;
@@ -79,12 +80,13 @@ TEST_F(OutboundBatchTest, AGroupIsOneWriteAndNamesPendingAlreadyAreNotAddedAgain
 
     // A later run asking for names pending there already leaves the file
     // as it is and counts them written.
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat(dir_.File("Outbound/139c00c8.req").c_str(), &before), 0);
     writes = 0;
-    EXPECT_EQ(WriteGroup({MakeFreq("new.zip", Addr(2, 5020, 200)), MakeFreq("MANY7.ZIP", Addr(2, 5020, 200))}),
-              (std::vector<bool>{true, true}));
-    struct stat after{};
+    EXPECT_EQ(
+        WriteGroup({MakeFreq("new.zip", Addr(2, 5020, 200)), MakeFreq("MANY7.ZIP", Addr(2, 5020, 200))}),
+        (std::vector<bool>{true, true}));
+    struct stat after {};
     ASSERT_EQ(::stat(dir_.File("Outbound/139c00c8.req").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(dir_.Read("Outbound/139c00c8.req"), expected);
@@ -96,8 +98,8 @@ TEST_F(OutboundBatchTest, WhoseFlagItIsDecidesBetweenWritingAndKeepingThePending
     const pid_t parent = ::getppid();
     const struct Row {
         std::string what, flag;
-        bool written;     // the freq goes into the request file
-        bool flagStays;   // the flag is there afterwards, unchanged
+        bool written;    // the freq goes into the request file
+        bool flagStays;  // the flag is there afterwards, unchanged
     } rows[] = {
         {"a mailer's pid", "777\n", false, true},
         {"an empty flag (binkd's own)", "", false, true},
@@ -144,7 +146,8 @@ TEST_F(OutboundBatchTest, ALiveFlagOfAnotherNivraIsWaitedForNotWrittenPast) {
     char c;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ::close(ready[0]);
-    ASSERT_TRUE(dir_.Write("Outbound/139c00c8.bsy", "nivra " + std::to_string(holder) + " " + StartOf(holder) + "\n"));
+    ASSERT_TRUE(dir_.Write("Outbound/139c00c8.bsy",
+                           "nivra " + std::to_string(holder) + " " + StartOf(holder) + "\n"));
     EXPECT_FALSE(DestinationBusy(Addr(2, 5020, 200), env_.Settings));  // no question for our own flag
     ASSERT_TRUE(dir_.Write("Outbound/139c00c8.req", "OLD.ZIP\r\n"));
     EXPECT_EQ(WriteGroup({MakeFreq("A.ZIP", Addr(2, 5020, 200))}), std::vector<bool>{true}) << error_;
@@ -163,7 +166,8 @@ TEST_F(OutboundBatchTest, TwoProgramsWritingToOneBoardAtOnceLoseNoLine) {
         int failed = 0;
         for (int i = 0; i < kEach; ++i) {
             std::string error;
-            if (!CreateBinkFreq(MakeFreq(prefix + std::to_string(i), Addr(2, 5020, 200)), env_, error)) ++failed;
+            if (!CreateBinkFreq(MakeFreq(prefix + std::to_string(i), Addr(2, 5020, 200)), env_, error))
+                ++failed;
         }
         return failed;
     };

@@ -151,18 +151,27 @@ TEST_F(OutboundWriterTest, HostileNamesAreRefusedOrWrittenAsOnePlainLine) {
         std::string name;
         bool refused;
     } rows[] = {
-        {"../../etc/passwd", true}, {"dir/file.zip", true},   {"C:\\AUTOEXEC.BAT", true},
-        {"two\nlines", true},       {"cr\rreturn", true},     {"", true},
-        {"$(touch x)", false},      {"`id`;rm", false},       {"it's\"q\"", false},
+        {"../../etc/passwd", true},
+        {"dir/file.zip", true},
+        {"C:\\AUTOEXEC.BAT", true},
+        {"two\nlines", true},
+        {"cr\rreturn", true},
+        {"", true},
+        {"$(touch x)", false},
+        {"`id`;rm", false},
+        {"it's\"q\"", false},
         // Names from KOI8-R and UTF-8 lists ("ИГРА.ZIP"): the list's bytes.
-        {"\xE9\xE7\xF2\xE1.ZIP", false}, {"\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP", false},
+        {"\xE9\xE7\xF2\xE1.ZIP", false},
+        {"\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP", false},
     };
     std::string expected;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(Write(MakeFreq(r.name, Addr(2, 5020, 200))), !r.refused);
-        if (r.refused) EXPECT_NE(error_.find("request"), std::string::npos) << error_;
-        else expected += r.name + "\r\n";
+        if (r.refused)
+            EXPECT_NE(error_.find("request"), std::string::npos) << error_;
+        else
+            expected += r.name + "\r\n";
     }
     EXPECT_EQ(dir_.Read("Outbound/139c00c8.req"), expected);
 }
@@ -201,7 +210,8 @@ TEST_F(OutboundWriterTest, MakeDirsNamesWhatIsInTheWay) {
         SCOPED_TRACE(blocker);
         std::string error;
         EXPECT_FALSE(MakeDirs(dir_.File(blocker) + "/Outbound", error));
-        EXPECT_EQ(error, "Cannot make directory " + dir_.File(blocker) + ": a file of that name is in the way");
+        EXPECT_EQ(error,
+                  "Cannot make directory " + dir_.File(blocker) + ": a file of that name is in the way");
     }
 }
 

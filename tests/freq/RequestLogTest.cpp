@@ -47,7 +47,8 @@ TEST_F(RequestLogTest, DatePictureMacros) {
         const char* expected;
     } rows[] = {
         {"~D/~M ~h:~m:~s ", "21/12 07:05:09 "},
-        {"~s100", "42"},  // hundredths, not seconds and "100"
+        {"~s100", "42"},  // hundredths, not seconds and
+                          // "100"
         {"~s.~s100 ~Y-~M-~D ~W", "09.42 2026-12-21 01"},
         {"~x ~ ~h~", "~x ~ 07~"},
         {"", ""},
@@ -142,8 +143,12 @@ TEST_F(RequestLogTest, ControlCharactersCannotBreakALine) {
     TCreateRun run = BeginCreateRun(env_);
     WriteFreq(MakeFreq("evil\r\nRequested X", Addr(2, 5020, 200), 0, {"desc\nline"}), run);
     EndCreateRun(run);
-    EXPECT_EQ(dir_.Read("req.log"), "21/12 07:05:09 Requested evil??Requested X from 2:5020/200, list: BBS.LST\r\n");
-    EXPECT_EQ(dir_.Read("files.bbs"), "evil??Request" "desc?line" + std::string(62, ' ') + "\r\n");
+    EXPECT_EQ(dir_.Read("req.log"),
+              "21/12 07:05:09 Requested evil??Requested X from 2:5020/200, list: BBS.LST\r\n");
+    EXPECT_EQ(dir_.Read("files.bbs"),
+              "evil??Request"
+              "desc?line" +
+                  std::string(62, ' ') + "\r\n");
 }
 
 TEST_F(RequestLogTest, ListValuesCannotChooseTheFilesListPath) {
@@ -158,8 +163,10 @@ TEST_F(RequestLogTest, AnUnopenableFilesListIsReportedInTheLog) {
     TCreateRun run = BeginCreateRun(env_);
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run));
     EndCreateRun(run);
-    EXPECT_EQ(dir_.Read("req.log"), "21/12 07:05:09 Requested A.ZIP from 2:5020/200, list: BBS.LST\r\n"
-                                    "21/12 07:05:09 ? Error opening file " + dir_.File("blocker/files.bbs") + "\r\n");
+    EXPECT_EQ(dir_.Read("req.log"),
+              "21/12 07:05:09 Requested A.ZIP from 2:5020/200, list: BBS.LST\r\n"
+              "21/12 07:05:09 ? Error opening file " +
+                  dir_.File("blocker/files.bbs") + "\r\n");
 }
 
 TEST_F(RequestLogTest, AnUnopenableLogLeavesRequestsGoingAndReloadReadsTheSettings) {
@@ -169,8 +176,10 @@ TEST_F(RequestLogTest, AnUnopenableLogLeavesRequestsGoingAndReloadReadsTheSettin
     EXPECT_TRUE(WriteFreq(MakeFreq("A.ZIP", Addr(2, 5020, 200)), run));
     EndCreateRun(run);
 
-    LoadConfigText("[DIRECTORY]\nLOGNAME " + dir_.File("cfg.log") + "\nLOGPICT \"Got ~FN\"\nBBSCOMMENT 20\n"
-                   "FILES_BBS " + dir_.File("f.bbs") + "\nTEMP " + dir_.File("tmp") + "\n");
+    LoadConfigText("[DIRECTORY]\nLOGNAME " + dir_.File("cfg.log") +
+                   "\nLOGPICT \"Got ~FN\"\nBBSCOMMENT 20\n"
+                   "FILES_BBS " +
+                   dir_.File("f.bbs") + "\nTEMP " + dir_.File("tmp") + "\n");
     const TRequestLogSettings read = ReadRequestLogSettings();
     EXPECT_EQ(read.LogName, dir_.File("cfg.log"));
     EXPECT_EQ(read.LogPict, "Got ~FN");
@@ -186,9 +195,10 @@ TEST_F(RequestLogTest, AnUnopenableLogLeavesRequestsGoingAndReloadReadsTheSettin
 // configuration names relatively beside the configuration file, not in
 // the directory it was started from.
 TEST_F(RequestLogTest, RelativeSettingsLandBesideTheConfiguration) {
-    ASSERT_TRUE(dir_.Write("nivra.cfg", "[DIRECTORY]\nLOGNAME logs/freq.log\nFILES_BBS files.bbs\n"
-                                        "[FREQ]\nMODE BINK\nADDRESS 2:5020/1234\nBINKOUTBOUND out\\bink\n"
-                                        "NETMAILPATH netmail\nFLAG IMM flags/poll.now\n"));
+    ASSERT_TRUE(dir_.Write("nivra.cfg",
+                           "[DIRECTORY]\nLOGNAME logs/freq.log\nFILES_BBS files.bbs\n"
+                           "[FREQ]\nMODE BINK\nADDRESS 2:5020/1234\nBINKOUTBOUND out\\bink\n"
+                           "NETMAILPATH netmail\nFLAG IMM flags/poll.now\n"));
     test::TempDir elsewhere;
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
@@ -220,8 +230,9 @@ TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
     const char* saved = std::getenv("XDG_STATE_HOME");
     const std::string old = saved ? saved : "";
     ::setenv("XDG_STATE_HOME", state.File("deep/state").c_str(), 1);
-    ASSERT_TRUE(dir_.Write("nivra.cfg", "[DIRECTORY]\nLOGNAME freq.log\n[FREQ]\nMODE BINK\nADDRESS 2:5020/1234\n"
-                                        "BINKOUTBOUND out\n"));
+    ASSERT_TRUE(dir_.Write("nivra.cfg",
+                           "[DIRECTORY]\nLOGNAME freq.log\n[FREQ]\nMODE BINK\nADDRESS 2:5020/1234\n"
+                           "BINKOUTBOUND out\n"));
     LoadConfig(dir_.File("nivra.cfg"));
     env_.Log = ReadRequestLogSettings();
     EXPECT_EQ(env_.Log.LogName, state.File("deep/state/nivra/freq.log"));
@@ -232,8 +243,10 @@ TEST_F(RequestLogTest, ABareLogNameLivesInTheStateDirectory) {
     ReleaseRequestLog();
     EXPECT_NE(state.Read("deep/state/nivra/freq.log").find("Requested A.ZIP"), std::string::npos);
     EXPECT_FALSE(dir_.Exists("freq.log"));
-    if (saved) ::setenv("XDG_STATE_HOME", old.c_str(), 1);
-    else ::unsetenv("XDG_STATE_HOME");
+    if (saved)
+        ::setenv("XDG_STATE_HOME", old.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
     LoadConfigText("");
     ReadRequestLogSettings();
 }

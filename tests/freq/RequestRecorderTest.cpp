@@ -9,10 +9,10 @@
 #include "FreqTestSupport.h"
 #include "catalog/Catalog.h"
 #include "catalog/Requests.h"
-#include "process/Child.h"
 #include "freq/ExecWriter.h"
 #include "freq/FreqWriter.h"
 #include "freq/RequestRecorder.h"
+#include "process/Child.h"
 
 namespace nivra {
 namespace {
@@ -32,8 +32,10 @@ protected:
     }
     void TearDown() override {
         CloseHistoryCatalog();
-        if (saved_) ::setenv("NIVRA_CATALOG", saved_->c_str(), 1);
-        else ::unsetenv("NIVRA_CATALOG");
+        if (saved_)
+            ::setenv("NIVRA_CATALOG", saved_->c_str(), 1);
+        else
+            ::unsetenv("NIVRA_CATALOG");
         WriterFixture::TearDown();
     }
     void UseCatalog(const std::string& path) {
@@ -133,8 +135,8 @@ TEST_F(HistoryRecorderTest, AnUnusableCatalogNeverStopsARequest) {
     struct Case {
         const char* what;
         std::string path;
-        std::string content;     // written at path first; "" nothing
-        std::string problem;     // "" no problem told
+        std::string content;  // written at path first; "" nothing
+        std::string problem;  // "" no problem told
     };
     const Case cases[] = {
         {"damaged", dir_.File("bad.db"), std::string(4096, 'x'), "the catalog is damaged"},

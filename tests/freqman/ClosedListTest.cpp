@@ -60,10 +60,11 @@ TEST_F(ClosedListTest, WhatBecomesOfTheFreqsReachesTheClosedListsIndex) {
         const char* what;
         std::function<void(TFreqManager&)> act;
         bool fail;
-        uint8_t flags;      // line 1 when the list is opened in the next run
-        int pendingAfter;   // freqs the next run holds after opening the list
+        uint8_t flags;     // line 1 when the list is opened in the next run
+        int pendingAfter;  // freqs the next run holds after opening the list
     } cases[] = {
-        {"created", [](TFreqManager& m) { EXPECT_TRUE(m.CreateFreqs()); }, false, ltFileEntry | lfRequested, 0},
+        {"created", [](TFreqManager& m) { EXPECT_TRUE(m.CreateFreqs()); }, false, ltFileEntry | lfRequested,
+         0},
         {"deleted all", [](TFreqManager& m) { m.DeleteAll(); }, false, ltFileEntry, 0},
         {"one deleted", [](TFreqManager& m) { m.ForgetAndFree(0); }, false, ltFileEntry, 1},
         {"failed", [](TFreqManager& m) { EXPECT_FALSE(m.CreateFreqs()); }, true, ltFileEntry | lfTagged, 2},

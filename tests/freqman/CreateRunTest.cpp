@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <thread>
-#include "support/GoldenScreen.h"
 #include "platform/Profile.h"
+#include "support/GoldenScreen.h"
 #include "support/TempDir.h"
 #include "tui/core/Keys.h"
 
@@ -127,10 +127,12 @@ TEST_F(CreateTest, ANameTheWritersRefuseIsShownInItsListsLetters) {
         {"outbound KOI8-R", TRequestMode::Bink, TCodePage::Koi8r,
          "\u0418\u0413\u0420\u0410/\u0414\u0415\u041c\u041e.ZIP",
          "\u0418\u0413\u0420\u0410/\u0414\u0415\u041c\u041e.ZIP"},
-        {"outbound UTF-8", TRequestMode::Bink, TCodePage::Utf8, "\u00c5SA\\\u00d6.ZIP", "\u00c5SA\\\u00d6.ZIP"},
+        {"outbound UTF-8", TRequestMode::Bink, TCodePage::Utf8, "\u00c5SA\\\u00d6.ZIP",
+         "\u00c5SA\\\u00d6.ZIP"},
         {"netmail UTF-8", TRequestMode::Netmail, TCodePage::Utf8, longName,
          "\u0414\u0415\u041c\u041e-" + std::string("\u042f\u042f\u042f\u042f\u042f...")},
-        {"netmail 1251", TRequestMode::Netmail, TCodePage::Cp1251, longName, longName.substr(0, 9 + 2 * 15) + "..."},
+        {"netmail 1251", TRequestMode::Netmail, TCodePage::Cp1251, longName,
+         longName.substr(0, 9 + 2 * 15) + "..."},
     };
     UseRealWriters();
     for (const Case& c : cases) {
@@ -363,7 +365,8 @@ TEST_F(CreateTest, TheFlagFileIsTouchedAfterEveryRunOnlyWithImm) {
         SetMode(TRequestMode::Netmail, "  /tmp/out/flag.now  ", c.imm);
         Tag(MakeFreq("A.ZIP", "LIST.TXT", 1));
         manager_->CreateFreqs();
-        EXPECT_EQ(flags_, c.touched ? std::vector<std::string>{"/tmp/out/flag.now"} : std::vector<std::string>{});
+        EXPECT_EQ(flags_,
+                  c.touched ? std::vector<std::string>{"/tmp/out/flag.now"} : std::vector<std::string>{});
     }
     flags_.clear();
     SetMode(TRequestMode::Netmail, "", true);
@@ -395,7 +398,8 @@ TEST_P(QuitTest, CreateFreqsPromptAnswers) {
     Tag(MakeFreq("A.ZIP", "LIST.TXT", 0));
     Tag(MakeFreq("B.ZIP", "LIST.TXT", 9));
     failing_ = c.failing;
-    std::vector<std::string> texts = {"Create 2 freqs ?", "Cannot create freq! Continue?", "1 freqs stay pending"};
+    std::vector<std::string> texts = {"Create 2 freqs ?", "Cannot create freq! Continue?",
+                                      "1 freqs stay pending"};
     for (std::size_t i = 0; i < c.answers.size(); ++i) Answer(texts[i], {c.answers[i]});
     EXPECT_EQ(manager_->Valid(cmQuit), c.valid);
     EXPECT_EQ(manager_->Freqs().Count(), c.freqsLeft);

@@ -36,14 +36,27 @@ public:
                 if (name && *name == ListName) ClearEvent(event);
                 break;
             }
-            case cmForgetTag: Forgotten.push_back(line); ClearEvent(event); break;
+            case cmForgetTag:
+                Forgotten.push_back(line);
+                ClearEvent(event);
+                break;
             case cmKeepTags:
                 ++KeepAsked;
                 if (KeepsIndex) ClearEvent(event);
                 break;
-            case cmLineRequested: Requested.push_back(line); ClearEvent(event); break;
-            case cmGetFocusedLine: ClearEvent(event); event.message.infoLong = Focused; break;
-            case cmFocusLine: Focused = line; FocusMoves.push_back(line); ClearEvent(event); break;
+            case cmLineRequested:
+                Requested.push_back(line);
+                ClearEvent(event);
+                break;
+            case cmGetFocusedLine:
+                ClearEvent(event);
+                event.message.infoLong = Focused;
+                break;
+            case cmFocusLine:
+                Focused = line;
+                FocusMoves.push_back(line);
+                ClearEvent(event);
+                break;
             case cmExpandMacros: {
                 auto* request = static_cast<TExpandRequest*>(event.message.infoPtr);
                 ExpandModes.push_back(request->Mode);
@@ -54,9 +67,16 @@ public:
                 ClearEvent(event);
                 break;
             }
-            case cmGetListSettings: ClearEvent(event); event.message.infoPtr = &Settings; break;
-            case cmGetListAddresses: ClearEvent(event); event.message.infoPtr = &Addresses; break;
-            default: break;
+            case cmGetListSettings:
+                ClearEvent(event);
+                event.message.infoPtr = &Settings;
+                break;
+            case cmGetListAddresses:
+                ClearEvent(event);
+                event.message.infoPtr = &Addresses;
+                break;
+            default:
+                break;
         }
     }
 
@@ -81,7 +101,8 @@ inline FtnAddress Addr(int16_t zone, int16_t net, int16_t node, int16_t point = 
 
 inline std::unique_ptr<TFreq> MakeFreq(const std::string& name, const std::string& list, int32_t line,
                                        FtnAddress to = Addr(2, 5020, 52)) {
-    return std::make_unique<TFreq>(name, list, Addr(2, 5020, 9999), to, line, std::vector<std::string>{"desc of " + name});
+    return std::make_unique<TFreq>(name, list, Addr(2, 5020, 9999), to, line,
+                                   std::vector<std::string>{"desc of " + name});
 }
 
 class FreqManagerTest : public ::testing::Test {
@@ -151,7 +172,8 @@ protected:
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (int i = 0; i < manager_->Freqs().Count(); ++i) names.push_back(manager_->Freqs().At(i)->FileName);
+        for (int i = 0; i < manager_->Freqs().Count(); ++i)
+            names.push_back(manager_->Freqs().At(i)->FileName);
         return names;
     }
     // At the next dry queue: checks the screen shows `text`, then queues keys.

@@ -2,12 +2,12 @@
 
 #include <stdlib.h>
 
+#include "FreqmanHarness.h"
 #include "freqman/EditFreqDialog.h"
 #include "freqman/FreqListDialog.h"
-#include "FreqmanHarness.h"
 #include "nodelist/NodelistSettings.h"
-#include "support/TempDir.h"
 #include "support/GoldenScreen.h"
+#include "support/TempDir.h"
 #include "tui/controls/CheckBoxes.h"
 #include "tui/controls/InputLine.h"
 #include "tui/core/Keys.h"
@@ -56,11 +56,13 @@ TEST_F(FreqManagerTest, ListShowsHeadingRowsAndButtons) {
 // Freqs of a KOI8-R and a UTF-8 list read in their lists' letters; the
 // rows keep their columns.
 TEST_F(FreqManagerTest, ListShowsNamesAndDescriptionsInTheirListsPages) {
-    auto koi = std::make_unique<TFreq>("\xE9\xE7\xF2\xE1.ZIP", "RU.KOI", Addr(2, 5020, 9999), Addr(2, 5020, 52), 0,
-                                       std::vector<std::string>{"\xE9\xC7\xD2\xC1 \xD7 \xDB\xC1\xC8\xCD\xC1\xD4\xD9"});
+    auto koi = std::make_unique<TFreq>(
+        "\xE9\xE7\xF2\xE1.ZIP", "RU.KOI", Addr(2, 5020, 9999), Addr(2, 5020, 52), 0,
+        std::vector<std::string>{"\xE9\xC7\xD2\xC1 \xD7 \xDB\xC1\xC8\xCD\xC1\xD4\xD9"});
     koi->Page = TCodePage::Koi8r;  // "ИГРА.ZIP", "Игра в шахматы"
-    auto utf = std::make_unique<TFreq>("CAF\xC3\x89.ZIP", "SE.TXT", Addr(2, 5020, 9999), Addr(2, 5020, 52), 0,
-                                       std::vector<std::string>{"Caf\xC3\xA9 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0"});
+    auto utf =
+        std::make_unique<TFreq>("CAF\xC3\x89.ZIP", "SE.TXT", Addr(2, 5020, 9999), Addr(2, 5020, 52), 0,
+                                std::vector<std::string>{"Caf\xC3\xA9 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0"});
     utf->Page = TCodePage::Utf8;
     Tag(std::move(koi));
     Tag(std::move(utf));
@@ -368,10 +370,11 @@ class FreqDialogsWithNodelist : public FreqManagerTest {
 protected:
     void SetUp() override {
         FreqManagerTest::SetUp();
-        ASSERT_TRUE(lists_.Write("NODELIST.001", "Zone,2,Europe,Europe,Z,-Unpublished-,300,CM\r\n"
-                                                 "Host,5020,Moscow,Moscow,H,7-095-0,9600,CM,XA\r\n"
-                                                 ",52,Fifty_Two,Moscow,Anna,7-095-1,9600,CM,XA\r\n"
-                                                 "Hold,53,Held_Board,Tula,Boris,7-095-2,9600,XA\r\n"));
+        ASSERT_TRUE(lists_.Write("NODELIST.001",
+                                 "Zone,2,Europe,Europe,Z,-Unpublished-,300,CM\r\n"
+                                 "Host,5020,Moscow,Moscow,H,7-095-0,9600,CM,XA\r\n"
+                                 ",52,Fifty_Two,Moscow,Anna,7-095-1,9600,CM,XA\r\n"
+                                 "Hold,53,Held_Board,Tula,Boris,7-095-2,9600,XA\r\n"));
         ::setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
         TNodelistSettings s;
         s.Nodelist = lists_.File("NODELIST.001");

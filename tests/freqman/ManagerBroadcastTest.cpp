@@ -17,8 +17,8 @@ TEST_F(FreqManagerTest, DrawsTheCountInTheStatusLinesSecondColour) {
     const TPalette* app = h_.Program().GetPalette();
     const uint8_t normal = (*app)[2], count = (*app)[4];
     EXPECT_NE(normal, count);
-    EXPECT_TRUE(AttrsMatch(h_.Term(), 0, 70, {count, normal, normal, normal, normal, normal, normal, normal,
-                                               normal, normal}));
+    EXPECT_TRUE(AttrsMatch(h_.Term(), 0, 70,
+                           {count, normal, normal, normal, normal, normal, normal, normal, normal, normal}));
 }
 
 // Ten columns hold "9999 Freqs"; a larger count widens the view to the
@@ -74,9 +74,9 @@ TEST_F(FreqManagerTest, RemoveDestroysTheEqualFreqOrStaysUnanswered) {
         int32_t line;
         bool answered;
     } cases[] = {
-        {"FILE.ZIP", "LIST.TXT", 11, false},  // another line
-        {"FILE.ZIP", "OTHER.TXT", 10, false}, // another list
-        {"MANUAL", "LIST.TXT", 5, false},     // a hand-made freq is never untagged
+        {"FILE.ZIP", "LIST.TXT", 11, false},   // another line
+        {"FILE.ZIP", "OTHER.TXT", 10, false},  // another list
+        {"MANUAL", "LIST.TXT", 5, false},      // a hand-made freq is never untagged
         {"MANUAL", "", 5, false},
         {"file.zip", "List.Txt", 10, true},   // letter case does not count
         {"FILE.ZIP", "LIST.TXT", 10, false},  // gone already

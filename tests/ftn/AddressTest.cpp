@@ -97,7 +97,7 @@ TEST(ScanAddress, PositionAndDefaults) {
     ASSERT_EQ(ScanAddress("at 2:450/123 now", pos, a), akNode);
     EXPECT_EQ(a.Point, 0);  // the default point is not kept
     EXPECT_EQ(a.Name, "Sysop");
-    EXPECT_EQ(pos, 13);     // just after the node digits
+    EXPECT_EQ(pos, 13);  // just after the node digits
 
     pos = 1;
     EXPECT_EQ(ScanAddress("no address here", pos, a), akNone);
@@ -133,7 +133,7 @@ TEST(AddressList, CompletesZoneAndNetFromCurrent) {
     list.AddAddress(Addr(0, 0, 5));  // empty list: nothing to complete from
     EXPECT_EQ(FormatAddress(list.At(0)), "0:0/5");
     list.AddAddress(Addr(2, 5020, 1));
-    list.AddAddress(Addr(0, 0, 7));  // zone and net from 2:5020/1
+    list.AddAddress(Addr(0, 0, 7));    // zone and net from 2:5020/1
     list.AddAddress(Addr(0, 451, 8));  // zone only
     EXPECT_EQ(FormatAddress(list.At(2)), "2:5020/7");
     EXPECT_EQ(FormatAddress(list.At(3)), "2:451/8");

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "help/HelpFile.h"
 #include "HelpBytes.h"
+#include "help/HelpFile.h"
 #include "support/TempDir.h"
 
 namespace nivra::test {
@@ -56,8 +56,8 @@ TEST(HelpFileReader, IndexOfThreeTopics) {
 
 TEST(HelpFileReader, FilesThatAreNoHelpFiles) {
     // Readable but not a help file: every topic is "no help", no error.
-    for (const std::string& bytes : {std::string(), std::string("FBH"), std::string("FBHF"),
-                                     std::string("Just some text file\n")}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("FBH"), std::string("FBHF"), std::string("Just some text file\n")}) {
         SCOPED_TRACE(bytes);
         auto f = FromBytes(bytes);
         EXPECT_TRUE(f->Ok());
@@ -154,7 +154,8 @@ TEST(HelpFileReader, DamagedTopicsReadAsNoHelpAndSpoilNothingElse) {
         {"wrong type code", RawTopic(kHelpIndexType, 1, hello + Refs(0, {}))},
         {"paragraph count 2^31-1", RawTopic(kHelpTopicType, INT32_MAX, hello + Refs(0, {}))},
         {"negative paragraph count", RawTopic(kHelpTopicType, -1, hello + Refs(0, {}))},
-        {"paragraph longer than the file", RawTopic(kHelpTopicType, 1, Para(1 << 30, 0, "Hello") + Refs(0, {}))},
+        {"paragraph longer than the file",
+         RawTopic(kHelpTopicType, 1, Para(1 << 30, 0, "Hello") + Refs(0, {}))},
         {"negative paragraph size", RawTopic(kHelpTopicType, 1, Para(-5, 0, "Hello") + Refs(0, {}))},
         {"reference count 2^31-1", RawTopic(kHelpTopicType, 1, hello + Refs(INT32_MAX, {{1, 1, 2}}))},
         {"negative reference count", RawTopic(kHelpTopicType, 1, hello + Refs(-3, {}))},
@@ -188,15 +189,14 @@ TEST(HelpFileReader, DamagedTopicsReadAsNoHelpAndSpoilNothingElse) {
 
 TEST(HelpFileReader, ReferencesOutsideTheTextAreDropped) {
     // "Hello world" has 11 characters; a reference must lie inside them.
-    auto f = FromBytes(HelpFileBytes({TopicObject({{"Hello world", true}},
-                                                  {{1, 1, 5},     // "Hello": kept
-                                                   {2, 0, 3},     // before the text
-                                                   {3, -7, 3},    // negative offset
-                                                   {4, 12, 1},    // past the end
-                                                   {5, 9, 4},     // runs past the end
-                                                   {6, 3, 0},     // length 0
-                                                   {7, INT32_MAX, 255},
-                                                   {8, 7, 5}})}));  // "world": kept
+    auto f = FromBytes(HelpFileBytes({TopicObject({{"Hello world", true}}, {{1, 1, 5},   // "Hello": kept
+                                                                            {2, 0, 3},   // before the text
+                                                                            {3, -7, 3},  // negative offset
+                                                                            {4, 12, 1},  // past the end
+                                                                            {5, 9, 4},   // runs past the end
+                                                                            {6, 3, 0},   // length 0
+                                                                            {7, INT32_MAX, 255},
+                                                                            {8, 7, 5}})}));  // "world": kept
     auto t = f->GetTopic(0);
     t->SetWrapWidth(46);
     ASSERT_EQ(t->CrossRefCount(), 2);

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "HelpBytes.h"
 #include "config/HelpContexts.h"
 #include "help/HelpCompiler.h"
 #include "help/HelpFile.h"
-#include "HelpBytes.h"
 #include "support/TestPaths.h"
 
 namespace nivra::test {
@@ -49,7 +49,7 @@ TEST(HelpCompiler, SourceFormatReadsBackAsWritten) {
         " kept  line\n"
         "\tTab\n"
         "{{braces} stay\n"
-        ".topic Keys\n"                       // number 1: the previous + 1
+        ".topic Keys\n"                                                        // number 1: the previous + 1
         "Cyrillic \xd0\x9a\xd0\xbb\xd0\xb0\xd0\xb2\xd0\xb8\xd1\x88\xd0\xb8\n"  // "Клавиши"
         "\n\n");
     ASSERT_TRUE(r.errors.empty()) << r.errors[0];
@@ -60,8 +60,8 @@ TEST(HelpCompiler, SourceFormatReadsBackAsWritten) {
     ASSERT_TRUE(f->Ok());
     auto t = f->GetTopic(0);
     t->SetWrapWidth(46);
-    EXPECT_EQ(Lines(*t), (Strings{"First words joined, see the keys and Keys.", "", " kept  line", "        Tab",
-                                  "{braces} stay"}));
+    EXPECT_EQ(Lines(*t), (Strings{"First words joined, see the keys and Keys.", "", " kept  line",
+                                  "        Tab", "{braces} stay"}));
     EXPECT_TRUE(t->Paragraphs()[0].wrap);
     EXPECT_FALSE(t->Paragraphs()[2].wrap);
     EXPECT_EQ(RefsOf(*f, 0), (std::vector<std::pair<std::string, int32_t>>{{"the keys", 1}, {"Keys", 1}}));
@@ -104,9 +104,11 @@ TEST(HelpCompiler, ErrorsNameTheLineAndTheProblem) {
         {".topic A 1\nsee {x:}\n", "t.txt:2: cross reference {x:} does not end in a topic name"},
         {".topic A 1\nsee {" + std::string(256, 'x') + ":A}\n", "t.txt:2: the text of a cross reference"},
         {".topic A 1\n\nsee {it:Nowhere}\n", "t.txt:3: reference to unknown topic Nowhere"},
-        {".topic A 1\nsee {B}\n.checkrefs\n.topic B 2\n", "t.txt:2: reference to unknown topic B (checked at t.txt:3)"},
+        {".topic A 1\nsee {B}\n.checkrefs\n.topic B 2\n",
+         "t.txt:2: reference to unknown topic B (checked at t.txt:3)"},
         {".topic A 1\nbad \xff byte\n", "t.txt:2: a character that is not UTF-8"},
-        {".topic A 1\n\xe2\x82\xac\n", "t.txt:2: a character that is not UTF-8 or has no place in code page 866"},
+        {".topic A 1\n\xe2\x82\xac\n",
+         "t.txt:2: a character that is not UTF-8 or has no place in code page 866"},
         {"; nothing\n", "t.txt: no topics"},
     };
     for (const auto& c : cases) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "help/HelpTopic.h"
 #include "HelpBytes.h"
+#include "help/HelpTopic.h"
 
 namespace nivra::test {
 namespace {
@@ -61,7 +61,8 @@ TEST(HelpWrap, EachParagraphStartsALineAndResizingRewrapsOnlyWrappingOnes) {
     t.SetWrapWidth(46);
     EXPECT_EQ(Lines(t), (Strings{Words("abcdefghi"), Words("jk"), " F1  Help", " F3  Open a list"}));
     t.SetWrapWidth(20);
-    EXPECT_EQ(Lines(t), (Strings{Words("abcd"), Words("efgh"), Words("ijk"), " F1  Help", " F3  Open a list"}));
+    EXPECT_EQ(Lines(t),
+              (Strings{Words("abcd"), Words("efgh"), Words("ijk"), " F1  Help", " F3  Open a list"}));
     t.SetWrapWidth(0);  // taken as 1: still ends
     EXPECT_GT(t.CountLines(), 40);
 }

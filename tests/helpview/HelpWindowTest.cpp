@@ -8,10 +8,10 @@
 #include <string>
 
 #include "config/Commands.h"
+#include "help/HelpBytes.h"
 #include "help/HelpCompiler.h"
 #include "help/HelpHistory.h"
 #include "helpview/HelpWindow.h"
-#include "help/HelpBytes.h"
 #include "support/GoldenScreen.h"
 #include "tui/core/Keys.h"
 #include "tui/term/HeadlessTerminal.h"
@@ -136,7 +136,8 @@ TEST_F(HelpWindowTest, TabShiftTabAndEnterFollowReferences) {
     EXPECT_EQ(v.Selected(), 1);
     EXPECT_EQ(v.delta.y, 31 - 16);
     Show();
-    EXPECT_TRUE(ScreenMatches(*term, {"║ At the end, the index.                         ▼"}, 15, 20)) << ScreenDump(*term);
+    EXPECT_TRUE(ScreenMatches(*term, {"║ At the end, the index.                         ▼"}, 15, 20))
+        << ScreenDump(*term);
     Key(kbEnter);
     EXPECT_EQ(v.TopicNumber(), 0);
     // The previous-topic command walks back through the topics followed.
@@ -200,7 +201,8 @@ TEST_F(HelpWindowTest, AFileWithoutTheTopicShowsNoHelp) {
     window = static_cast<THelpWindow*>(
         TProgram::deskTop->Insert(std::make_unique<THelpWindow>(FromBytes("not a help file"), 7, history)));
     Show();
-    EXPECT_TRUE(ScreenMatches(*term, {"║  No help available in this context.            ■"}, 15, 6)) << ScreenDump(*term);
+    EXPECT_TRUE(ScreenMatches(*term, {"║  No help available in this context.            ■"}, 15, 6))
+        << ScreenDump(*term);
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ class InstalledTree : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(prefix_.Path().empty());
-        const RunResult r = Shell(ShellQuote(NIVRA_CMAKE_COMMAND) + " --install " + ShellQuote(NIVRA_BINARY_DIR) +
-                            " --prefix " + ShellQuote(prefix_.Path()));
+        const RunResult r = Shell(ShellQuote(NIVRA_CMAKE_COMMAND) + " --install " +
+                                  ShellQuote(NIVRA_BINARY_DIR) + " --prefix " + ShellQuote(prefix_.Path()));
         ASSERT_EQ(r.status, 0) << r.out;
     }
     std::string At(const std::string& relative) const { return prefix_.File(relative); }
@@ -82,7 +82,8 @@ protected:
 
 TEST_F(InstalledTree, ProgramsPagesAndSamplesInTheirPlaces) {
     for (const std::string& f : ExpectedFiles()) EXPECT_TRUE(IsFile(At(f))) << f;
-    for (const char* exe : {"bin/nivra", "bin/nivrados", "bin/nivra-list"}) EXPECT_TRUE(IsExecutable(At(exe))) << exe;
+    for (const char* exe : {"bin/nivra", "bin/nivrados", "bin/nivra-list"})
+        EXPECT_TRUE(IsExecutable(At(exe))) << exe;
     // Nothing the programs would take for a configuration of their own: the
     // sample is an example to copy.
     EXPECT_FALSE(IsFile(At("share/nivra/nivra.cfg")));
@@ -105,8 +106,8 @@ TEST_F(InstalledTree, InstalledProgramFindsItsDataDirectory) {
     ASSERT_EQ(before.status, 0) << before.out;
     EXPECT_NE(before.out.find("areas=0"), std::string::npos) << before.out;
 
-    ASSERT_EQ(Shell("mkdir -p " + ShellQuote(At("share/nivra")) + " && cp " + ShellQuote(examples + "areas.tpl") + " " +
-                    ShellQuote(At("share/nivra/")))
+    ASSERT_EQ(Shell("mkdir -p " + ShellQuote(At("share/nivra")) + " && cp " +
+                    ShellQuote(examples + "areas.tpl") + " " + ShellQuote(At("share/nivra/")))
                   .status,
               0);
     std::FILE* f = std::fopen(At("share/nivra/NIVRA.CFG").c_str(), "w");
@@ -157,15 +158,17 @@ TEST(DebianPackage, BuildDependsNamesEveryLibraryTheBuildUses) {
         std::string line = packages.substr(at, end - at);
         at = end + 1;
         line = line.substr(0, line.find('#'));
-        if (line.find(':') != std::string::npos) continue;   // a group of its own (fuzz, bench, package)
+        if (line.find(':') != std::string::npos) continue;  // a group of its own (fuzz, bench, package)
         for (std::size_t p = 0; p < line.size();) {
             const std::size_t q = std::min(line.find(' ', p), line.size());
             const std::string name = line.substr(p, q - p);
             p = q + 1;
-            if (name.rfind("lib", 0) != 0 || name.size() < 8 || name.substr(name.size() - 4) != "-dev") continue;
+            if (name.rfind("lib", 0) != 0 || name.size() < 8 || name.substr(name.size() - 4) != "-dev")
+                continue;
             if (name == "libgtest-dev" || name == "libgmock-dev") continue;
             ++checked;
-            EXPECT_NE(depends.find(" " + name), std::string::npos) << name << " is not in debian/control's Build-Depends";
+            EXPECT_NE(depends.find(" " + name), std::string::npos)
+                << name << " is not in debian/control's Build-Depends";
         }
     }
     EXPECT_GE(checked, 3u);
@@ -177,14 +180,18 @@ TEST(DebianPackage, BuildDependsNamesEveryLibraryTheBuildUses) {
 TEST(DebianPackage, BuildsCleanAndItsProgramsRun) {
     for (const char* tool : {"dpkg-buildpackage", "dh", "lintian", "dpkg-deb", "readelf"})
         if (!HaveProgram(tool))
-            GTEST_SKIP() << tool << " not installed: the packaging tools are the 'package' group of tools/packages.txt";
+            GTEST_SKIP()
+                << tool
+                << " not installed: the packaging tools are the 'package' group of tools/packages.txt";
     TempDir work;
     const std::string src = work.File(std::string("nivra-") + NIVRA_VERSION);
     // Build trees and the checkout's own metadata stay out of the copy, as
     // they would be out of a source package.
-    const RunResult copy = Shell("mkdir -p " + ShellQuote(src) + " && tar -C " + ShellQuote(NIVRA_SOURCE_DIR) +
-                                 " --exclude=./.git --exclude='./build*' --exclude='./obj-*' --exclude=./debian/.debhelper"
-                                 " -cf - . | tar -C " + ShellQuote(src) + " -xf -");
+    const RunResult copy =
+        Shell("mkdir -p " + ShellQuote(src) + " && tar -C " + ShellQuote(NIVRA_SOURCE_DIR) +
+              " --exclude=./.git --exclude='./build*' --exclude='./obj-*' --exclude=./debian/.debhelper"
+              " -cf - . | tar -C " +
+              ShellQuote(src) + " -xf -");
     ASSERT_EQ(copy.status, 0) << copy.out;
     const RunResult build = Shell("cd " + ShellQuote(src) +
                                   " && DEB_BUILD_OPTIONS=parallel=$(nproc) dpkg-buildpackage -us -uc -b");
@@ -208,7 +215,8 @@ TEST(DebianPackage, BuildsCleanAndItsProgramsRun) {
         SCOPED_TRACE(exe);
         const std::string path = root + "/usr/bin/" + exe;
         ASSERT_TRUE(IsExecutable(path));
-        EXPECT_EQ(Shell("readelf -S " + ShellQuote(path) + " | grep -c debug_info").out, "0\n") << "not stripped";
+        EXPECT_EQ(Shell("readelf -S " + ShellQuote(path) + " | grep -c debug_info").out, "0\n")
+            << "not stripped";
     }
     const RunResult version = Shell(ShellQuote(root + "/usr/bin/nivra") + " --version");
     EXPECT_EQ(version.status, 0) << version.out;
@@ -216,9 +224,9 @@ TEST(DebianPackage, BuildsCleanAndItsProgramsRun) {
 
     TempDir home;
     const RunResult report =
-        Shell("cd " + ShellQuote(home.Path()) + " && HOME=" + ShellQuote(home.Path()) + " XDG_CONFIG_HOME=" +
-              ShellQuote(home.Path()) + " " + ShellQuote(root + "/usr/bin/nivra-list") + " " +
-              ShellQuote(root + "/usr/share/doc/nivra/examples/BBSFILES.TXT"));
+        Shell("cd " + ShellQuote(home.Path()) + " && HOME=" + ShellQuote(home.Path()) +
+              " XDG_CONFIG_HOME=" + ShellQuote(home.Path()) + " " + ShellQuote(root + "/usr/bin/nivra-list") +
+              " " + ShellQuote(root + "/usr/share/doc/nivra/examples/BBSFILES.TXT"));
     EXPECT_EQ(report.status, 0) << report.out;
     EXPECT_NE(report.out.find("entries="), std::string::npos) << report.out;
     EXPECT_EQ(report.out.find("entries=0\n"), std::string::npos) << report.out;
@@ -239,7 +247,8 @@ TEST(ManualPages, EachRendersWithoutWarnings) {
         SCOPED_TRACE(page);
         const std::string path = std::string(NIVRA_SOURCE_DIR) + "/man/" + page + ".1";
         // Warnings go to standard error, the page to standard output.
-        const RunResult warn = Shell("MANWIDTH=80 man --warnings -l " + ShellQuote(path) + " 2>&1 >/dev/null", false);
+        const RunResult warn =
+            Shell("MANWIDTH=80 man --warnings -l " + ShellQuote(path) + " 2>&1 >/dev/null", false);
         EXPECT_EQ(warn.status, 0);
         EXPECT_EQ(warn.out, "");
         const RunResult text = Shell("MANWIDTH=80 man -l " + ShellQuote(path) + " 2>/dev/null", false);

@@ -39,17 +39,20 @@ std::string ReadFile(const std::string& path) {
 // Every section and key the program reads.
 const std::map<std::string, std::vector<std::string>>& KeyTable() {
     static const std::map<std::string, std::vector<std::string>> table = {
-        {"[DIRECTORY]", {"DEFAULTDIR", "HELPFILE", "MSGFILE", "LOGNAME", "LOGPICT", "FILES_BBS", "BBSCOMMENT",
-                         "AREATPL", "ARCPATH", "ARC2PATH", "TEMP", "DOSSHELL", "OS2SHELL", "SHORT",
-                         "CATALOG"}},
-        {"[FREQ]", {"MODE", "ADDRESS", "NAME", "TO", "CPS", "ATTR", "SHORTADDRESS", "LONGNAMES", "NAMEPOS",
-                    "CREATEINDEX", "ERASEINDEX", "CHECKCRC", "ERASEIMM", "FLAG", "JOINFREQS", "NETMAILPATH",
-                    "OPTIMALMSGFILL", "BINKOUTBOUND", "CREATE_LO", "EXECPIPE"}},
-        {"[LIST]", {"NAME", "ADDRESS", "TO", "CPS", "SHORTADDRESS", "LONGNAMES", "NAMEPOS", "CREATEINDEX",
-                    "ERASEINDEX", "CHECKCRC", "CODEPAGE"}},
-        {"[INTERFACE]", {"SHOWMARKERS", "MENUCOLORS", "WINCOLORS", "DIALOGCOLORS", "FILELISTCOLORS", "HELPCOLORS",
-                         "HSCROLLBAR", "AREAUP", "SEARCHUP", "HIGHLIGHT", "HIGHSHORT", "HIGHDIR", "MOVEMOUSE",
-                         "CODEPAGE", "NEWFILECOLORS"}},
+        {"[DIRECTORY]",
+         {"DEFAULTDIR", "HELPFILE", "MSGFILE", "LOGNAME", "LOGPICT", "FILES_BBS", "BBSCOMMENT", "AREATPL",
+          "ARCPATH", "ARC2PATH", "TEMP", "DOSSHELL", "OS2SHELL", "SHORT", "CATALOG"}},
+        {"[FREQ]", {"MODE",        "ADDRESS",        "NAME",         "TO",        "CPS",
+                    "ATTR",        "SHORTADDRESS",   "LONGNAMES",    "NAMEPOS",   "CREATEINDEX",
+                    "ERASEINDEX",  "CHECKCRC",       "ERASEIMM",     "FLAG",      "JOINFREQS",
+                    "NETMAILPATH", "OPTIMALMSGFILL", "BINKOUTBOUND", "CREATE_LO", "EXECPIPE"}},
+        {"[LIST]",
+         {"NAME", "ADDRESS", "TO", "CPS", "SHORTADDRESS", "LONGNAMES", "NAMEPOS", "CREATEINDEX", "ERASEINDEX",
+          "CHECKCRC", "CODEPAGE"}},
+        {"[INTERFACE]",
+         {"SHOWMARKERS", "MENUCOLORS", "WINCOLORS", "DIALOGCOLORS", "FILELISTCOLORS", "HELPCOLORS",
+          "HSCROLLBAR", "AREAUP", "SEARCHUP", "HIGHLIGHT", "HIGHSHORT", "HIGHDIR", "MOVEMOUSE", "CODEPAGE",
+          "NEWFILECOLORS"}},
         {"[KEYS]", {"KEY"}},
         {"[ARCHIVER]", {"EXT", "LIST", "EXTRACT", "BEGINFILES", "ENDFILES"}},
         {"[DOSARCHIVER]", {"EXT", "LIST", "EXTRACT", "BEGINFILES", "ENDFILES"}},
@@ -68,8 +71,10 @@ std::map<std::string, std::string> KeysBySection(const std::string& text) {
     static const std::regex keyLine(R"(^;?([A-Z0-9_]+)(\s|$))");
     for (std::string line; std::getline(in, line);) {
         std::smatch m;
-        if (std::regex_search(line, m, sectionLine)) section = "[" + m[1].str() + "]";
-        else if (!section.empty() && std::regex_search(line, m, keyLine)) keys[section] += " " + m[1].str() + " ";
+        if (std::regex_search(line, m, sectionLine))
+            section = "[" + m[1].str() + "]";
+        else if (!section.empty() && std::regex_search(line, m, keyLine))
+            keys[section] += " " + m[1].str() + " ";
     }
     return keys;
 }
@@ -105,9 +110,11 @@ TEST(SampleConfiguration, LoadsWithBinkModeAndItsFiles) {
 // reads it as nivra does and reports a file it cannot use on standard error.
 TEST(SampleConfiguration, ReadWithoutComplaint) {
     test::TempDir dir;
-    for (const char* f : {"nivra.cfg", "areas.tpl", "BBSFILES.TXT"}) ASSERT_TRUE(dir.Write(f, ReadFile(Sample(f))));
+    for (const char* f : {"nivra.cfg", "areas.tpl", "BBSFILES.TXT"})
+        ASSERT_TRUE(dir.Write(f, ReadFile(Sample(f))));
     FILE* p = ::popen(("cd " + ShellQuote(dir.Path()) + " && " + ShellQuote(NIVRA_LIST_BIN) +
-                       " /Cnivra.cfg BBSFILES.TXT 2>&1 >/dev/null").c_str(),
+                       " /Cnivra.cfg BBSFILES.TXT 2>&1 >/dev/null")
+                          .c_str(),
                       "r");
     ASSERT_NE(p, nullptr);
     std::string complaints;
@@ -154,7 +161,9 @@ struct ListRun {
 
 ListRun NivraList(const std::string& config, const std::string& list) {
     ListRun r;
-    FILE* p = ::popen((ShellQuote(NIVRA_LIST_BIN) + " /C" + ShellQuote(config) + " " + ShellQuote(list) + " 2>&1").c_str(), "r");
+    FILE* p = ::popen(
+        (ShellQuote(NIVRA_LIST_BIN) + " /C" + ShellQuote(config) + " " + ShellQuote(list) + " 2>&1").c_str(),
+        "r");
     if (p == nullptr) return r;
     char buf[4096];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
@@ -187,7 +196,8 @@ TEST(SampleAreaTemplates, RecogniseTheHeaderShapesOfRealLists) {
         ASSERT_TRUE(dir.Write(c.list, ReadFile(test::SharedCorpusDir() + "/real/" + c.list)));
         const ListRun r = NivraList(dir.File("nivra.cfg"), copy);
         ASSERT_EQ(r.status, 0) << r.out;
-        EXPECT_NE(r.out.find("areas=" + std::to_string(c.areas) + "\n"), std::string::npos) << r.out.substr(0, 400);
+        EXPECT_NE(r.out.find("areas=" + std::to_string(c.areas) + "\n"), std::string::npos)
+            << r.out.substr(0, 400);
         EXPECT_NE(r.out.find(std::string("\t") + c.first + "\t"), std::string::npos) << r.out.substr(0, 400);
     }
     // The sample list keeps its own three areas.
@@ -207,7 +217,8 @@ bool HasCyrillic(const std::string& text) {
 std::string Placeholders(const std::string& text) {
     static const std::regex directive(R"(%-?[0-9]*[sd])");
     std::string all;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), directive); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), directive); it != std::sregex_iterator();
+         ++it)
         all += it->str() + " ";
     return all;
 }

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "config/Config.h"
 #include "nodelist/Nodelist.h"
 #include "nodelist/NodelistScan.h"
 #include "nodelist/NodelistSettings.h"
-#include "config/Config.h"
 #include "support/TempDir.h"
 
 namespace nivra {
@@ -99,9 +99,10 @@ TEST(NodelistScan, KeywordsPlaceEveryLineAndDamagedOnesAreSkipped) {
 
 TEST(NodelistScan, FieldsFlagsAndUserFlags) {
     TNodeEntry e;
-    ASSERT_TRUE(ParseNodeLine(",1,Plain_Node,Moscow_City,Ivan_Ivanov,7-095-222-2222,9600,CM,XA,IBN:24555,"
-                              "INA:bbs.example.ru,U,ENC,XYZ",
-                              e));
+    ASSERT_TRUE(
+        ParseNodeLine(",1,Plain_Node,Moscow_City,Ivan_Ivanov,7-095-222-2222,9600,CM,XA,IBN:24555,"
+                      "INA:bbs.example.ru,U,ENC,XYZ",
+                      e));
     EXPECT_EQ(e.Location, "Moscow City");
     EXPECT_EQ(e.Sysop, "Ivan Ivanov");
     EXPECT_EQ(e.Phone, "7-095-222-2222");

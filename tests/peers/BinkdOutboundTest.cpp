@@ -18,8 +18,8 @@
 #include "config/Config.h"
 #include "freq/Freq.h"
 #include "freq/FreqWriter.h"
-#include "freq/RequestRecorder.h"
 #include "freq/OutboundWriter.h"
+#include "freq/RequestRecorder.h"
 #include "support/TempDir.h"
 #include "viewer/RequestsWindow.h"
 
@@ -36,7 +36,7 @@ FtnAddress Addr(int zone, int net, int node, int point = 0) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -80,13 +80,20 @@ protected:
         ASSERT_NE(portA_, portB_);
         ASSERT_TRUE(test::WriteText(dir_.File("a/binkd.cfg"),
                                     Config("a", "2:5020/1234", portA_, portB_) +
-                                        "node 2:5020/200@fidonet 127.0.0.1:" + std::to_string(portB_) + " secret\n"
-                                        "node 2:5020/200.7@fidonet 127.0.0.1:" + std::to_string(portB_) + " secret\n"
-                                        "node 1:123/4@fidonet 127.0.0.1:" + std::to_string(portB_) + " secret\n"));
-        ASSERT_TRUE(test::WriteText(dir_.File("b/binkd.cfg"),
-                                    Config("b", "2:5020/200@fidonet 2:5020/200.7@fidonet 1:123/4", portB_, portA_) +
-                                        "exec \"/bin/sh " + dir_.File("b/serve.sh") + " *S\" *.req\n"
-                                        "node 2:5020/1234@fidonet 127.0.0.1:" + std::to_string(portA_) + " secret\n"));
+                                        "node 2:5020/200@fidonet 127.0.0.1:" + std::to_string(portB_) +
+                                        " secret\n"
+                                        "node 2:5020/200.7@fidonet 127.0.0.1:" +
+                                        std::to_string(portB_) +
+                                        " secret\n"
+                                        "node 1:123/4@fidonet 127.0.0.1:" +
+                                        std::to_string(portB_) + " secret\n"));
+        ASSERT_TRUE(
+            test::WriteText(dir_.File("b/binkd.cfg"),
+                            Config("b", "2:5020/200@fidonet 2:5020/200.7@fidonet 1:123/4", portB_, portA_) +
+                                "exec \"/bin/sh " + dir_.File("b/serve.sh") +
+                                " *S\" *.req\n"
+                                "node 2:5020/1234@fidonet 127.0.0.1:" +
+                                std::to_string(portA_) + " secret\n"));
         env_.Settings.Mode = TRequestMode::Bink;
         env_.Settings.Address = Addr(2, 5020, 1234);
         env_.Settings.BinkOutbound = dir_.File("a/outbound");
@@ -103,9 +110,11 @@ protected:
         EndCreateRun(run);
     }
     // Runs `server` as a server while `caller` polls once; both bounded.
-    void Session(const std::string& server, const std::string& caller, const std::vector<std::string>& extra) {
-        EXPECT_TRUE(test::BinkdSession(binkd_, dir_.File(server + "/binkd.cfg"), dir_.File(server + "/binkd.log"),
-                                       dir_.File(caller + "/binkd.cfg"), extra, dir_.File(caller)))
+    void Session(const std::string& server, const std::string& caller,
+                 const std::vector<std::string>& extra) {
+        EXPECT_TRUE(test::BinkdSession(binkd_, dir_.File(server + "/binkd.cfg"),
+                                       dir_.File(server + "/binkd.log"), dir_.File(caller + "/binkd.cfg"),
+                                       extra, dir_.File(caller)))
             << "binkd -p did not end in time";
     }
     // Waits at most `seconds` for the file to appear.
@@ -160,7 +169,6 @@ TEST_F(BinkdPeerTest, HoldWaitsUntilTheOtherSideCalls) {
     EXPECT_NE(LogA().find("rcvd: HOLD.ZIP"), std::string::npos) << LogA();
     EXPECT_FALSE(Exists(dir_.File("a/outbound/139c00c8.req")));
 }
-
 
 // The request history of the requesting node: the catalog the writers
 // record into, and its states as the watcher reads them from this node's
@@ -220,8 +228,8 @@ TEST_F(BinkdHistoryTest, AServedRequestGoesWrittenSentReceived) {
     EXPECT_EQ(rows[0].receivedSize, static_cast<int64_t>(std::string("content of FILES.ZIP").size()));
     // The Requests window's row, from the program's own check of the
     // configured inbound.
-    LoadConfigText("[DIRECTORY]\nINBOUND " + dir_.File("a/inbound") + "\nMAILERLOG " + dir_.File("a/binkd.log") +
-                   "\n");
+    LoadConfigText("[DIRECTORY]\nINBOUND " + dir_.File("a/inbound") + "\nMAILERLOG " +
+                   dir_.File("a/binkd.log") + "\n");
     CloseHistoryCatalog();
     TRequestsViewer window(TRect(0, 0, 100, 10), nullptr);
     ASSERT_TRUE(window.Refill());
@@ -292,7 +300,8 @@ TEST_F(BinkdPeerTest, TwoProgramsWritingAtOnceGetEveryNameRequested) {
     auto writeMany = [&](const std::string& prefix) {
         int failed = 0;
         for (int i = 0; i < kEach; ++i) {
-            TFreq f(prefix + std::to_string(i) + ".ZIP", "BBS.LST", Addr(2, 5020, 1234), Addr(2, 5020, 200), i, {});
+            TFreq f(prefix + std::to_string(i) + ".ZIP", "BBS.LST", Addr(2, 5020, 1234), Addr(2, 5020, 200),
+                    i, {});
             f.Attr = faCra;
             std::string error;
             if (!CreateBinkFreq(f, env_, error)) ++failed;

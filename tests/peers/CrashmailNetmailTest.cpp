@@ -46,7 +46,8 @@ std::vector<PackedMsg> ReadPacket(const std::string& pkt) {
     std::vector<PackedMsg> out;
     std::size_t pos = 58;
     auto word = [&](std::size_t at) {
-        return static_cast<int>(static_cast<unsigned char>(pkt[at]) | static_cast<unsigned char>(pkt[at + 1]) << 8);
+        return static_cast<int>(static_cast<unsigned char>(pkt[at]) | static_cast<unsigned char>(pkt[at + 1])
+                                                                          << 8);
     };
     auto cstr = [&](std::size_t& at) {
         std::size_t end = pkt.find('\0', at);
@@ -77,31 +78,41 @@ std::vector<PackedMsg> ReadPacket(const std::string& pkt) {
 // and its configuration names everything relative to it.
 int RunCrashmail(const std::string& crashmail, const std::string& root, const std::string& prefs,
                  const std::string& command, const std::string& output) {
-    test::Child child({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" SETTINGS \"$3\" \"$4\"", "sh", root, crashmail,
-                       prefs, command},
+    test::Child child({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" SETTINGS \"$3\" \"$4\"", "sh", root,
+                       crashmail, prefs, command},
                       output);
     return child.Started() ? child.Wait(15) : -1;
 }
 
 std::string Prefs(const std::string& root) {
     return "SYSOP \"Ivan Petrov\"\n"
-           "LOGFILE \"" + root + "/crashmail.log\"\nLOGLEVEL 6\n"
-           "DUPEFILE \"" + root + "/dupes\" 200\nSTATSFILE \"" + root + "/stats\"\n"
+           "LOGFILE \"" +
+           root +
+           "/crashmail.log\"\nLOGLEVEL 6\n"
+           "DUPEFILE \"" +
+           root + "/dupes\" 200\nSTATSFILE \"" + root +
+           "/stats\"\n"
            "DEFAULTZONE 2\n"
-           "INBOUND \"" + root + "/inbound\"\nOUTBOUND \"" + root + "/outbound\"\n"
-           "TEMPDIR \"" + root + "/tmp\"\nCREATEPKTDIR \"" + root + "/tmp\"\nPACKETDIR \"" + root + "/pkt\"\n"
+           "INBOUND \"" +
+           root + "/inbound\"\nOUTBOUND \"" + root +
+           "/outbound\"\n"
+           "TEMPDIR \"" +
+           root + "/tmp\"\nCREATEPKTDIR \"" + root + "/tmp\"\nPACKETDIR \"" + root +
+           "/pkt\"\n"
            "AKA 2:5020/1234.5\nDOMAIN \"FidoNet\"\n"
            "NODE 2:5020/1234.0 \"\" \"\" PACKNETMAIL\n"
            // Everything leaves through the boss node, so one packet holds
            // every message with its own destination.
            "ROUTE \"*:*/*.*\" \"2:5020/1234.0\" 2:5020/1234.5\n"
            "MSG_HIGHWATER\n"
-           "NETMAIL \"NETMAIL\" 2:5020/1234.5 MSG \"" + root + "/netmail\"\n";
+           "NETMAIL \"NETMAIL\" 2:5020/1234.5 MSG \"" +
+           root + "/netmail\"\n";
 }
 
 // The directories crashmail works in, below dir, and its configuration.
 void MakeCrashmailDir(const test::TempDir& dir) {
-    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"}) ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
+    for (const char* d : {"netmail", "inbound", "outbound", "tmp", "pkt"})
+        ASSERT_TRUE(dir.Write(std::string(d) + "/.keep", ""));
     ASSERT_TRUE(test::WriteText(dir.File("crashmail.prefs"), Prefs(".")));
 }
 
@@ -126,7 +137,8 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     const std::string longName(36, 'L');
     TFreqCollection freqs;
     auto add = [&](std::string file, FtnAddress to, uint32_t attr, int line) {
-        auto f = std::make_unique<TFreq>(file, "BBS.LST", me, to, line, std::vector<std::string>{"about " + file});
+        auto f =
+            std::make_unique<TFreq>(file, "BBS.LST", me, to, line, std::vector<std::string>{"about " + file});
         f->Attr = attr;
         freqs.Insert(std::move(f));
     };
@@ -158,14 +170,24 @@ TEST(CrashmailPeerTest, ExportsEveryFreqToItsAddressWithTheSubjectIntact) {
     EXPECT_EQ(flags.To, "SysOp");
     EXPECT_EQ(flags.From, "Ivan Petrov");
     EXPECT_NE(flags.Text.find("\x01INTL 2:5020/200 2:5020/1234\r"), std::string::npos) << flags.Text;
-    EXPECT_NE(flags.Text.find("\x01" "FMPT 5\r"), std::string::npos);
-    EXPECT_NE(flags.Text.find("\x01" "FLAGS DIR IMM\r"), std::string::npos) << flags.Text;
-    EXPECT_NE(flags.Text.find("\x01" "DESC about NODELIST.Z65\r"), std::string::npos);
+    EXPECT_NE(flags.Text.find("\x01"
+                              "FMPT 5\r"),
+              std::string::npos);
+    EXPECT_NE(flags.Text.find("\x01"
+                              "FLAGS DIR IMM\r"),
+              std::string::npos)
+        << flags.Text;
+    EXPECT_NE(flags.Text.find("\x01"
+                              "DESC about NODELIST.Z65\r"),
+              std::string::npos);
 
     ASSERT_TRUE(bySubject.count("FILES.ZIP NEWS.RAR")) << "the joined freq travels as one message";
     const PackedMsg& joined = bySubject["FILES.ZIP NEWS.RAR"];
     EXPECT_EQ(joined.DestNode, 300);
-    EXPECT_NE(joined.Text.find("\x01" "DESC about FILES.ZIP\r\x01" "DESC about NEWS.RAR\r"), std::string::npos);
+    EXPECT_NE(joined.Text.find("\x01"
+                               "DESC about FILES.ZIP\r\x01"
+                               "DESC about NEWS.RAR\r"),
+              std::string::npos);
 
     const PackedMsg& zone = bySubject["ZONE1.ZIP"];
     EXPECT_EQ(zone.DestNet, 123);
@@ -211,7 +233,8 @@ TEST(CrashmailPeerTest, FreqsAfterSentMessagesWereDeletedAreStillExported) {
     ASSERT_NO_FATAL_FAILURE(scan("scan2.out"));
     std::vector<std::string> subjects;
     for (const std::string& name : test::FilesIn(dir.File("pkt")))
-        for (const PackedMsg& m : ReadPacket(test::ReadText(dir.File("pkt/" + name)))) subjects.push_back(m.Subject);
+        for (const PackedMsg& m : ReadPacket(test::ReadText(dir.File("pkt/" + name))))
+            subjects.push_back(m.Subject);
     EXPECT_EQ(subjects, std::vector<std::string>{"D.ZIP"}) << test::ReadText(dir.File("crashmail.log"));
 }
 
@@ -220,27 +243,45 @@ TEST(CrashmailPeerTest, FreqsAfterSentMessagesWereDeletedAreStillExported) {
 // its outbound) its binkd takes straight to the board's.
 std::string SenderPrefs(const std::string& root) {
     return "SYSOP \"Ivan Petrov\"\n"
-           "LOGFILE \"" + root + "/a.log\"\nLOGLEVEL 6\n"
-           "DUPEFILE \"" + root + "/a.dupes\" 200\nSTATSFILE \"" + root + "/a.stats\"\n"
+           "LOGFILE \"" +
+           root +
+           "/a.log\"\nLOGLEVEL 6\n"
+           "DUPEFILE \"" +
+           root + "/a.dupes\" 200\nSTATSFILE \"" + root +
+           "/a.stats\"\n"
            "DEFAULTZONE 2\n"
-           "INBOUND \"" + root + "/a/inbound\"\nOUTBOUND \"" + root + "/a/outbound\"\n"
-           "TEMPDIR \"" + root + "/a/tmp\"\nCREATEPKTDIR \"" + root + "/a/tmp\"\nPACKETDIR \"" + root + "/a/pkt\"\n"
+           "INBOUND \"" +
+           root + "/a/inbound\"\nOUTBOUND \"" + root +
+           "/a/outbound\"\n"
+           "TEMPDIR \"" +
+           root + "/a/tmp\"\nCREATEPKTDIR \"" + root + "/a/tmp\"\nPACKETDIR \"" + root +
+           "/a/pkt\"\n"
            "AKA 2:5020/1234.5\nDOMAIN \"FidoNet\"\n"
            "NODE 2:5020/200.0 \"\" \"\"\n"
            "ROUTE \"*:*/*.*\" \"2:5020/200.0\" 2:5020/1234.5\n"
-           "NETMAIL \"NETMAIL\" 2:5020/1234.5 MSG \"" + root + "/a/netmail\"\n";
+           "NETMAIL \"NETMAIL\" 2:5020/1234.5 MSG \"" +
+           root + "/a/netmail\"\n";
 }
 
 std::string ReceiverPrefs(const std::string& root) {
     return "SYSOP \"Board SysOp\"\n"
-           "LOGFILE \"" + root + "/b.log\"\nLOGLEVEL 6\n"
-           "DUPEFILE \"" + root + "/b.dupes\" 200\nSTATSFILE \"" + root + "/b.stats\"\n"
+           "LOGFILE \"" +
+           root +
+           "/b.log\"\nLOGLEVEL 6\n"
+           "DUPEFILE \"" +
+           root + "/b.dupes\" 200\nSTATSFILE \"" + root +
+           "/b.stats\"\n"
            "DEFAULTZONE 2\n"
-           "INBOUND \"" + root + "/b/inbound\"\nOUTBOUND \"" + root + "/b/outbound\"\n"
-           "TEMPDIR \"" + root + "/b/tmp\"\nCREATEPKTDIR \"" + root + "/b/tmp\"\nPACKETDIR \"" + root + "/b/pkt\"\n"
+           "INBOUND \"" +
+           root + "/b/inbound\"\nOUTBOUND \"" + root +
+           "/b/outbound\"\n"
+           "TEMPDIR \"" +
+           root + "/b/tmp\"\nCREATEPKTDIR \"" + root + "/b/tmp\"\nPACKETDIR \"" + root +
+           "/b/pkt\"\n"
            "AKA 2:5020/200\nDOMAIN \"FidoNet\"\n"
            "NODE 2:5020/1234.5 \"\" \"\" PACKNETMAIL\n"
-           "NETMAIL \"NETMAIL\" 2:5020/200 MSG \"" + root + "/b/netmail\"\n";
+           "NETMAIL \"NETMAIL\" 2:5020/200 MSG \"" +
+           root + "/b/netmail\"\n";
 }
 
 // Tossers with stock settings kill a netmail of control lines only as
@@ -288,12 +329,14 @@ TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
     ASSERT_TRUE(portA > 0 && portB > 0 && portA != portB);
     ASSERT_TRUE(test::WriteText(dir.File("a/binkd.cfg"),
                                 test::BinkdConfig(dir.File("a"), "point", "2:5020/1234.5", portA, portB) +
-                                    "node 2:5020/200@fidonet 127.0.0.1:" + std::to_string(portB) + " secret\n"));
+                                    "node 2:5020/200@fidonet 127.0.0.1:" + std::to_string(portB) +
+                                    " secret\n"));
     ASSERT_TRUE(test::WriteText(dir.File("b/binkd.cfg"),
                                 test::BinkdConfig(dir.File("b"), "board", "2:5020/200", portB, portA) +
-                                    "node 2:5020/1234.5@fidonet 127.0.0.1:" + std::to_string(portA) + " secret\n"));
-    ASSERT_TRUE(test::BinkdSession(binkd, dir.File("b/binkd.cfg"), dir.File("b/binkd.log"), dir.File("a/binkd.cfg"),
-                                   {}, dir.File("a")));
+                                    "node 2:5020/1234.5@fidonet 127.0.0.1:" + std::to_string(portA) +
+                                    " secret\n"));
+    ASSERT_TRUE(test::BinkdSession(binkd, dir.File("b/binkd.cfg"), dir.File("b/binkd.log"),
+                                   dir.File("a/binkd.cfg"), {}, dir.File("a")));
     std::vector<std::string> packets;
     for (const std::string& name : test::FilesIn(dir.File("b/inbound")))
         if (name.ends_with(".pkt")) packets.push_back(name);
@@ -321,10 +364,10 @@ TEST(CrashmailPeerTest, TheBoardsTosserImportsEveryFreqMessage) {
         ASSERT_NE(at, std::string::npos) << text;
         serials.insert(text.substr(at + 22, 8));
     }
-    EXPECT_NE(arrived["FILES.ZIP"].find("\rFILES.ZIP  about FILES.ZIP\r    more about it\r"), std::string::npos);
+    EXPECT_NE(arrived["FILES.ZIP"].find("\rFILES.ZIP  about FILES.ZIP\r    more about it\r"),
+              std::string::npos);
     EXPECT_EQ(serials.size(), 4u);
 }
-
 
 // The history follows a netmail freq to its export: written while the
 // message waits, sent once crashmail set its Sent bit; a joined freq is
@@ -342,7 +385,8 @@ TEST(CrashmailPeerTest, TheHistorySeesEachFreqExported) {
     TFreqCollection freqs;
     for (const char* name : {"A.ZIP", "B.ZIP"}) {
         auto f = std::make_unique<TFreq>(name, "BBS.LST", Addr(2, 5020, 1234, 5, "Ivan Petrov"),
-                                         Addr(2, 5020, 200, 0, "SysOp"), name[0] - 'A' + 3, std::vector<std::string>{});
+                                         Addr(2, 5020, 200, 0, "SysOp"), name[0] - 'A' + 3,
+                                         std::vector<std::string>{});
         f->Attr = faLoc | faFReq;
         freqs.Insert(std::move(f));
     }

@@ -107,7 +107,7 @@ std::vector<std::string> FilesIn(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (dirent* e = ::readdir(d)) {
-            struct stat st{};
+            struct stat st {};
             std::string path = dir + "/" + e->d_name;
             if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(e->d_name);
         }
@@ -131,16 +131,29 @@ ScopedEnv::~ScopedEnv() {
         ::unsetenv(name_.c_str());
 }
 
-std::string BinkdConfig(const std::string& root, const std::string& name, const std::string& address, int iport,
-                        int oport) {
-    return "log " + root + "/binkd.log\nloglevel 4\nconlog 0\n"
-           "domain fidonet " + root + "/outbound 2\n"
-           "address " + address + "@fidonet\n"
-           "sysname \"" + name + "\"\nlocation \"test\"\nsysop \"" + name + "\"\n"
+std::string BinkdConfig(const std::string& root, const std::string& name, const std::string& address,
+                        int iport, int oport) {
+    return "log " + root +
+           "/binkd.log\nloglevel 4\nconlog 0\n"
+           "domain fidonet " +
+           root +
+           "/outbound 2\n"
+           "address " +
+           address +
+           "@fidonet\n"
+           "sysname \"" +
+           name + "\"\nlocation \"test\"\nsysop \"" + name +
+           "\"\n"
            "nodeinfo 115200,TCP,BINKP\n"
-           "iport " + std::to_string(iport) + "\noport " + std::to_string(oport) + "\n"
-           "pid-file " + root + "/binkd.pid\n"
-           "inbound " + root + "/inbound\ninbound-nonsecure " + root + "/inbound\n"
+           "iport " +
+           std::to_string(iport) + "\noport " + std::to_string(oport) +
+           "\n"
+           "pid-file " +
+           root +
+           "/binkd.pid\n"
+           "inbound " +
+           root + "/inbound\ninbound-nonsecure " + root +
+           "/inbound\n"
            "try 1\nhold 2s\n"
            // One call at a time: the first session serves every AKA of
            // the other node, parallel calls would only meet busy AKAs.

@@ -51,8 +51,8 @@ private:
 // below root (log, pid file, outbound of zone 2, inbound): listening on
 // iport, calling out on oport, one session at a time. The caller adds its
 // node lines.
-std::string BinkdConfig(const std::string& root, const std::string& name, const std::string& address, int iport,
-                        int oport);
+std::string BinkdConfig(const std::string& root, const std::string& name, const std::string& address,
+                        int iport, int oport);
 // Runs binkd with serverConfig as a server (until it listens, as its log
 // serverLog says) while another binkd polls once with callerConfig and
 // the extra arguments; their output goes to files in outputDir. False

@@ -19,7 +19,8 @@ std::time_t LocalTime(int year, int month, int day, int hour, int min, int sec) 
     return std::mktime(&tm);
 }
 
-constexpr uint32_t Packed(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t min, uint32_t sec) {
+constexpr uint32_t Packed(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t min,
+                          uint32_t sec) {
     return ((year - 1980) << 9 | month << 5 | day) << 16 | (hour << 11 | min << 5 | sec / 2);
 }
 

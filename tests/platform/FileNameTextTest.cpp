@@ -54,7 +54,8 @@ TEST(FileNameTextTest, CellsOfRealNamesLeadBackToTheirShownForm) {
     } cases[] = {
         {"/lists/FILES.TXT", "/lists/FILES.TXT", {}},
         {"/l/" + kCafe, "/l/cafe", {{6, U'\u00e9'}}},
-        {kCafe + "/" + kListUtf8 + "/\u00c5\u00c4\u00d6.lst", "cafe/" + kList866 + "/AAO.lst",
+        {kCafe + "/" + kListUtf8 + "/\u00c5\u00c4\u00d6.lst",
+         "cafe/" + kList866 + "/AAO.lst",
          {{3, U'\u00e9'}, {12, U'\u00c5'}, {13, U'\u00c4'}, {14, U'\u00d6'}}},
         // Cyrillic is cp866 and no wide cell, whatever its bytes look like.
         {sokUtf8 + ".txt", sok866 + ".txt", {}},
@@ -140,7 +141,8 @@ TEST_F(TypedNames, DecomposedNamesShownComposedAndFoundByWhatIsTyped) {
     const std::string aaoNfd = "A\u030aA\u0308O\u0308.lst", malNfd = "Ma\u030al";
     const std::string moiNfd = "\u041c\u043e\u0438\u0306.txt";  // "Мой"
     fs::create_directories(dir_ / malNfd);
-    for (const std::string& name : {aaoNfd, moiNfd, malNfd + "/" + aaoNfd}) std::ofstream(dir_ / name) << "x\n";
+    for (const std::string& name : {aaoNfd, moiNfd, malNfd + "/" + aaoNfd})
+        std::ofstream(dir_ / name) << "x\n";
     const struct {
         std::string name;   // under the directory, as stored
         std::string cells;  // after the directory's cells and "/"
@@ -148,7 +150,9 @@ TEST_F(TypedNames, DecomposedNamesShownComposedAndFoundByWhatIsTyped) {
     } cases[] = {
         {aaoNfd, "AAO.lst", {{0, U'\u00c5'}, {1, U'\u00c4'}, {2, U'\u00d6'}}},
         {moiNfd, "\x8C\xAE\xA9.txt", {}},
-        {malNfd + "/" + aaoNfd, "Mal/AAO.lst", {{1, U'\u00e5'}, {4, U'\u00c5'}, {5, U'\u00c4'}, {6, U'\u00d6'}}},
+        {malNfd + "/" + aaoNfd,
+         "Mal/AAO.lst",
+         {{1, U'\u00e5'}, {4, U'\u00c5'}, {5, U'\u00c4'}, {6, U'\u00d6'}}},
     };
     TShownText top;
     ShowFileName(dir_.string(), top);

@@ -70,13 +70,13 @@ TEST_F(FileSystemTest, MakeDirectories) {
         int code;          // the errno expected, 0 for success
         std::string part;  // the part named on failure
     } cases[] = {
-        {"a/b/c", 0, ""},                  // three levels missing
-        {"a/b/c", 0, ""},                  // all there already
-        {"t1/t2/", 0, ""},                 // a trailing separator
-        {"x//y", 0, ""},                   // a doubled one
-        {"to-dir/new", 0, ""},             // through a link to a directory
+        {"a/b/c", 0, ""},       // three levels missing
+        {"a/b/c", 0, ""},       // all there already
+        {"t1/t2/", 0, ""},      // a trailing separator
+        {"x//y", 0, ""},        // a doubled one
+        {"to-dir/new", 0, ""},  // through a link to a directory
         {"d", 0, ""},
-        {"d/f.txt", EEXIST, "d/f.txt"},    // a file holds the name
+        {"d/f.txt", EEXIST, "d/f.txt"},      // a file holds the name
         {"d/f.txt/sub", EEXIST, "d/f.txt"},  // the first part in the way is named
         {"dangling/sub", EEXIST, "dangling"},
         {"to-file/sub", EEXIST, "to-file"},

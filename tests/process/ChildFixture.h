@@ -4,8 +4,8 @@
 // /bin/sh), a standard input of the test's making, and standard output
 // captured around the DOS build's report.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,8 +13,8 @@
 #include <string>
 
 #include "config/Config.h"
-#include "process/Child.h"
 #include "platform/Profile.h"
+#include "process/Child.h"
 #include "support/TempDir.h"
 
 namespace nivra::processtest {
@@ -27,7 +27,8 @@ public:
     ScopedStdin(const std::string& text, bool keepOpen) {
         int ends[2];
         if (pipe(ends) != 0) return;
-        if (!text.empty() && write(ends[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) return;
+        if (!text.empty() && write(ends[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            return;
         saved_ = dup(0);
         dup2(ends[0], 0);
         close(ends[0]);

@@ -46,10 +46,10 @@ TEST_F(ChildRunTest, ExitCodesComeBackAsTheShellReportsThem) {
         {"true", 0},
         {"exit 3", 3},
         {"false", 1},
-        {"kill -TERM $$", 128 + SIGTERM},   // ended by a signal: not 0
+        {"kill -TERM $$", 128 + SIGTERM},  // ended by a signal: not 0
         {"kill -KILL $$", 128 + SIGKILL},
-        {"no-such-command-here", 127},      // the shell's own verdict
-        {"  exit 5  ", 5},                   // blanks around the command go
+        {"no-such-command-here", 127},  // the shell's own verdict
+        {"  exit 5  ", 5},              // blanks around the command go
     };
     for (const Capture& run : kAllRuns) {
         for (const auto& c : cases) {
@@ -127,8 +127,8 @@ TEST_F(ChildRunTest, TheWholeCommandGoesToTheOutputFileAndItsOwnRedirectionsStan
             std::string command;
             std::string expected;  // in the output file
         } cases[] = {
-            {"echo one; echo two", "one\ntwo\n"},                     // a list, not its last command
-            {"echo kept # a comment", "kept\n"},                     // the redirection is not commented out
+            {"echo one; echo two", "one\ntwo\n"},  // a list, not its last command
+            {"echo kept # a comment", "kept\n"},   // the redirection is not commented out
             {"echo queued >>" + ShellQuote(own) + "; echo shown", "shown\n"},  // the template's own file
         };
         std::string all;
@@ -162,7 +162,8 @@ TEST_F(ChildRunTest, Os2ChildrenThatReadTheTerminalSeeItsEndAtOnce) {
         const std::string out = File("read.txt");
         unlink(out.c_str());
         Run(BuildKind::Os2,
-            "{ timeout 10 cat; echo \"stdin=$?\"; timeout 10 sh -c 'read x < /dev/tty' 2>/dev/null; echo \"tty=$?\"; }",
+            "{ timeout 10 cat; echo \"stdin=$?\"; timeout 10 sh -c 'read x < /dev/tty' 2>/dev/null; echo "
+            "\"tty=$?\"; }",
             out, capture);
         const std::string text = Read("read.txt");
         EXPECT_NE(text.find("stdin=0\n"), std::string::npos) << text;
@@ -183,7 +184,8 @@ TEST_F(ChildRunTest, DosChildrenReadTheProgramsStandardInput) {
 // Whatever this program ignores, blocks or catches, the child starts with
 // every signal at its default action.
 TEST_F(ChildRunTest, ChildrenGetDefaultSignalDispositions) {
-    struct sigaction ignore {}, oldInt {}, oldPipe {};
+    struct sigaction ignore {
+    }, oldInt{}, oldPipe{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInt);
@@ -222,7 +224,6 @@ TEST_F(ChildRunTest, Os2ChildsStandardErrorIsTheProgramsWhenThatIsAFile) {
     EXPECT_EQ(Read("side.txt"), "to-the-file\n");
     EXPECT_EQ(err, "to-stderr\n") << "a file as standard error is the child's too";
 }
-
 
 // Descriptors this program holds open (the terminal's copies, lists,
 // pipes) are not the child's.
@@ -267,7 +268,8 @@ bool EndsSoon(long pid) {
 TEST_F(ChildRunTest, CancelEndsTheChildAndWhatItStarted) {
     const std::string pidFile = File("sleeper.pid");
     const std::string command = "sleep 30 & echo $! > " + ShellQuote(pidFile) + "; wait";
-    for (const Capture& run : {Capture{BuildKind::Os2, TCapture::Redirect}, Capture{BuildKind::Os2, TCapture::Pipe}}) {
+    for (const Capture& run :
+         {Capture{BuildKind::Os2, TCapture::Redirect}, Capture{BuildKind::Os2, TCapture::Pipe}}) {
         SCOPED_TRACE(Trace(run));
         int asked = 0;
         SetChildCancelCheck([&] { return ++asked > 20 && ::access(pidFile.c_str(), F_OK) == 0; });

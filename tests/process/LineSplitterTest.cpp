@@ -27,18 +27,18 @@ TEST(LineSplitter, CutsAtEveryLineEndOnce) {
         std::string bytes;
         Lines lines;
     } cases[] = {
-        {"a\r\nb\r\n", {"a", "b"}},              // CR LF: once each, no empty lines
-        {"a\rb\r", {"a", "b"}},                  // CR alone
-        {"a\nb\n", {"a", "b"}},                  // LF alone, as POSIX programs write
-        {"a\r\n\r\nb\r\n", {"a", " ", "b"}},     // an empty line is one blank
+        {"a\r\nb\r\n", {"a", "b"}},           // CR LF: once each, no empty lines
+        {"a\rb\r", {"a", "b"}},               // CR alone
+        {"a\nb\n", {"a", "b"}},               // LF alone, as POSIX programs write
+        {"a\r\n\r\nb\r\n", {"a", " ", "b"}},  // an empty line is one blank
         {"\n\n", {" ", " "}},
         {"a\r\rb", {"a", " ", "b"}},
-        {"a\n\rb\r\n", {"a", " ", "b"}},         // LF CR is two ends
-        {"last", {"last"}},                      // unfinished at the end: kept
+        {"a\n\rb\r\n", {"a", " ", "b"}},  // LF CR is two ends
+        {"last", {"last"}},               // unfinished at the end: kept
         {"a\r\nlast", {"a", "last"}},
         {"", {}},
-        {longLine + "\r\nb\r\n", {longLine, "b"}},  // long lines are kept whole
-        {"\t\x1b[1m\xd0\x96\r\n", {"\t\x1b[1m\xd0\x96"}},        // other bytes pass as they are
+        {longLine + "\r\nb\r\n", {longLine, "b"}},         // long lines are kept whole
+        {"\t\x1b[1m\xd0\x96\r\n", {"\t\x1b[1m\xd0\x96"}},  // other bytes pass as they are
     };
     for (const auto& c : cases) {
         for (size_t piece : {size_t(1), size_t(2), size_t(80), size_t(4096)}) {

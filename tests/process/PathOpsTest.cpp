@@ -27,12 +27,12 @@ TEST_F(PathOpsTest, MakeFileCreatesWhatIsMissing) {
         std::string file;  // the file that must exist afterwards, empty ("" for none)
         std::string dir;   // the deepest directory that must exist
     } cases[] = {
-        {"a/b/c/new.txt", "a/b/c/new.txt", "a/b/c"},           // three levels missing
+        {"a/b/c/new.txt", "a/b/c/new.txt", "a/b/c"},  // three levels missing
         {"plain.txt", "plain.txt", ""},
-        {"d1\\d2\\back.txt", "d1/d2/back.txt", "d1/d2"},       // "\" is a separator
-        {"t1/t2/t3/", "", "t1/t2/t3"},                          // only directories
+        {"d1\\d2\\back.txt", "d1/d2/back.txt", "d1/d2"},  // "\" is a separator
+        {"t1/t2/t3/", "", "t1/t2/t3"},                    // only directories
         {"u1\\u2\\", "", "u1/u2"},
-        {"x//y/z.txt", "x/y/z.txt", "x/y"},                     // a doubled separator
+        {"x//y/z.txt", "x/y/z.txt", "x/y"},  // a doubled separator
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -92,13 +92,13 @@ TEST_F(PathOpsTest, DirectoryTests) {
         bool dirExists;
     } cases[] = {
         {P("d"), true},
-        {P("d/"), true},          // trailing separator ignored
+        {P("d/"), true},  // trailing separator ignored
         {P("d\\"), true},
         {P("d//"), true},
-        {P("d/f.txt"), false},    // a file
+        {P("d/f.txt"), false},  // a file
         {P("missing"), false},
-        {"/", true},              // the root takes the drive root's place
-        {"", true},               // the current directory, as DOS expands it
+        {"/", true},  // the root takes the drive root's place
+        {"", true},   // the current directory, as DOS expands it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

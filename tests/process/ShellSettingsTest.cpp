@@ -18,10 +18,10 @@ TEST(ShellChoice, ConfiguredThenComspecThenBinSh) {
         {"/usr/bin/bash", "/bin/dash", "/usr/bin/bash"},  // the setting wins
         {std::nullopt, "/bin/dash", "/bin/dash"},
         {std::nullopt, nullptr, "/bin/sh"},
-        {std::nullopt, "", "/bin/sh"},                    // set but empty
-        {"   ", "/bin/dash", "/bin/dash"},                // blanks only: not set
+        {std::nullopt, "", "/bin/sh"},      // set but empty
+        {"   ", "/bin/dash", "/bin/dash"},  // blanks only: not set
         {" /bin/zsh ", nullptr, "/bin/zsh"},
-        {"\\usr\\bin\\ksh", nullptr, "/usr/bin/ksh"},     // DOS-style separators
+        {"\\usr\\bin\\ksh", nullptr, "/usr/bin/ksh"},  // DOS-style separators
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.configured.value_or("(none)") + " / " + (c.comspec ? c.comspec : "(unset)"));
@@ -49,7 +49,7 @@ TEST_F(ShellSettingsTest, EachBuildReadsItsOwnKey) {
         {BuildKind::Os2, "[DIRECTORY]\nDOSSHELL \"/opt/dos/sh\"\n", "/bin/comspec", "/bin/comspec"},
         {BuildKind::Dos, "[DIRECTORY]\nOS2SHELL \"/opt/os2/sh\"\n", "/bin/comspec", "/bin/comspec"},
         {BuildKind::Os2, "[DIRECTORY]\nDOSSHELL \"/opt/dos/sh\"\n", nullptr, "/bin/sh"},
-        {BuildKind::Dos, "[FREQ]\nDOSSHELL \"/opt/dos/sh\"\n", nullptr, "/bin/sh"},  // wrong section
+        {BuildKind::Dos, "[FREQ]\nDOSSHELL \"/opt/dos/sh\"\n", nullptr, "/bin/sh"},           // wrong section
         {BuildKind::Os2, "[DIRECTORY]\nOS2SHELL /usr/bin/bash\n", nullptr, "/usr/bin/bash"},  // unquoted
     };
     for (const auto& c : cases) {

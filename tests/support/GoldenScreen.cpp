@@ -35,8 +35,8 @@ testing::AssertionResult ScreenMatches(const HeadlessTerminal& term,
     return testing::AssertionFailure() << diff.str() << ScreenDump(term);
 }
 
-testing::AssertionResult ShownMatches(const HeadlessTerminal& term, const std::vector<std::string>& expectedUtf8,
-                                      int x, int y) {
+testing::AssertionResult ShownMatches(const HeadlessTerminal& term,
+                                      const std::vector<std::string>& expectedUtf8, int x, int y) {
     std::ostringstream diff;
     bool ok = true;
     for (size_t i = 0; i < expectedUtf8.size(); ++i) {
@@ -57,7 +57,8 @@ testing::AssertionResult ShownMatches(const HeadlessTerminal& term, const std::v
         diff << "row " << row << " from column " << x << ":\n"
              << "  want |" << expectedUtf8[i] << "|\n"
              << "  got  |" << got << "|\n"
-             << "        " << std::string(static_cast<std::size_t>(bad - x), ' ') << "^ column " << bad << "\n";
+             << "        " << std::string(static_cast<std::size_t>(bad - x), ' ') << "^ column " << bad
+             << "\n";
     }
     if (ok) return testing::AssertionSuccess();
     return testing::AssertionFailure() << diff.str() << ScreenDump(term);

@@ -21,8 +21,8 @@ testing::AssertionResult ScreenMatches(const HeadlessTerminal& term,
 
 // The same, comparing what each cell shows: a character cp866 lacks where
 // a view placed one, else the cell's cp866 character.
-testing::AssertionResult ShownMatches(const HeadlessTerminal& term, const std::vector<std::string>& expectedUtf8,
-                                      int x = 0, int y = 0);
+testing::AssertionResult ShownMatches(const HeadlessTerminal& term,
+                                      const std::vector<std::string>& expectedUtf8, int x = 0, int y = 0);
 
 // The attribute bytes of the cells from (x, y) on, one per entry.
 testing::AssertionResult AttrsMatch(const HeadlessTerminal& term, int y, int x,

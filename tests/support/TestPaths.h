@@ -19,8 +19,8 @@ std::string ReadWholeFile(const std::string& path);
 
 }  // namespace nivra::test
 
-#define NIVRA_SKIP_WITHOUT_SHARED()                                                       \
-    do {                                                                                  \
-        if (::nivra::test::SharedCorpusDir().empty())                                     \
-            GTEST_SKIP() << "needs the shared corpus, not beside this checkout";           \
+#define NIVRA_SKIP_WITHOUT_SHARED()                                              \
+    do {                                                                         \
+        if (::nivra::test::SharedCorpusDir().empty())                            \
+            GTEST_SKIP() << "needs the shared corpus, not beside this checkout"; \
     } while (0)

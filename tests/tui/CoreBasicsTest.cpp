@@ -42,8 +42,7 @@ TEST(GeometryTest, RectOperations) {
 
 std::string Text(const TDrawBuffer& b, int from, int n) {
     std::string s;
-    for (int i = from; i < from + n; ++i)
-        s += char(b[i].ch);
+    for (int i = from; i < from + n; ++i) s += char(b[i].ch);
     return s;
 }
 
@@ -87,7 +86,8 @@ TEST(KeysTest, AltAndCtrlLetters) {
         char ch;
         uint16_t alt;
     };
-    const Case cases[] = {{'A', kbAltA}, {'x', kbAltX}, {'Q', kbAltQ}, {'1', kbAlt1}, {'9', kbAlt9}, {'0', kbAlt0}};
+    const Case cases[] = {{'A', kbAltA}, {'x', kbAltX}, {'Q', kbAltQ},
+                          {'1', kbAlt1}, {'9', kbAlt9}, {'0', kbAlt0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ch);
         EXPECT_EQ(GetAltCode(c.ch), c.alt);

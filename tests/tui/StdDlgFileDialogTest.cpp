@@ -67,10 +67,16 @@ TEST(FileNames, MasksPathsAndNames) {
 TEST(FileNames, MasksIgnoreCaseInTheNamesOwnLetters) {
     test::TempDir tmp;
     ASSERT_FALSE(tmp.Path().empty());
-    const char* names[] = {"LIST.TXT",  "\u0418\u0413\u0420\u0410.ZIP" /* ИГРА */, "\u00C5sa.lst",
-                           "\u00D6stra.lst", "Ostra.lst", "A\u030Arhus.lst" /* Århus, decomposed */,
-                           "\u00C5\u0424\u0430\u0439\u043B.lst" /* ÅФайл */, "\u03A9mega.lst",
-                           "\u0441\u043f\u0438\u0441\u043e\u043a.lst" /* список: its cp866 bytes read as UTF-8 too */};
+    const char* names[] = {
+        "LIST.TXT",
+        "\u0418\u0413\u0420\u0410.ZIP" /* ИГРА */,
+        "\u00C5sa.lst",
+        "\u00D6stra.lst",
+        "Ostra.lst",
+        "A\u030Arhus.lst" /* Århus, decomposed */,
+        "\u00C5\u0424\u0430\u0439\u043B.lst" /* ÅФайл */,
+        "\u03A9mega.lst",
+        "\u0441\u043f\u0438\u0441\u043e\u043a.lst" /* список: its cp866 bytes read as UTF-8 too */};
     for (const char* n : names) ASSERT_TRUE(tmp.Write(n, "data\n")) << n;
     struct Case {
         const char* mask;  // as typed, UTF-8
@@ -303,11 +309,11 @@ TEST_F(FileDialogTest, DoubleClickOnAFileActsAsOk) {
 // Cyrillic (cp866 in the name line) find them. A name written in cp866 on
 // disk is listed and opened as it is.
 TEST_F(FileDialogTest, UnicodeNamesShownConvertedAndTypedNamesFound) {
-    const std::string dirUtf8 = "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0";   // Папка
+    const std::string dirUtf8 = "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0";  // Папка
     const std::string dir866 = "\x8F\xA0\xAF\xAA\xA0";
     const std::string listUtf8 = "\xD0\xA1\xD0\xBF\xD0\xB8\xD1\x81\xD0\xBE\xD0\xBA.txt";  // Список.txt
     const std::string list866 = "\x91\xAF\xA8\xE1\xAE\xAA.txt";
-    const std::string old866 = "\x8E\xAB\xA4.lst";   // Олд.lst, named in cp866 on disk
+    const std::string old866 = "\x8E\xAB\xA4.lst";  // Олд.lst, named in cp866 on disk
     ASSERT_TRUE(tmp.Write(dirUtf8 + "/" + listUtf8, "data\n"));
     ASSERT_TRUE(tmp.Write(dirUtf8 + "/" + old866, "data\n"));
     const std::string realDir = dir + "/" + dirUtf8;
@@ -318,7 +324,7 @@ TEST_F(FileDialogTest, UnicodeNamesShownConvertedAndTypedNamesFound) {
     EXPECT_EQ(Names(*d->fileList), (std::vector<std::string>{"..", old866, list866}));
     auto masked = Make(realDir + "/*.lst");
     EXPECT_EQ(Names(*masked->fileList), (std::vector<std::string>{"..", old866}));
-    masked->fileName->SetText("\x91*.txt");   // a mask typed in Cyrillic: С*.txt
+    masked->fileName->SetText("\x91*.txt");  // a mask typed in Cyrillic: С*.txt
     EXPECT_FALSE(masked->Valid(cmFileOpen));
     EXPECT_EQ(Names(*masked->fileList), (std::vector<std::string>{"..", list866}));
 
@@ -334,7 +340,7 @@ TEST_F(FileDialogTest, UnicodeNamesShownConvertedAndTypedNamesFound) {
     EXPECT_EQ(d->GetFileName(), realDir + "/" + listUtf8);
     d->fileName->SetText(old866);
     EXPECT_EQ(d->GetFileName(), realDir + "/" + old866);
-    d->fileName->SetText(dir + "/" + dir866 + "/" + list866);   // typed whole
+    d->fileName->SetText(dir + "/" + dir866 + "/" + list866);  // typed whole
     EXPECT_EQ(d->GetFileName(), realDir + "/" + listUtf8);
 }
 
@@ -457,7 +463,8 @@ TEST_F(ChDirDialogTest, TreeShowsAndKeepsLettersCp866Lacks) {
     ASSERT_EQ(mal.substr(mal.size() - 3), "Mal");
     EXPECT_EQ(list.GetWide(cur), (std::vector<std::pair<int, char32_t>>{{int(mal.size()) - 2, U'\u00e5'}}));
     ASSERT_EQ(ost.substr(ost.size() - 3), "Ost");
-    EXPECT_EQ(list.GetWide(cur + 1), (std::vector<std::pair<int, char32_t>>{{int(ost.size()) - 3, U'\u00d6'}}));
+    EXPECT_EQ(list.GetWide(cur + 1),
+              (std::vector<std::pair<int, char32_t>>{{int(ost.size()) - 3, U'\u00d6'}}));
     EXPECT_TRUE(std::filesystem::is_directory(RealFileName(list.PathOf(cur + 1)))) << list.PathOf(cur + 1);
 }
 

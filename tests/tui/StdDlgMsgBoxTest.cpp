@@ -146,7 +146,10 @@ TEST_F(MessageBoxTest, NameInLettersCp866LacksGoldenScreen) {
                                        },
                                        20, 8));
     });
-    MessageBox("\r\x03" "File not found: %s", {name}, mfError | mfOKButton);
+    MessageBox(
+        "\r\x03"
+        "File not found: %s",
+        {name}, mfError | mfOKButton);
     EXPECT_TRUE(checked);
 }
 

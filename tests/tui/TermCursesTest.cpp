@@ -84,11 +84,14 @@ void WaitGo(int fd) {
         Report(out, "no terminal");
         _exit(3);
     }
-    std::vector<TScreenCell> cells(static_cast<size_t>(term->Columns()) * term->Rows(), TScreenCell{'.', 0x1F});
+    std::vector<TScreenCell> cells(static_cast<size_t>(term->Columns()) * term->Rows(),
+                                   TScreenCell{'.', 0x1F});
     cells[2] = {'?', 0x1F, U'\u6f22'};
     cells[3] = {'?', 0x1F, kRightHalf};
     cells[4] = {'Z', 0x1F};
-    auto present = [&] { term->Present(cells.data(), term->Columns(), term->Rows(), 0, 0, CursorShape::Hidden); };
+    auto present = [&] {
+        term->Present(cells.data(), term->Columns(), term->Rows(), 0, 0, CursorShape::Hidden);
+    };
     present();
     Report(out, "whole");
     WaitGo(in);

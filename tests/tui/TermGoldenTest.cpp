@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/GoldenScreen.h"
 #include "platform/CodePage866.h"
+#include "support/GoldenScreen.h"
 
 namespace nivra {
 namespace {

@@ -67,8 +67,7 @@ protected:
         app->Flush();
     }
     void Keys(const std::vector<uint16_t>& keys) {
-        for (uint16_t k : keys)
-            term->PushKey(k);
+        for (uint16_t k : keys) term->PushKey(k);
     }
     void Mouse(TermInput::MouseAction a, int x, int y, uint8_t buttons = mbLeftButton, bool dbl = false) {
         term->PushMouse(a, x, y, buttons, dbl);

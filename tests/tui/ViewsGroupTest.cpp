@@ -28,11 +28,9 @@ public:
         eventMask |= evBroadcast;
     }
     void HandleEvent(TEvent& event) override {
-        if (log != nullptr && (event.what & logMask))
-            log->push_back(name);
+        if (log != nullptr && (event.what & logMask)) log->push_back(name);
         TView::HandleEvent(event);  // a press selects
-        if (consume || event.what == evMouseDown)
-            ClearEvent(event);
+        if (consume || event.what == evMouseDown) ClearEvent(event);
     }
     std::string name;
     std::vector<std::string>* log;
@@ -53,8 +51,7 @@ public:
 std::string Focused(const TGroup& g) {
     std::string s;
     for (const auto& p : g.Subviews())
-        if (p->GetState(sfFocused))
-            s += static_cast<const Probe&>(*p).name;
+        if (p->GetState(sfFocused)) s += static_cast<const Probe&>(*p).name;
     return s;
 }
 
@@ -122,15 +119,15 @@ TEST(GroupRoutingTest, PreProcessFocusedPostProcessInOrder) {
 // while the key pass runs, as a view answering a key by a broadcast does.
 class Nester : public Probe {
 public:
-    Nester(std::vector<std::string>* aLog, uint16_t aNested) : Probe(TRect(3, 0, 4, 1), "nester", aLog, ofPreProcess), nested(aNested) {
+    Nester(std::vector<std::string>* aLog, uint16_t aNested)
+        : Probe(TRect(3, 0, 4, 1), "nester", aLog, ofPreProcess), nested(aNested) {
         logMask = evKeyDown;
     }
     void HandleEvent(TEvent& event) override {
         Probe::HandleEvent(event);
-        if (event.what != evKeyDown)
-            return;
+        if (event.what != evKeyDown) return;
         TEvent inner = nested == evBroadcast ? TEvent::Broadcast(cmUpdateTitle)
-                     : nested == evCommand   ? TEvent::Command(cmOK)
+                       : nested == evCommand ? TEvent::Command(cmOK)
                                              : TEvent::Mouse(evMouseDown, {15, 3});
         owner->HandleEvent(inner);
     }
@@ -142,8 +139,7 @@ class PhaseProbe : public Probe {
 public:
     using Probe::Probe;
     void HandleEvent(TEvent& event) override {
-        if (event.what == evKeyDown)
-            phases.push_back(owner->phase);
+        if (event.what == evKeyDown) phases.push_back(owner->phase);
         Probe::HandleEvent(event);
     }
     std::vector<TGroup::Phase> phases;
@@ -241,8 +237,7 @@ public:
         }
     }
     bool Valid(uint16_t command) override {
-        if (stubborn)
-            return false;
+        if (stubborn) return false;
         if (command == cmOK && refuse > 0) {
             --refuse;
             ++refused;
@@ -291,8 +286,7 @@ TEST(GroupDataTest, RecordFollowsInsertionOrder) {
     ASSERT_EQ(g.DataSize(), 4u);
     TDataRecord rec = g.DataRecord();
     ASSERT_EQ(rec.size(), 4u);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(std::any_cast<int>(rec[size_t(i)]), i + 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(std::any_cast<int>(rec[size_t(i)]), i + 1);
     g.SetDataRecord({10, 20, 30, 40});
     rec = g.DataRecord();
     EXPECT_EQ(std::any_cast<int>(rec[1]), 20);

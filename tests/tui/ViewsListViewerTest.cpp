@@ -11,8 +11,8 @@
 #include "ViewsFixture.h"
 #include "tui/core/Markers.h"
 #include "tui/views/ListViewer.h"
-#include "tui/views/Scroller.h"
 #include "tui/views/ScrollBar.h"
+#include "tui/views/Scroller.h"
 #include "tui/views/Window.h"
 
 namespace nivra {
@@ -69,10 +69,10 @@ TEST_F(ListViewerTest, KeysMoveOverThirtyTwoBitRange) {
         {kbEnd, 99999, 99990},
         {kbPgUp, 99989, 99989},
         {kbPgDn, 99999, 99990},
-        {kbPgDn, 99999, 99990},      // clamped at the end
+        {kbPgDn, 99999, 99990},  // clamped at the end
         {kbDown, 99999, 99990},
         {kbCtrlPgUp, 0, 0},
-        {kbUp, 0, 0},                // clamped at the start
+        {kbUp, 0, 0},  // clamped at the start
         {kbPgDn, 10, 1},
         {kbEnd, 99999, 99990},
         {kbHome, 0, 0},
@@ -82,9 +82,9 @@ TEST_F(ListViewerTest, KeysMoveOverThirtyTwoBitRange) {
     const Step pageSteps[] = {
         {kbCtrlPgDn, 99999, 99990},
         {kbUp, 99998, 99990},
-        {kbHome, 99990, 99990},      // first line on the page
+        {kbHome, 99990, 99990},  // first line on the page
         {kbPgUp, 99980, 99980},
-        {kbEnd, 99989, 99980},       // last line on the page
+        {kbEnd, 99989, 99980},  // last line on the page
         {kbPgDn, 99999, 99990},
         {kbCtrlPgUp, 0, 0},
         {kbPgDn, 10, 1},
@@ -228,7 +228,8 @@ TEST_F(ListViewerTest, HorizontalBarTakesTheKeysTheListLeaves) {
     const struct {
         uint16_t key;
         int32_t value;
-    } steps[] = {{kbRight, 1}, {kbRight, 2}, {kbCtrlRight, 10}, {kbLeft, 9}, {kbCtrlLeft, 1}, {kbCtrlLeft, 0}};
+    } steps[] = {{kbRight, 1}, {kbRight, 2},    {kbCtrlRight, 10},
+                 {kbLeft, 9},  {kbCtrlLeft, 1}, {kbCtrlLeft, 0}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.key);
         TEvent e = TEvent::Key(s.key);

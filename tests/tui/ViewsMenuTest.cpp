@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "support/GoldenScreen.h"
 #include "ViewsFixture.h"
+#include "support/GoldenScreen.h"
 #include "tui/views/MenuBox.h"
 
 namespace nivra {
@@ -47,8 +47,7 @@ TEST_F(AppFixture, KeyboardChoosesThroughTheMenus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app->commands.clear();
-        if (c.opensWithMenu)
-            app->PutEvent(TEvent::Command(cmMenu));
+        if (c.opensWithMenu) app->PutEvent(TEvent::Command(cmMenu));
         Keys(c.keys);
         RunScript();
         // cmQuit ends the loop in the program itself; the others arrive.
@@ -95,7 +94,9 @@ TEST_F(AppFixture, MouseClicksAndDragsThroughItems) {
          {at(Action::Down, kFileX, 0), at(Action::Move, kFileX, 2), at(Action::Move, 4, kSaveRow),
           at(Action::Up, 4, kSaveRow)},
          {cmTestSave}},
-        {"click a plain item on the bar", {at(Action::Down, kAboutX, 0), at(Action::Up, kAboutX, 0)}, {cmTestAbout}},
+        {"click a plain item on the bar",
+         {at(Action::Down, kAboutX, 0), at(Action::Up, kAboutX, 0)},
+         {cmTestAbout}},
         {"click outside closes",
          {at(Action::Down, kFileX, 0), at(Action::Up, kFileX, 0), at(Action::Down, 60, 15),
           at(Action::Up, 60, 15)},
@@ -108,8 +109,7 @@ TEST_F(AppFixture, MouseClicksAndDragsThroughItems) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app->commands.clear();
-        for (const TermInput& in : c.script)
-            term->Push(in);
+        for (const TermInput& in : c.script) term->Push(in);
         RunScript();
         EXPECT_EQ(app->commands, c.want);
         EXPECT_EQ(app->Subviews().size(), views);  // no menu box left behind
@@ -120,21 +120,19 @@ TEST_F(AppFixture, OpenMenuGoldenScreen) {
     TView::DisableCommand(cmTestGrey);
     bool checked = false;
     term->SetEmptyQueueHook([&] {
-        if (checked)
-            return;
+        if (checked) return;
         checked = true;
-        EXPECT_TRUE(test::ScreenMatches(*term,
-                                        {
-                                            "  File  Windows  About",
-                                            "┌────────────┐░░░░░░░░",
-                                            "│  Open  F3  │░░░░░░░░",
-                                            "│  Save      │░░░░░░░░",
-                                            "├────────────┤░░░░░░░░",
-                                            "│  Grey      │░░░░░░░░",
-                                            "│  Exit      │░░░░░░░░",
-                                            "└────────────┘░░░░░░░░",
-                                            "░░░░░░░░░░░░░░░░░░░░░░",
-                                        }));
+        EXPECT_TRUE(test::ScreenMatches(*term, {
+                                                   "  File  Windows  About",
+                                                   "┌────────────┐░░░░░░░░",
+                                                   "│  Open  F3  │░░░░░░░░",
+                                                   "│  Save      │░░░░░░░░",
+                                                   "├────────────┤░░░░░░░░",
+                                                   "│  Grey      │░░░░░░░░",
+                                                   "│  Exit      │░░░░░░░░",
+                                                   "└────────────┘░░░░░░░░",
+                                                   "░░░░░░░░░░░░░░░░░░░░░░",
+                                               }));
         const TPalette& p = DefaultAppPalette(AppPaletteKind::Color);
         // Title selected with its shortcut; the first item selected; the
         // disabled item grey; the shadow dark.
@@ -188,15 +186,15 @@ TEST_F(AppFixture, PopupMenuReturnsTheChoiceAndQueuesNothing) {
         {"arrows skip the separator", {key(kbDown), key(kbDown), key(kbEnter)}, 402},
         {"hot letter", {key('c')}, 401},
         {"the release of the opening click keeps it open",
-         {mouse(Action::Up, 30, 10, 0), mouse(Action::Down, 34, 12, mbLeftButton), mouse(Action::Up, 34, 12, 0)},
+         {mouse(Action::Up, 30, 10, 0), mouse(Action::Down, 34, 12, mbLeftButton),
+          mouse(Action::Up, 34, 12, 0)},
          401},
         {"a click outside cancels", {mouse(Action::Down, 5, 5, mbLeftButton), mouse(Action::Up, 5, 5, 0)}, 0},
         {"Esc cancels", {key(kbEsc)}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const TermInput& in : c.script)
-            term->Push(in);
+        for (const TermInput& in : c.script) term->Push(in);
         EXPECT_EQ(PopupMenuAt({30, 10}, LocalMenu()), c.want);
         TEvent e;
         app->GetEvent(e);
@@ -264,10 +262,8 @@ TEST_F(AppFixture, PressesReachTheDesktopAfterAnyMenuRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.opensWithMenu)
-            app->PutEvent(TEvent::Command(cmMenu));
-        for (const TermInput& in : c.script)
-            term->Push(in);
+        if (c.opensWithMenu) app->PutEvent(TEvent::Command(cmMenu));
+        for (const TermInput& in : c.script) term->Push(in);
         RunScript();
         EXPECT_NE(TProgram::deskTop->state & sfSelected, 0) << "desktop left unselected";
         probe->presses = 0;

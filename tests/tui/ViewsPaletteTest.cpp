@@ -17,7 +17,8 @@ using test::AppFixture;
 // does.
 class RecolourApp : public test::MenuApp {
 public:
-    explicit RecolourApp(std::unique_ptr<Terminal> t) : MenuApp(std::move(t)), copy(DefaultAppPalette(AppPalette)) {}
+    explicit RecolourApp(std::unique_ptr<Terminal> t)
+        : MenuApp(std::move(t)), copy(DefaultAppPalette(AppPalette)) {}
     const TPalette* GetPalette() const override { return &copy; }
     TPalette copy;
 };
@@ -123,8 +124,8 @@ TEST_F(AppFixture, MonochromeScreenDrawsDisabledItemsApart) {
             // Column 3 holds the hot letters, column 4 plain text.
             EXPECT_NE(style(4, 5), style(4, 3));  // Grey against Save
             EXPECT_NE(style(3, 5), style(3, 3));
-            term->PushKey(kbUp);                  // Exit
-            term->PushKey(kbUp);                  // Grey, selected
+            term->PushKey(kbUp);  // Exit
+            term->PushKey(kbUp);  // Grey, selected
         } else if (checks == 1) {
             EXPECT_NE(style(4, 5), style(4, 3));
             EXPECT_NE(style(4, 5), MapAttribute(DefaultAppPalette(AppPaletteKind::Monochrome)[5],

@@ -9,8 +9,8 @@
 #include "ViewsFixture.h"
 #include "tui/core/Commands.h"
 #include "tui/stddlg/MsgBox.h"
-#include "tui/views/Scroller.h"
 #include "tui/views/ScrollBar.h"
+#include "tui/views/Scroller.h"
 #include "tui/views/StatusLine.h"
 #include "tui/views/Window.h"
 
@@ -24,8 +24,7 @@ class Listener : public TView {
 public:
     Listener() : TView(TRect(0, 0, 1, 1)) { eventMask |= evBroadcast; }
     void HandleEvent(TEvent& event) override {
-        if (event.what == evBroadcast && event.message.command == cmCommandSetChanged)
-            ++changes;
+        if (event.what == evBroadcast && event.message.command == cmCommandSetChanged) ++changes;
     }
     int changes = 0;
 };
@@ -88,7 +87,8 @@ TEST_F(AppFixture, QueuedCommandRunsOnlyWhileEnabled) {
         else
             TView::DisableCommand(test::cmTestGrey);
         RunScript();
-        EXPECT_EQ(app->commands, c.arrives ? std::vector<uint16_t>{test::cmTestGrey} : std::vector<uint16_t>{});
+        EXPECT_EQ(app->commands,
+                  c.arrives ? std::vector<uint16_t>{test::cmTestGrey} : std::vector<uint16_t>{});
     }
     TView::EnableCommand(test::cmTestGrey);
 }
@@ -186,7 +186,7 @@ public:
     bool ask = false;
     bool longTask = false;
     std::vector<uint16_t> answers;
-    const HeadlessTerminal* term = nullptr;   // set: what it shows when Idle asks
+    const HeadlessTerminal* term = nullptr;  // set: what it shows when Idle asks
     std::vector<bool> shownBeforeAsking;
 };
 
@@ -309,7 +309,8 @@ public:
     explicit StatusApp(std::unique_ptr<Terminal> t) : TApplication(std::move(t)) { InitParts(); }
     std::unique_ptr<TStatusLine> InitStatusLine(const TRect& r) override {
         return std::make_unique<TStatusLine>(
-            r, std::vector<TStatusDef>{{0, 0xFFFF, {{"~Alt+X~ Exit", kbAltX, cmQuit}, {"~F2~ Save", kbF2, 301}}}});
+            r, std::vector<TStatusDef>{
+                   {0, 0xFFFF, {{"~Alt+X~ Exit", kbAltX, cmQuit}, {"~F2~ Save", kbF2, 301}}}});
     }
     void HandleEvent(TEvent& event) override {
         TApplication::HandleEvent(event);

@@ -9,8 +9,8 @@
 
 #include "ViewsFixture.h"
 #include "tui/views/ListViewer.h"
-#include "tui/views/ScrollBar.h"
 #include "tui/views/Screen.h"
+#include "tui/views/ScrollBar.h"
 #include "tui/views/Window.h"
 
 namespace nivra {
@@ -122,8 +122,8 @@ TEST(TinyScreenTest, EventStormDoesNotFault) {
         list->SetRange(i == 0 ? 0 : 40000 * i);
         app.InsertWindow(std::move(w));
     }
-    const uint16_t keys[] = {kbUp,   kbDown, kbPgUp, kbPgDn, kbTab, kbShiftTab, kbAltF, kbAltW, kbEsc,
-                             kbEnter, kbLeft, kbRight, kbAlt2, kbAlt3, kbF3, 'o', 't', 'c'};
+    const uint16_t keys[] = {kbUp,    kbDown, kbPgUp,  kbPgDn, kbTab,  kbShiftTab, kbAltF, kbAltW, kbEsc,
+                             kbEnter, kbLeft, kbRight, kbAlt2, kbAlt3, kbF3,       'o',    't',    'c'};
     const uint16_t commands[] = {cmTile, cmCascade, cmZoom, cmNext, cmPrev, cmResize, cmClose, cmMenu};
     uint32_t seed = 12345;
     auto next = [&seed](uint32_t n) {
@@ -133,16 +133,24 @@ TEST(TinyScreenTest, EventStormDoesNotFault) {
     for (int round = 0; round < 60; ++round) {
         for (int i = 0; i < 20; ++i) {
             switch (next(5)) {
-            case 0: term->PushKey(keys[next(std::size(keys))]); break;
-            case 1: term->PushClick(int(next(44)) - 2, int(next(16)) - 2); break;
-            case 2:
-                term->PushMouse(Action::Down, int(next(40)), int(next(12)), mbLeftButton);
-                term->PushMouse(Action::Move, int(next(60)) - 10, int(next(20)) - 4, mbLeftButton);
-                term->PushMouse(Action::Auto, int(next(60)) - 10, int(next(20)) - 4, mbLeftButton);
-                term->PushMouse(Action::Up, int(next(40)), int(next(12)), 0);
-                break;
-            case 3: term->PushResize(int(next(60)) + 1, int(next(20)) + 1); break;
-            default: term->PushMouse(next(2) ? Action::WheelUp : Action::WheelDown, int(next(40)), int(next(12)), 0);
+                case 0:
+                    term->PushKey(keys[next(std::size(keys))]);
+                    break;
+                case 1:
+                    term->PushClick(int(next(44)) - 2, int(next(16)) - 2);
+                    break;
+                case 2:
+                    term->PushMouse(Action::Down, int(next(40)), int(next(12)), mbLeftButton);
+                    term->PushMouse(Action::Move, int(next(60)) - 10, int(next(20)) - 4, mbLeftButton);
+                    term->PushMouse(Action::Auto, int(next(60)) - 10, int(next(20)) - 4, mbLeftButton);
+                    term->PushMouse(Action::Up, int(next(40)), int(next(12)), 0);
+                    break;
+                case 3:
+                    term->PushResize(int(next(60)) + 1, int(next(20)) + 1);
+                    break;
+                default:
+                    term->PushMouse(next(2) ? Action::WheelUp : Action::WheelDown, int(next(40)),
+                                    int(next(12)), 0);
             }
         }
         app.PutEvent(TEvent::Command(commands[next(std::size(commands))]));

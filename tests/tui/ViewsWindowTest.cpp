@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "support/GoldenScreen.h"
 #include "ViewsFixture.h"
+#include "support/GoldenScreen.h"
 #include "tui/controls/Button.h"
 #include "tui/controls/InputLine.h"
 #include "tui/stddlg/Dialog.h"
@@ -31,13 +31,13 @@ TEST(TileGeometryTest, TilesPartitionTheExtent) {
         {2, {TRect(0, 0, 40, 23), TRect(40, 0, 80, 23)}},
         {3, {TRect(0, 0, 40, 23), TRect(40, 0, 80, 11), TRect(40, 11, 80, 23)}},
         {4, {TRect(0, 0, 40, 11), TRect(0, 11, 40, 23), TRect(40, 0, 80, 11), TRect(40, 11, 80, 23)}},
-        {5, {TRect(0, 0, 26, 23), TRect(26, 0, 53, 11), TRect(26, 11, 53, 23), TRect(53, 0, 80, 11),
-             TRect(53, 11, 80, 23)}},
+        {5,
+         {TRect(0, 0, 26, 23), TRect(26, 0, 53, 11), TRect(26, 11, 53, 23), TRect(53, 0, 80, 11),
+          TRect(53, 11, 80, 23)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        for (int i = 0; i < c.n; ++i)
-            EXPECT_EQ(TileRect(r, c.n, i), c.want[size_t(i)]) << "window " << i;
+        for (int i = 0; i < c.n; ++i) EXPECT_EQ(TileRect(r, c.n, i), c.want[size_t(i)]) << "window " << i;
     }
     // Any count: no overlap, no gap.
     for (int n = 1; n <= 16; ++n) {
@@ -60,8 +60,7 @@ class WindowTest : public AppFixture {
 protected:
     TWindow* Add(TRect r, int16_t number, bool tileable = true) {
         auto w = std::make_unique<TWindow>(r, "Win", number);
-        if (tileable)
-            w->options |= ofTileable;
+        if (tileable) w->options |= ofTileable;
         return app->InsertWindow(std::move(w));
     }
     void Command(uint16_t cmd) {
@@ -98,8 +97,7 @@ TEST_F(WindowTest, TileWithoutTileableWindowsDoesNothing) {
 
 TEST_F(WindowTest, CascadeOfManyWindowsKeepsTheMinimumSize) {
     std::vector<TWindow*> ws;
-    for (int i = 0; i < 40; ++i)
-        ws.push_back(Add(TRect(0, 0, 20, 8), 0));
+    for (int i = 0; i < 40; ++i) ws.push_back(Add(TRect(0, 0, 20, 8), 0));
     Command(cmCascade);
     for (TWindow* w : ws) {
         EXPECT_GE(w->size.x, TWindow::minWinSize.x);
@@ -123,20 +121,23 @@ TEST_F(WindowTest, MoveAndResizeByKeyboard) {
         return in;
     };
     const Case cases[] = {
-        {"arrows move, Enter keeps", {key(kbRight), key(kbRight), key(kbDown), key(kbEnter)}, TRect(12, 6, 42, 16)},
-        {"Shift+arrows resize", {key(kbLeft, kbLeftShift), key(kbUp, kbLeftShift), key(kbEnter)},
+        {"arrows move, Enter keeps",
+         {key(kbRight), key(kbRight), key(kbDown), key(kbEnter)},
+         TRect(12, 6, 42, 16)},
+        {"Shift+arrows resize",
+         {key(kbLeft, kbLeftShift), key(kbUp, kbLeftShift), key(kbEnter)},
          TRect(12, 6, 41, 15)},
         {"Esc puts it back", {key(kbLeft), key(kbLeft), key(kbEsc)}, TRect(12, 6, 41, 15)},
         {"never smaller than the minimum",
-         {key(kbLeft, kbLeftShift), key(kbLeft, kbLeftShift), key(kbLeft, kbLeftShift), key(kbCtrlLeft, kbLeftShift),
-          key(kbCtrlLeft, kbLeftShift), key(kbCtrlLeft, kbLeftShift), key(kbEnter)},
+         {key(kbLeft, kbLeftShift), key(kbLeft, kbLeftShift), key(kbLeft, kbLeftShift),
+          key(kbCtrlLeft, kbLeftShift), key(kbCtrlLeft, kbLeftShift), key(kbCtrlLeft, kbLeftShift),
+          key(kbEnter)},
          TRect(12, 6, 12 + TWindow::minWinSize.x, 15)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app->PutEvent(TEvent::Command(cmResize));
-        for (const TermInput& in : c.keys)
-            term->Push(in);
+        for (const TermInput& in : c.keys) term->Push(in);
         RunScript();
         EXPECT_EQ(w->GetBounds(), c.want);
         EXPECT_FALSE(w->GetState(sfDragging));
@@ -205,7 +206,8 @@ TEST_F(WindowTest, FrameShowsTitleNumberAndIcons) {
                                         "╔═[■]════ Win ═══2═[↑]═╗",
                                         "║                      ║",
                                     },
-                                    0, 1)) << test::ScreenDump(*term);
+                                    0, 1))
+        << test::ScreenDump(*term);
     EXPECT_TRUE(test::ScreenMatches(*term, {"┌────── Back ────3─┐", "│                  │"}, 30, 1));
     const TPalette& pal = DefaultAppPalette(AppPaletteKind::Color);
     EXPECT_TRUE(test::AttrsMatch(*term, 1, 0, {pal[9], pal[9], pal[10], pal[10], pal[10]}));
@@ -264,8 +266,7 @@ TEST_F(WindowTest, ViewClampedByATinyTerminalGetsItsSizeBack) {
         std::vector<int> widths;
     } cases[] = {{{10, 80}}, {{5, 40, 80}}, {{13, 14, 100, 80}}, {{1, 1, 80}}};
     for (const auto& c : cases) {
-        for (int cols : c.widths)
-            term->PushResize(cols, 25);
+        for (int cols : c.widths) term->PushResize(cols, 25);
         RunScript();
         EXPECT_EQ(v->GetBounds(), TRect(53, 0, 67, 1));
         // Between, at every width of 14 and more, it is whole.
@@ -276,7 +277,8 @@ TEST_F(WindowTest, ViewClampedByATinyTerminalGetsItsSizeBack) {
         RunScript();
     }
     // A dialog made smaller by the user is not given its old size back.
-    TDialog* d = static_cast<TDialog*>(TProgram::deskTop->Insert(std::make_unique<TDialog>(TRect(5, 2, 45, 12), "D")));
+    TDialog* d =
+        static_cast<TDialog*>(TProgram::deskTop->Insert(std::make_unique<TDialog>(TRect(5, 2, 45, 12), "D")));
     d->Locate(TRect(5, 2, 35, 10));
     term->PushResize(100, 30);
     RunScript();
@@ -290,8 +292,8 @@ TEST_F(WindowTest, ViewClampedByATinyTerminalGetsItsSizeBack) {
         TRect r = p->GetBounds();
         r.Move(d.origin.x, d.origin.y);
         if (!desk.Contains(r.a) || r.b.x > desk.b.x || r.b.y > desk.b.y)
-            return ::testing::AssertionFailure() << "control at (" << r.a.x << "," << r.a.y << ")-(" << r.b.x << ","
-                                                 << r.b.y << ") outside the desktop";
+            return ::testing::AssertionFailure() << "control at (" << r.a.x << "," << r.a.y << ")-(" << r.b.x
+                                                 << "," << r.b.y << ") outside the desktop";
     }
     return ::testing::AssertionSuccess();
 }
@@ -375,7 +377,8 @@ public:
     void HandleEvent(TEvent& event) override {
         TWindow::HandleEvent(event);
         if (event.what == evKeyDown && event.keyDown.charCode == 'w') {
-            inserted = TProgram::application->InsertWindow(std::make_unique<TWindow>(TRect(0, 0, 20, 6), "New", 5));
+            inserted =
+                TProgram::application->InsertWindow(std::make_unique<TWindow>(TRect(0, 0, 20, 6), "New", 5));
             frontWhileModal = TProgram::deskTop->First();
             currentWhileModal = TProgram::deskTop->Current();
             ClearEvent(event);
@@ -412,19 +415,27 @@ struct SelfRemoval {
 
 class SelfRemovingBox : public TWindow {
 public:
-    explicit SelfRemovingBox(SelfRemoval* aSeen) : TWindow(TRect(5, 2, 35, 10), "Modal", wnNoNumber), seen(aSeen) {}
+    explicit SelfRemovingBox(SelfRemoval* aSeen)
+        : TWindow(TRect(5, 2, 35, 10), "Modal", wnNoNumber), seen(aSeen) {}
     ~SelfRemovingBox() override { seen->gone = true; }
     void HandleEvent(TEvent& event) override {
         TWindow::HandleEvent(event);
-        if (event.what != evKeyDown)
-            return;
+        if (event.what != evKeyDown) return;
         if (event.keyDown.charCode == 'x') {
             ClearEvent(event);
             switch (seen->how) {
-            case SelfRemoval::close: Close(); break;
-            case SelfRemoval::destroyLater: DestroyLater(this); break;
-            case SelfRemoval::destroy: owner->Destroy(this); break;
-            case SelfRemoval::remove: EXPECT_EQ(owner->Remove(this), nullptr); break;
+                case SelfRemoval::close:
+                    Close();
+                    break;
+                case SelfRemoval::destroyLater:
+                    DestroyLater(this);
+                    break;
+                case SelfRemoval::destroy:
+                    owner->Destroy(this);
+                    break;
+                case SelfRemoval::remove:
+                    EXPECT_EQ(owner->Remove(this), nullptr);
+                    break;
             }
             seen->stillOnDesktop = TProgram::deskTop->IndexOf(this) >= 0;
         } else if (event.keyDown.charCode == 'o') {

@@ -33,11 +33,10 @@ TEST(AreaListTest, HeightRule) {
         int desktop;
         int height;
     } cases[] = {
-        {0, 23, 14},  {7, 23, 14},  {8, 23, 14},   // up to 14 rows: the fixed size
-        {9, 23, 15},  {16, 23, 22},                // grown to hold every area
-        {17, 23, 21}, {500, 23, 21},               // capped at the desktop less two
-        {9, 48, 15},  {41, 48, 47},  {42, 48, 46},
-        {3, 4, 5},                                 // a tiny desktop still shows a row
+        {0, 23, 14},  {7, 23, 14},   {8, 23, 14},              // up to 14 rows: the fixed size
+        {9, 23, 15},  {16, 23, 22},                            // grown to hold every area
+        {17, 23, 21}, {500, 23, 21},                           // capped at the desktop less two
+        {9, 48, 15},  {41, 48, 47},  {42, 48, 46}, {3, 4, 5},  // a tiny desktop still shows a row
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.areas) + " areas, desktop " + std::to_string(c.desktop));

@@ -32,7 +32,9 @@ protected:
         target_ = Addr(2, 450, 1, "Keeper");
     }
 
-    bool RunTo() { return RunAddressDialog("Set address To:", "~T~o:", target_, TAddressKind::To, &list_, index_); }
+    bool RunTo() {
+        return RunAddressDialog("Set address To:", "~T~o:", target_, TAddressKind::To, &list_, index_);
+    }
 
     std::string Entries() const {
         std::string s;

@@ -47,21 +47,27 @@ TEST(FileInfoTest, AddressLines) {
         int16_t to;
         std::vector<std::string> rows;
     } cases[] = {
-        {"two board addresses, To the first", {1, 2}, 1,
+        {"two board addresses, To the first",
+         {1, 2},
+         1,
          {"9|BBS address:  ~2:5020/1~", "10|        AKA:  ~2:5020/2~", "11|From address: ~2:5020/77.1~"}},
-        {"To not in the list", {1, 2}, 9,
+        {"To not in the list",
+         {1, 2},
+         9,
          {"9|BBS address:  ~2:5020/9~", "10|        AKA:  ~2:5020/1~ ~2:5020/2~",
           "11|From address: ~2:5020/77.1~"}},
         {"only To", {5}, 5, {"9|BBS address:  ~2:5020/5~", "10|From address: ~2:5020/77.1~"}},
-        {"no addresses", {}, 9,
+        {"no addresses",
+         {},
+         9,
          {"9|BBS address not found! Use address ~2:5020/9~", "10|From address: ~2:5020/77.1~"}},
-        {"thirteen AKAs around To", {1, 2, 3, 4, 5, 6, 100, 7, 8, 9, 10, 11, 12, 13}, 100,
-         {"9|BBS address:  ~2:5020/100~",
-          "10|        AKA:  ~2:5020/1~ ~2:5020/2~ ~2:5020/3~",
+        {"thirteen AKAs around To",
+         {1, 2, 3, 4, 5, 6, 100, 7, 8, 9, 10, 11, 12, 13},
+         100,
+         {"9|BBS address:  ~2:5020/100~", "10|        AKA:  ~2:5020/1~ ~2:5020/2~ ~2:5020/3~",
           "11|        AKA:  ~2:5020/4~ ~2:5020/5~ ~2:5020/6~",
           "12|        AKA:  ~2:5020/7~ ~2:5020/8~ ~2:5020/9~",
-          "13|        AKA:  ~2:5020/10~ ~2:5020/11~ ~2:5020/12~",
-          "14|        AKA:  ~2:5020/13~",
+          "13|        AKA:  ~2:5020/10~ ~2:5020/11~ ~2:5020/12~", "14|        AKA:  ~2:5020/13~",
           "15|From address: ~2:5020/77.1~"}},
     };
     for (const auto& c : cases) {
@@ -143,31 +149,30 @@ TEST(FileInfoTest, GoldenScreen) {
     d.AreaCount = 2;
     auto dialog = CreateFileInfoDialog(d);
     h.AtIdle([&] {
-        EXPECT_TRUE(test::ScreenMatches(
-            h.Term(),
-            {
-                "╔═[■]═════════════════ Filelist info ══════════════════════╗",
-                "║                                                          ║",
-                "║    File name: BBS.LST                                    ║",
-                "║    Size: 4 KBytes, Lines: 12                             ║",
-                "║    Code page: 866 (CODEPAGE)                             ║",
-                "║    Total 10 KBytes in 4 files                            ║",
-                "║    Selected 0 KBytes in 0 files                          ║",
-                "║    Found 2 fileareas                                     ║",
-                "║                                                          ║",
-                "║    BBS address:  2:5020/1                                ║",
-                "║            AKA:  2:5020/2                                ║",
-                "║    From address: 2:5020/77.1                             ║",
-                "║                                                          ║",
-                "║                                                          ║",
-                "║                                                          ║",
-                "║                                                          ║",
-                "║                                                          ║",
-                "║                          Close       ▄                   ║",
-                "║                    ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀                   ║",
-                "╚══════════════════════════════════════════════════════════╝",
-            },
-            10, 2));
+        EXPECT_TRUE(test::ScreenMatches(h.Term(),
+                                        {
+                                            "╔═[■]═════════════════ Filelist info ══════════════════════╗",
+                                            "║                                                          ║",
+                                            "║    File name: BBS.LST                                    ║",
+                                            "║    Size: 4 KBytes, Lines: 12                             ║",
+                                            "║    Code page: 866 (CODEPAGE)                             ║",
+                                            "║    Total 10 KBytes in 4 files                            ║",
+                                            "║    Selected 0 KBytes in 0 files                          ║",
+                                            "║    Found 2 fileareas                                     ║",
+                                            "║                                                          ║",
+                                            "║    BBS address:  2:5020/1                                ║",
+                                            "║            AKA:  2:5020/2                                ║",
+                                            "║    From address: 2:5020/77.1                             ║",
+                                            "║                                                          ║",
+                                            "║                                                          ║",
+                                            "║                                                          ║",
+                                            "║                                                          ║",
+                                            "║                                                          ║",
+                                            "║                          Close       ▄                   ║",
+                                            "║                    ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀                   ║",
+                                            "╚══════════════════════════════════════════════════════════╝",
+                                        },
+                                        10, 2));
         // The "~" runs are highlighted: the name, not its caption.
         EXPECT_NE(h.Term().Attr(15, 4), h.Term().Attr(26, 4));
         EXPECT_EQ(h.Term().Attr(26, 4), h.Term().Attr(29, 12));

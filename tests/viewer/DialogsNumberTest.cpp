@@ -21,13 +21,13 @@ TEST(NumInputLineTest, ParseInteger) {
         int32_t value;
     } cases[] = {
         {"33600", true, 33600},
-        {"32768", true, 32768},         // beyond the classic 16-bit line
+        {"32768", true, 32768},  // beyond the classic 16-bit line
         {"2147483647", true, INT32_MAX},
         {"-2147483648", true, INT32_MIN},
         {"+12", true, 12},
         {"  42 ", true, 42},
         {"-0", true, 0},
-        {"2147483648", false, 0},       // does not fit
+        {"2147483648", false, 0},  // does not fit
         {"", false, 0},
         {"-", false, 0},
         {"+-5", false, 0},

@@ -8,8 +8,8 @@
 #include "filelist/ListStore.h"
 #include "support/TempDir.h"
 #include "tui/views/Desktop.h"
-#include "viewer/FileWindow.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/FileWindow.h"
 
 namespace nivra {
 namespace {
@@ -112,7 +112,8 @@ TEST_F(ViewerDialogsTest, FileInfoTotalsTheWholeList) {
 }
 
 TEST_F(ViewerDialogsTest, ToInDfsModeGoesIntoTheFocusedArea) {
-    SetAreaTemplates(std::make_unique<TAreaTemplates>(ParseTemplates("[TEMPLATE board]\nArea: ~A\nBoard: ~Q\n[END]\n")));
+    SetAreaTemplates(
+        std::make_unique<TAreaTemplates>(ParseTemplates("[TEMPLATE board]\nArea: ~A\nBoard: ~Q\n[END]\n")));
     TFileListViewer* v = Open(
         "Area: Fido\nBoard: 2:5020/1\nFILE.ZIP  100 01-01-99 d\n"
         "Area: Other\nBoard: 2:5020/2\nFILE2.ZIP  100 01-01-99 d\n");

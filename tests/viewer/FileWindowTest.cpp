@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ViewerHarness.h"
 #include "config/Config.h"
 #include "platform/Profile.h"
 #include "support/GoldenScreen.h"
 #include "tui/views/ScrollBar.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -85,7 +85,8 @@ TEST_F(FileWindow, TitleShowsTheListNameInItsOwnLetters) {
     const struct {
         std::string stored, shown;
     } cases[] = {
-        {"\u00c5\u00c4\u00d6 \u0424\u0430\u0439\u043b\u044b.TXT", "\u00c5\u00c4\u00d6 \u0424\u0430\u0439\u043b\u044b.TXT"},
+        {"\u00c5\u00c4\u00d6 \u0424\u0430\u0439\u043b\u044b.TXT",
+         "\u00c5\u00c4\u00d6 \u0424\u0430\u0439\u043b\u044b.TXT"},
         {"A\u030aA\u0308O\u0308 \u041c\u043e\u0438\u0306.TXT", "\u00c5\u00c4\u00d6 \u041c\u043e\u0439.TXT"},
     };
     for (const auto& c : cases) {

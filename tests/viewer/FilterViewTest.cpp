@@ -10,34 +10,34 @@
 #include <vector>
 
 #include "TagFakeManager.h"
+#include "ViewerHarness.h"
 #include "platform/CodePage866.h"
 #include "support/CodePageLists.h"
 #include "tui/controls/HistoryList.h"
 #include "viewer/StatusInfo.h"
 #include "viewer/ViewerFilter.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
 
 // Areas One (lines 1-2 header), Two (8-9) and Three (13-14).
 const char* const kList =
-    "Files of the board\n"                       // 0
-    "Area: One\n"                                // 1
-    "----\n"                                     // 2
-    "A.ZIP       100 01-01-26 first archive\n"   // 3
-    "                         with NODELIST\n"   // 4
-    "B.TXT   2000000 06-15-26 a big text\n"      // 5
-    "C.ZIP       200 03-01-25 old zip\n"         // 6
-    "                         second line\n"     // 7
-    "Area: Two\n"                                // 8
-    "----\n"                                     // 9
-    "D.ARJ       400 02-01-26 packed\n"          // 10
-    "E.ZIP      5000 12/31/26 newest\n"          // 11
-    "F.ZIP      6000 11/30/26 newer\n"           // 12
-    "Area: Three\n"                              // 13
-    "----\n"                                     // 14
-    "G.LZH        10 01-01-90 ancient\n";        // 15
+    "Files of the board\n"                      // 0
+    "Area: One\n"                               // 1
+    "----\n"                                    // 2
+    "A.ZIP       100 01-01-26 first archive\n"  // 3
+    "                         with NODELIST\n"  // 4
+    "B.TXT   2000000 06-15-26 a big text\n"     // 5
+    "C.ZIP       200 03-01-25 old zip\n"        // 6
+    "                         second line\n"    // 7
+    "Area: Two\n"                               // 8
+    "----\n"                                    // 9
+    "D.ARJ       400 02-01-26 packed\n"         // 10
+    "E.ZIP      5000 12/31/26 newest\n"         // 11
+    "F.ZIP      6000 11/30/26 newer\n"          // 12
+    "Area: Three\n"                             // 13
+    "----\n"                                    // 14
+    "G.LZH        10 01-01-90 ancient\n";       // 15
 
 class FilterView : public TaggingFixture {
 protected:
@@ -93,10 +93,10 @@ TEST_F(FilterView, ShowsEntriesWithContinuationsUnderHeadersNarrowsAndClears) {
 }
 
 TEST_F(FilterView, TheFocusedLineStaysOnItsScreenRowThroughFilterAndClear) {
-    v->FocusItemNum(11);   // E.ZIP, on screen row 11
+    v->FocusItemNum(11);  // E.ZIP, on screen row 11
     EXPECT_EQ(Filter("*.ZIP"), 4);
     EXPECT_EQ(v->FocusedLine(), 11);
-    EXPECT_EQ(v->Focused - v->TopItem, 8);   // as far down as the rows above it allow
+    EXPECT_EQ(v->Focused - v->TopItem, 8);  // as far down as the rows above it allow
     v->FocusItemNum(v->LineRow(4));
     const int32_t screenRow = v->Focused - v->TopItem;
     v->ClearFilter();
@@ -113,7 +113,7 @@ TEST_F(FilterView, TagsInTheFilterViewAreTheListsTags) {
     // Space on the rows of A.ZIP and E.ZIP.
     v->FocusItemNum(v->LineRow(3));
     h.Key(kbSpace);
-    EXPECT_EQ(v->FocusedLine(), 4);   // moved to the next row, its continuation line
+    EXPECT_EQ(v->FocusedLine(), 4);  // moved to the next row, its continuation line
     v->FocusItemNum(v->LineRow(11));
     h.Key(kbSpace);
     EXPECT_EQ(Tagged(), Set({"A.ZIP", "E.ZIP"}));
@@ -131,7 +131,7 @@ TEST_F(FilterView, TagsInTheFilterViewAreTheListsTags) {
 
 TEST_F(FilterView, SelectByMaskAndSelectNewTakeTheShownEntriesOnly) {
     Filter("", "", ">=1000");
-    EXPECT_EQ(v->SelectByMask("*", true), 3);   // B.TXT, E.ZIP, F.ZIP
+    EXPECT_EQ(v->SelectByMask("*", true), 3);  // B.TXT, E.ZIP, F.ZIP
     EXPECT_EQ(Tagged(), Set({"B.TXT", "E.ZIP", "F.ZIP"}));
     EXPECT_EQ(v->SelectByMask("*", false), 3);
     v->ClearFilter();
@@ -139,24 +139,24 @@ TEST_F(FilterView, SelectByMaskAndSelectNewTakeTheShownEntriesOnly) {
 }
 
 TEST_F(FilterView, AreaJumpsPassAreasWithoutRows) {
-    Filter("*.ZIP");   // areas One and Two; Three has none
-    v->FocusItemNum(0);   // One's first header line
+    Filter("*.ZIP");     // areas One and Two; Three has none
+    v->FocusItemNum(0);  // One's first header line
     h.Key(kbRight);
-    EXPECT_EQ(v->FocusedLine(), 9);   // Two's header, last line
-    h.Key(kbRight);   // Three has no rows: nothing
+    EXPECT_EQ(v->FocusedLine(), 9);  // Two's header, last line
+    h.Key(kbRight);                  // Three has no rows: nothing
     EXPECT_EQ(v->FocusedLine(), 9);
     h.Key(kbLeft);
     EXPECT_EQ(v->FocusedLine(), 2);
     v->ClearFilter();
     Filter("*.LZH");
     v->FocusItemNum(v->Range - 1);
-    h.Key(kbLeft);   // the area of G.LZH's header is Three; none shown before it
+    h.Key(kbLeft);  // the area of G.LZH's header is Three; none shown before it
     EXPECT_EQ(v->FocusedLine(), 14);
     v->GoToArea(0);
     EXPECT_EQ(v->FocusedLine(), 14);
     // Chosen by name in the area list, an area without rows is shown
     // with the whole list; one with rows keeps the filter.
-    h.term->PushKey(kbEnter);   // the list opens on the current area, Three
+    h.term->PushKey(kbEnter);  // the list opens on the current area, Three
     h.Command(cmAreaList);
     EXPECT_TRUE(v->Filtered());
     EXPECT_EQ(v->FocusedLine(), 14);
@@ -217,7 +217,7 @@ TEST_F(FilterView, TheManagersFocusOnAHiddenLineKeepsTheRows) {
     TEvent ask = TEvent::Broadcast(cmGetFocusedLine);
     v->HandleEvent(ask);
     EXPECT_EQ(ask.message.infoLong, 6);
-    messageLong(v, evBroadcast, cmFocusLine, 10);   // D.ARJ, hidden
+    messageLong(v, evBroadcast, cmFocusLine, 10);  // D.ARJ, hidden
     EXPECT_EQ(v->FocusedLine(), 10);
     std::string text = "~FF";
     v->ExpandListMacros(text);
@@ -231,7 +231,8 @@ TEST_F(FilterView, TheManagersFocusOnAHiddenLineKeepsTheRows) {
 // An expression that gives up on a line would keep only the entries
 // before it (A.ZIP): the view stays whole.
 TEST_F(FilterView, AnExpressionThatRunsIntoItsLimitsFiltersNothing) {
-    TFileListViewer* w = Open("RUNAWAY.TXT", "A.ZIP 100 01-01-26 ab\nB.ZIP 100 01-01-26 " + std::string(230, 'a') + "\n");
+    TFileListViewer* w =
+        Open("RUNAWAY.TXT", "A.ZIP 100 01-01-26 ab\nB.ZIP 100 01-01-26 " + std::string(230, 'a') + "\n");
     ASSERT_NE(w, nullptr);
     TFilterRec rec;
     rec.text = "(a|aa)+(b|d)$";
@@ -248,16 +249,16 @@ TEST_F(FilterView, AnExpressionThatRunsIntoItsLimitsFiltersNothing) {
 TEST_F(FilterView, AFaultyFieldIsSaidAndTheDialogComesBackWithWhatWasTyped) {
     h.term->PushText("b");
     for (int k = 0; k < 3; ++k) h.term->PushKey(kbTab);
-    h.term->PushText("1M");   // no comparison: not a bound
+    h.term->PushText("1M");  // no comparison: not a bound
     h.term->PushKey(kbEnter);
-    h.term->PushKey(kbEnter);   // the error box
+    h.term->PushKey(kbEnter);  // the error box
     // Back in the dialog: the text is still there; the size is mended.
     for (int k = 0; k < 3; ++k) h.term->PushKey(kbTab);
     h.term->PushText(">1M");
     h.term->PushKey(kbEnter);
     h.Command(cmFilter);
     ASSERT_TRUE(v->Filtered());
-    EXPECT_EQ(v->FilterRows.Entries(), std::vector<int32_t>{5});   // B.TXT: a "b" and over 1 MiB
+    EXPECT_EQ(v->FilterRows.Entries(), std::vector<int32_t>{5});  // B.TXT: a "b" and over 1 MiB
     EXPECT_EQ(v->FilterData->text, "b");
     EXPECT_EQ(v->FilterData->size, ">1M");
 }
@@ -274,7 +275,8 @@ TEST_F(FilterView, AMaskKeepsWhatSelectByMaskTagsInEveryPage) {
     const char* const masks[] = {"\u0438\u0433\u0440\u0430*" /* игра */, "\u044f?\u043b*", "*.TXT",
                                  "*\u043e\u043a.txt", "\u044f*.zip"};
     for (TCodePage page : {TCodePage::Cp866, TCodePage::Cp1251, TCodePage::Koi8r, TCodePage::Utf8}) {
-        TFileListViewer* w = Open("PAGE" + std::to_string(static_cast<int>(page)) + ".LST", cptest::InPage(page, russian));
+        TFileListViewer* w =
+            Open("PAGE" + std::to_string(static_cast<int>(page)) + ".LST", cptest::InPage(page, russian));
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w->Settings.ShownPage, page);
         for (const char* mask : masks) {
@@ -314,11 +316,13 @@ TEST_F(FilterView, DialogFromTheKeysAndFaultyFields) {
     const struct {
         const char* name;
         TFilterRec rec;
-        const char* error;   // the start of the message; "" none
+        const char* error;  // the start of the message; "" none
     } cases[] = {
         {"size", {.size = "10M"}, "Size:"},
         {"date", {.since = "01-01-2026"}, "Since:"},
-        {"expression", {.text = "a(b", .options = TSearchRec::kRegex}, "Invalid regular expression at position"},
+        {"expression",
+         {.text = "a(b", .options = TSearchRec::kRegex},
+         "Invalid regular expression at position"},
         {"mask in an expression is no mask", {.text = "A.*ZIP", .options = TSearchRec::kRegex}, ""},
     };
     for (const auto& c : cases) {

@@ -52,10 +52,10 @@ TEST(AddressHistoryViewerTest, DelRemovesTheFocusedEntryFromTheList) {
         int32_t focusAfter;
         const char* remaining;
     } cases[] = {
-        {3, 1, 1, "2:450/1 1:1/1"},   // the next entry moves up under the focus
+        {3, 1, 1, "2:450/1 1:1/1"},    // the next entry moves up under the focus
         {3, 2, 1, "2:450/1 2:450/2"},  // the last one: focus to the new last
         {3, 0, 0, "2:450/2 1:1/1"},
-        {1, 0, 0, ""},                 // an empty window remains
+        {1, 0, 0, ""},  // an empty window remains
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.remaining);
@@ -91,7 +91,7 @@ TEST(AddressHistoryTest, RecordsTheFirstAddressOfTheText) {
         {"AKA 2:450/5", "2:450/5"},
         {"2:450/5.1 and 2:450/6", "2:450/5.1"},
         {"no address here", ""},
-        {"450/5", ""},   // no zone: the defaults are all 0
+        {"450/5", ""},  // no zone: the defaults are all 0
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -9,18 +9,18 @@
 #include <functional>
 #include <optional>
 
+#include "TagFakeManager.h"
+#include "ViewerHarness.h"
+#include "archive/ArchiveFixture.h"
+#include "archive/ChooseArchive.h"
 #include "catalog/Catalog.h"
 #include "config/Commands.h"
 #include "freq/RequestRecorder.h"
-#include "archive/ArchiveFixture.h"
-#include "archive/ChooseArchive.h"
 #include "viewer/ArchiveUi.h"
-#include "TagFakeManager.h"
 #include "viewer/FileInfo.h"
 #include "viewer/NewFilesWindow.h"
 #include "viewer/RequestsWindow.h"
 #include "viewer/SearchAllWindow.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -29,20 +29,20 @@ namespace {
 const char* const kWeek1 =
     "Files of The Test Board, 2:5020/52\n"
     "\n"
-    "ARJ250.EXE   229,312 02-15-95 ARJ archiver\n"     // 2
-    "BINKD10.ZIP     312K 03-11-97 binkd mailer\n"     // 3
-    "GOLDED.ZIP   880,100 06-05-99 Message editor\n"   // 4
-    "README.TXT     5,000 11-11-98 Read me first\n";   // 5
+    "ARJ250.EXE   229,312 02-15-95 ARJ archiver\n"    // 2
+    "BINKD10.ZIP     312K 03-11-97 binkd mailer\n"    // 3
+    "GOLDED.ZIP   880,100 06-05-99 Message editor\n"  // 4
+    "README.TXT     5,000 11-11-98 Read me first\n";  // 5
 // Resized, kept, added, kept, renamed.
 const char* const kWeek2 =
     "Files of The Test Board, 2:5020/52\n"
     "\n"
-    "ARJ250.EXE   229,312 02-15-95 ARJ archiver\n"     // 2
-    "BINKD10.ZIP     313K 03-11-97 binkd mailer\n"     // 3 new
-    "GOLDED.ZIP   880,100 06-05-99 Message editor\n"   // 4
-    "NEW.ZIP           42 01-01-27 Brand new\n"        // 5 new
-    "README.TXT     5,000 11-11-98 Read me first\n"    // 6
-    "ZZ.ZIP            77 01-02-27 Also new\n";        // 7 new
+    "ARJ250.EXE   229,312 02-15-95 ARJ archiver\n"    // 2
+    "BINKD10.ZIP     313K 03-11-97 binkd mailer\n"    // 3 new
+    "GOLDED.ZIP   880,100 06-05-99 Message editor\n"  // 4
+    "NEW.ZIP           42 01-01-27 Brand new\n"       // 5 new
+    "README.TXT     5,000 11-11-98 Read me first\n"   // 6
+    "ZZ.ZIP            77 01-02-27 Also new\n";       // 7 new
 
 class NewFiles : public TaggingFixture {
 protected:
@@ -167,7 +167,9 @@ TEST_F(NewFiles, APackedListIsKeptByItsArchiveAndItsRowUnpacksItAgain) {
     // The board packs week N's list as list/bbsfiles.txt.
     auto pack = [&](const std::string& text, const std::string& member = "list/bbsfiles.txt") {
         ASSERT_TRUE(h.dir.Write("pack/" + member, text));
-        ASSERT_TRUE(Sh(h.dir.Path(), "mkdir -p in && rm -f in/BBSFILES.ZIP && cd pack && zip -q -r -D ../in/BBSFILES.ZIP . && cd .. && rm -r pack"));
+        ASSERT_TRUE(Sh(h.dir.Path(),
+                       "mkdir -p in && rm -f in/BBSFILES.ZIP && cd pack && zip -q -r -D ../in/BBSFILES.ZIP . "
+                       "&& cd .. && rm -r pack"));
     };
     // A run of the program: the list opened from its archive, the copy
     // gone at its end.
@@ -175,7 +177,8 @@ TEST_F(NewFiles, APackedListIsKeptByItsArchiveAndItsRowUnpacksItAgain) {
         TAppArchiveUi ui;
         const std::string copy = ChooseFromArchive(ConfiguredArchivers(), zip, ui);
         if (copy.empty()) return nullptr;
-        auto* w = static_cast<TFileWindow*>(h.program->InsertWindow(std::make_unique<TFileWindow>(copy, true, zip)));
+        auto* w = static_cast<TFileWindow*>(
+            h.program->InsertWindow(std::make_unique<TFileWindow>(copy, true, zip)));
         if (!w) return nullptr;
         w->Viewer()->WaitForCatalog();
         return w->Viewer();
@@ -227,7 +230,8 @@ TEST_F(NewFiles, APackedListIsKeptByItsArchiveAndItsRowUnpacksItAgain) {
 
     // An archive that holds the list no more (here only inside another
     // archive) says so and opens nothing.
-    ASSERT_TRUE(Sh(h.dir.Path(), "cp in/BBSFILES.ZIP inner.zip && rm in/BBSFILES.ZIP && zip -q in/BBSFILES.ZIP inner.zip"));
+    ASSERT_TRUE(Sh(h.dir.Path(),
+                   "cp in/BBSFILES.ZIP inner.zip && rm in/BBSFILES.ZIP && zip -q in/BBSFILES.ZIP inner.zip"));
     bool said = false;
     h.term->SetEmptyQueueHook([&] {
         if (h.term->Contains("BBSFILES.TXT is no longer in")) {
@@ -252,12 +256,13 @@ TEST_F(NewFiles, ALargeListIsComparedWholeNotItsPreview) {
         return text + last + " 10 01-01-98 x\n";
     };
     for (const char* week : {"w1", "w2"}) {
-        h.dir.Write(std::string(week) + "/BIG.LST", list(week == std::string("w1") ? "LAST.ZIP" : "NEWLAST.ZIP"));
+        h.dir.Write(std::string(week) + "/BIG.LST",
+                    list(week == std::string("w1") ? "LAST.ZIP" : "NEWLAST.ZIP"));
         TFileWindow* w = h.OpenPath(h.dir.File(std::string(week) + "/BIG.LST"));
         ASSERT_NE(w, nullptr);
         TFileListViewer* v = w->Viewer();
         EXPECT_TRUE(v->ListLoading());
-        h.Idle();   // the first idle cycle waits for the whole list
+        h.Idle();  // the first idle cycle waits for the whole list
         ASSERT_FALSE(v->ListLoading());
         v->WaitForCatalog();
         if (week == std::string("w2")) {
@@ -276,7 +281,8 @@ TEST_F(NewFiles, ACatalogThatCannotBeUsedIsSaidOnceAndTheListShowsAsAlways) {
     h.dir.Write("catalog.db", "this is no catalog, only a text file of some length to be read\n");
     int boxes = 0;
     h.term->SetEmptyQueueHook([&] {
-        if (h.term->Contains("History of lists is unavailable:") && h.term->Contains("the catalog is damaged")) {
+        if (h.term->Contains("History of lists is unavailable:") &&
+            h.term->Contains("the catalog is damaged")) {
             ++boxes;
             h.term->PushKey(kbEnter);
         }

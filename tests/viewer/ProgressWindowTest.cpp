@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ViewerHarness.h"
 #include "support/GoldenScreen.h"
 #include "viewer/ProgressWindow.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {

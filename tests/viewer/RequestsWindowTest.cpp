@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <optional>
 
+#include "TagFakeManager.h"
+#include "ViewerHarness.h"
 #include "catalog/Catalog.h"
 #include "catalog/Requests.h"
 #include "freq/RequestRecorder.h"
-#include "TagFakeManager.h"
 #include "viewer/RequestsWindow.h"
 #include "viewer/SearchAllWindow.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -21,9 +21,9 @@ namespace {
 const char* const kList =
     "Files of The Test Board, 2:5020/52\n"
     "\n"
-    "ARJ250.EXE   229,312 02-15-95 ARJ archiver\n"     // 2
-    "GOLDED.ZIP   880,100 06-05-99 Message editor\n"   // 3
-    "README.TXT     5,000 11-11-98 Read me first\n";   // 4
+    "ARJ250.EXE   229,312 02-15-95 ARJ archiver\n"    // 2
+    "GOLDED.ZIP   880,100 06-05-99 Message editor\n"  // 3
+    "README.TXT     5,000 11-11-98 Read me first\n";  // 4
 
 class RequestsWindow : public TaggingFixture {
 protected:
@@ -35,8 +35,10 @@ protected:
     }
     void TearDown() override {
         CloseHistoryCatalog();
-        if (saved_) ::setenv("NIVRA_CATALOG", saved_->c_str(), 1);
-        else ::unsetenv("NIVRA_CATALOG");
+        if (saved_)
+            ::setenv("NIVRA_CATALOG", saved_->c_str(), 1);
+        else
+            ::unsetenv("NIVRA_CATALOG");
     }
     void Add(const std::string& file, int32_t line, TRequestState state, int64_t written) {
         auto c = TCatalog::Open(h.dir.File("catalog.db"));
@@ -126,7 +128,8 @@ TEST_F(RequestsWindow, ReceivedLinesHaveTheirOwnColour) {
     EXPECT_EQ(v->ReceivedMarks.Count(), 1u);
     h.Show();
     // Rows: the frame at 1, list line n at 2 + n.
-    const auto received = h.term->Attr(1, 2 + 3), plain = h.term->Attr(1, 2 + 2), other = h.term->Attr(1, 2 + 4);
+    const auto received = h.term->Attr(1, 2 + 3), plain = h.term->Attr(1, 2 + 2),
+               other = h.term->Attr(1, 2 + 4);
     EXPECT_NE(received, plain);
     EXPECT_EQ(other, plain);
     EXPECT_EQ(h.term->Attr(30, 2 + 3), received);
@@ -144,10 +147,8 @@ TEST_F(RequestsWindow, FileNamesShowInTheirListsPage) {
         TCodePage page;
         std::string file;
     } cases[] = {
-        {TCodePage::Cp866, "\x88\x83\x90\x80.ZIP"},
-        {TCodePage::Cp1251, "\xC8\xC3\xD0\xC0.ZIP"},
-        {TCodePage::Koi8r, "\xE9\xE7\xF2\xE1.ZIP"},
-        {TCodePage::Utf8, "\u0418\u0413\u0420\u0410.ZIP"},
+        {TCodePage::Cp866, "\x88\x83\x90\x80.ZIP"},  {TCodePage::Cp1251, "\xC8\xC3\xD0\xC0.ZIP"},
+        {TCodePage::Koi8r, "\xE9\xE7\xF2\xE1.ZIP"},  {TCodePage::Utf8, "\u0418\u0413\u0420\u0410.ZIP"},
         {TCodePage::Utf8, "\u00c5\u00c4\u00d6.ZIP"},
     };
     {
@@ -172,7 +173,9 @@ TEST_F(RequestsWindow, FileNamesShowInTheirListsPage) {
     ASSERT_EQ(rows->Rows().size(), std::size(cases));
     h.Show();
     const std::vector<std::string> screen = h.term->ScreenUtf8();
-    const auto rowOf = [&](int32_t item) { return screen[static_cast<std::size_t>(rows->MakeGlobal({0, item}).y)]; };
+    const auto rowOf = [&](int32_t item) {
+        return screen[static_cast<std::size_t>(rows->MakeGlobal({0, item}).y)];
+    };
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(cases)); ++i) {
         SCOPED_TRACE(CodePageName(cases[i].page));
         const std::string shown = i < 4 ? "\u0418\u0413\u0420\u0410.ZIP" : "\u00c5\u00c4\u00d6.ZIP";

@@ -48,10 +48,11 @@ TEST(SearchAllRecord, ASearchedListIsKnownNextWeek) {
     TListStore store;
     ASSERT_TRUE(store.Init(dir.File("boards/BBSFILES.TXT"), 0));
     FtnAddress board;
-    board.Zone = 2, board.Net = 5020, board.Node = 52;   // what the To dialog proposes: the header's
+    board.Zone = 2, board.Net = 5020, board.Node = 52;  // what the To dialog proposes: the header's
     std::unique_ptr<TCatalog> cat = TCatalog::Open(catalog);
     ASSERT_TRUE(cat->Usable()) << cat->Why();
-    const std::optional<TCatalogMarks> marks = cat->Compare(CatalogListOf(store, dir.File("boards/BBSFILES.TXT"), board));
+    const std::optional<TCatalogMarks> marks =
+        cat->Compare(CatalogListOf(store, dir.File("boards/BBSFILES.TXT"), board));
     ASSERT_TRUE(marks.has_value());
     EXPECT_EQ(marks->lines, std::vector<int32_t>{4});
 }

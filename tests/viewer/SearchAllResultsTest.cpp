@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "config/HelpContexts.h"
+#include "TagFakeManager.h"
+#include "ViewerHarness.h"
 #include "archive/ArchiveFixture.h"
 #include "archive/Archivers.h"
-#include "process/TempFiles.h"
+#include "config/HelpContexts.h"
 #include "filelist/SearchAll.h"
 #include "ftn/FtnAddress.h"
 #include "platform/CodePage866.h"
 #include "platform/FileNameText.h"
-#include "TagFakeManager.h"
+#include "process/TempFiles.h"
 #include "tui/stddlg/Dialog.h"
 #include "viewer/SearchAllWindow.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -79,7 +79,7 @@ TEST_F(SearchAllResults, RowsAreSortedByBoardThenLine) {
     EXPECT_EQ(results->helpCtx, hcSearchAll);  // F1 opens the feature's topic
     Search("nodelist");
     EXPECT_EQ(RowTexts(), (std::vector<std::string>{"boarda.lst 2:5020/1|2", "boarda.lst 2:5020/1|4",
-                                                     "boarda.lst 2:5020/1|5", "boardb.lst 2:5020/2|1"}));
+                                                    "boarda.lst 2:5020/1|5", "boardb.lst 2:5020/2|1"}));
     const std::string row = results->Viewer()->GetText(3, 200);
     EXPECT_EQ(row.substr(0, 20), " boardb.lst 2:5020/2");
     // Node info over the results starts on the focused hit's board.
@@ -106,7 +106,7 @@ TEST_F(SearchAllResults, RowsArrivingKeepTheFocusWhereTheOperatorPutIt) {
     EXPECT_EQ(v->Focused, 0);
     EXPECT_EQ(v->Rows()[0].path, "/l/a.lst");
     EXPECT_EQ(v->Rows()[0].line, 3);
-    v->FocusItem(2);   // b.lst line 5
+    v->FocusItem(2);  // b.lst line 5
     v->AddHits({hit(1, 1), hit(0, 9)}, lists);
     EXPECT_EQ(v->Rows()[static_cast<std::size_t>(v->Focused)].path, "/l/b.lst");
     EXPECT_EQ(v->Rows()[static_cast<std::size_t>(v->Focused)].line, 5);
@@ -126,7 +126,7 @@ TEST_F(SearchAllResults, EnterOpensTheListOnTheHitAndFrontsItNextTime) {
 
     results->Select();
     ASSERT_TRUE(v->OpenHit(0));
-    EXPECT_EQ(FindListWindow(h.dir.File("boarda.lst")), a);   // no second window
+    EXPECT_EQ(FindListWindow(h.dir.File("boarda.lst")), a);  // no second window
     EXPECT_EQ(TProgram::deskTop->Current(), a);
     EXPECT_EQ(a->Viewer()->Focused, 2);
 
@@ -134,7 +134,7 @@ TEST_F(SearchAllResults, EnterOpensTheListOnTheHitAndFrontsItNextTime) {
     TFileWindow* b = FindListWindow(h.dir.File("boardb.lst"));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->Viewer()->Focused, 1);
-    EXPECT_FALSE(v->OpenHit(4));   // past the rows
+    EXPECT_FALSE(v->OpenHit(4));  // past the rows
 }
 
 TEST_F(SearchAllResults, EnterAndSpaceKeysAreConsumed) {
@@ -218,13 +218,13 @@ TEST_F(SearchAllResults, EscInTheProgressWindowCancelsTheRun) {
 TEST_F(SearchAllResults, WhereToLookOpenListsOnceEachOrTheDirectory) {
     int unreadable = -1;
     TSearchAllRec rec;
-    EXPECT_TRUE(ListsToSearch(rec, unreadable).empty());   // nothing open yet
+    EXPECT_TRUE(ListsToSearch(rec, unreadable).empty());  // nothing open yet
     ASSERT_NE(h.OpenPath(h.dir.File("boarda.lst")), nullptr);
     ASSERT_NE(h.OpenPath(h.dir.File("boarda.lst")), nullptr);
     ASSERT_NE(h.OpenPath(h.dir.File("boardb.lst")), nullptr);
     std::vector<std::string> paths;
     for (const TSearchAllList& l : ListsToSearch(rec, unreadable)) paths.push_back(l.path);
-    std::sort(paths.begin(), paths.end());   // the results sort anyway
+    std::sort(paths.begin(), paths.end());  // the results sort anyway
     EXPECT_EQ(paths, (std::vector<std::string>{h.dir.File("boarda.lst"), h.dir.File("boardb.lst")}));
     EXPECT_EQ(unreadable, 0);
 
@@ -281,9 +281,10 @@ TEST_F(SearchAllResults, PackedListsInTheDirectoryAreSearchedToo) {
     run.Wait();
     results->Viewer()->AddHits(run.TakeHits(), run.Lists());
     std::vector<std::string> boards;
-    for (const TSearchResultRow& r : results->Viewer()->Rows()) boards.push_back(r.board + "|" + std::to_string(r.line));
-    EXPECT_EQ(boards, (std::vector<std::string>{"one.zip:FILES.BBS|2", "one.zip:FILES.BBS|4", "one.zip:FILES.BBS|5",
-                                                "two.zip:FILES.BBS|1"}));
+    for (const TSearchResultRow& r : results->Viewer()->Rows())
+        boards.push_back(r.board + "|" + std::to_string(r.line));
+    EXPECT_EQ(boards, (std::vector<std::string>{"one.zip:FILES.BBS|2", "one.zip:FILES.BBS|4",
+                                                "one.zip:FILES.BBS|5", "two.zip:FILES.BBS|1"}));
     // Enter opens the copy on the hit.
     ASSERT_TRUE(results->Viewer()->OpenHit(3));
     EXPECT_EQ(FindListWindow(lists[1].path)->Viewer()->Focused, 1);
@@ -341,7 +342,8 @@ TEST_F(SearchAllResults, TheDialogTakesLettersCp866LacksAndSearchesEachPageForTh
     // The row shows the line in its letters.
     h.Show();
     bool shown = false;
-    for (int y = 0; y < 25; ++y) shown = shown || h.term->RowUtf8(y).find("Om m\u00e5ls\u00e4tt") != std::string::npos;
+    for (int y = 0; y < 25; ++y)
+        shown = shown || h.term->RowUtf8(y).find("Om m\u00e5ls\u00e4tt") != std::string::npos;
     EXPECT_TRUE(shown) << testing::PrintToString(h.term->ScreenUtf8());
     // So does the window's title, the searched text as typed.
     bool titled = false;
@@ -354,7 +356,7 @@ TEST_F(SearchAllResults, TheDialogTakesLettersCp866LacksAndSearchesEachPageForTh
 // directory typed so is the one on disk, and a mask typed so finds the
 // lists named by it in either case, "?" taking one letter.
 TEST_F(SearchAllResults, DirectoryAndMaskTypedWithLettersCp866LackFindTheirLists) {
-    const std::string dir = "M\u00e5l";   // Mål
+    const std::string dir = "M\u00e5l";  // Mål
     const char* const list = "Files, 2:5020/3\nC.ZIP 10 01-01-98 nodelist\n";
     for (const char* name : {"\u00c5sa.lst", "\u00f6stra.lst", "Asa.lst", "\u00c4sa.lst"})
         ASSERT_TRUE(h.dir.Write(dir + "/" + name, list));
@@ -364,7 +366,7 @@ TEST_F(SearchAllResults, DirectoryAndMaskTypedWithLettersCp866LackFindTheirLists
     };
     const struct {
         std::vector<Key> mask;
-        std::vector<std::string> found;   // names in Mål
+        std::vector<std::string> found;  // names in Mål
     } cases[] = {
         {{{U'\u00e5', "*"}}, {"\u00c5sa.lst"}},
         {{{U'\u00d6', "*.LST"}}, {"\u00f6stra.lst"}},
@@ -375,7 +377,7 @@ TEST_F(SearchAllResults, DirectoryAndMaskTypedWithLettersCp866LackFindTheirLists
     for (const auto& c : cases) {
         SCOPED_TRACE(row++);
         h.term->PushText("nodelist");
-        h.term->PushKey(kbAltD);   // lists in directory
+        h.term->PushKey(kbAltD);  // lists in directory
         h.term->PushKey(kbAltR);
         h.term->PushText(h.dir.Path() + "/M");
         h.term->PushWide(U'\u00e5');

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "config/Strings.h"
 #include "DialogsHarness.h"
+#include "config/Strings.h"
+#include "filelist/ListSettings.h"
 #include "filelist/Search.h"
 #include "support/TempDir.h"
 #include "tui/controls/HistoryList.h"
 #include "tui/stddlg/Dialog.h"
 #include "tui/views/Desktop.h"
 #include "viewer/FileListViewer.h"
-#include "filelist/ListSettings.h"
 #include "viewer/MessageWindow.h"
 #include "viewer/ViewerSearch.h"
 
@@ -109,7 +109,8 @@ TEST_F(SearchTest, SaysWhatItLooksForWhileItSearches) {
     viewer_->FindLine();
     // The box is painted before the walk and taken away after it.
     EXPECT_TRUE(h_.Term().Contains("Searching for \"readme\""));
-    for (const auto& v : TProgram::deskTop->Subviews()) EXPECT_EQ(dynamic_cast<TMessageWindow*>(v.get()), nullptr);
+    for (const auto& v : TProgram::deskTop->Subviews())
+        EXPECT_EQ(dynamic_cast<TMessageWindow*>(v.get()), nullptr);
 }
 
 TEST_F(SearchTest, RepeatOverTheEntireScopeAlternatesBetweenHits) {
@@ -169,7 +170,7 @@ TEST_F(SearchTest, NothingFoundSaysSoAndLeavesTheFocus) {
 // With the box, the text is an expression over the shown list (cp866
 // letters fold); a faulty one says where, once, instead of "not found".
 TEST_F(SearchTest, RegularExpressionsFindAndSayWhatIsWrong) {
-    Rec("\xAF\xE0\xAE\xA3\\w+\\s+\xA4", kFwd, kAll, kBoth, TSearchRec::kRegex);   // "прог\w+\s+д"
+    Rec("\xAF\xE0\xAE\xA3\\w+\\s+\xA4", kFwd, kAll, kBoth, TSearchRec::kRegex);  // "прог\w+\s+д"
     viewer_->SearchNext(true);
     EXPECT_EQ(viewer_->Focused, 4);
     Rec("readme\\b.*inside$", kFwd, kAll, kComments, TSearchRec::kRegex);
@@ -193,7 +194,7 @@ TEST_F(SearchTest, RegularExpressionsFindAndSayWhatIsWrong) {
 }
 
 TEST_F(SearchTest, FirstDialogShowsTheInitialRecord) {
-    ClearHistory();   // an operator with no history at all
+    ClearHistory();  // an operator with no history at all
     ASSERT_EQ(viewer_->SearchRec, nullptr);
     bool seen = false;
     h_.AtIdle([&] {
@@ -231,8 +232,8 @@ TEST_F(SearchTest, FirstDialogOffersTheLastTextSearchedFor) {
 
 TEST_F(SearchTest, DialogByKeysSearchesAndKeepsItsSettings) {
     h_.Type("archive");
-    h_.Keys({kbTab, kbUp});             // direction: Backward
-    h_.Keys({kbTab, kbUp});             // scope: Entire scope
+    h_.Keys({kbTab, kbUp});  // direction: Backward
+    h_.Keys({kbTab, kbUp});  // scope: Entire scope
     h_.Key(kbEnter);
     viewer_->SearchDialog();
     EXPECT_EQ(viewer_->Focused, 5);

@@ -10,8 +10,8 @@
 
 #include "config/Config.h"
 #include "filelist/AreaTemplate.h"
-#include "ftn/FtnAddress.h"
 #include "filelist/ListSettings.h"
+#include "ftn/FtnAddress.h"
 
 namespace nivra {
 namespace {
@@ -187,7 +187,7 @@ TEST_F(ListSectionTest, FirstMatchingSectionWins) {
     EXPECT_EQ(settings_.NamePos, 7);
     EXPECT_EQ(options_, uint32_t{loEraseIndex});
     EXPECT_EQ(FormatAddress(settings_.To), "2:463/68");
-    EXPECT_EQ(settings_.To.Name, "Keeper");   // the name is kept
+    EXPECT_EQ(settings_.To.Name, "Keeper");  // the name is kept
     EXPECT_EQ(FormatAddress(settings_.From), "2:463/68.1");
     EXPECT_EQ(settings_.From.Name, "Nivra robot");
 }
@@ -199,7 +199,7 @@ TEST_F(ListSectionTest, NoMatchChangesNothing) {
         const char* name;
     } cases[] = {
         {"", "BBS.LST"},
-        {"[LIST]\nCPS 1\n", "BBS.LST"},            // no NAME: "+++"
+        {"[LIST]\nCPS 1\n", "BBS.LST"},             // no NAME: "+++"
         {"[LIST]\nNAME bbs*\nCPS 1\n", "BBS.LST"},  // case-sensitive
     };
     for (const auto& c : cases) {
@@ -228,10 +228,9 @@ TEST_F(ListSectionTest, ValuesThatDoNotOverride) {
         int32_t namePos;
         const char* toName;
     } cases[] = {
-        {"CPS 0\n", 2000, 3, "Keeper"},           // CPS <= 0: global CPS
-        {"CPS -1\n", 2000, 3, "Keeper"},
-        {"NAMEPOS NO\n", 2000, -1, "Keeper"},
-        {"NAMEPOS abc\n", 2000, 0, "Keeper"},     // other words give 0
+        {"CPS 0\n", 2000, 3, "Keeper"},  // CPS <= 0: global CPS
+        {"CPS -1\n", 2000, 3, "Keeper"},      {"NAMEPOS NO\n", 2000, -1, "Keeper"},
+        {"NAMEPOS abc\n", 2000, 0, "Keeper"},  // other words give 0
         {"TO 2:5020/7\n", 2000, 3, "Keeper"},
     };
     for (const auto& c : cases) {
@@ -262,14 +261,14 @@ TEST(DownloadTimeTest, Table) {
     } cases[] = {
         {150000, 1400, {0, 1, 47}},
         {0, 1400, {0, 0, 0}},
-        {150000, 0, {0, 0, 0}},       // unset speed: no division
+        {150000, 0, {0, 0, 0}},  // unset speed: no division
         {150000, -28800, {0, 0, 0}},
         {2 * 3600 + 61, 1, {2, 1, 1}},
         {INT32_MAX, 1, {596523, 14, 7}},
         {1399, 1400, {0, 0, 0}},
         // Sizes of 2 GiB and more.
         {4294967296, 1000000, {1, 11, 34}},
-        {int64_t{1} << 43, 1, {INT32_MAX, 50, 8}},   // the hours stop at 2^31 - 1
+        {int64_t{1} << 43, 1, {INT32_MAX, 50, 8}},  // the hours stop at 2^31 - 1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.bytes) + " @ " + std::to_string(c.speed));

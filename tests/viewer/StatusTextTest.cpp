@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "config/Messages.h"
 #include "DialogsHarness.h"
+#include "config/Messages.h"
 #include "viewer/StatusInfo.h"
 #include "viewer/StatusView.h"
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "TagFakeManager.h"
+#include "ViewerHarness.h"
 #include "config/Config.h"
 #include "platform/CodePage866.h"
 #include "support/CodePageLists.h"
-#include "TagFakeManager.h"
 #include "viewer/ViewerSettings.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -67,8 +67,11 @@ TEST_F(CodePageTagging, ATypedCyrillicMaskTagsTheSameEntriesInEveryPage) {
     const struct {
         const char* mask;  // UTF-8 here, cp866 to the viewer
         int tagged;
-    } masks[] = {{"\u0438\u0433\u0440\u0430*" /* игра */, 1}, {"\u044f?\u043b*" /* я?л */, 1}, {"*\u0435\u043d\u0442.txt", 1},
-                 {"*.TXT", 2}, {"\u044f*.zip", 0}};
+    } masks[] = {{"\u0438\u0433\u0440\u0430*" /* игра */, 1},
+                 {"\u044f?\u043b*" /* я?л */, 1},
+                 {"*\u0435\u043d\u0442.txt", 1},
+                 {"*.TXT", 2},
+                 {"\u044f*.zip", 0}};
     for (TCodePage page : {TCodePage::Cp866, TCodePage::Cp1251, TCodePage::Koi8r, TCodePage::Utf8}) {
         const std::string name = std::string("MASK") + std::to_string(static_cast<int>(page)) + ".LST";
         TFileListViewer* v = Open(name, cptest::InPage(page, kRussian));
@@ -91,8 +94,9 @@ TEST_F(CodePageTagging, TheMaskBoxTakesLettersCp866LacksAndTagsByThem) {
         "\u00c4RM.ZIP 100 01-01-98 x\r\n"
         "ARM.ZIP 100 01-01-98 x\r\n"
         "\u00d6STRA.TXT 100 01-01-98 x\r\n";
-    LoadConfigText("[LIST]\nNAME *.850\nCODEPAGE 850\n[LIST]\nNAME *.437\nCODEPAGE 437\n"
-                   "[LIST]\nNAME *.U8\nCODEPAGE UTF-8\n");
+    LoadConfigText(
+        "[LIST]\nNAME *.850\nCODEPAGE 850\n[LIST]\nNAME *.437\nCODEPAGE 437\n"
+        "[LIST]\nNAME *.U8\nCODEPAGE UTF-8\n");
     ReadViewerSettings();
     // Typed: a letter cp866 lacks as a char32_t, the rest as cp866 keys.
     struct Key {
@@ -109,8 +113,9 @@ TEST_F(CodePageTagging, TheMaskBoxTakesLettersCp866LacksAndTagsByThem) {
         {{{U'\u00f6', "*.txt"}}, {"\u00d6STRA.TXT"}},
         {{{0, "A"}, {U'\u00e4', "*"}}, {}},
     };
-    for (const auto& [page, suffix] : {std::pair{TCodePage::Cp850, ".850"}, std::pair{TCodePage::Cp437, ".437"},
-                                        std::pair{TCodePage::Utf8, ".U8"}}) {
+    for (const auto& [page, suffix] :
+         {std::pair{TCodePage::Cp850, ".850"}, std::pair{TCodePage::Cp437, ".437"},
+          std::pair{TCodePage::Utf8, ".U8"}}) {
         TFileListViewer* v = Open(std::string("SE") + suffix, cptest::InPage(page, swedish));
         ASSERT_NE(v, nullptr);
         ASSERT_EQ(v->Settings.ShownPage, page);

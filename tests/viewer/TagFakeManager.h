@@ -12,12 +12,12 @@
 
 #include <set>
 
+#include "ViewerHarness.h"
 #include "config/Commands.h"
 #include "config/Strings.h"
 #include "freq/Freq.h"
 #include "platform/Profile.h"
 #include "tui/views/View.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 

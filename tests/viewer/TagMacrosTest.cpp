@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "TagFakeManager.h"
 #include "config/Commands.h"
 #include "config/Config.h"
 #include "filelist/ListSettings.h"
-#include "TagFakeManager.h"
 
 namespace nivra::test {
 namespace {

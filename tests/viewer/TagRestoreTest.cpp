@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "filelist/ListSettings.h"
 #include "TagFakeManager.h"
+#include "filelist/ListSettings.h"
 
 namespace nivra::test {
 namespace {

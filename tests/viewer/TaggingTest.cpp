@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <set>
 
+#include "TagFakeManager.h"
+#include "ViewerHarness.h"
 #include "config/Strings.h"
 #include "filelist/ListSettings.h"
 #include "freq/Freq.h"
 #include "platform/Profile.h"
-#include "TagFakeManager.h"
 #include "viewer/RowFormat.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -76,7 +76,8 @@ TEST_F(Tagging, SelectAndUnselectByMask) {
 TEST_F(Tagging, UntagByMaskOfPartOfALargeSelectionLeavesTheRestPending) {
     // Enough entries that the manager takes the batches in one walk.
     std::string text = "Files of the board\n";
-    for (int n = 0; n < 300; ++n) text += (n % 3 ? "KEEP" : "DROP") + std::to_string(n) + ".ZIP  100 01-01-98 x\n";
+    for (int n = 0; n < 300; ++n)
+        text += (n % 3 ? "KEEP" : "DROP") + std::to_string(n) + ".ZIP  100 01-01-98 x\n";
     TFileListViewer* v = Open("BIG.TXT", text);
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(v->SelectByMask("*", true), 300);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Profile.h"
 #include "ViewerHarness.h"
+#include "platform/Profile.h"
 
 namespace nivra::test {
 namespace {
@@ -152,7 +152,8 @@ TEST_F(ActiveWindow, StartUpWaitsWhileAnotherListsErrorBoxIsUp) {
     // Once the box is gone the window starts.
     h.Idle();
     EXPECT_TRUE(w->Viewer()->IdleSeen);
-    EXPECT_EQ(seen, (std::vector<std::string>{"Error reading file", "No fileareas found!", "Set address To:"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Error reading file", "No fileareas found!", "Set address To:"}));
 }
 
 }  // namespace

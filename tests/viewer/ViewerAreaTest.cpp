@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ViewerHarness.h"
 #include "platform/Profile.h"
 #include "viewer/AreaIndicator.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -110,8 +110,8 @@ TEST(ViewerAreasAtTheTop, OneLineHeaderOnTheFirstLineIsReachable) {
     ScopedBuildProfile profile{BuildKind::Dos};
     ViewerHarness h;
     h.Templates("[TEMPLATE area]\nArea: ~A\n[END]\n");
-    TFileWindow* w = h.Open("TOP.TXT",
-                            "Area: One\nA.ZIP 100 01-01-98 first\nArea: Two\nB.ZIP 200 01-01-98 second\n");
+    TFileWindow* w =
+        h.Open("TOP.TXT", "Area: One\nA.ZIP 100 01-01-98 first\nArea: Two\nB.ZIP 200 01-01-98 second\n");
     ASSERT_NE(w, nullptr);
     TFileListViewer* v = w->Viewer();
     ASSERT_EQ(v->List->Areas.Count(), 2);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ViewerHarness.h"
 #include "config/Config.h"
 #include "filelist/AreaCollection.h"
 #include "filelist/CodePageGuess.h"
@@ -22,7 +23,6 @@
 #include "viewer/FileInfo.h"
 #include "viewer/ListText.h"
 #include "viewer/StatusInfo.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -151,10 +151,18 @@ TEST_F(ViewerCodePage, Utf8ColumnsFollowCharactersAndBadBytesShowAsMarks) {
 // The horizontal range counts those cells, not the bytes.
 TEST_F(ViewerCodePage, Utf8MarksJoinWideCharactersTakeTwoCellsColumnsStay) {
     const std::vector<std::string> lines = {
-        "\xEF\xBB\xBF" "abcdef|", "e\u0301E\u0308q\u0301\u0415\u0308ab|", "\u6f22\u5b57ab|",
+        "\xEF\xBB\xBF"
+        "abcdef|",
+        "e\u0301E\u0308q\u0301\u0415\u0308ab|",
+        "\u6f22\u5b57ab|",
         "FILE.ZIP 1234 01-02-94 \u6f22\u5b57 e\u0301",
         // 100 Cyrillic letters, 200 bytes: the widest line.
-        std::string("W ") + [] { std::string r; for (int i = 0; i < 100; ++i) r += "\u0416"; return r; }(),
+        std::string("W ") +
+            [] {
+                std::string r;
+                for (int i = 0; i < 100; ++i) r += "\u0416";
+                return r;
+            }(),
     };
     std::string text;
     for (const std::string& l : lines) text += l + "\r\n";
@@ -284,9 +292,10 @@ TEST_F(ViewerCodePage, StatusLineShowsLettersCp866Lacks) {
 TEST_F(ViewerCodePage, StatusLineShowsCyrillicNamesOfEveryPage) {
     for (TCodePage page : {TCodePage::Koi8r, TCodePage::Cp1251, TCodePage::Utf8}) {
         SCOPED_TRACE(CodePageName(page));
-        TFileListViewer* v = OpenIn(page, "RU.LST",
-                                    "SPEL.ZIP   1234 92-05-01 \u0418\u0433\u0440\u0430\r\n"
-                                    "\u0418\u0413\u0420\u0410.ZIP   100 92-05-02 \u0418\u0433\u0440\u0430\r\n");
+        TFileListViewer* v =
+            OpenIn(page, "RU.LST",
+                   "SPEL.ZIP   1234 92-05-01 \u0418\u0433\u0440\u0430\r\n"
+                   "\u0418\u0413\u0420\u0410.ZIP   100 92-05-02 \u0418\u0433\u0440\u0430\r\n");
         ASSERT_NE(v, nullptr);
         ASSERT_EQ(v->Settings.ShownPage, page);
         v->FocusItem(1);

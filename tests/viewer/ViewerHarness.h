@@ -9,6 +9,7 @@
 
 #include "config/Commands.h"
 #include "filelist/AreaTemplate.h"
+#include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
 #include "support/TempDir.h"
 #include "tui/core/Keys.h"
@@ -16,9 +17,8 @@
 #include "tui/term/HeadlessTerminal.h"
 #include "tui/views/Desktop.h"
 #include "tui/views/Program.h"
-#include "viewer/FileWindow.h"
-#include "filelist/ListSettings.h"
 #include "viewer/FileListViewer.h"
+#include "viewer/FileWindow.h"
 #include "viewer/StatusView.h"
 
 namespace nivra::test {

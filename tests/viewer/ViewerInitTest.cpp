@@ -102,7 +102,7 @@ TEST_F(ViewerInit, UnicodeFileNamesAreShownConverted) {
     TFileWindow* w = h.Open(utf8, kPlain);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Viewer()->Loaded);
-    EXPECT_EQ(w->Viewer()->ListName, utf8);   // the real name, for finding it again
+    EXPECT_EQ(w->Viewer()->ListName, utf8);  // the real name, for finding it again
     h.Idle();
     EXPECT_EQ(w->title.rfind(cp866 + " \xCD\xCD> ", 0), 0u) << w->title;
     bool infoNamed = false;
@@ -114,7 +114,7 @@ TEST_F(ViewerInit, UnicodeFileNamesAreShownConverted) {
 
     bool boxNamed = false;
     h.term->SetEmptyQueueHook([&] {
-        if (h.term->Contains("\x8D\xA5\xE2.txt")) boxNamed = true;   // Нет.txt
+        if (h.term->Contains("\x8D\xA5\xE2.txt")) boxNamed = true;  // Нет.txt
     });
     h.OpenPath(h.dir.File("\xD0\x9D\xD0\xB5\xD1\x82.txt"));
     EXPECT_TRUE(boxNamed);
@@ -258,14 +258,16 @@ TEST_F(ViewerInit, LargeListIsShownInTheWholeListsPageFromTheFirstScreen) {
     // "Файлы архива для загрузки" in UTF-8, past the preview's 64 KiB.
     while (list.size() < (std::size_t{80} << 10))
         list += "F" + std::to_string(++n) +
-                ".ZIP 10 01-01-98 \xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B \xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2"
-                "\xD0\xB0 \xD0\xB4\xD0\xBB\xD1\x8F \xD0\xB7\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8\n";
+                ".ZIP 10 01-01-98 \xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B "
+                "\xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2"
+                "\xD0\xB0 \xD0\xB4\xD0\xBB\xD1\x8F "
+                "\xD0\xB7\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8\n";
     // "Описание файла с программой" in 1251.
     while (list.size() < (std::size_t{400} << 10))
         list += "G" + std::to_string(++n) +
                 ".ZIP 10 01-01-98 \xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5 \xF4\xE0\xE9\xEB\xE0 \xF1 "
                 "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xEE\xE9\n";
-    list += "LAST.ZIP 10 01-01-98 \xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5\n";   // Описание
+    list += "LAST.ZIP 10 01-01-98 \xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5\n";  // Описание
     const TCodePage whole = GuessCodePage(list);
     ASSERT_EQ(GuessCodePage(std::string_view(list).substr(0, std::size_t{64} << 10)), TCodePage::Utf8);
     ASSERT_NE(whole, TCodePage::Utf8);

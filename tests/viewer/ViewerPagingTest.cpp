@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/Profile.h"
 #include "ViewerHarness.h"
+#include "platform/Profile.h"
 
 namespace nivra::test {
 namespace {
@@ -28,7 +28,7 @@ TEST(ViewerPaging, AMoveReadsNoMoreLinesThanAreShown) {
         const char* name;
         uint16_t key;
     } moves[] = {
-        {"PgDn", kbPgDn}, {"PgDn again", kbPgDn}, {"PgUp", kbPgUp},
+        {"PgDn", kbPgDn},          {"PgDn again", kbPgDn},    {"PgUp", kbPgUp},
         {"Ctrl+PgDn", kbCtrlPgDn}, {"Ctrl+PgUp", kbCtrlPgUp}, {"Down", kbDown},
     };
     for (const auto& m : moves) {

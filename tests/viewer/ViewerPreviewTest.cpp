@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "filelist/SearchAll.h"
 #include "TagFakeManager.h"
-#include "viewer/SearchAllWindow.h"
 #include "ViewerHarness.h"
+#include "filelist/SearchAll.h"
+#include "viewer/SearchAllWindow.h"
 
 namespace nivra::test {
 namespace {
@@ -36,7 +36,7 @@ protected:
     }
 
     static constexpr int kLines = 20000;
-    static constexpr int32_t kHitLine = 15000;   // far past the preview's lines
+    static constexpr int32_t kHitLine = 15000;  // far past the preview's lines
     TSearchResultsWindow* results = nullptr;
 };
 

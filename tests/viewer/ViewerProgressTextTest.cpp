@@ -22,7 +22,7 @@ TEST(ViewerProgressText, BarPercentAndNumbers) {
         {pfBar | pfNumbers, 1, 1000, "   0 " + Bar(0, 40)},
         {pfBar | pfNumbers, 500, 1000, "  50 " + Bar(20, 40)},
         {pfBar | pfNumbers, 1000, 1000, " 100 " + Bar(40, 40)},
-        {pfBar | pfNumbers, 5, 0, "   0 " + Bar(0, 40)},         // no total: 0 %
+        {pfBar | pfNumbers, 5, 0, "   0 " + Bar(0, 40)},  // no total: 0 %
         // An index body larger than the list it was made for: never past
         // 100 % or the bar, never below 0.
         {pfBar | pfNumbers, 3000, 1000, " 100 " + Bar(40, 40)},

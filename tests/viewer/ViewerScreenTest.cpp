@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "ViewerHarness.h"
 #include "filelist/ListStore.h"
 #include "platform/Profile.h"
 #include "support/GoldenScreen.h"
 #include "tui/core/Commands.h"
 #include "viewer/AreaIndicator.h"
 #include "viewer/PopupMenu.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -194,11 +194,10 @@ TEST_F(ViewerScreen, ErrorBoxGivesTheReasonOnItsNextLine) {
         const char* name;
         const char* reason;
     };
-    std::vector<Case> cases = {
-        {"MISSING.TXT", "file not found"},
-        {"ADIR", "not a regular file"},
-        {"EMPTY.TXT", "the file is empty"},
-        {"a-directory-whose-name-fills-a-line-of-the-box/LOST.TXT", "file not found"}};
+    std::vector<Case> cases = {{"MISSING.TXT", "file not found"},
+                               {"ADIR", "not a regular file"},
+                               {"EMPTY.TXT", "the file is empty"},
+                               {"a-directory-whose-name-fills-a-line-of-the-box/LOST.TXT", "file not found"}};
     if (::geteuid() != 0) cases.push_back({"LOCKED.TXT", "permission denied"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +231,8 @@ TEST_F(ViewerScreen, ErrorBoxNamesTheListInItsOwnLetters) {
         bool named = false;
         h.term->SetEmptyQueueHook([&] {
             for (int y = 0; y < h.term->Rows(); ++y)
-                named = named || h.term->RowUtf8(y).find("M\u00e5l/\u00c5\u00c4\u00d6.TXT") != std::string::npos;
+                named =
+                    named || h.term->RowUtf8(y).find("M\u00e5l/\u00c5\u00c4\u00d6.TXT") != std::string::npos;
         });
         EXPECT_EQ(h.OpenPath(h.dir.File(name)), nullptr);
         EXPECT_TRUE(named);

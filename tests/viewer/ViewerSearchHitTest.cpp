@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "ViewerHarness.h"
 #include "platform/Profile.h"
 #include "support/GoldenScreen.h"
 #include "tui/core/Markers.h"
 #include "tui/views/ScrollBar.h"
-#include "ViewerHarness.h"
 
 namespace nivra::test {
 namespace {
@@ -17,16 +17,19 @@ namespace {
 TEST(ViewerSearchHit, ScrollsSidewaysToShowTheHitUnderTheCursor) {
     ScopedBuildProfile profile{BuildKind::Dos};
     const std::string far(150, 'x');
-    const std::string list = "Focus rests here\n"
-                             "LONG.ZIP 100 01-01-98 " + far + "NEEDLE and more text after it\n"
-                             "START.ZIP 100 01-01-98 short\n";
+    const std::string list =
+        "Focus rests here\n"
+        "LONG.ZIP 100 01-01-98 " +
+        far +
+        "NEEDLE and more text after it\n"
+        "START.ZIP 100 01-01-98 short\n";
     const int needle = 22 + 150 + 1;  // 1-based raw position
     const struct {
         const char* what;
         bool markers;
         int scrolledTo;  // horizontal scroll before the hit
         TSearchHit hit;
-        char under;      // the character the cursor must be on
+        char under;  // the character the cursor must be on
     } cases[] = {
         {"past the right edge", false, 0, {needle, 1}, 'N'},
         {"past the right edge, markers on", true, 0, {needle, 1}, 'N'},

@@ -3,8 +3,8 @@
 //   nivra-hc --help | -h | --version
 // Errors go to standard error as "SOURCE:LINE: problem"; exit code 0 when
 // the file was written, 1 on errors in the sources or when writing fails,
-// 2 on a usage error. --help and --version print on standard output. The output is written to a temporary name beside it
-// and renamed, so a failed run leaves the old file.
+// 2 on a usage error. --help and --version print on standard output. The output is written to a temporary
+// name beside it and renamed, so a failed run leaves the old file.
 
 #include <cstdio>
 #include <fstream>

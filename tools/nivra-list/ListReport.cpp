@@ -80,8 +80,10 @@ std::string LocaleText(std::string_view text, TCodePage page) {
         utf8.reserve(text.size() * 2);
         for (const char c : text) {
             const auto b = static_cast<unsigned char>(c);
-            if (b < 0x80) utf8 += c;   // control bytes stay bytes, not the PC's glyphs
-            else AppendUtf8(utf8, PageToUnicode(page, b));
+            if (b < 0x80)
+                utf8 += c;  // control bytes stay bytes, not the PC's glyphs
+            else
+                AppendUtf8(utf8, PageToUnicode(page, b));
         }
     }
     if (EnvironmentLocaleIsUtf8()) return utf8;
@@ -145,7 +147,8 @@ void PrintSummary(std::ostream& out, const std::string& path, const TListStore& 
 TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page, bool regex) {
     if (regex) {
         std::string error;
-        return TSearchPattern::Regex(IsUtf8(text) ? text : DialogTextToUtf8(text, {}), caseSensitive, page, error);
+        return TSearchPattern::Regex(IsUtf8(text) ? text : DialogTextToUtf8(text, {}), caseSensitive, page,
+                                     error);
     }
     std::string inPage;
     const bool converted = Utf8ToPage(page, text, inPage);
@@ -155,9 +158,9 @@ TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, T
                           : TSearchPattern(text, caseSensitive, page);
 }
 
-long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
-                     bool caseSensitive, int where, TCodePage page, const TTextOut& lineText, int threads,
-                     bool regex, bool* limited, const TEntryConditions& conditions, const std::string& prefix,
+long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text, bool caseSensitive,
+                     int where, TCodePage page, const TTextOut& lineText, int threads, bool regex,
+                     bool* limited, const TEntryConditions& conditions, const std::string& prefix,
                      bool countOnly) {
     const TSearchPattern pattern = PatternForArgument(text, caseSensitive, page, regex);
     const TEntryFilter filter(conditions, store, page);
@@ -178,7 +181,8 @@ long PrintSearchHits(std::ostream& out, const TListStore& store, const std::stri
             hits.clear();
             const auto first = static_cast<int32_t>(k) * kLinesPerStep;
             const int32_t end = std::min(count, first + kLinesPerStep);
-            if (!text.empty()) FindAllInStore(pattern, where, store, first, end, hits);
+            if (!text.empty())
+                FindAllInStore(pattern, where, store, first, end, hits);
             else
                 for (int32_t n = first; n < end; ++n) hits.push_back({1, n});
             if (conditions.Any())

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "filelist/ListSettings.h"
 #include "filelist/EntryConditions.h"
+#include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
 #include "filelist/Search.h"
 
@@ -43,17 +43,18 @@ void PrintSummary(std::ostream& out, const std::string& path, const TListStore& 
 // UTF-8) as a pattern for a list in `page`.
 // `regex`: the text is a regular expression (UTF-8; other bytes count as
 // code page 866); one that does not compile never matches.
-TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page, bool regex = false);
+TSearchPattern PatternForArgument(const std::string& text, bool caseSensitive, TCodePage page,
+                                  bool regex = false);
 
 // `threads` as FindAllInStore takes it (0: the machine's). With
 // `conditions`, only file entries that meet them are hits; an empty `text`
 // then makes every such entry a hit (column 1). `prefix` starts each
 // printed line (PATH<TAB> for several lists). `countOnly`: nothing is
 // printed, the hits are only counted.
-long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text,
-                     bool caseSensitive, int where, TCodePage page = TCodePage::Cp866,
-                     const TTextOut& lineText = {}, int threads = 0, bool regex = false,
-                     bool* limited = nullptr, const TEntryConditions& conditions = {},
-                     const std::string& prefix = {}, bool countOnly = false);
+long PrintSearchHits(std::ostream& out, const TListStore& store, const std::string& text, bool caseSensitive,
+                     int where, TCodePage page = TCodePage::Cp866, const TTextOut& lineText = {},
+                     int threads = 0, bool regex = false, bool* limited = nullptr,
+                     const TEntryConditions& conditions = {}, const std::string& prefix = {},
+                     bool countOnly = false);
 
 }  // namespace nivra::listtool

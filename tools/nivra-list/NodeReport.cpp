@@ -16,8 +16,8 @@ bool ParseWholeAddress(const std::string& text, FtnAddress& a) {
     SetShortAddressMode(false);
     const int kind = ScanAddress(text, pos, a);
     SetShortAddressMode(saved);
-    return kind != akNone && pos > static_cast<int>(text.size()) && text.find_first_of(" \t") == std::string::npos &&
-           (text[0] >= '0' && text[0] <= '9');
+    return kind != akNone && pos > static_cast<int>(text.size()) &&
+           text.find_first_of(" \t") == std::string::npos && (text[0] >= '0' && text[0] <= '9');
 }
 
 // As the nodelist writes them: flags, then "U" and the user flags.
@@ -82,7 +82,8 @@ void PrintBoardName(std::ostream& out, const TListStore& store, const TListSetti
     if (board.Zone == 0 && board.Net == 0 && board.Node == 0) return;
     const TNodeLookup l = Ask(board);
     ReportProblems();
-    if (l.Answer == NodeAnswer::Listed) out << "board=" << FormatAddress(board) << '\t' << EscapeField(l.Entry.Name) << '\n';
+    if (l.Answer == NodeAnswer::Listed)
+        out << "board=" << FormatAddress(board) << '\t' << EscapeField(l.Entry.Name) << '\n';
 }
 
 }  // namespace nivra::listtool

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "filelist/ListStore.h"
 #include "filelist/ListSettings.h"
+#include "filelist/ListStore.h"
 
 namespace nivra::listtool {
 

@@ -17,9 +17,12 @@ bool ParseRequestArg(int argc, char** argv, int& i, TRequestArgs& args, bool& ba
     }
     if ((a == "--state" || a == "--board") && i + 1 < argc) {
         const std::string value = argv[++i];
-        if (a == "--board") args.board = value;
-        else if (ParseRequestState(value)) args.state = value;
-        else bad = true;
+        if (a == "--board")
+            args.board = value;
+        else if (ParseRequestState(value))
+            args.state = value;
+        else
+            bad = true;
         return true;
     }
     return false;
@@ -40,13 +43,13 @@ int PrintRequests(std::ostream& out, std::ostream& err, const TRequestArgs& args
     filter.board = args.board;
     std::optional<std::vector<TRequestRecord>> rows = Requests(*catalog, filter);
     if (!rows) {
-        err << "nivra-list: the request history is unavailable: " << catalog->Why() << " (" << EscapeField(path)
-            << ")\n";
+        err << "nivra-list: the request history is unavailable: " << catalog->Why() << " ("
+            << EscapeField(path) << ")\n";
         return 0;
     }
     for (const TRequestRecord& r : *rows)
-        out << FormatRequestTime(r.written) << '\t' << EscapeField(r.board) << '\t' << EscapeField(r.file) << '\t'
-            << RequestStateName(r.state) << '\t' << EscapeField(r.list) << '\t' << r.line + 1 << '\n';
+        out << FormatRequestTime(r.written) << '\t' << EscapeField(r.board) << '\t' << EscapeField(r.file)
+            << '\t' << RequestStateName(r.state) << '\t' << EscapeField(r.list) << '\t' << r.line + 1 << '\n';
     return 0;
 }
 

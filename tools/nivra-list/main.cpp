@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <ctime>
+#include <iostream>
 #include <memory>
 #include <optional>
-#include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -24,12 +24,13 @@
 #include "config/Config.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/EntryParser.h"
+#include "filelist/ListSettings.h"
 #include "filelist/ListStore.h"
 #include "filelist/MappedFile.h"
-#include "filelist/StoreSearch.h"
 #include "filelist/Search.h"
 #include "filelist/SearchAll.h"
 #include "filelist/SearchRegex.h"
+#include "filelist/StoreSearch.h"
 #include "nivra-list/ListReport.h"
 #include "nivra-list/NodeReport.h"
 #include "nivra-list/RequestReport.h"
@@ -38,7 +39,6 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Version.h"
-#include "filelist/ListSettings.h"
 
 namespace nivra::listtool {
 namespace {
@@ -53,25 +53,26 @@ struct Args {
     Mode mode = Mode::Summary;
     bool help = false;
     bool version = false;
-    bool localeText = false;   // list text in the locale's character set
+    bool localeText = false;  // list text in the locale's character set
     bool dos = false;
     std::string searchText;
     bool caseSensitive = false;
-    bool regex = false;        // --regex: the text is a regular expression
-    bool count = false;        // --count: each list's number of hits, not the hits
-    TEntryConditions conditions;   // --min-size, --max-size, --since, --area
+    bool regex = false;           // --regex: the text is a regular expression
+    bool count = false;           // --count: each list's number of hits, not the hits
+    TEntryConditions conditions;  // --min-size, --max-size, --since, --area
     int where = TSearchRec::kNames | TSearchRec::kComments;
-    int threads = 0;   // --threads: 0 is the machine's
-    bool record = true;                 // --new: record the lists as seen
-    std::optional<int64_t> since;       // --new --since DATE
+    int threads = 0;               // --threads: 0 is the machine's
+    bool record = true;            // --new: record the lists as seen
+    std::optional<int64_t> since;  // --new --since DATE
     std::vector<std::string> lists;
-    std::vector<const char*> configArgv;   // argv[0] and the /C, /D switches
+    std::vector<const char*> configArgv;  // argv[0] and the /C, /D switches
     TRequestArgs requests;
 };
 
 const char* const kUsage =
     "usage: nivra-list [/C<config>] [/D] [--dos] [--locale] LIST...\n"
-    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--regex] [--names|--comments] [CONDITIONS] [--count] [--threads N] LIST|DIR...\n"
+    "       nivra-list [/C<config>] [--dos] [--locale] --search TEXT [--case] [--regex] [--names|--comments] "
+    "[CONDITIONS] [--count] [--threads N] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] [--locale] CONDITIONS [--count] LIST|DIR...\n"
     "       nivra-list [/C<config>] [--dos] --index LIST...\n"
     "       nivra-list [/C<config>] --node ADDRESS...\n"
@@ -115,17 +116,28 @@ bool ParseArgs(int argc, char** argv, Args& args) {
     bool options = true, badRequestArg = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (!options) args.lists.push_back(a);
-        else if (ParseRequestArg(argc, argv, i, args.requests, badRequestArg)) continue;
-        else if (a == "--") options = false;
-        else if (a == "--help" || a == "-h") args.help = true;
-        else if (a == "--version") args.version = true;
-        else if (a == "--locale") args.localeText = true;
-        else if (a == "--dos") args.dos = true;
-        else if (a == "--index") args.mode = Mode::Index;
-        else if (a == "--node") args.mode = Mode::Node;
-        else if (a == "--new") args.mode = Mode::New;
-        else if (a == "--no-record") args.record = false;
+        if (!options)
+            args.lists.push_back(a);
+        else if (ParseRequestArg(argc, argv, i, args.requests, badRequestArg))
+            continue;
+        else if (a == "--")
+            options = false;
+        else if (a == "--help" || a == "-h")
+            args.help = true;
+        else if (a == "--version")
+            args.version = true;
+        else if (a == "--locale")
+            args.localeText = true;
+        else if (a == "--dos")
+            args.dos = true;
+        else if (a == "--index")
+            args.mode = Mode::Index;
+        else if (a == "--node")
+            args.mode = Mode::Node;
+        else if (a == "--new")
+            args.mode = Mode::New;
+        else if (a == "--no-record")
+            args.record = false;
         else if (a == "--since" && i + 1 < argc) {
             // --new: first seen since; otherwise the entry's own date.
             args.conditions.since = ParseDateCondition(argv[++i]);
@@ -138,24 +150,32 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         } else if (a == "--area" && i + 1 < argc) {
             args.conditions.area = argv[++i];
             if (args.conditions.area.empty()) return false;
-        }
-        else if (a == "--case") args.caseSensitive = true;
-        else if (a == "--regex") args.regex = true;
-        else if (a == "--count") args.count = true;
-        else if (a == "--names") args.where = TSearchRec::kNames;
-        else if (a == "--comments") args.where = TSearchRec::kComments;
+        } else if (a == "--case")
+            args.caseSensitive = true;
+        else if (a == "--regex")
+            args.regex = true;
+        else if (a == "--count")
+            args.count = true;
+        else if (a == "--names")
+            args.where = TSearchRec::kNames;
+        else if (a == "--comments")
+            args.where = TSearchRec::kComments;
         else if (a == "--threads" && i + 1 < argc) {
             // The single-thread figure of a benchmark is --threads 1.
             const std::string n = argv[++i];
-            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos) return false;
+            if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos)
+                return false;
             args.threads = std::stoi(n);
             if (args.threads < 1) return false;
         } else if (a == "--search" && i + 1 < argc) {
             args.mode = Mode::Search;
             args.searchText = argv[++i];
-        } else if (IsConfigSwitch(a)) args.configArgv.push_back(argv[i]);
-        else if (a.rfind("--", 0) == 0) return false;
-        else args.lists.push_back(a);
+        } else if (IsConfigSwitch(a))
+            args.configArgv.push_back(argv[i]);
+        else if (a.rfind("--", 0) == 0)
+            return false;
+        else
+            args.lists.push_back(a);
     }
     if (args.mode == Mode::New) args.conditions.since.reset();
     // Conditions alone list the entries that meet them.
@@ -213,10 +233,11 @@ int RunSearchAll(const Args& args) {
     const std::string text = args.searchText;
     const bool caseSensitive = args.caseSensitive, regex = args.regex;
     auto patternFor = [=](TCodePage page) { return PatternForArgument(text, caseSensitive, page, regex); };
-    std::vector<std::string> names;   // each list's path as the output writes it
+    std::vector<std::string> names;  // each list's path as the output writes it
     for (const TSearchAllList& item : items) names.push_back(EscapeField(item.path));
     if (args.count) {
-        TSearchAllRun run(std::move(items), AreaTemplates(), patternFor, args.where, args.threads, TCountOnly{});
+        TSearchAllRun run(std::move(items), AreaTemplates(), patternFor, args.where, args.threads,
+                          TCountOnly{});
         run.Wait();
         std::string block;
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -240,7 +261,8 @@ int RunSearchAll(const Args& args) {
     // LocaleText goes through the process's locale: on this thread alone;
     // otherwise each worker writes its lists' lines as it finds them.
     TFormatHit format;
-    if (!args.localeText) format = [&line](std::string& out, const TSearchAllHitView& h) { line(out, h, h.text); };
+    if (!args.localeText)
+        format = [&line](std::string& out, const TSearchAllHitView& h) { line(out, h, h.text); };
     TSearchAllRun run(std::move(items), AreaTemplates(), patternFor, args.where, args.threads, {}, format);
     if (format) {
         // Each list's lines as soon as it and those before it are done:
@@ -265,7 +287,8 @@ int RunSearchAll(const Args& args) {
         for (TSearchAllHit& h : found) sorted[start[static_cast<std::size_t>(h.list)]++] = std::move(h);
         std::string block;
         for (const TSearchAllHit& h : sorted)
-            line(block, TSearchAllHitView{h.list, h.line, h.column, {}, {}, {}, h.page}, LocaleText(h.text, h.page));
+            line(block, TSearchAllHitView{h.list, h.line, h.column, {}, {}, {}, h.page},
+                 LocaleText(h.text, h.page));
         std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     return SearchAllStatus(run, problems);
@@ -277,7 +300,8 @@ int SearchAllStatus(const TSearchAllRun& run, std::vector<std::pair<std::string,
     const long hits = run.Counts().hits;
     for (const TSearchAllFailure& f : run.Failures())
         problems.emplace_back(run.Lists()[static_cast<std::size_t>(f.list)].path, f.why);
-    for (const auto& [path, why] : problems) std::cerr << "nivra-list: " << EscapeField(path) << ": " << why << '\n';
+    for (const auto& [path, why] : problems)
+        std::cerr << "nivra-list: " << EscapeField(path) << ": " << why << '\n';
     if (run.Counts().limited > 0) {
         std::cerr << "nivra-list: " << kRegexLimitMessage << " (" << run.Counts().limited
                   << (run.Counts().limited == 1 ? " list)\n" : " lists)\n");
@@ -309,14 +333,16 @@ bool ReportIndex(const std::string& path, const TListStore& store) {
             std::cout << "index=" << EscapeField(store.IndexName()) << '\n';
             return true;
         case TIndexWrite::Failed:
-            std::cerr << "nivra-list: " << EscapeField(path) << ": cannot write the index file " << EscapeField(store.IndexName()) << ": "
-                      << std::strerror(store.IndexWriteErrno()) << '\n';
+            std::cerr << "nivra-list: " << EscapeField(path) << ": cannot write the index file "
+                      << EscapeField(store.IndexName()) << ": " << std::strerror(store.IndexWriteErrno())
+                      << '\n';
             return false;
         case TIndexWrite::NotKept:
             break;
     }
     std::cerr << "nivra-list: " << EscapeField(path) << ": no index file written: "
-              << (store.ListIsItsIndex() ? "the list bears the index file's name" : "the settings keep none") << '\n';
+              << (store.ListIsItsIndex() ? "the list bears the index file's name" : "the settings keep none")
+              << '\n';
     return false;
 }
 
@@ -324,10 +350,10 @@ bool ReportIndex(const std::string& path, const TListStore& store) {
 // need not be loaded (nor its index written) to say so. Anything that
 // keeps the bytes from being read goes the ordinary way, which names why.
 bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& settings) {
-    if (args.searchText.empty()) return false;   // conditions alone: every entry counts
+    if (args.searchText.empty()) return false;  // conditions alone: every entry counts
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     TMappedFile file;
     const bool mapped = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
                         st.st_size < 0x7FFFFFFF && file.Open(fd, static_cast<std::size_t>(st.st_size));
@@ -340,14 +366,15 @@ bool NoHitInBytes(const Args& args, const std::string& path, TListSettings& sett
         !settings.CodePage && ascii.Required() != nullptr && ascii.Required()->AsciiOnly())
         return !BytesHoldMatch(ascii, bytes, args.threads);
     ResolveCodePage(settings, bytes);
-    return !BytesHoldMatch(PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage, args.regex),
-                           bytes, args.threads);
+    return !BytesHoldMatch(
+        PatternForArgument(args.searchText, args.caseSensitive, settings.ShownPage, args.regex), bytes,
+        args.threads);
 }
 
 // PATH<TAB>LINE<TAB>NAME<TAB>SIZE<TAB>DATE of each new entry, then the
 // list recorded as seen (unless --no-record).
-bool PrintNew(const Args& args, const std::string& path, const TListStore& store, const TListSettings& settings,
-              TCatalog& catalog) {
+bool PrintNew(const Args& args, const std::string& path, const TListStore& store,
+              const TListSettings& settings, TCatalog& catalog) {
     const TCatalogList list = CatalogListOf(store, path, settings.To);
     const std::optional<TCatalogMarks> marks = catalog.Compare(list, args.since);
     if (!marks) return false;
@@ -356,10 +383,11 @@ bool PrintNew(const Args& args, const std::string& path, const TListStore& store
         while (e < list.entries.size() && list.entries[e].line < line) ++e;
         if (e == list.entries.size()) break;
         const TCatalogEntry& entry = list.entries[e];
-        std::cout << EscapeField(path) << '\t' << line + 1 << '\t' << EscapeField(entry.name) << '\t' << entry.size
-                  << '\t' << EscapeField(entry.date) << '\n';
+        std::cout << EscapeField(path) << '\t' << line + 1 << '\t' << EscapeField(entry.name) << '\t'
+                  << entry.size << '\t' << EscapeField(entry.date) << '\n';
     }
-    if (args.record && !catalog.ReadOnly()) return catalog.Record(list, static_cast<int64_t>(std::time(nullptr)));
+    if (args.record && !catalog.ReadOnly())
+        return catalog.Record(list, static_cast<int64_t>(std::time(nullptr)));
     return true;
 }
 
@@ -372,11 +400,13 @@ std::unique_ptr<TCatalog> OpenCatalog() {
     }
     std::unique_ptr<TCatalog> catalog = TCatalog::Open(path);
     if (!catalog->Usable()) {
-        std::cerr << "nivra-list: history is unavailable: " << catalog->Why() << " (" << EscapeField(path) << ")\n";
+        std::cerr << "nivra-list: history is unavailable: " << catalog->Why() << " (" << EscapeField(path)
+                  << ")\n";
         return nullptr;
     }
     if (catalog->ReadOnly())
-        std::cerr << "nivra-list: nothing is recorded: " << catalog->Why() << " (" << EscapeField(path) << ")\n";
+        std::cerr << "nivra-list: nothing is recorded: " << catalog->Why() << " (" << EscapeField(path)
+                  << ")\n";
     return catalog;
 }
 
@@ -386,7 +416,8 @@ struct TOneResult {
     long hits = 0;
 };
 
-TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog, const std::string& prefix = {}) {
+TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog,
+                  const std::string& prefix = {}) {
     TListSettings settings;
     const uint32_t options = PrepareList(path, args.mode, settings);
     // Read, but no hit: a found-nothing for the exit code.
@@ -409,8 +440,8 @@ TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog, 
     if (args.mode == Mode::Search) {
         bool limited = false;
         result.hits = PrintSearchHits(std::cout, store, args.searchText, args.caseSensitive, args.where,
-                                      settings.ShownPage, text, args.threads, args.regex, &limited, args.conditions,
-                                      prefix, args.count);
+                                      settings.ShownPage, text, args.threads, args.regex, &limited,
+                                      args.conditions, prefix, args.count);
         if (args.count && result.hits > 0) {
             std::string line;
             PrintCount(line, EscapeField(path), result.hits);
@@ -422,7 +453,8 @@ TOneResult RunOne(const Args& args, const std::string& path, TCatalog* catalog, 
         }
     }
     if (args.mode == Mode::New && !PrintNew(args, path, store, settings, *catalog)) {
-        std::cerr << "nivra-list: " << EscapeField(path) << ": history is unavailable: " << catalog->Why() << '\n';
+        std::cerr << "nivra-list: " << EscapeField(path) << ": history is unavailable: " << catalog->Why()
+                  << '\n';
         store.Done();
         return {};
     }
@@ -455,8 +487,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (args.help || args.version) {
-        if (args.help) std::cout << kUsage << kHelp;
-        else std::cout << "nivra-list " << kNivraVersion << '\n';
+        if (args.help)
+            std::cout << kUsage << kHelp;
+        else
+            std::cout << "nivra-list " << kNivraVersion << '\n';
         return OutputWritten() ? 0 : 1;
     }
     SetBuildProfile(args.dos ? BuildKind::Dos : BuildKind::Os2);
@@ -464,7 +498,8 @@ int main(int argc, char** argv) {
     ReadConfigFile();
     ReadViewerSettings();
     // Lists still load, without areas, as in the viewer.
-    if (std::string why; !InstallAreaTemplates(&why) && !why.empty()) std::cerr << "nivra-list: " << why << '\n';
+    if (std::string why; !InstallAreaTemplates(&why) && !why.empty())
+        std::cerr << "nivra-list: " << why << '\n';
     if (args.requests.wanted) {
         const int code = PrintRequests(std::cout, std::cerr, args.requests);
         return OutputWritten() ? code : 1;
@@ -474,9 +509,10 @@ int main(int argc, char** argv) {
         return OutputWritten() && ok ? 0 : 1;
     }
     InstallNodelist(ReadNodelistSettings());
-    if (std::string error; args.mode == Mode::Search && args.regex &&
-                           (TSearchPattern::Regex(args.searchText, args.caseSensitive, TCodePage::Utf8, error),
-                            !error.empty())) {
+    if (std::string error;
+        args.mode == Mode::Search && args.regex &&
+        (TSearchPattern::Regex(args.searchText, args.caseSensitive, TCodePage::Utf8, error),
+         !error.empty())) {
         std::cerr << "nivra-list: " << error << '\n';
         return kTrouble;
     }

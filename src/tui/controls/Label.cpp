@@ -1,8 +1,7 @@
 #include "tui/controls/Label.h"
 
-
-#include "tui/core/Commands.h"
 #include "platform/Cp866Case.h"
+#include "tui/core/Commands.h"
 #include "tui/core/Keys.h"
 #include "tui/core/Markers.h"
 #include "tui/views/Group.h"

@@ -1,9 +1,9 @@
 #include "tui/controls/SortedListBox.h"
 
-#include "tui/core/Keys.h"
-#include "platform/Cp866Case.h"
 #include "platform/CodePage866.h"
 #include "platform/CodePages.h"
+#include "platform/Cp866Case.h"
+#include "tui/core/Keys.h"
 
 namespace nivra {
 
@@ -27,7 +27,8 @@ bool StartsWithNoCase(std::string_view s, const WideChars& sWide, std::string_vi
         const char32_t wb = prefixWide.empty() ? 0 : WideAt(prefixWide, int(i));
         if (wa == 0 && wb == 0) {
             if (Cp866Upper(a) != Cp866Upper(b)) return false;
-        } else if (UnicodeUpper(wa != 0 ? wa : Cp866ToUnicode(a)) != UnicodeUpper(wb != 0 ? wb : Cp866ToUnicode(b))) {
+        } else if (UnicodeUpper(wa != 0 ? wa : Cp866ToUnicode(a)) !=
+                   UnicodeUpper(wb != 0 ? wb : Cp866ToUnicode(b))) {
             return false;
         }
     }

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "tui/controls/ListBox.h"
 #include "platform/Cp866Case.h"
+#include "tui/controls/ListBox.h"
 
 namespace nivra {
 
@@ -36,7 +36,8 @@ public:
     virtual std::vector<std::pair<int, char32_t>> GetKeyWide(int32_t item) const { return GetWide(item); }
     // The first item whose key starts with `prefix` (with its characters
     // cp866 lacks in `wide`), ignoring case; -1 none.
-    virtual int32_t FindPrefix(std::string_view prefix, const std::vector<std::pair<int, char32_t>>& wide = {}) const;
+    virtual int32_t FindPrefix(std::string_view prefix,
+                               const std::vector<std::pair<int, char32_t>>& wide = {}) const;
 
     const std::string& SearchPrefix() const { return prefix_; }
     void ResetSearch();

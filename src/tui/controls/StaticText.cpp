@@ -20,7 +20,8 @@ void TStaticText::Draw() {
         if (y < static_cast<int>(rows.size())) {
             const std::string& row = rows[static_cast<std::size_t>(y)];
             b.MoveStr(0, row, color);
-            for (const auto& [at, cp] : RowWide(origins[static_cast<std::size_t>(y)], static_cast<int>(row.size()), wide))
+            for (const auto& [at, cp] :
+                 RowWide(origins[static_cast<std::size_t>(y)], static_cast<int>(row.size()), wide))
                 b.PutWide(at, cp);
         }
         WriteLine(0, y, size.x, 1, b);

@@ -30,7 +30,8 @@ std::vector<std::pair<int, char32_t>> RowWide(const TRowOrigin& origin, int rowL
     std::vector<std::pair<int, char32_t>> out;
     const int shown = rowLength - origin.pad;
     for (const auto& [at, cp] : wide)
-        if (at >= origin.from && at < origin.from + shown) out.emplace_back(origin.pad + at - origin.from, cp);
+        if (at >= origin.from && at < origin.from + shown)
+            out.emplace_back(origin.pad + at - origin.from, cp);
     return out;
 }
 

@@ -10,22 +10,22 @@ namespace nivra {
 
 enum : uint16_t {
     // Commands (evCommand), usually from menus, buttons or key tables.
-    cmValid = 0,        // asked of Valid() before a view is inserted / executed
-    cmQuit = 1,         // anyone -> program: end the main loop
-    cmMenu = 3,         // key table (F10) -> menu bar: open the menu
-    cmClose = 4,        // anyone -> focused window / modal dialog: close it
-    cmZoom = 5,         // anyone -> focused window: zoom / unzoom
-    cmResize = 6,       // anyone -> focused window: move and resize by keyboard
-    cmNext = 7,         // anyone -> desktop: bring the backmost window to front
-    cmPrev = 8,         // anyone -> desktop: send the front window to the back
-    cmHelp = 9,         // status line / help key -> program
-    cmOK = 10,          // buttons -> modal dialog: end with this command
-    cmCancel = 11,      // buttons, Esc -> modal dialog: end with this command
+    cmValid = 0,    // asked of Valid() before a view is inserted / executed
+    cmQuit = 1,     // anyone -> program: end the main loop
+    cmMenu = 3,     // key table (F10) -> menu bar: open the menu
+    cmClose = 4,    // anyone -> focused window / modal dialog: close it
+    cmZoom = 5,     // anyone -> focused window: zoom / unzoom
+    cmResize = 6,   // anyone -> focused window: move and resize by keyboard
+    cmNext = 7,     // anyone -> desktop: bring the backmost window to front
+    cmPrev = 8,     // anyone -> desktop: send the front window to the back
+    cmHelp = 9,     // status line / help key -> program
+    cmOK = 10,      // buttons -> modal dialog: end with this command
+    cmCancel = 11,  // buttons, Esc -> modal dialog: end with this command
     cmYes = 12,
     cmNo = 13,
-    cmDefault = 14,     // Enter in a dialog -> the default button
-    cmTile = 25,        // anyone -> program / desktop: tile tileable windows
-    cmCascade = 26,     // anyone -> program / desktop: cascade tileable windows
+    cmDefault = 14,  // Enter in a dialog -> the default button
+    cmTile = 25,     // anyone -> program / desktop: tile tileable windows
+    cmCascade = 26,  // anyone -> program / desktop: cascade tileable windows
 
     // Internal broadcasts (evBroadcast).
     cmReceivedFocus = 50,      // a view -> its owner after it got the focus (info: the view)

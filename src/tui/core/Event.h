@@ -36,19 +36,19 @@ constexpr uint16_t focusedEvents = evKeyboard | evCommand;
 enum class MouseWheel : uint8_t { None, Up, Down };
 
 struct MouseEventType {
-    TPoint where;             // global (screen) coordinates; views call MakeLocal
-    uint8_t buttons = 0;      // mbLeftButton | mbRightButton | mbMiddleButton
+    TPoint where;         // global (screen) coordinates; views call MakeLocal
+    uint8_t buttons = 0;  // mbLeftButton | mbRightButton | mbMiddleButton
     bool doubleClick = false;
-    uint8_t shift = 0;        // kbLeftShift | kbRightShift | kbCtrlShift | kbAltShift
+    uint8_t shift = 0;  // kbLeftShift | kbRightShift | kbCtrlShift | kbAltShift
     MouseWheel wheel = MouseWheel::None;
 };
 
 struct KeyDownEvent {
-    uint16_t keyCode = 0;     // PC key code: scan code high, character low
-    uint8_t charCode = 0;     // low byte of keyCode (code page 866)
-    uint8_t scanCode = 0;     // high byte of keyCode
+    uint16_t keyCode = 0;  // PC key code: scan code high, character low
+    uint8_t charCode = 0;  // low byte of keyCode (code page 866)
+    uint8_t scanCode = 0;  // high byte of keyCode
     uint8_t shift = 0;
-    char32_t wide = 0;        // a typed character cp866 lacks; keyCode is then kbNoKey
+    char32_t wide = 0;  // a typed character cp866 lacks; keyCode is then kbNoKey
 };
 
 class TView;
@@ -85,7 +85,8 @@ struct TEvent {
         e.what = evBroadcast;
         return e;
     }
-    static TEvent Mouse(uint16_t what, TPoint where, uint8_t buttons = mbLeftButton, bool doubleClick = false) {
+    static TEvent Mouse(uint16_t what, TPoint where, uint8_t buttons = mbLeftButton,
+                        bool doubleClick = false) {
         TEvent e;
         e.what = what;
         e.mouse.where = where;

@@ -25,8 +25,12 @@ public:
 
     size_t Size() const { return data_.size(); }
     // 1-based; out-of-range indices read 0 (which maps to the error colour).
-    uint8_t operator[](size_t index) const { return index >= 1 && index <= data_.size() ? data_[index - 1] : 0; }
-    void Set(size_t index, uint8_t value) { if (index >= 1 && index <= data_.size()) data_[index - 1] = value; }
+    uint8_t operator[](size_t index) const {
+        return index >= 1 && index <= data_.size() ? data_[index - 1] : 0;
+    }
+    void Set(size_t index, uint8_t value) {
+        if (index >= 1 && index <= data_.size()) data_[index - 1] = value;
+    }
     const std::vector<uint8_t>& Data() const { return data_; }
 
 private:
@@ -50,20 +54,50 @@ enum : uint8_t { kGrayDialogBase = 32, kCyanDialogBase = 64, kBlueDialogBase = 9
 
 // Colour numbers inside a window's 8-entry palette.
 enum TWindowRole : uint8_t {
-    wcFramePassive = 1, wcFrameActive, wcFrameIcons, wcScrollBarPage, wcScrollBarControls,
-    wcScrollerNormal, wcScrollerSelected, wcReserved,
+    wcFramePassive = 1,
+    wcFrameActive,
+    wcFrameIcons,
+    wcScrollBarPage,
+    wcScrollBarControls,
+    wcScrollerNormal,
+    wcScrollerSelected,
+    wcReserved,
 };
 
 // Colour numbers inside a dialog's 32-entry palette.
 enum TDialogRole : uint8_t {
-    dcFramePassive = 1, dcFrameActive, dcFrameIcons, dcScrollBarPage, dcScrollBarControls,
-    dcStaticText, dcLabelNormal, dcLabelHighlight, dcLabelShortcut,
-    dcButtonNormal, dcButtonDefault, dcButtonSelected, dcButtonDisabled, dcButtonShortcut, dcButtonShadow,
-    dcClusterNormal, dcClusterSelected, dcClusterShortcut,
-    dcInputNormal, dcInputSelected, dcInputArrows,
-    dcHistoryArrow, dcHistorySides, dcHistoryBarPage, dcHistoryBarControls,
-    dcListNormal, dcListFocused, dcListSelected, dcListDivider,
-    dcInfoPane, dcClusterDisabled, dcReserved,
+    dcFramePassive = 1,
+    dcFrameActive,
+    dcFrameIcons,
+    dcScrollBarPage,
+    dcScrollBarControls,
+    dcStaticText,
+    dcLabelNormal,
+    dcLabelHighlight,
+    dcLabelShortcut,
+    dcButtonNormal,
+    dcButtonDefault,
+    dcButtonSelected,
+    dcButtonDisabled,
+    dcButtonShortcut,
+    dcButtonShadow,
+    dcClusterNormal,
+    dcClusterSelected,
+    dcClusterShortcut,
+    dcInputNormal,
+    dcInputSelected,
+    dcInputArrows,
+    dcHistoryArrow,
+    dcHistorySides,
+    dcHistoryBarPage,
+    dcHistoryBarControls,
+    dcListNormal,
+    dcListFocused,
+    dcListSelected,
+    dcListDivider,
+    dcInfoPane,
+    dcClusterDisabled,
+    dcReserved,
 };
 
 }  // namespace nivra

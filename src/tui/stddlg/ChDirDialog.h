@@ -1,10 +1,9 @@
 #pragma once
 // TChDirDialog: the standard change-directory dialog, 48 x 18, "Change
 // Directory": the directory name line with history, the directory tree,
-// "O~K~" (default), "~C~hdir" (cmChangeDir: shows the named directory), "~R~evert" (cmRevert: back to where the dialog
-// started) and, with cdHelpButton, "Help". Moving in the tree puts the
-// focused entry into the name line. OK makes the named directory
-// the current directory; a name that is no directory gives "Invalid
+// "O~K~" (default), "~C~hdir" (cmChangeDir: shows the named directory), "~R~evert" (cmRevert: back to where
+// the dialog started) and, with cdHelpButton, "Help". Moving in the tree puts the focused entry into the name
+// line. OK makes the named directory the current directory; a name that is no directory gives "Invalid
 // directory" in an error box and the dialog stays open. The name line
 // shows and takes letters cp866 lacks (directories are shown names,
 // platform/FileNameText.h).

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tui/core/Commands.h"
 #include "platform/Cp866Case.h"
+#include "tui/core/Commands.h"
 #include "tui/views/Group.h"
 
 namespace nivra {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Cp866Case.h"
 #include "platform/DosTime.h"
 #include "platform/FileNameText.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "platform/Cp866Case.h"
 
 namespace nivra {
 
@@ -81,7 +81,9 @@ std::string ExpandPath(std::string_view name, std::string_view dir) {
     fs::path p(name);
     if (p.is_relative()) {
         std::error_code ec;
-        p = (dir.empty() ? fs::path(ShownFileName(fs::current_path(ec).string())) : fs::path(std::string(dir))) / p;
+        p = (dir.empty() ? fs::path(ShownFileName(fs::current_path(ec).string()))
+                         : fs::path(std::string(dir))) /
+            p;
     }
     std::string s = p.lexically_normal().string();
     while (s.size() > 1 && s.back() == '/') s.pop_back();
@@ -133,7 +135,8 @@ bool ReadDirectory(const std::string& shownDir, std::string_view mask, std::vect
             // decomposed as composed, as the name line gives its letters.
             TShownText shown;
             ShowFileName(name, shown);
-            if (MatchWildcard(ShownFileNameOfCells(shown.cells, shown.wide), mask)) out.push_back(RecordOf(e, false));
+            if (MatchWildcard(ShownFileNameOfCells(shown.cells, shown.wide), mask))
+                out.push_back(RecordOf(e, false));
         }
     }
     return true;

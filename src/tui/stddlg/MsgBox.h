@@ -80,6 +80,7 @@ TInputBoxResult InputBox(std::string_view title, std::string_view label, std::st
 TInputBoxResult InputBoxRect(const TRect& bounds, std::string_view title, std::string_view label,
                              std::string_view text, int limit, uint8_t historyId = 0, bool takeWide = false);
 std::unique_ptr<TDialog> MakeInputBox(const TRect& bounds, std::string_view title, std::string_view label,
-                                      std::string_view text, int limit, uint8_t historyId, bool takeWide = false);
+                                      std::string_view text, int limit, uint8_t historyId,
+                                      bool takeWide = false);
 
 }  // namespace nivra

@@ -195,7 +195,8 @@ void CursesTerminal::Present(const TScreenCell* cells, int cols, int rows, int c
             // writing over either half blanks the other on the terminal.
             TScreenCell* sNext = x + 1 < w ? &shown_[static_cast<size_t>(y) * cols_ + x + 1] : nullptr;
             const TScreenCell* cNext = x + 1 < w ? &cells[static_cast<size_t>(y) * cols + x + 1] : nullptr;
-            const bool wasDouble = sNext != nullptr && sNext->wide == kRightHalf && glyphs_->ShowsDouble(s.wide);
+            const bool wasDouble =
+                sNext != nullptr && sNext->wide == kRightHalf && glyphs_->ShowsDouble(s.wide);
             if (cNext != nullptr && cNext->wide == kRightHalf && glyphs_->ShowsDouble(c.wide)) {
                 if (redrawAll_ || !(s == c) || !(*sNext == *cNext)) {
                     const AttrEntry& e = gAttrTable[c.attr];

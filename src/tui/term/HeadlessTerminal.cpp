@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/CodePages.h"
 #include "platform/CodePage866.h"
+#include "platform/CodePages.h"
 #include "tui/term/PcKeyMap.h"
 
 namespace nivra {

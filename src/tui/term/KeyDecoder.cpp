@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/CodePages.h"
 #include "platform/CodePage866.h"
+#include "platform/CodePages.h"
 #include "tui/term/PcKeyMap.h"
 
 namespace nivra {

@@ -31,7 +31,7 @@ constexpr std::array<int, 7> kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, 
 // Every other signal whose default action ends the process (real-time
 // signals too), taken only while nobody else handles or ignores it.
 constexpr int kOtherEnding[] = {
-    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+    SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
 #ifdef SIGPWR
     SIGPWR,
 #endif
@@ -47,9 +47,7 @@ volatile sig_atomic_t gHeld = 0;
 volatile sig_atomic_t gOrderly = 0;
 volatile sig_atomic_t gEndSignal = 0;
 
-bool AsksForOrderlyEnd(int sig) {
-    return sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT;
-}
+bool AsksForOrderlyEnd(int sig) { return sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT; }
 
 void WriteBytes(const char* bytes, size_t len) {
     while (len > 0) {
@@ -149,7 +147,8 @@ void Install(int sig, void (*handler)(int)) {
 // Installs only where the default action is in force.
 void InstallIfDefault(int sig, void (*handler)(int)) {
     struct sigaction now {};
-    if (sigaction(sig, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL) return;
+    if (sigaction(sig, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL)
+        return;
     Install(sig, handler);
 }
 

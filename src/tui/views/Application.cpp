@@ -9,23 +9,27 @@ TApplication::TApplication(std::unique_ptr<Terminal> terminal) : TProgram(std::m
 TRect TApplication::GetTileRect() { return deskTop != nullptr ? deskTop->GetExtent() : TRect(); }
 
 void TApplication::Tile() {
-    if (deskTop != nullptr)
-        deskTop->Tile(GetTileRect());
+    if (deskTop != nullptr) deskTop->Tile(GetTileRect());
 }
 
 void TApplication::Cascade() {
-    if (deskTop != nullptr)
-        deskTop->Cascade(GetTileRect());
+    if (deskTop != nullptr) deskTop->Cascade(GetTileRect());
 }
 
 void TApplication::HandleEvent(TEvent& event) {
     TProgram::HandleEvent(event);
-    if (event.what != evCommand)
-        return;
+    if (event.what != evCommand) return;
     switch (event.message.command) {
-    case cmTile: Tile(); ClearEvent(event); break;
-    case cmCascade: Cascade(); ClearEvent(event); break;
-    default: break;
+        case cmTile:
+            Tile();
+            ClearEvent(event);
+            break;
+        case cmCascade:
+            Cascade();
+            ClearEvent(event);
+            break;
+        default:
+            break;
     }
 }
 

@@ -25,19 +25,16 @@ std::vector<TView*> TileableViews(const TGroup& g) {
     std::vector<TView*> out;
     const auto& subs = g.Subviews();
     for (auto it = subs.rbegin(); it != subs.rend(); ++it)
-        if (Tileable(it->get()))
-            out.push_back(it->get());
+        if (Tileable(it->get())) out.push_back(it->get());
     return out;
 }
 
 // The most nearly square grid for n windows: columns x rows, rows >= cols.
 void Grid(int n, int& cols, int& rows) {
     cols = int(std::sqrt(double(n)));
-    if (cols * cols < n)
-        ++cols;
+    if (cols * cols < n) ++cols;
     rows = (n + cols - 1) / cols;
-    if (cols > 0 && (cols - 1) * rows >= n)
-        --cols;
+    if (cols > 0 && (cols - 1) * rows >= n) --cols;
 }
 
 // Start of cell i of `parts` equal parts of `len` cells from `from`.
@@ -46,8 +43,7 @@ int Split(int from, int len, int parts, int i) { return from + int(int64_t(len) 
 }  // namespace
 
 TRect TileRect(const TRect& r, int n, int index) {
-    if (n <= 0)
-        return r;
+    if (n <= 0) return r;
     int cols, rows;
     Grid(n, cols, rows);
     // Columns are filled top to bottom; the leftmost columns take one row
@@ -56,8 +52,7 @@ TRect TileRect(const TRect& r, int n, int index) {
     int col = 0, row = index;
     for (; col < cols; ++col) {
         int inCol = col < shortCols ? rows - 1 : rows;
-        if (row < inCol)
-            break;
+        if (row < inCol) break;
         row -= inCol;
     }
     int inCol = col < shortCols ? rows - 1 : rows;
@@ -79,8 +74,7 @@ void TDesktop::Tile(const TRect& r) {
         return;
     }
     int n = int(views.size());
-    for (int i = 0; i < n; ++i)
-        views[size_t(i)]->Locate(TileRect(r, n, i));
+    for (int i = 0; i < n; ++i) views[size_t(i)]->Locate(TileRect(r, n, i));
 }
 
 void TDesktop::Cascade(const TRect& r) {
@@ -108,34 +102,33 @@ void TDesktop::Cascade(const TRect& r) {
 
 void TDesktop::HandleEvent(TEvent& event) {
     TGroup::HandleEvent(event);
-    if (event.what != evCommand)
-        return;
+    if (event.what != evCommand) return;
     switch (event.message.command) {
-    case cmNext: {
-        // The backmost selectable window comes to the front, so repeated
-        // cmNext visits every window in turn.
-        for (const auto& p : Subviews())
-            if (p.get() != background && (p->options & ofSelectable) && (p->state & sfVisible) &&
-                p.get() != Current()) {
-                if (Valid(cmReleasedFocus))
-                    p->Select();
-                break;
-            }
-        ClearEvent(event);
-        break;
-    }
-    case cmPrev:
-        if (Current() != nullptr && Valid(cmReleasedFocus)) {
-            TView* cur = Current();
-            MoveInFrontOf(cur, background);
-            // The window now in front takes the focus.
-            TView* front = First();
-            if (front != nullptr && front != background && (front->options & ofSelectable))
-                front->Select();
+        case cmNext: {
+            // The backmost selectable window comes to the front, so repeated
+            // cmNext visits every window in turn.
+            for (const auto& p : Subviews())
+                if (p.get() != background && (p->options & ofSelectable) && (p->state & sfVisible) &&
+                    p.get() != Current()) {
+                    if (Valid(cmReleasedFocus)) p->Select();
+                    break;
+                }
+            ClearEvent(event);
+            break;
         }
-        ClearEvent(event);
-        break;
-    default: break;
+        case cmPrev:
+            if (Current() != nullptr && Valid(cmReleasedFocus)) {
+                TView* cur = Current();
+                MoveInFrontOf(cur, background);
+                // The window now in front takes the focus.
+                TView* front = First();
+                if (front != nullptr && front != background && (front->options & ofSelectable))
+                    front->Select();
+            }
+            ClearEvent(event);
+            break;
+        default:
+            break;
     }
 }
 

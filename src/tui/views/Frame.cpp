@@ -42,8 +42,7 @@ const TPalette* TFrame::GetPalette() const {
 
 void TFrame::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
-    if (aState & (sfActive | sfDragging))
-        DrawView();
+    if (aState & (sfActive | sfDragging)) DrawView();
 }
 
 void TFrame::Draw() {
@@ -100,8 +99,7 @@ void TFrame::DrawTop(int attr, int iconAttr) {
         // window at its narrowest (title + 15) still shows the whole title.
         int room = right - left + 1;
         std::string t = room > 2 ? w->GetTitle(room - 2) : std::string();
-        if (int(t.size()) > room - 2)
-            t.resize(size_t(std::max(room - 2, 0)));
+        if (int(t.size()) > room - 2) t.resize(size_t(std::max(room - 2, 0)));
         if (!t.empty()) {
             int x = std::clamp((size.x - int(t.size()) - 2) / 2, left, right + 1 - int(t.size()) - 2);
             b.MoveStr(x, " " + t + " ", uint8_t(attr));
@@ -135,36 +133,33 @@ bool TrackIcon(TFrame& f, TEvent& event, int x) {
     return over && m.y == 0 && m.x >= x && m.x < x + 3;
 }
 
-void PostToWindow(TFrame& f, uint16_t command) {
-    f.PutEvent(TEvent::Command(command, f.owner));
-}
+void PostToWindow(TFrame& f, uint16_t command) { f.PutEvent(TEvent::Command(command, f.owner)); }
 
 }  // namespace
 
 void TFrame::HandleMouseDown(TEvent& event) {
     auto* w = dynamic_cast<TWindow*>(owner);
-    if (w == nullptr)
-        return;
+    if (w == nullptr) return;
     TPoint m = MakeLocal(event.mouse.where);
     bool active = (state & sfActive) != 0;
     if (m.y == 0) {
         if (active && (w->flags & wfClose) && size.x >= 8 && m.x >= kCloseX && m.x < kCloseX + 3) {
-            if (TrackIcon(*this, event, kCloseX))
-                PostToWindow(*this, cmClose);
-        } else if ((w->flags & wfZoom) && (event.mouse.doubleClick ||
-                                          (active && size.x >= 12 && m.x >= size.x - 5 && m.x < size.x - 2))) {
-            if (event.mouse.doubleClick || TrackIcon(*this, event, size.x - 5))
-                PostToWindow(*this, cmZoom);
+            if (TrackIcon(*this, event, kCloseX)) PostToWindow(*this, cmClose);
+        } else if ((w->flags & wfZoom) &&
+                   (event.mouse.doubleClick ||
+                    (active && size.x >= 12 && m.x >= size.x - 5 && m.x < size.x - 2))) {
+            if (event.mouse.doubleClick || TrackIcon(*this, event, size.x - 5)) PostToWindow(*this, cmZoom);
         } else if (w->flags & wfMove) {
-            w->DragView(event, uint8_t(w->dragMode | dmDragMove), w->owner ? w->owner->GetExtent() : GetExtent(),
-                        TWindow::minWinSize, w->owner ? w->owner->size : size);
+            w->DragView(event, uint8_t(w->dragMode | dmDragMove),
+                        w->owner ? w->owner->GetExtent() : GetExtent(), TWindow::minWinSize,
+                        w->owner ? w->owner->size : size);
         }
         ClearEvent(event);
     } else if (active && (w->flags & wfGrow) && m.x >= size.x - 2 && m.y >= size.y - 1) {
         TPoint min, max;
         w->SizeLimits(min, max);
-        w->DragView(event, uint8_t(w->dragMode | dmDragGrow), w->owner ? w->owner->GetExtent() : GetExtent(), min,
-                    max);
+        w->DragView(event, uint8_t(w->dragMode | dmDragGrow), w->owner ? w->owner->GetExtent() : GetExtent(),
+                    min, max);
         ClearEvent(event);
     }
 }

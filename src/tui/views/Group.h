@@ -46,7 +46,9 @@ public:
     TView* Insert(std::unique_ptr<TView> p);
     TView* InsertBefore(std::unique_ptr<TView> p, TView* target);
     template <class T>
-    T* Insert(std::unique_ptr<T> p) { return static_cast<T*>(Insert(std::unique_ptr<TView>(std::move(p)))); }
+    T* Insert(std::unique_ptr<T> p) {
+        return static_cast<T*>(Insert(std::unique_ptr<TView>(std::move(p))));
+    }
     // Gives the view back to the caller, or nullptr when it is no subview
     // or runs modally (sfModal): such a view leaves when ExecView ends.
     std::unique_ptr<TView> Remove(TView* p);

@@ -28,19 +28,15 @@ private:
 }  // namespace
 
 void TGroup::Draw() {
-    for (size_t i = 0; i < subviews_.size(); ++i)
-        DrawSubView(subviews_[i].get());
+    for (size_t i = 0; i < subviews_.size(); ++i) DrawSubView(subviews_[i].get());
 }
 
 void TGroup::DrawSubView(TView* p) {
-    if (!(p->state & sfVisible))
-        return;
+    if (!(p->state & sfVisible)) return;
     p->Draw();
-    if (!(p->state & sfShadow))
-        return;
+    if (!(p->state & sfShadow)) return;
     TScreen* s = TScreen::Active();
-    if (s == nullptr || !Exposed())
-        return;
+    if (s == nullptr || !Exposed()) return;
     // The shadow darkens what lies to the right of and below the view,
     // within this group.
     TRect clip = GetClipRect();
@@ -52,23 +48,17 @@ void TGroup::DrawSubView(TView* p) {
         for (int y = r.a.y; y < r.b.y; ++y)
             for (int x = r.a.x; x < r.b.x; ++x) {
                 TPoint g = MakeGlobal({x, y});
-                if (s->Extent().Contains(g))
-                    s->At(g.x, g.y).attr = kShadowAttr;
+                if (s->Extent().Contains(g)) s->At(g.x, g.y).attr = kShadowAttr;
             }
     }
 }
 
 void TGroup::DoHandle(TView* p, TEvent& event) {
-    if (p == nullptr || event.what == evNothing)
-        return;
-    if ((p->state & sfDisabled) && (event.what & (positionalEvents | focusedEvents)))
-        return;
-    if (phase == phPreProcess && !(p->options & ofPreProcess))
-        return;
-    if (phase == phPostProcess && !(p->options & ofPostProcess))
-        return;
-    if (event.what & p->eventMask)
-        p->HandleEvent(event);
+    if (p == nullptr || event.what == evNothing) return;
+    if ((p->state & sfDisabled) && (event.what & (positionalEvents | focusedEvents))) return;
+    if (phase == phPreProcess && !(p->options & ofPreProcess)) return;
+    if (phase == phPostProcess && !(p->options & ofPostProcess)) return;
+    if (event.what & p->eventMask) p->HandleEvent(event);
 }
 
 void TGroup::HandleFocused(TEvent& event) {
@@ -94,13 +84,10 @@ void TGroup::ForEachFrontToBack(TEvent& event) {
         onHeap.resize(n);
         views = onHeap.data();
     }
-    for (std::size_t i = 0; i < n; ++i)
-        views[i] = subviews_[n - 1 - i].get();
+    for (std::size_t i = 0; i < n; ++i) views[i] = subviews_[n - 1 - i].get();
     for (std::size_t i = 0; i < n; ++i) {
-        if (event.what == evNothing)
-            return;
-        if (IndexOf(views[i]) >= 0)
-            DoHandle(views[i], event);
+        if (event.what == evNothing) return;
+        if (IndexOf(views[i]) >= 0) DoHandle(views[i], event);
     }
 }
 

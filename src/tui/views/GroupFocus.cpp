@@ -5,8 +5,7 @@
 namespace nivra {
 
 bool TGroup::FocusView(TView* p) {
-    if (p != nullptr && (state & sfFocused))
-        p->SetState(sfFocused, true);
+    if (p != nullptr && (state & sfFocused)) p->SetState(sfFocused, true);
     return p != nullptr;
 }
 
@@ -14,16 +13,12 @@ void TGroup::SetCurrent(TView* p, SelectMode mode) {
     if (current_ == p) {
         // Selecting the current view again restores a selection lost on
         // the way, so Select() never leaves a current view unselected.
-        if (p != nullptr && mode == normalSelect && !(p->state & sfSelected))
-            p->SetState(sfSelected, true);
+        if (p != nullptr && mode == normalSelect && !(p->state & sfSelected)) p->SetState(sfSelected, true);
         return;
     }
-    if (current_ != nullptr && (state & sfFocused))
-        current_->SetState(sfFocused, false);
-    if (mode != enterSelect && current_ != nullptr)
-        current_->SetState(sfSelected, false);
-    if (mode != leaveSelect && p != nullptr)
-        p->SetState(sfSelected, true);
+    if (current_ != nullptr && (state & sfFocused)) current_->SetState(sfFocused, false);
+    if (mode != enterSelect && current_ != nullptr) current_->SetState(sfSelected, false);
+    if (mode != leaveSelect && p != nullptr) p->SetState(sfSelected, true);
     current_ = p;
     FocusView(p);
     DrawView();
@@ -32,34 +27,28 @@ void TGroup::SetCurrent(TView* p, SelectMode mode) {
 void TGroup::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
     if (aState & (sfActive | sfDragging)) {
-        for (auto& p : subviews_)
-            p->SetState(aState & (sfActive | sfDragging), enable);
+        for (auto& p : subviews_) p->SetState(aState & (sfActive | sfDragging), enable);
         DrawView();
     }
-    if ((aState & sfFocused) && current_ != nullptr)
-        current_->SetState(sfFocused, enable);
+    if ((aState & sfFocused) && current_ != nullptr) current_->SetState(sfFocused, enable);
 }
 
 bool TGroup::FocusNext(bool forwards) {
     int n = int(Subviews().size());
-    if (n == 0)
-        return false;
+    if (n == 0) return false;
     int start = current_ != nullptr ? IndexOf(current_) : (forwards ? -1 : n);
     for (int step = 1; step <= n; ++step) {
         int i = ((start + (forwards ? step : -step)) % n + n) % n;
         TView* v = Subviews()[size_t(i)].get();
-        if (v == current_)
-            return false;
-        if (v->CanTakeFocus())
-            return v->Focus();
+        if (v == current_) return false;
+        if (v->CanTakeFocus()) return v->Focus();
     }
     return false;
 }
 
 void TGroup::SelectNext(bool forwards) {
     int n = int(Subviews().size());
-    if (current_ == nullptr || n == 0)
-        return;
+    if (current_ == nullptr || n == 0) return;
     int start = IndexOf(current_);
     for (int step = 1; step < n; ++step) {
         int i = ((start + (forwards ? step : -step)) % n + n) % n;
@@ -75,8 +64,7 @@ bool TGroup::Valid(uint16_t command) {
     if (command == cmReleasedFocus)
         return current_ == nullptr || !(current_->options & ofValidate) || current_->Valid(command);
     for (const auto& p : Subviews())
-        if (!p->Valid(command))
-            return false;
+        if (!p->Valid(command)) return false;
     return true;
 }
 
@@ -86,8 +74,7 @@ uint16_t TGroup::GetHelpCtx() const {
 }
 
 uint16_t TGroup::ExecView(TView* p) {
-    if (p == nullptr)
-        return cmCancel;
+    if (p == nullptr) return cmCancel;
     if (p->owner != nullptr && p->owner != this)
         return p->owner->ExecView(p);  // only the owner can make it current
     const uint16_t saveOptions = p->options;
@@ -97,8 +84,7 @@ uint16_t TGroup::ExecView(TView* p) {
     GetCommands(saveCommands);
     p->options &= uint16_t(~ofSelectable);
     p->SetState(sfModal, true);
-    if (saveOwner == nullptr)
-        Insert(std::unique_ptr<TView>(p));
+    if (saveOwner == nullptr) Insert(std::unique_ptr<TView>(p));
     SetCurrent(p, enterSelect);
     uint16_t result = p->Execute();
     p->SetState(sfModal, false);  // before Remove, which refuses modal views
@@ -108,8 +94,7 @@ uint16_t TGroup::ExecView(TView* p) {
     // selected (and a press on it a Select() that changes nothing).
     TView* restored = IndexOf(saveCurrent) >= 0 ? saveCurrent : nullptr;
     SetCurrent(restored, leaveSelect);
-    if (saveOwner == nullptr)
-        (void)Remove(p).release();  // the caller owns p
+    if (saveOwner == nullptr) (void)Remove(p).release();  // the caller owns p
     // A window that came up in front during the run takes the focus now.
     TView* front = First();
     if (front != nullptr && front != restored && (front->options & ofTopSelect) && front->CanTakeFocus())
@@ -130,7 +115,8 @@ uint16_t TGroup::Execute() {
             if (TProgram::application != nullptr) TProgram::application->HandleLeftoverKey(e);
         } while (endState_ == 0);
         // A test script that ran dry ends even a view that refuses to close.
-    } while (!Valid(endState_) && !(TProgram::application != nullptr && TProgram::application->InputExhausted()));
+    } while (!Valid(endState_) &&
+             !(TProgram::application != nullptr && TProgram::application->InputExhausted()));
     return endState_;
 }
 
@@ -143,19 +129,16 @@ void TGroup::EndModal(uint16_t command) {
 
 size_t TGroup::DataSize() const {
     size_t n = 0;
-    for (const auto& p : Subviews())
-        n += p->DataSize();
+    for (const auto& p : Subviews()) n += p->DataSize();
     return n;
 }
 
 void TGroup::GetData(TDataRecord& rec) const {
-    for (const auto& p : Subviews())
-        p->GetData(rec);
+    for (const auto& p : Subviews()) p->GetData(rec);
 }
 
 void TGroup::SetData(const TDataRecord& rec, size_t& pos) {
-    for (const auto& p : Subviews())
-        p->SetData(rec, pos);
+    for (const auto& p : Subviews()) p->SetData(rec, pos);
 }
 
 TDataRecord TGroup::DataRecord() const {

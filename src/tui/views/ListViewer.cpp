@@ -12,10 +12,8 @@ TListViewer::TListViewer(const TRect& bounds, int aNumCols, TScrollBar* aHScroll
     : TView(bounds), hScrollBar(aHScrollBar), vScrollBar(aVScrollBar), numCols(std::max(aNumCols, 1)) {
     options |= ofFirstClick | ofSelectable;
     eventMask |= evBroadcast | evMouseWheel;
-    if (vScrollBar != nullptr)
-        vScrollBar->SetParams(0, 0, 0, std::max(size.y * numCols - 1, 1), 1);
-    if (hScrollBar != nullptr)
-        hScrollBar->SetStep(std::max(size.x / numCols, 1), 1);
+    if (vScrollBar != nullptr) vScrollBar->SetParams(0, 0, 0, std::max(size.y * numCols - 1, 1), 1);
+    if (hScrollBar != nullptr) hScrollBar->SetStep(std::max(size.x / numCols, 1), 1);
 }
 
 const TPalette* TListViewer::GetPalette() const {
@@ -32,20 +30,17 @@ bool TListViewer::IsSelected(int32_t item) const { return item == Focused; }
 void TListViewer::SelectItem(int32_t) { message(owner, evBroadcast, cmListItemSelected, this); }
 
 int32_t TListViewer::ItemToBar(int32_t item) const {
-    if (Range - 1 <= kMaxBarValue)
-        return item;
+    if (Range - 1 <= kMaxBarValue) return item;
     return int32_t(int64_t(std::max(item, 0)) * kMaxBarValue / (int64_t(Range) - 1));
 }
 
 int32_t TListViewer::BarToItem(int32_t barValue) const {
-    if (Range - 1 <= kMaxBarValue)
-        return barValue;
+    if (Range - 1 <= kMaxBarValue) return barValue;
     return int32_t((int64_t(barValue) * (int64_t(Range) - 1) + kMaxBarValue / 2) / kMaxBarValue);
 }
 
 void TListViewer::UpdateBar() {
-    if (vScrollBar == nullptr)
-        return;
+    if (vScrollBar == nullptr) return;
     int32_t page = std::max(size.y * numCols - 1, 1);
     int32_t maxBar = Range > 0 ? ItemToBar(Range - 1) : 0;
     if (Range - 1 > kMaxBarValue)
@@ -74,22 +69,19 @@ void TListViewer::FocusItem(int32_t item) {
 }
 
 void TListViewer::FocusItemNum(int32_t item) {
-    if (Range <= 0)
-        return;
+    if (Range <= 0) return;
     FocusItem(std::clamp(item, 0, Range - 1));
 }
 
 void TListViewer::ChangeBounds(const TRect& bounds) {
     TView::ChangeBounds(bounds);
-    if (hScrollBar != nullptr)
-        hScrollBar->SetStep(std::max(size.x / numCols, 1), hScrollBar->arStep);
+    if (hScrollBar != nullptr) hScrollBar->SetStep(std::max(size.x / numCols, 1), hScrollBar->arStep);
     UpdateBar();
 }
 
 void TListViewer::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
-    if (!(aState & (sfSelected | sfActive | sfVisible)))
-        return;
+    if (!(aState & (sfSelected | sfActive | sfVisible))) return;
     FollowWindowState(*this, hScrollBar, vScrollBar);
     DrawView();
 }
@@ -122,7 +114,8 @@ void TListViewer::Draw() {
             if (item < Range) {
                 std::string text = GetText(int32_t(item), colWidth + indent);
                 if (int(text.size()) > indent) {
-                    b.MoveStr(cur + 1, std::string_view(text).substr(size_t(indent), size_t(colWidth)), color);
+                    b.MoveStr(cur + 1, std::string_view(text).substr(size_t(indent), size_t(colWidth)),
+                              color);
                     for (const auto& [at, cp] : GetWide(int32_t(item)))
                         if (at >= indent && at < int(text.size()) && at - indent < colWidth)
                             b.PutWide(cur + 1 + at - indent, cp);

@@ -21,15 +21,11 @@ struct KeyMove {
 // The list's own keys; everything else is left to the owner (and the
 // horizontal scroll bar).
 constexpr KeyMove kKeyMoves[] = {
-    {kbUp, Move::By, -1, false, false},
-    {kbDown, Move::By, 1, false, false},
-    {kbPgUp, Move::By, -1, true, false},
-    {kbPgDn, Move::By, 1, true, false},
-    {kbHome, Move::PageTop, 0, false, false},
-    {kbEnd, Move::PageBottom, 0, false, false},
-    {kbCtrlPgUp, Move::First, 0, false, false},
-    {kbCtrlPgDn, Move::Last, 0, false, false},
-    {kbLeft, Move::By, -1, false, true},   // a column (size.y items)
+    {kbUp, Move::By, -1, false, false},         {kbDown, Move::By, 1, false, false},
+    {kbPgUp, Move::By, -1, true, false},        {kbPgDn, Move::By, 1, true, false},
+    {kbHome, Move::PageTop, 0, false, false},   {kbEnd, Move::PageBottom, 0, false, false},
+    {kbCtrlPgUp, Move::First, 0, false, false}, {kbCtrlPgDn, Move::Last, 0, false, false},
+    {kbLeft, Move::By, -1, false, true},  // a column (size.y items)
     {kbRight, Move::By, 1, false, true},
 };
 
@@ -40,18 +36,23 @@ constexpr int kWheelLines = 3;
 void TListViewer::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.what) {
-    case evMouseDown: HandleMouse(event); break;
-    case evMouseWheel:
-        FocusItemNum(int32_t(std::clamp<int64_t>(
-            int64_t(Focused) + (event.mouse.wheel == MouseWheel::Up ? -kWheelLines : kWheelLines), 0, INT32_MAX)));
-        ClearEvent(event);
-        break;
-    case evKeyDown:
-        if (HandleKey(event))
+        case evMouseDown:
+            HandleMouse(event);
+            break;
+        case evMouseWheel:
+            FocusItemNum(int32_t(std::clamp<int64_t>(
+                int64_t(Focused) + (event.mouse.wheel == MouseWheel::Up ? -kWheelLines : kWheelLines), 0,
+                INT32_MAX)));
             ClearEvent(event);
-        break;
-    case evBroadcast: HandleBroadcast(event); break;
-    default: break;
+            break;
+        case evKeyDown:
+            if (HandleKey(event)) ClearEvent(event);
+            break;
+        case evBroadcast:
+            HandleBroadcast(event);
+            break;
+        default:
+            break;
     }
 }
 
@@ -61,16 +62,25 @@ bool TListViewer::HandleKey(TEvent& event) {
         return true;
     }
     for (const KeyMove& k : kKeyMoves) {
-        if (k.key != event.keyDown.keyCode || (k.multiColumnOnly && numCols == 1))
-            continue;
+        if (k.key != event.keyDown.keyCode || (k.multiColumnOnly && numCols == 1)) continue;
         int64_t page = int64_t(size.y) * numCols;
         int64_t target = Focused;
         switch (k.kind) {
-        case Move::By: target += k.multiColumnOnly ? int64_t(k.lines) * size.y : k.paged ? k.lines * page : k.lines; break;
-        case Move::PageTop: target = pageHomeEnd ? int64_t(TopItem) : 0; break;
-        case Move::PageBottom: target = pageHomeEnd ? int64_t(TopItem) + page - 1 : int64_t(Range) - 1; break;
-        case Move::First: target = 0; break;
-        case Move::Last: target = int64_t(Range) - 1; break;
+            case Move::By:
+                target += k.multiColumnOnly ? int64_t(k.lines) * size.y : k.paged ? k.lines * page : k.lines;
+                break;
+            case Move::PageTop:
+                target = pageHomeEnd ? int64_t(TopItem) : 0;
+                break;
+            case Move::PageBottom:
+                target = pageHomeEnd ? int64_t(TopItem) + page - 1 : int64_t(Range) - 1;
+                break;
+            case Move::First:
+                target = 0;
+                break;
+            case Move::Last:
+                target = int64_t(Range) - 1;
+                break;
         }
         FocusItemNum(int32_t(std::clamp<int64_t>(target, 0, std::max<int64_t>(int64_t(Range) - 1, 0))));
         return true;
@@ -98,13 +108,10 @@ void TListViewer::HandleMouse(TEvent& event) {
             else if (m.y >= size.y && Focused < Range - 1)
                 newItem = Focused + 1;
         }
-        if (newItem != Focused)
-            FocusItemNum(newItem);
+        if (newItem != Focused) FocusItemNum(newItem);
     } while (MouseEvent(event, evMouseMove | evMouseAuto));
-    if (newItem != Focused)
-        FocusItemNum(newItem);
-    if (doubleClick && Focused < Range)
-        SelectItem(Focused);
+    if (newItem != Focused) FocusItemNum(newItem);
+    if (doubleClick && Focused < Range) SelectItem(Focused);
     ClearEvent(event);
 }
 
@@ -118,17 +125,14 @@ int32_t TListViewer::BarTarget(int32_t delta) const {
     if (step.arrows != 0 || step.pages != 0)
         return int32_t(std::clamp<int64_t>(Focused + int64_t(step.arrows) + int64_t(step.pages) * page, 0,
                                            std::max(Range - 1, 0)));
-    if (delta == 1 || delta == -1)
-        return Focused + delta;
+    if (delta == 1 || delta == -1) return Focused + delta;
     const int32_t target = BarToItem(vScrollBar->value);
-    if (delta > 0)
-        return std::max(target, Focused + 1);
+    if (delta > 0) return std::max(target, Focused + 1);
     return std::min(target, Focused - 1);
 }
 
 void TListViewer::HandleBroadcast(TEvent& event) {
-    if (!(options & ofSelectable))
-        return;
+    if (!(options & ofSelectable)) return;
     uint16_t cmd = event.message.command;
     if (cmd == cmScrollBarClicked &&
         (event.message.infoPtr == hScrollBar || event.message.infoPtr == vScrollBar) &&
@@ -139,8 +143,7 @@ void TListViewer::HandleBroadcast(TEvent& event) {
             // Our own UpdateBar echoes here: only a value the bar did not
             // get from the focus moves it.
             const int32_t delta = vScrollBar->value - ItemToBar(Focused);
-            if (delta != 0)
-                FocusItemNum(BarTarget(delta));
+            if (delta != 0) FocusItemNum(BarTarget(delta));
         } else if (event.message.infoPtr == hScrollBar) {
             DrawView();
         }

@@ -2,7 +2,8 @@
 
 namespace nivra {
 
-TMenuItem MenuItem(std::string name, uint16_t command, uint16_t keyCode, uint16_t helpCtx, std::string param) {
+TMenuItem MenuItem(std::string name, uint16_t command, uint16_t keyCode, uint16_t helpCtx,
+                   std::string param) {
     TMenuItem item;
     item.name = std::move(name);
     item.command = command;

@@ -24,8 +24,7 @@ TRect TMenuBar::GetItemRect(int index) const {
     int x = 1;
     for (int i = 0; i < Count(); ++i) {
         int w = CStrLen((*items)[size_t(i)].name) + 2;
-        if (i == index)
-            return TRect(x, 0, x + w, 1);
+        if (i == index) return TRect(x, 0, x + w, 1);
         x += w;
     }
     return TRect(0, 0, 0, 0);
@@ -41,10 +40,10 @@ void TMenuBar::Draw() {
     for (int i = 0; i < Count(); ++i) {
         const TMenuItem& item = (*items)[size_t(i)];
         TRect r = GetItemRect(i);
-        if (r.b.x > size.x)
-            break;
+        if (r.b.x > size.x) break;
         bool enabled = ItemEnabled(i);
-        uint16_t color = i == current ? (enabled ? selected : selectedDisabled) : (enabled ? normal : disabled);
+        uint16_t color =
+            i == current ? (enabled ? selected : selectedDisabled) : (enabled ? normal : disabled);
         b.MoveChar(r.a.x, ' ', uint8_t(color), r.Width());
         b.MoveCStr(r.a.x + 1, item.name, color);
     }
@@ -60,23 +59,23 @@ void TMenuBar::Open(TEvent& trigger) {
 void TMenuBar::HandleEvent(TEvent& event) {
     TMenuView::HandleEvent(event);
     switch (event.what) {
-    case evMouseDown:
-        Open(event);
-        break;
-    case evKeyDown:
-        if (FindItem(GetAltChar(event.keyDown.keyCode)) >= 0) {
+        case evMouseDown:
             Open(event);
-        } else if (const TMenuItem* p = HotKey(event.keyDown.keyCode)) {
-            uint16_t cmd = p->command;
-            ClearEvent(event);
-            PutEvent(TEvent::Command(cmd));
-        }
-        break;
-    case evCommand:
-        if (event.message.command == cmMenu)
-            Open(event);
-        break;
-    default: break;
+            break;
+        case evKeyDown:
+            if (FindItem(GetAltChar(event.keyDown.keyCode)) >= 0) {
+                Open(event);
+            } else if (const TMenuItem* p = HotKey(event.keyDown.keyCode)) {
+                uint16_t cmd = p->command;
+                ClearEvent(event);
+                PutEvent(TEvent::Command(cmd));
+            }
+            break;
+        case evCommand:
+            if (event.message.command == cmMenu) Open(event);
+            break;
+        default:
+            break;
     }
 }
 

@@ -16,12 +16,9 @@ constexpr uint8_t kBox[8] = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4};
 
 TRect FitBox(const TRect& bounds, TPoint s) {
     TRect r(bounds.a.x, bounds.a.y, bounds.a.x + s.x, bounds.a.y + s.y);
-    if (r.b.x > bounds.b.x)
-        r.Move(std::max(bounds.b.x - s.x, 0) - r.a.x, 0);
-    if (r.b.y > bounds.b.y)
-        r.Move(0, std::max(bounds.b.y - s.y, 0) - r.a.y);
-    if (r.a.x < 0)
-        r.Move(-r.a.x, 0);
+    if (r.b.x > bounds.b.x) r.Move(std::max(bounds.b.x - s.x, 0) - r.a.x, 0);
+    if (r.b.y > bounds.b.y) r.Move(0, std::max(bounds.b.y - s.y, 0) - r.a.y);
+    if (r.a.x < 0) r.Move(-r.a.x, 0);
     return r;
 }
 
@@ -30,8 +27,7 @@ TRect FitBox(const TRect& bounds, TPoint s) {
 TPoint TMenuBox::SizeFor(const std::vector<TMenuItem>& items) {
     int w = 10;
     for (const TMenuItem& item : items) {
-        if (item.IsSeparator())
-            continue;
+        if (item.IsSeparator()) continue;
         int l = CStrLen(item.name) + 6;
         if (item.IsSubMenu())
             l += 3;
@@ -96,8 +92,7 @@ TMenuPopup::~TMenuPopup() = default;
 
 uint16_t PopupMenuAt(TPoint where, TMenu menu) {
     TProgram* app = TProgram::application;
-    if (app == nullptr)
-        return 0;
+    if (app == nullptr) return 0;
     TRect r(where, app->size);
     auto popup = std::make_unique<TMenuPopup>(r, std::move(menu));
     return app->ExecView(popup.get());

@@ -22,16 +22,14 @@ struct TMenuView::Run {
 
 void TMenuView::TrackMouse(Run& run) {
     current = ItemAtGlobal(run.e.mouse.where);
-    if (current >= 0)
-        run.mouseActive = true;
+    if (current >= 0) run.mouseActive = true;
 }
 
 void TMenuView::OnMouseDown(Run& run) {
     run.pressed = true;
     if (MouseInView(run.e.mouse.where) || MouseInOwner(run.e.mouse.where)) {
         TrackMouse(run);
-        if (IsBar())
-            run.autoSelect = true;
+        if (IsBar()) run.autoSelect = true;
     } else {
         run.action = Action::Return;  // a click outside closes the menu
     }
@@ -55,10 +53,10 @@ void TMenuView::OnMouseUp(Run& run) {
 }
 
 void TMenuView::OnMouseMove(Run& run) {
-    if (run.e.mouse.buttons == 0)
-        return;
+    if (run.e.mouse.buttons == 0) return;
     TrackMouse(run);
-    if (!(MouseInView(run.e.mouse.where) || MouseInOwner(run.e.mouse.where)) && MouseInMenus(run.e.mouse.where))
+    if (!(MouseInView(run.e.mouse.where) || MouseInOwner(run.e.mouse.where)) &&
+        MouseInMenus(run.e.mouse.where))
         run.action = Action::Return;  // the parent takes over
 }
 
@@ -77,8 +75,7 @@ void TMenuView::OnHotLetter(Run& run) {
             run.action = Action::Return;
         }
     } else if (target == this) {
-        if (IsBar())
-            run.autoSelect = true;
+        if (IsBar()) run.autoSelect = true;
         run.action = Action::Select;
         current = p;
     } else if (parentMenu != target || parentMenu->current != p) {
@@ -88,50 +85,48 @@ void TMenuView::OnHotLetter(Run& run) {
 
 void TMenuView::OnKey(Run& run) {
     switch (run.e.keyDown.keyCode) {
-    case kbUp:
-    case kbDown:
-        if (!IsBar())
-            Step(run.e.keyDown.keyCode == kbDown ? 1 : -1);
-        else if (run.e.keyDown.keyCode == kbDown)
-            run.autoSelect = true;
-        break;
-    case kbLeft:
-    case kbRight:
-        if (parentMenu == nullptr)
-            Step(run.e.keyDown.keyCode == kbRight ? 1 : -1);
-        else
+        case kbUp:
+        case kbDown:
+            if (!IsBar())
+                Step(run.e.keyDown.keyCode == kbDown ? 1 : -1);
+            else if (run.e.keyDown.keyCode == kbDown)
+                run.autoSelect = true;
+            break;
+        case kbLeft:
+        case kbRight:
+            if (parentMenu == nullptr)
+                Step(run.e.keyDown.keyCode == kbRight ? 1 : -1);
+            else
+                run.action = Action::Return;
+            break;
+        case kbHome:
+        case kbEnd:
+            if (!IsBar()) {
+                current = -1;
+                Step(run.e.keyDown.keyCode == kbEnd ? -1 : 1);
+            }
+            break;
+        case kbEnter:
+            if (IsBar()) run.autoSelect = true;
+            run.action = Action::Select;
+            break;
+        case kbEsc:
             run.action = Action::Return;
-        break;
-    case kbHome:
-    case kbEnd:
-        if (!IsBar()) {
-            current = -1;
-            Step(run.e.keyDown.keyCode == kbEnd ? -1 : 1);
-        }
-        break;
-    case kbEnter:
-        if (IsBar())
-            run.autoSelect = true;
-        run.action = Action::Select;
-        break;
-    case kbEsc:
-        run.action = Action::Return;
-        if (parentMenu == nullptr || !parentMenu->IsBar())
-            ClearEvent(run.e);
-        break;
-    default: OnHotLetter(run); break;
+            if (parentMenu == nullptr || !parentMenu->IsBar()) ClearEvent(run.e);
+            break;
+        default:
+            OnHotLetter(run);
+            break;
     }
 }
 
 uint16_t TMenuView::RunSubMenu(TEvent& pending) {
-    if (pending.what & (evMouseDown | evMouseMove))
-        PutEvent(pending);
+    if (pending.what & (evMouseDown | evMouseMove)) PutEvent(pending);
     TRect r = GetItemRect(current);
     r.a.x += origin.x;
     r.a.y = r.b.y + origin.y;
     r.b = owner != nullptr ? owner->size : TPoint{r.a.x + 1, r.a.y + 1};
-    if (IsBar())
-        --r.a.x;
+    if (IsBar()) --r.a.x;
     auto box = std::make_unique<TMenuBox>(r, &(*items)[size_t(current)].subMenu, this);
     TGroup* host = owner;
     return host != nullptr ? host->ExecView(box.get()) : 0;
@@ -164,26 +159,33 @@ uint16_t TMenuView::Execute() {
         run.action = Action::Nothing;
         GetEvent(run.e);
         switch (run.e.what) {
-        case evMouseDown: OnMouseDown(run); break;
-        case evMouseUp: OnMouseUp(run); break;
-        case evMouseMove: OnMouseMove(run); break;
-        case evKeyDown: OnKey(run); break;
-        case evCommand:
-            if (run.e.message.command == cmMenu) {
-                run.autoSelect = false;
-                if (parentMenu != nullptr)
+            case evMouseDown:
+                OnMouseDown(run);
+                break;
+            case evMouseUp:
+                OnMouseUp(run);
+                break;
+            case evMouseMove:
+                OnMouseMove(run);
+                break;
+            case evKeyDown:
+                OnKey(run);
+                break;
+            case evCommand:
+                if (run.e.message.command == cmMenu) {
+                    run.autoSelect = false;
+                    if (parentMenu != nullptr) run.action = Action::Return;
+                } else {
                     run.action = Action::Return;
-            } else {
-                run.action = Action::Return;
-            }
-            break;
-        default: break;
+                }
+                break;
+            default:
+                break;
         }
         DrawView();
         AfterAction(run);
     } while (run.action != Action::Return);
-    if (run.e.what != evNothing && (parentMenu != nullptr || run.e.what == evCommand))
-        PutEvent(run.e);
+    if (run.e.what != evNothing && (parentMenu != nullptr || run.e.what == evCommand)) PutEvent(run.e);
     current = -1;
     DrawView();
     return run.result;

@@ -18,9 +18,12 @@ namespace {
 
 AppPaletteKind ModeFor(ColorSupport c) {
     switch (c) {
-    case ColorSupport::Monochrome: return AppPaletteKind::Monochrome;
-    case ColorSupport::BlackWhite: return AppPaletteKind::BlackWhite;
-    default: return AppPaletteKind::Color;
+        case ColorSupport::Monochrome:
+            return AppPaletteKind::Monochrome;
+        case ColorSupport::BlackWhite:
+            return AppPaletteKind::BlackWhite;
+        default:
+            return AppPaletteKind::Color;
     }
 }
 
@@ -39,8 +42,7 @@ TProgram::TProgram(std::unique_ptr<Terminal> terminal)
     // Window commands come alive when a window is selected.
     TCommandSet all;
     SetCommands(all);
-    for (uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev})
-        DisableCommand(c);
+    for (uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) DisableCommand(c);
     commandSetChanged = false;
 }
 
@@ -48,7 +50,8 @@ TProgram::~TProgram() {
     CollectGarbage();
     // Windows go first, while the desktop, bars and statics still stand:
     // their destructors may broadcast to the application.
-    while (deskTop != nullptr && deskTop->First() != nullptr && deskTop->First() != static_cast<TView*>(deskTop->background))
+    while (deskTop != nullptr && deskTop->First() != nullptr &&
+           deskTop->First() != static_cast<TView*>(deskTop->background))
         deskTop->Destroy(deskTop->First());
     while (First() != nullptr) {
         TView* p = First();
@@ -61,10 +64,8 @@ TProgram::~TProgram() {
     deskTop = nullptr;
     menuBar = nullptr;
     statusLine = nullptr;
-    if (application == this)
-        application = nullptr;
-    if (TScreen::Active() == &screen_)
-        TScreen::SetActive(nullptr);
+    if (application == this) application = nullptr;
+    if (TScreen::Active() == &screen_) TScreen::SetActive(nullptr);
 }
 
 std::unique_ptr<TMenuBar> TProgram::InitMenuBar(const TRect& r) {
@@ -77,18 +78,14 @@ std::unique_ptr<TStatusLine> TProgram::InitStatusLine(const TRect&) { return nul
 
 std::unique_ptr<TDesktop> TProgram::InitDesktop(const TRect& r) {
     TRect d = r;
-    if (menuBar != nullptr)
-        ++d.a.y;
-    if (statusLine != nullptr || reserveBottomRow_)
-        --d.b.y;
-    if (d.b.y < d.a.y)
-        d.b.y = d.a.y;
+    if (menuBar != nullptr) ++d.a.y;
+    if (statusLine != nullptr || reserveBottomRow_) --d.b.y;
+    if (d.b.y < d.a.y) d.b.y = d.a.y;
     return std::make_unique<TDesktop>(d);
 }
 
 void TProgram::InitParts() {
-    if (partsBuilt_)
-        return;
+    if (partsBuilt_) return;
     partsBuilt_ = true;
     TRect r = GetExtent();
     std::unique_ptr<TMenuBar> bar = InitMenuBar(r);
@@ -99,8 +96,7 @@ void TProgram::InitParts() {
     deskTop = Insert(std::move(desk));
     Insert(std::move(status));
     Insert(std::move(bar));
-    if (deskTop != nullptr)
-        SetCurrent(deskTop, normalSelect);
+    if (deskTop != nullptr) SetCurrent(deskTop, normalSelect);
 }
 
 void TProgram::Run() {
@@ -166,15 +162,13 @@ std::unique_ptr<TView> TProgram::ValidView(std::unique_ptr<TView> p) {
         OutOfMemory();
         return nullptr;
     }
-    if (!p->Valid(cmValid))
-        return nullptr;
+    if (!p->Valid(cmValid)) return nullptr;
     return p;
 }
 
 TWindow* TProgram::InsertWindow(std::unique_ptr<TWindow> w) {
     std::unique_ptr<TView> v = ValidView(std::move(w));
-    if (!v || deskTop == nullptr || !deskTop->Valid(cmReleasedFocus))
-        return nullptr;
+    if (!v || deskTop == nullptr || !deskTop->Valid(cmReleasedFocus)) return nullptr;
     // A new window may start on its first Idle (a list asks for its
     // board): that comes before keys typed ahead, which are meant for it.
     idleOwed_ = true;
@@ -183,8 +177,7 @@ TWindow* TProgram::InsertWindow(std::unique_ptr<TWindow> w) {
 
 uint16_t TProgram::ExecuteDialog(std::unique_ptr<TView> d, TDataRecord* rec) {
     std::unique_ptr<TView> p = ValidView(std::move(d));
-    if (!p || deskTop == nullptr)
-        return cmCancel;
+    if (!p || deskTop == nullptr) return cmCancel;
     if (rec != nullptr) {
         size_t pos = 0;
         p->SetData(*rec, pos);
@@ -211,8 +204,7 @@ void TProgram::HandleEvent(TEvent& event) {
 }
 
 void TProgram::Idle() {
-    if (statusLine != nullptr)
-        statusLine->Update();
+    if (statusLine != nullptr) statusLine->Update();
     if (commandSetChanged) {
         message(this, evBroadcast, cmCommandSetChanged, nullptr);
         commandSetChanged = false;

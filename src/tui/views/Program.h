@@ -120,7 +120,10 @@ public:
     // line and its largest fixed dialog, shrunk as far as it goes). On a
     // smaller one the screen only says so and keys and clicks are dropped,
     // rather than half a dialog being drawn, until the terminal grows.
-    void SetMinimumSize(TPoint min) { minSize_ = min; TScreen::Invalidate(); }
+    void SetMinimumSize(TPoint min) {
+        minSize_ = min;
+        TScreen::Invalidate();
+    }
     TPoint MinimumSize() const { return minSize_; }
     bool ScreenTooSmall() const { return screen_.Columns() < minSize_.x || screen_.Rows() < minSize_.y; }
 

@@ -21,11 +21,16 @@ constexpr int kInputEndLimit = 64;
 
 uint16_t MouseWhat(TermInput::MouseAction a) {
     switch (a) {
-    case TermInput::MouseAction::Down: return evMouseDown;
-    case TermInput::MouseAction::Up: return evMouseUp;
-    case TermInput::MouseAction::Move: return evMouseMove;
-    case TermInput::MouseAction::Auto: return evMouseAuto;
-    default: return evMouseWheel;
+        case TermInput::MouseAction::Down:
+            return evMouseDown;
+        case TermInput::MouseAction::Up:
+            return evMouseUp;
+        case TermInput::MouseAction::Move:
+            return evMouseMove;
+        case TermInput::MouseAction::Auto:
+            return evMouseAuto;
+        default:
+            return evMouseWheel;
     }
 }
 
@@ -48,22 +53,19 @@ void TProgram::Translate(const TermInput& in, TEvent& event) {
     else if (in.mouseAction == TermInput::MouseAction::WheelDown)
         event.mouse.wheel = MouseWheel::Down;
     lastMouse_ = event.mouse.where;
-    if (event.what != evMouseWheel)
-        buttonsHeld_ = in.buttons;
+    if (event.what != evMouseWheel) buttonsHeld_ = in.buttons;
 }
 
 bool TProgram::GetInput(TEvent& event, int timeoutMs) {
     TermInput in;
     event.what = evNothing;
-    if (!terminal_->Read(in, timeoutMs))
-        return false;
+    if (!terminal_->Read(in, timeoutMs)) return false;
     inputEnds_ = 0;
     if (in.kind == TermInput::Kind::Resize) {
         HandleResize(in.x > 0 ? in.x : terminal_->Columns(), in.y > 0 ? in.y : terminal_->Rows());
         return true;  // consumed; the event stays evNothing
     }
-    if (in.kind == TermInput::Kind::None)
-        return false;
+    if (in.kind == TermInput::Kind::None) return false;
     Translate(in, event);
     // Nothing to aim at: only the notice shows, and only the keys it names
     // go on (Alt+X to quit, Esc to close what is open over the desktop).
@@ -81,8 +83,7 @@ void TProgram::HandleResize(int cols, int rows) {
 
 void TProgram::HandleInputEnd(TEvent& event) {
     event.what = evNothing;
-    if (!endWhenInputEnds_)
-        return;
+    if (!endWhenInputEnds_) return;
     ++inputEnds_;
     if (buttonsHeld_ != 0) {
         event = TEvent::Mouse(evMouseUp, lastMouse_, 0);
@@ -99,8 +100,7 @@ void TProgram::HandleInputEnd(TEvent& event) {
 TView* TProgram::InnermostModal() {
     TView* modal = this;
     for (TView* v = this; v != nullptr;) {
-        if (v->state & sfModal)
-            modal = v;
+        if (v->state & sfModal) modal = v;
         auto* g = dynamic_cast<TGroup*>(v);
         v = g != nullptr ? g->Current() : nullptr;
     }
@@ -108,8 +108,7 @@ TView* TProgram::InnermostModal() {
 }
 
 bool TProgram::TakePending(TEvent& event) {
-    if (!pending_)
-        return false;
+    if (!pending_) return false;
     event = *pending_;
     pending_.reset();
     // A command queued by a view runs only while it is enabled: a view may
@@ -130,8 +129,7 @@ void TProgram::GetEvent(TEvent& event) {
         // (a large list's first one waits for the whole list), its screen
         // need not. No input is read here, so keys typed ahead still reach
         // what Idle opens.
-        if (TScreen::IsInvalid())
-            Flush();
+        if (TScreen::IsInvalid()) Flush();
         Idle();
         taken = TakePending(event);
     }
@@ -143,21 +141,16 @@ void TProgram::GetEvent(TEvent& event) {
     if (!taken) {
         // Presented before each read, so at most once per turn and only
         // when something asked for a repaint.
-        if (TScreen::IsInvalid())
-            Flush();
+        if (TScreen::IsInvalid()) Flush();
         if (!GetInput(event, 0)) {
             Idle();
-            if (TakePending(event))
-                return;
-            if (TScreen::IsInvalid())
-                Flush();
-            if (!GetInput(event, endWhenInputEnds_ ? 0 : kIdleWaitMs))
-                HandleInputEnd(event);
+            if (TakePending(event)) return;
+            if (TScreen::IsInvalid()) Flush();
+            if (!GetInput(event, endWhenInputEnds_ ? 0 : kIdleWaitMs)) HandleInputEnd(event);
         }
     }
-    if (statusLine != nullptr &&
-        (event.what == evKeyDown ||
-         (event.what == evMouseDown && statusLine->MouseInView(event.mouse.where))))
+    if (statusLine != nullptr && (event.what == evKeyDown ||
+                                  (event.what == evMouseDown && statusLine->MouseInView(event.mouse.where))))
         statusLine->HandleEvent(event);
 }
 
@@ -169,10 +162,8 @@ bool TProgram::EscapePressed() {
     // What follows an Esc stays in the terminal's queue for later.
     TEvent e;
     while (GetInput(e, 0)) {
-        if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc)
-            return true;
-        if (e.what == evKeyDown)
-            KeepTypedAhead(e);
+        if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc) return true;
+        if (e.what == evKeyDown) KeepTypedAhead(e);
     }
     return false;
 }
@@ -183,10 +174,8 @@ void TProgram::PlaceCursor() {
     for (auto* g = dynamic_cast<TGroup*>(v); g != nullptr && g->Current() != nullptr;
          g = dynamic_cast<TGroup*>(v))
         v = g->Current();
-    if (v == nullptr || !(v->state & sfCursorVis) || !(v->state & sfFocused) || !v->Exposed())
-        return;
-    if (!v->GetClipRect().Contains(v->cursor))
-        return;
+    if (v == nullptr || !(v->state & sfCursorVis) || !(v->state & sfFocused) || !v->Exposed()) return;
+    if (!v->GetClipRect().Contains(v->cursor)) return;
     screen_.cursorPos = v->MakeGlobal(v->cursor);
     screen_.cursorShape = (v->state & sfCursorIns) ? CursorShape::Block : CursorShape::Underline;
 }
@@ -194,12 +183,12 @@ void TProgram::PlaceCursor() {
 void TProgram::DrawTooSmall() {
     // Alt+X quits from the main loop only: with a dialog or a question
     // open, Esc closes it first.
-    const std::string lines[] = {"The terminal is too small.",
-                                 "It needs " + std::to_string(minSize_.x) + " x " + std::to_string(minSize_.y) +
-                                     ", it has " + std::to_string(screen_.Columns()) + " x " +
-                                     std::to_string(screen_.Rows()) + ".",
-                                 InnermostModal() == this ? "Enlarge it, or Alt+X to quit." :
-                                                            "Enlarge it, or Esc to close the dialog."};
+    const std::string lines[] = {
+        "The terminal is too small.",
+        "It needs " + std::to_string(minSize_.x) + " x " + std::to_string(minSize_.y) + ", it has " +
+            std::to_string(screen_.Columns()) + " x " + std::to_string(screen_.Rows()) + ".",
+        InnermostModal() == this ? "Enlarge it, or Alt+X to quit."
+                                 : "Enlarge it, or Esc to close the dialog."};
     constexpr int kLines = 3;
     const int top = std::max(0, (screen_.Rows() - kLines) / 2);
     for (int i = 0; i < kLines && top + i < screen_.Rows(); ++i) {
@@ -224,8 +213,8 @@ void TProgram::Flush() {
     // Painting may ask for another repaint (a view adjusting itself); that
     // one waits for the next turn.
     TScreen::Validate();
-    terminal_->Present(screen_.Data(), screen_.Columns(), screen_.Rows(), screen_.cursorPos.x, screen_.cursorPos.y,
-                       screen_.cursorShape);
+    terminal_->Present(screen_.Data(), screen_.Columns(), screen_.Rows(), screen_.cursorPos.x,
+                       screen_.cursorPos.y, screen_.cursorShape);
 }
 
 }  // namespace nivra

@@ -18,8 +18,15 @@
 namespace nivra {
 
 enum ScrollPart : int {
-    sbLeftArrow = 0, sbRightArrow = 1, sbPageLeft = 2, sbPageRight = 3,
-    sbUpArrow = 4, sbDownArrow = 5, sbPageUp = 6, sbPageDown = 7, sbIndicator = 8,
+    sbLeftArrow = 0,
+    sbRightArrow = 1,
+    sbPageLeft = 2,
+    sbPageRight = 3,
+    sbUpArrow = 4,
+    sbDownArrow = 5,
+    sbPageUp = 6,
+    sbPageDown = 7,
+    sbIndicator = 8,
 };
 
 class TScrollBar : public TView {
@@ -60,8 +67,8 @@ public:
 private:
     void Step(int part, int32_t count);  // count steps of an arrow or page part
     TStepTaken stepTaken_;
-    int Length() const;        // cells between the arrows
-    int ThumbPos() const;      // 1-based cell of the thumb
+    int Length() const;    // cells between the arrows
+    int ThumbPos() const;  // 1-based cell of the thumb
     int PartAt(TPoint local) const;
     void HandleMouse(TEvent& event);
     bool HandleKey(TEvent& event);

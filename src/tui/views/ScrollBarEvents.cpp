@@ -21,7 +21,8 @@ void TScrollBar::Step(int part, int32_t count) {
     const bool page = part == sbPageLeft || part == sbPageRight || part == sbPageUp || part == sbPageDown;
     const int32_t sign = (part & 1) ? 1 : -1;
     stepTaken_ = page ? TStepTaken{0, sign * count} : TStepTaken{sign * count, 0};
-    SetValue(Stepped(value, int32_t(std::clamp<int64_t>(int64_t(ScrollStep(part)) * count, INT32_MIN, INT32_MAX)),
+    SetValue(Stepped(value,
+                     int32_t(std::clamp<int64_t>(int64_t(ScrollStep(part)) * count, INT32_MIN, INT32_MAX)),
                      minVal, maxVal));
     stepTaken_ = {};
 }
@@ -29,20 +30,20 @@ void TScrollBar::Step(int part, int32_t count) {
 void TScrollBar::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.what) {
-    case evMouseDown:
-        HandleMouse(event);
-        break;
-    case evMouseWheel:
-        Step(event.mouse.wheel == MouseWheel::Up ? (IsVertical() ? sbUpArrow : sbLeftArrow)
-                                                 : (IsVertical() ? sbDownArrow : sbRightArrow),
-             3);
-        ClearEvent(event);
-        break;
-    case evKeyDown:
-        if ((state & sfVisible) && HandleKey(event))
+        case evMouseDown:
+            HandleMouse(event);
+            break;
+        case evMouseWheel:
+            Step(event.mouse.wheel == MouseWheel::Up ? (IsVertical() ? sbUpArrow : sbLeftArrow)
+                                                     : (IsVertical() ? sbDownArrow : sbRightArrow),
+                 3);
             ClearEvent(event);
-        break;
-    default: break;
+            break;
+        case evKeyDown:
+            if ((state & sfVisible) && HandleKey(event)) ClearEvent(event);
+            break;
+        default:
+            break;
     }
 }
 
@@ -52,8 +53,7 @@ void TScrollBar::HandleMouse(TEvent& event) {
     if (part != sbIndicator) {
         // Arrows and page areas repeat while the button is held over them.
         do {
-            if (PartAt(MakeLocal(event.mouse.where)) == part)
-                Step(part, 1);
+            if (PartAt(MakeLocal(event.mouse.where)) == part) Step(part, 1);
         } while (MouseEvent(event, evMouseAuto));
         ClearEvent(event);
         return;
@@ -63,7 +63,8 @@ void TScrollBar::HandleMouse(TEvent& event) {
         TPoint m = MakeLocal(event.mouse.where);
         int along = std::clamp(IsVertical() ? m.y : m.x, 1, std::max(len, 1));
         if (len > 1)
-            SetValue(int32_t(minVal + (int64_t(along - 1) * (int64_t(maxVal) - minVal) + (len - 1) / 2) / (len - 1)));
+            SetValue(int32_t(minVal +
+                             (int64_t(along - 1) * (int64_t(maxVal) - minVal) + (len - 1) / 2) / (len - 1)));
     } while (MouseEvent(event, evMouseMove));
     ClearEvent(event);
 }
@@ -73,15 +74,18 @@ bool TScrollBar::HandleKey(TEvent& event) {
         uint16_t key;
         int part;  // -1: to the minimum, -2: to the maximum
     };
-    static constexpr Binding vertical[] = {{kbUp, sbUpArrow},   {kbDown, sbDownArrow}, {kbPgUp, sbPageUp},
-                                           {kbPgDn, sbPageDown}, {kbCtrlPgUp, -1},     {kbCtrlPgDn, -2}};
-    static constexpr Binding horizontal[] = {{kbLeft, sbLeftArrow},     {kbRight, sbRightArrow}, {kbCtrlLeft, sbPageLeft},
-                                             {kbCtrlRight, sbPageRight}, {kbHome, -1},           {kbEnd, -2}};
+    static constexpr Binding vertical[] = {{kbUp, sbUpArrow},    {kbDown, sbDownArrow}, {kbPgUp, sbPageUp},
+                                           {kbPgDn, sbPageDown}, {kbCtrlPgUp, -1},      {kbCtrlPgDn, -2}};
+    static constexpr Binding horizontal[] = {{kbLeft, sbLeftArrow},
+                                             {kbRight, sbRightArrow},
+                                             {kbCtrlLeft, sbPageLeft},
+                                             {kbCtrlRight, sbPageRight},
+                                             {kbHome, -1},
+                                             {kbEnd, -2}};
     const Binding* begin = IsVertical() ? std::begin(vertical) : std::begin(horizontal);
     const Binding* end = IsVertical() ? std::end(vertical) : std::end(horizontal);
     for (const Binding* b = begin; b != end; ++b) {
-        if (b->key != event.keyDown.keyCode)
-            continue;
+        if (b->key != event.keyDown.keyCode) continue;
         if (b->part == -1)
             SetValue(minVal);
         else if (b->part == -2)

@@ -24,7 +24,8 @@ void TScroller::HandleEvent(TEvent& event) {
     if (event.what == evMouseWheel && vScrollBar != nullptr) {
         constexpr int kWheelLines = 3;
         int step = (event.mouse.wheel == MouseWheel::Up ? -kWheelLines : kWheelLines) * vScrollBar->arStep;
-        vScrollBar->SetValue(int32_t(std::clamp<int64_t>(int64_t(vScrollBar->value) + step, INT32_MIN, INT32_MAX)));
+        vScrollBar->SetValue(
+            int32_t(std::clamp<int64_t>(int64_t(vScrollBar->value) + step, INT32_MIN, INT32_MAX)));
         ClearEvent(event);
         return;
     }
@@ -36,18 +37,15 @@ void TScroller::HandleEvent(TEvent& event) {
 
 void TScroller::ScrollDraw() {
     TPoint d{hScrollBar != nullptr ? hScrollBar->value : 0, vScrollBar != nullptr ? vScrollBar->value : 0};
-    if (d == delta)
-        return;
+    if (d == delta) return;
     cursor += delta - d;
     delta = d;
     DrawView();
 }
 
 void TScroller::ScrollTo(int x, int y) {
-    if (hScrollBar != nullptr)
-        hScrollBar->SetValue(x);
-    if (vScrollBar != nullptr)
-        vScrollBar->SetValue(y);
+    if (hScrollBar != nullptr) hScrollBar->SetValue(x);
+    if (vScrollBar != nullptr) vScrollBar->SetValue(y);
 }
 
 void TScroller::SetLimit(int x, int y) {
@@ -68,8 +66,7 @@ void TScroller::ChangeBounds(const TRect& bounds) {
 
 void TScroller::SetState(uint16_t aState, bool enable) {
     TView::SetState(aState, enable);
-    if (!(aState & (sfActive | sfSelected | sfVisible)))
-        return;
+    if (!(aState & (sfActive | sfSelected | sfVisible))) return;
     FollowWindowState(*this, hScrollBar, vScrollBar);
 }
 

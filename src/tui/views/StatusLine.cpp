@@ -4,7 +4,8 @@
 
 namespace nivra {
 
-TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> aDefs) : TView(bounds), defs(std::move(aDefs)) {
+TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> aDefs)
+    : TView(bounds), defs(std::move(aDefs)) {
     options |= ofPreProcess;
     eventMask |= evBroadcast;
     growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
@@ -21,8 +22,7 @@ std::string TStatusLine::Hint(uint16_t) { return {}; }
 void TStatusLine::Update() {
     TView* top = TProgram::application != nullptr ? TProgram::application->TopView() : nullptr;
     uint16_t ctx = top != nullptr ? top->GetHelpCtx() : uint16_t(hcNoContext);
-    if (ctx == lastCtx_ && Items() != nullptr)
-        return;
+    if (ctx == lastCtx_ && Items() != nullptr) return;
     lastCtx_ = ctx;
     defIndex_ = -1;
     for (size_t i = 0; i < defs.size(); ++i)
@@ -34,23 +34,19 @@ void TStatusLine::Update() {
 }
 
 const std::vector<TStatusItem>* TStatusLine::Items() const {
-    if (defIndex_ < 0 || size_t(defIndex_) >= defs.size())
-        return nullptr;
+    if (defIndex_ < 0 || size_t(defIndex_) >= defs.size()) return nullptr;
     return &defs[size_t(defIndex_)].items;
 }
 
 int TStatusLine::ItemAt(int x) const {
     const std::vector<TStatusItem>* items = Items();
-    if (items == nullptr)
-        return -1;
+    if (items == nullptr) return -1;
     int at = 0;
     for (size_t i = 0; i < items->size(); ++i) {
         const std::string& t = (*items)[i].text;
-        if (t.empty())
-            continue;
+        if (t.empty()) continue;
         int w = CStrLen(t) + 2;
-        if (x >= at && x < at + w)
-            return int(i);
+        if (x >= at && x < at + w) return int(i);
         at += w;
     }
     return -1;
@@ -64,8 +60,7 @@ void TStatusLine::Draw() {
     const std::vector<TStatusItem>* items = Items();
     if (items != nullptr)
         for (const TStatusItem& item : *items) {
-            if (item.text.empty())
-                continue;
+            if (item.text.empty()) continue;
             uint16_t color = CommandEnabled(item.command) ? normal : GetColor(0x0202);
             b.MoveCStr(at + 1, item.text, color);
             at += CStrLen(item.text) + 2;
@@ -85,8 +80,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
         return;
     }
     const std::vector<TStatusItem>* items = Items();
-    if (items == nullptr)
-        return;
+    if (items == nullptr) return;
     if (event.what == evMouseDown) {
         int i = ItemAt(MakeLocal(event.mouse.where).x);
         while (MouseEvent(event, evMouseMove | evMouseAuto)) {

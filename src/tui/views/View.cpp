@@ -14,12 +14,10 @@ TView::TView(const TRect& bounds) { SetBounds(bounds); }
 TView::~TView() = default;
 
 void TView::HandleEvent(TEvent& event) {
-    if (event.what != evMouseDown)
-        return;
+    if (event.what != evMouseDown) return;
     if (!(state & (sfSelected | sfDisabled)) && (options & ofSelectable)) {
         Select();
-        if (!(state & sfSelected) || !(options & ofFirstClick))
-            ClearEvent(event);
+        if (!(state & sfSelected) || !(options & ofFirstClick)) ClearEvent(event);
     }
 }
 
@@ -31,8 +29,7 @@ void TView::GetEvent(TEvent& event) {
 }
 
 void TView::PutEvent(const TEvent& event) {
-    if (owner != nullptr)
-        owner->PutEvent(event);
+    if (owner != nullptr) owner->PutEvent(event);
 }
 
 void TView::ClearEvent(TEvent& event) {
@@ -44,16 +41,14 @@ void TView::ClearEvent(TEvent& event) {
 bool TView::MouseEvent(TEvent& event, uint16_t mask) {
     do {
         GetEvent(event);
-        if (event.what == evNothing && !HasEventSource())
-            return false;
+        if (event.what == evNothing && !HasEventSource()) return false;
     } while (!(event.what & (mask | evMouseUp)));
     return event.what != evMouseUp;
 }
 
 bool TView::HasEventSource() const {
     const TView* top = this;
-    while (top->owner != nullptr)
-        top = top->owner;
+    while (top->owner != nullptr) top = top->owner;
     return dynamic_cast<const TProgram*>(top) != nullptr;
 }
 
@@ -62,8 +57,7 @@ bool TView::MouseInView(TPoint globalPoint) const { return GetExtent().Contains(
 bool TView::EventAvail() {
     TEvent e;
     GetEvent(e);
-    if (e.what != evNothing)
-        PutEvent(e);
+    if (e.what != evNothing) PutEvent(e);
     return e.what != evNothing;
 }
 
@@ -73,8 +67,7 @@ void TView::SetState(uint16_t aState, bool enable) {
         state |= aState;
     else
         state &= uint16_t(~aState);
-    if (state == before)
-        return;
+    if (state == before) return;
     if ((aState & sfFocused) && owner != nullptr)
         message(owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
     // A hidden or disabled current view hands the focus on; a selectable
@@ -86,19 +79,16 @@ void TView::SetState(uint16_t aState, bool enable) {
 
 bool TView::Exposed() const {
     for (const TView* v = this; v != nullptr; v = v->owner)
-        if (!(v->state & sfVisible))
-            return false;
+        if (!(v->state & sfVisible)) return false;
     return true;
 }
 
 void TView::Show() {
-    if (!(state & sfVisible))
-        SetState(sfVisible, true);
+    if (!(state & sfVisible)) SetState(sfVisible, true);
 }
 
 void TView::Hide() {
-    if (state & sfVisible)
-        SetState(sfVisible, false);
+    if (state & sfVisible) SetState(sfVisible, false);
 }
 
 void TView::ShowCursor() { SetState(sfCursorVis, true); }
@@ -112,10 +102,8 @@ void TView::SetCursor(int x, int y) {
 }
 
 bool TView::Focus() {
-    if ((state & (sfSelected | sfModal)) || owner == nullptr)
-        return true;
-    if (!owner->Focus())
-        return false;
+    if ((state & (sfSelected | sfModal)) || owner == nullptr) return true;
+    if (!owner->Focus()) return false;
     TView* cur = owner->Current();
     if (cur != nullptr && cur != this && (cur->options & ofValidate) && !cur->Valid(cmReleasedFocus))
         return false;
@@ -124,10 +112,8 @@ bool TView::Focus() {
 }
 
 void TView::Select() {
-    if (!(options & ofSelectable) || owner == nullptr)
-        return;
-    if (options & ofTopSelect)
-        owner->MoveToFront(this);
+    if (!(options & ofSelectable) || owner == nullptr) return;
+    if (options & ofTopSelect) owner->MoveToFront(this);
     owner->SetCurrent(this, TGroup::normalSelect);
 }
 
@@ -135,8 +121,7 @@ bool TView::Valid(uint16_t) { return true; }
 
 void TView::EndModal(uint16_t command) {
     TView* top = TopView();
-    if (top != nullptr && top != this)
-        top->EndModal(command);
+    if (top != nullptr && top != this) top->EndModal(command);
 }
 
 uint16_t TView::Execute() { return cmCancel; }
@@ -179,14 +164,12 @@ void TView::SetCommands(const TCommandSet& commands) {
 
 TView* TView::TopView() {
     TView* p = this;
-    while (p != nullptr && !(p->state & sfModal) && p->owner != nullptr)
-        p = p->owner;
+    while (p != nullptr && !(p->state & sfModal) && p->owner != nullptr) p = p->owner;
     return p;
 }
 
 void TView::PutInFrontOf(TView* target) {
-    if (owner == nullptr || target == this)
-        return;
+    if (owner == nullptr || target == this) return;
     if (target == nullptr)
         owner->MoveToFront(this);
     else
@@ -196,8 +179,7 @@ void TView::PutInFrontOf(TView* target) {
 void TView::MakeFirst() { PutInFrontOf(nullptr); }
 
 TView* messageEvent(TView* receiver, TEvent& event) {
-    if (receiver == nullptr)
-        return nullptr;
+    if (receiver == nullptr) return nullptr;
     receiver->HandleEvent(event);
     return event.what == evNothing ? event.message.answeredBy : nullptr;
 }

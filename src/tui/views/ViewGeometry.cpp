@@ -12,14 +12,12 @@ TRect TView::GetBounds() const { return TRect(origin, origin + size); }
 TRect TView::GetExtent() const { return TRect(0, 0, size.x, size.y); }
 
 TPoint TView::MakeGlobal(TPoint local) const {
-    for (const TView* v = this; v != nullptr; v = v->owner)
-        local += v->origin;
+    for (const TView* v = this; v != nullptr; v = v->owner) local += v->origin;
     return local;
 }
 
 TPoint TView::MakeLocal(TPoint global) const {
-    for (const TView* v = this; v != nullptr; v = v->owner)
-        global -= v->origin;
+    for (const TView* v = this; v != nullptr; v = v->owner) global -= v->origin;
     return global;
 }
 
@@ -52,8 +50,7 @@ void TView::Locate(TRect bounds) {
     SizeLimits(min, max);
     bounds.b.x = bounds.a.x + std::clamp(bounds.Width(), min.x, std::max(min.x, max.x));
     bounds.b.y = bounds.a.y + std::clamp(bounds.Height(), min.y, std::max(min.y, max.y));
-    if (bounds == GetBounds())
-        return;
+    if (bounds == GetBounds()) return;
     ChangeBounds(bounds);
     TScreen::Invalidate();
 }
@@ -68,8 +65,7 @@ namespace {
 void GrowEdge(int& edge, int s, int d, uint8_t mode) {
     if (mode & gfGrowRel) {
         int old = s - d;
-        if (old > 0)
-            edge = (edge * s + (old >> 1)) / old;
+        if (old > 0) edge = (edge * s + (old >> 1)) / old;
     } else {
         edge += d;
     }
@@ -94,9 +90,12 @@ namespace {
 void FitAxis(int& a, int& b, int need, int s, bool centre) {
     if (a >= 0 && b <= s) return;
     const int len = std::max(std::min(b - a, s), need);
-    if (len > s) a = 0;  // cannot fit even shrunk: the start stays in sight
-    else if (centre) a = (s - len) / 2;
-    else a = std::clamp(a, 0, s - len);
+    if (len > s)
+        a = 0;  // cannot fit even shrunk: the start stays in sight
+    else if (centre)
+        a = (s - len) / 2;
+    else
+        a = std::clamp(a, 0, s - len);
     b = a + len;
 }
 
@@ -182,34 +181,57 @@ void TView::DragByKeys(TEvent& event, uint8_t mode, const TRect& limits, TPoint 
     const TRect saved = GetBounds();
     for (;;) {
         GetEvent(event);
-        if (event.what == evNothing && !HasEventSource())
-            return;
+        if (event.what == evNothing && !HasEventSource()) return;
         if (event.what == evMouseDown && !MouseInView(event.mouse.where)) {
             event.what = evNothing;
             break;
         }
-        if (event.what != evKeyDown)
-            continue;
+        if (event.what != evKeyDown) continue;
         TPoint p = origin;
         TPoint s = size;
         bool grow = (mode & dmDragGrow) && (event.keyDown.shift & (kbLeftShift | kbRightShift));
-        if (!(mode & dmDragMove))
-            grow = true;
+        if (!(mode & dmDragMove)) grow = true;
         TPoint& t = grow ? s : p;
         switch (event.keyDown.keyCode) {
-        case kbLeft: --t.x; break;
-        case kbRight: ++t.x; break;
-        case kbUp: --t.y; break;
-        case kbDown: ++t.y; break;
-        case kbCtrlLeft: t.x -= 8; break;
-        case kbCtrlRight: t.x += 8; break;
-        case kbHome: p.x = limits.a.x; break;
-        case kbEnd: p.x = limits.b.x - s.x; break;
-        case kbPgUp: p.y = limits.a.y; break;
-        case kbPgDn: p.y = limits.b.y - s.y; break;
-        case kbEnter: event.what = evNothing; return;
-        case kbEsc: Locate(saved); event.what = evNothing; return;
-        default: continue;
+            case kbLeft:
+                --t.x;
+                break;
+            case kbRight:
+                ++t.x;
+                break;
+            case kbUp:
+                --t.y;
+                break;
+            case kbDown:
+                ++t.y;
+                break;
+            case kbCtrlLeft:
+                t.x -= 8;
+                break;
+            case kbCtrlRight:
+                t.x += 8;
+                break;
+            case kbHome:
+                p.x = limits.a.x;
+                break;
+            case kbEnd:
+                p.x = limits.b.x - s.x;
+                break;
+            case kbPgUp:
+                p.y = limits.a.y;
+                break;
+            case kbPgDn:
+                p.y = limits.b.y - s.y;
+                break;
+            case kbEnter:
+                event.what = evNothing;
+                return;
+            case kbEsc:
+                Locate(saved);
+                event.what = evNothing;
+                return;
+            default:
+                continue;
         }
         Locate(DragRect(p, s, limits, minSize, maxSize, mode));
     }

@@ -20,16 +20,14 @@ const std::string& TWindow::GetTitle(int) const { return title; }
 void TWindow::SetTitle(std::string aTitle) {
     title = std::move(aTitle);
     titleWide.clear();
-    if (frame != nullptr)
-        frame->DrawView();
+    if (frame != nullptr) frame->DrawView();
 }
 
 void TWindow::SetTitleWide(const std::vector<std::pair<int, char32_t>>& wide, int at) {
     titleWide.clear();
     for (const auto& [cell, cp] : wide)
         if (cell >= 0 && at + cell < int(title.size())) titleWide.emplace_back(at + cell, cp);
-    if (frame != nullptr)
-        frame->DrawView();
+    if (frame != nullptr) frame->DrawView();
 }
 
 void TWindow::Close() {
@@ -66,8 +64,7 @@ TScrollBar* TWindow::StandardScrollBar(uint16_t aOptions) {
         bar = std::make_unique<TScrollBar>(TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y));
         bar->growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
     }
-    if (aOptions & sbHandleKeyboard)
-        bar->options |= ofPostProcess;
+    if (aOptions & sbHandleKeyboard) bar->options |= ofPostProcess;
     return Insert(std::move(bar));
 }
 
@@ -76,26 +73,25 @@ const TPalette* TWindow::GetPalette() const {
     static const TPalette cyan{16, 17, 18, 19, 20, 21, 22, 23};
     static const TPalette gray{24, 25, 26, 27, 28, 29, 30, 31};
     switch (palette) {
-    case wpCyanWindow: return &cyan;
-    case wpGrayWindow: return &gray;
-    default: return &blue;
+        case wpCyanWindow:
+            return &cyan;
+        case wpGrayWindow:
+            return &gray;
+        default:
+            return &blue;
     }
 }
 
 void TWindow::SetState(uint16_t aState, bool enable) {
     TGroup::SetState(aState, enable);
-    if (!(aState & sfSelected))
-        return;
+    if (!(aState & sfSelected)) return;
     SetState(sfActive, enable);
     TCommandSet windowCommands = TCommandSet::None();
     windowCommands += cmNext;
     windowCommands += cmPrev;
-    if (flags & (wfGrow | wfMove))
-        windowCommands += cmResize;
-    if (flags & wfClose)
-        windowCommands += cmClose;
-    if (flags & wfZoom)
-        windowCommands += cmZoom;
+    if (flags & (wfGrow | wfMove)) windowCommands += cmResize;
+    if (flags & wfClose) windowCommands += cmClose;
+    if (flags & wfZoom) windowCommands += cmZoom;
     if (enable)
         EnableCommands(windowCommands);
     else
@@ -124,29 +120,31 @@ void TWindow::HandleEvent(TEvent& event) {
 void TWindow::HandleCommand(TEvent& event) {
     bool forMe = event.message.infoPtr == nullptr || event.message.infoPtr == this;
     switch (event.message.command) {
-    case cmResize:
-        if (flags & (wfMove | wfGrow)) {
-            TPoint min, max;
-            SizeLimits(min, max);
-            uint8_t mode = uint8_t(dragMode | (flags & wfMove ? dmDragMove : 0) | (flags & wfGrow ? dmDragGrow : 0));
-            ClearEvent(event);
-            DragView(event, mode, owner != nullptr ? owner->GetExtent() : GetExtent(), min, max);
-            ClearEvent(event);
-        }
-        break;
-    case cmClose:
-        if ((flags & wfClose) && forMe) {
-            ClearEvent(event);
-            Close();  // destroys this window after the event is done, or ends its run
-        }
-        break;
-    case cmZoom:
-        if ((flags & wfZoom) && forMe) {
-            Zoom();
-            ClearEvent(event);
-        }
-        break;
-    default: break;
+        case cmResize:
+            if (flags & (wfMove | wfGrow)) {
+                TPoint min, max;
+                SizeLimits(min, max);
+                uint8_t mode =
+                    uint8_t(dragMode | (flags & wfMove ? dmDragMove : 0) | (flags & wfGrow ? dmDragGrow : 0));
+                ClearEvent(event);
+                DragView(event, mode, owner != nullptr ? owner->GetExtent() : GetExtent(), min, max);
+                ClearEvent(event);
+            }
+            break;
+        case cmClose:
+            if ((flags & wfClose) && forMe) {
+                ClearEvent(event);
+                Close();  // destroys this window after the event is done, or ends its run
+            }
+            break;
+        case cmZoom:
+            if ((flags & wfZoom) && forMe) {
+                Zoom();
+                ClearEvent(event);
+            }
+            break;
+        default:
+            break;
     }
 }
 

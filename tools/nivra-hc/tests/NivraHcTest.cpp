@@ -38,7 +38,8 @@ protected:
     }
     int Run(const std::string& args, std::string& err) {
         const std::string errFile = (dir_ / "stderr.txt").string();
-        const std::string cmd = "cd '" + dir_.string() + "' && '" NIVRA_HC_BIN "' " + args + " 2>'" + errFile + "'";
+        const std::string cmd =
+            "cd '" + dir_.string() + "' && '" NIVRA_HC_BIN "' " + args + " 2>'" + errFile + "'";
         const int status = std::system(cmd.c_str());
         err = Read("stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -77,7 +78,9 @@ TEST_F(NivraHcTest, HelpAndVersionGoToStandardOutput) {
         std::string err;
         EXPECT_EQ(Run(std::string(args) + " >out.txt", err), 0) << err;
         EXPECT_EQ(err, "");
-        EXPECT_EQ(Read("out.txt").rfind(std::string(args) == "--version" ? "nivra-hc 1." : "usage: nivra-hc", 0), 0u)
+        EXPECT_EQ(
+            Read("out.txt").rfind(std::string(args) == "--version" ? "nivra-hc 1." : "usage: nivra-hc", 0),
+            0u)
             << Read("out.txt");
     }
     std::string err;

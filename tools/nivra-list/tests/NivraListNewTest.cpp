@@ -53,8 +53,9 @@ protected:
 
     int Run(const std::string& args, std::string& out, std::string& err) {
         const std::string errFile = (dir_ / "stderr.txt").string();
-        const std::string cmd = "cd '" + dir_.string() + "' && env -u NIVRA_CATALOG XDG_STATE_HOME='" + (dir_ / "state").string() +
-                                "' '" NIVRA_LIST_BIN "' /Cnivra.cfg " + args + " 2>'" + errFile + "'";
+        const std::string cmd = "cd '" + dir_.string() + "' && env -u NIVRA_CATALOG XDG_STATE_HOME='" +
+                                (dir_ / "state").string() + "' '" NIVRA_LIST_BIN "' /Cnivra.cfg " + args +
+                                " 2>'" + errFile + "'";
         return nivra::tooltest::RunCapture(cmd, errFile, out, err);
     }
 
@@ -91,7 +92,7 @@ TEST_F(NivraListNewTest, NoCatalogMeansExitCodeOneAndWhy) {
     struct Case {
         const char* what;
         const char* config;
-        const char* catalogText;   // null: leave the catalog as is
+        const char* catalogText;  // null: leave the catalog as is
         const char* says;
     };
     const Case cases[] = {
@@ -117,8 +118,9 @@ TEST_F(NivraListNewTest, NoCatalogMeansExitCodeOneAndWhy) {
 TEST_F(NivraListNewTest, AReadOnlyCatalogStillAnswersAndSaysNothingIsRecorded) {
     std::string out, err;
     ASSERT_EQ(Run("--new w1/FILES.TXT", out, err), 0) << err;
-    fs::permissions(dir_ / "state/nivra/catalog.db", fs::perms::owner_write | fs::perms::group_write |
-                    fs::perms::others_write, fs::perm_options::remove);
+    fs::permissions(dir_ / "state/nivra/catalog.db",
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     ASSERT_EQ(Run("--new w2/FILES.TXT", out, err), 0) << err;
     EXPECT_EQ(out, kWeek2New);
     EXPECT_NE(err.find("nothing is recorded: the catalog is read-only"), std::string::npos) << err;

@@ -31,8 +31,9 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "in1");
         fs::create_directories(dir_ / "in2");
-        Write("nivra.cfg", "[DIRECTORY]\nINBOUND " + (dir_ / "in1").string() + "\nINBOUND " + (dir_ / "in2").string() +
-                               "\nCATALOG " + (dir_ / "catalog.db").string() + "\n");
+        Write("nivra.cfg", "[DIRECTORY]\nINBOUND " + (dir_ / "in1").string() + "\nINBOUND " +
+                               (dir_ / "in2").string() + "\nCATALOG " + (dir_ / "catalog.db").string() +
+                               "\n");
     }
     void TearDown() override {
         std::error_code ec;
@@ -41,11 +42,12 @@ protected:
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
     int Run(const std::string& args, std::string& out, std::string& err) {
         const std::string errFile = (dir_ / "stderr.txt").string();
-        const std::string cmd = "cd '" + dir_.string() + "' && '" NIVRA_LIST_BIN "' /Cnivra.cfg " + args + " 2>'" +
-                                errFile + "'";
+        const std::string cmd =
+            "cd '" + dir_.string() + "' && '" NIVRA_LIST_BIN "' /Cnivra.cfg " + args + " 2>'" + errFile + "'";
         return nivra::tooltest::RunCapture(cmd, errFile, out, err);
     }
-    void Add(const std::string& board, const std::string& file, int mode, std::optional<int> exitCode, int line) {
+    void Add(const std::string& board, const std::string& file, int mode, std::optional<int> exitCode,
+             int line) {
         auto c = TCatalog::Open((dir_ / "catalog.db").string());
         ASSERT_TRUE(c->Usable()) << c->Why();
         TRequestRecord r;
@@ -63,7 +65,9 @@ protected:
 
     fs::path dir_;
     int64_t written_ = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count() - 5000;
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count() -
+                       5000;
 };
 
 TEST_F(NivraListRequestsTest, TheHistoryUpToDateFilteredAndEscaped) {
@@ -74,9 +78,9 @@ TEST_F(NivraListRequestsTest, TheHistoryUpToDateFilteredAndEscaped) {
     std::string out, err;
     ASSERT_EQ(Run("--requests", out, err), 0) << err;
     const std::string t = Stamp();
-    EXPECT_EQ(out, t + "\t2:5020/200\tFILES.ZIP\treceived\tBBS.LST\t4\n" +
-                   t + "\t2:5020/200\tTAB\\tNAME.ZIP\twritten\tBBS.LST\t5\n" +
-                   t + "\t1:123/4\tNODELIST.*\tsent\tBBS.LST\t0\n");
+    EXPECT_EQ(out, t + "\t2:5020/200\tFILES.ZIP\treceived\tBBS.LST\t4\n" + t +
+                       "\t2:5020/200\tTAB\\tNAME.ZIP\twritten\tBBS.LST\t5\n" + t +
+                       "\t1:123/4\tNODELIST.*\tsent\tBBS.LST\t0\n");
     EXPECT_EQ(err, "");
     ASSERT_EQ(Run("--requests --state received", out, err), 0) << err;
     EXPECT_EQ(out, t + "\t2:5020/200\tFILES.ZIP\treceived\tBBS.LST\t4\n");

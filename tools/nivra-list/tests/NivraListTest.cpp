@@ -27,7 +27,8 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         const fs::path data = fs::path(NIVRA_SOURCE_DIR) / "tests/data/filelist/store_tool";
-        for (const char* f : {"store_tool.lst", "store_tool.cfg", "store_tool.tpl"}) fs::copy_file(data / f, dir_ / f);
+        for (const char* f : {"store_tool.lst", "store_tool.cfg", "store_tool.tpl"})
+            fs::copy_file(data / f, dir_ / f);
         fs::copy_file(data / "store_tool.lst", dir_ / "long.lst");
         fs::copy_file(data / "store_tool.lst", dir_ / "empty.lst");
         fs::resize_file(dir_ / "empty.lst", 0);
@@ -152,18 +153,21 @@ TEST_F(NivraListTest, SearchWithRegularExpressions) {
         const char* args;
         int status;
         const char* out;
-        const char* err;   // part of standard error
+        const char* err;  // part of standard error
     } cases[] = {
-        {"--search '^file\\d\\.zip' --regex store_tool.lst", 0, "6\t1\tFILE1.ZIP 1,234 01-01-98 first file\n", ""},
+        {"--search '^file\\d\\.zip' --regex store_tool.lst", 0, "6\t1\tFILE1.ZIP 1,234 01-01-98 first file\n",
+         ""},
         {"--search 'first|long name' --regex --comments store_tool.lst", 0,
          "3\t8\t Area: First\n"
          "6\t26\tFILE1.ZIP 1,234 01-01-98 first file\n"
          "8\t31\tLONGFILENAME.ZIP 10K 01-01-98 long name\n"
          "13\t36\tGAME.ARJ 1.5M 02-02-98 a game with FIRST in it\n",
          ""},
-        {"--search 'zip 1,2' --regex --names store_tool.lst", 0, "6\t7\tFILE1.ZIP 1,234 01-01-98 first file\n", ""},
-        {"--search 'co[nt]+inued' --regex lists", 0, "lists/a.lst\t7\t18\t                 continued description\n", ""},
-        {"--search 'f.rst' store_tool.lst", 1, "", ""},   // no box: a dot is a dot
+        {"--search 'zip 1,2' --regex --names store_tool.lst", 0,
+         "6\t7\tFILE1.ZIP 1,234 01-01-98 first file\n", ""},
+        {"--search 'co[nt]+inued' --regex lists", 0,
+         "lists/a.lst\t7\t18\t                 continued description\n", ""},
+        {"--search 'f.rst' store_tool.lst", 1, "", ""},  // no box: a dot is a dot
         {"--search 'fi(rst' --regex store_tool.lst", 2, "", "at position 7:"},
         {"--search 'fi(rst' --regex lists", 2, "", "at position 7:"},
         {"--search '(a|aa)+(b|d)' --regex runaway.lst", 2, "", "too much work"},
@@ -174,8 +178,10 @@ TEST_F(NivraListTest, SearchWithRegularExpressions) {
         std::string out, err;
         EXPECT_EQ(Run(std::string("/Cstore_tool.cfg ") + c.args, out, err), c.status) << err;
         EXPECT_EQ(out, c.out);
-        if (*c.err) EXPECT_NE(err.find(c.err), std::string::npos) << err;
-        else EXPECT_EQ(err, "");
+        if (*c.err)
+            EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        else
+            EXPECT_EQ(err, "");
     }
 }
 
@@ -198,7 +204,7 @@ TEST_F(NivraListTest, FieldConditionsNarrowAndFilter) {
         {"--since 1998-02-01 store_tool.lst", 0, game},
         {"--since 1998-03-01 store_tool.lst", 1, ""},
         {"--area SECOND store_tool.lst", 0, game},
-        {"--area Sec store_tool.lst", 1, ""},   // a name, not a part of one
+        {"--area Sec store_tool.lst", 1, ""},  // a name, not a part of one
         // On top of a search: the area header's hit and the big file's go.
         {"--search first --max-size 1M store_tool.lst", 0, "6\t26\tFILE1.ZIP 1,234 01-01-98 first file\n"},
         {"--search 'f.rst' --regex --area second store_tool.lst", 0,
@@ -224,7 +230,8 @@ TEST_F(NivraListTest, HelpAndVersionGoToStandardOutput) {
         std::string out, err;
         EXPECT_EQ(Run(args, out, err), 0) << err;
         EXPECT_EQ(err, "");
-        EXPECT_EQ(out.rfind(std::string(args) == "--version" ? "nivra-list 1." : "usage: nivra-list", 0), 0u) << out;
+        EXPECT_EQ(out.rfind(std::string(args) == "--version" ? "nivra-list 1." : "usage: nivra-list", 0), 0u)
+            << out;
     }
     std::string out, err;
     EXPECT_EQ(Run("-- -h", out, err), 1);
@@ -248,7 +255,8 @@ TEST_F(NivraListTest, WriteErrorsOnStandardOutputFailTheRun) {
         SCOPED_TRACE(c.args);
         std::string out, err;
         EXPECT_EQ(Run(std::string(c.args) + " >/dev/full", out, err), c.status);
-        EXPECT_NE(err.find("nivra-list: error writing standard output: No space left on device"), std::string::npos)
+        EXPECT_NE(err.find("nivra-list: error writing standard output: No space left on device"),
+                  std::string::npos)
             << err;
     }
 }
@@ -279,7 +287,8 @@ TEST_F(NivraListTest, SearchOverSeveralListsAndADirectory) {
     // Links that lead nowhere are named too.
     fs::create_symlink("gone.lst", dir_ / "lists" / "dangling.lst");
     EXPECT_EQ(Run("/Cstore_tool.cfg --search GAME --case lists", out, err), 2);
-    EXPECT_NE(err.find("nivra-list: lists/dangling.lst: No such file or directory\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("nivra-list: lists/dangling.lst: No such file or directory\n"), std::string::npos)
+        << err;
     EXPECT_NE(err.find("nivra-list: 3 files could not be read\n"), std::string::npos) << err;
 }
 
@@ -295,11 +304,13 @@ TEST_F(NivraListTest, CountsAreTheHitLinesOfEachList) {
     // "игра" in names and descriptions, twice in one line (one hit), and
     // the same text in three more pages.
     const std::string utf8 =
-        " Area: \xD0\x98\xD0\xB3\xD1\x80\xD1\x8B\r\n"                                   // Игры
+        " Area: \xD0\x98\xD0\xB3\xD1\x80\xD1\x8B\r\n"  // Игры
         "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP 1234 01-02-94 \xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F "
-        "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 \xD0\xB8 \xD0\xB5\xD1\x89\xD1\x91 \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0\r\n"
+        "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 \xD0\xB8 \xD0\xB5\xD1\x89\xD1\x91 "
+        "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0\r\n"
         "FIRST.ARJ 10 01-02-94 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 first\r\n"
-        "                 \xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0\r\n"
+        "                 \xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F "
+        "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0\r\n"
         "README.TXT 1 01-02-94 \xD0\xA7\xD0\xB8\xD1\x82\xD0\xB0\xD1\x82\xD1\x8C file\r\n";
     {
         FILE* f = std::fopen((dir_ / "lists" / "ru-UTF-8.lst").c_str(), "wb");
@@ -347,9 +358,9 @@ TEST_F(NivraListTest, CountsAreTheHitLinesOfEachList) {
         "--search first --case",
         "--search file --names",
         "--search file --comments",
-        "--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0",   // игра
+        "--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0",  // игра
         "--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 --names",
-        "--search 'f.rst|\xD0\xB8\xD0\xB3\xD0\xB0' --regex",   // f.rst|ига
+        "--search 'f.rst|\xD0\xB8\xD0\xB3\xD0\xB0' --regex",  // f.rst|ига
         "--search '\xD0\xB8\xD0\xB3.\xD0\xB0' --regex --comments",
         "--min-size 5K",
         "--search first --max-size 1M",
@@ -357,8 +368,8 @@ TEST_F(NivraListTest, CountsAreTheHitLinesOfEachList) {
     };
     const struct {
         const char* lists;
-        const char* single;   // the one list named, "" for several
-        bool dos;             // also under --dos (lists loaded for their index)
+        const char* single;  // the one list named, "" for several
+        bool dos;            // also under --dos (lists loaded for their index)
     } targets[] = {
         {"lists", "", false},
         {"lists/ru-KOI8-R.lst lists/ru-UTF-8.lst store_tool.lst", "", true},
@@ -385,7 +396,7 @@ TEST_F(NivraListTest, CountsAreTheHitLinesOfEachList) {
     // The table is worth something only if most runs count hits.
     EXPECT_GT(nonzero, 50);
     std::string out, err;
-    EXPECT_EQ(Run("--count store_tool.lst", out, err), 2);   // a count of what? (no search)
+    EXPECT_EQ(Run("--count store_tool.lst", out, err), 2);  // a count of what? (no search)
     EXPECT_EQ(Run("--index --count store_tool.lst", out, err), 2);
 }
 
@@ -411,7 +422,8 @@ TEST_F(NivraListTest, IndexModeReportsTheWriteItself) {
     fs::copy_file(dir_ / "store_tool.lst", dir_ / "list.VDX");
     EXPECT_EQ(Run("--index list.VDX", out, err), 1);
     EXPECT_EQ(out, "");
-    EXPECT_NE(err.find("list.VDX: no index file written: the list bears the index file's name"), std::string::npos)
+    EXPECT_NE(err.find("list.VDX: no index file written: the list bears the index file's name"),
+              std::string::npos)
         << err;
 
     std::string big;
@@ -432,7 +444,8 @@ TEST_F(NivraListTest, IndexModeReportsTheWriteItself) {
     }
     EXPECT_EQ(RunLimited("--index big.lst", out, err), 1);
     EXPECT_EQ(out, "");
-    EXPECT_NE(err.find("big.lst: cannot write the index file big.VDX: File too large"), std::string::npos) << err;
+    EXPECT_NE(err.find("big.lst: cannot write the index file big.VDX: File too large"), std::string::npos)
+        << err;
     EXPECT_EQ(fs::file_size(dir_ / "big.VDX"), older);
     ASSERT_EQ(Run("--index big.lst", out, err), 0) << err;
     EXPECT_EQ(out, "index=big.VDX\n");
@@ -446,8 +459,10 @@ TEST_F(NivraListTest, FieldsEscapeTabLineFeedAndBackslash) {
     {
         std::FILE* f = std::fopen((dir_ / name).c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fputs("Header of the list\n=====\n Area: Tab\there\\x\n Node: 2:5020/20\n=====\n"
-                   "FILE1.ZIP 1,234 01-01-98 tab\tand\\slash\n", f);
+        std::fputs(
+            "Header of the list\n=====\n Area: Tab\there\\x\n Node: 2:5020/20\n=====\n"
+            "FILE1.ZIP 1,234 01-01-98 tab\tand\\slash\n",
+            f);
         std::fclose(f);
     }
     std::string out, err;
@@ -541,7 +556,7 @@ TEST_F(NivraListTest, UnreadableTemplateFileIsReportedNotFatal) {
         EXPECT_EQ(Run("/Cbad.cfg store_tool.lst", out, err), 0) << err;
         EXPECT_NE(out.find("list=store_tool.lst\n"), std::string::npos) << out;
         EXPECT_NE(out.find("areas=0\n"), std::string::npos) << out;
-        EXPECT_NE(err.find(std::string("nivra-list: ") ), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string("nivra-list: ")), std::string::npos) << err;
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     }
 }
@@ -557,10 +572,19 @@ TEST_F(NivraListTest, CodePagesGuessedAndSearchedFromUtf8Text) {
         const char* page;
         const char* column;
     } cases[] = {
-        {"r866.lst", "GAME.ZIP 1234 01-02-94 \x8D\xAE\xA2\xA0\xEF \x88\xA3\xE0\xA0 \xA4\xAB\xEF \xA2\xE1\xA5\xE5\r\n", "866", "30"},
-        {"r1251.lst", "GAME.ZIP 1234 01-02-94 \xCD\xEE\xE2\xE0\xFF \xC8\xE3\xF0\xE0 \xE4\xEB\xFF \xE2\xF1\xE5\xF5\r\n", "1251", "30"},
-        {"rkoi.lst", "GAME.ZIP 1234 01-02-94 \xEE\xCF\xD7\xC1\xD1 \xE9\xC7\xD2\xC1 \xC4\xCC\xD1 \xD7\xD3\xC5\xC8\r\n", "KOI8-R", "30"},
-        {"rutf.lst", "GAME.ZIP 1234 01-02-94 \xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 \xD0\xB4\xD0\xBB\xD1\x8F\r\n", "UTF-8", "35"},
+        {"r866.lst",
+         "GAME.ZIP 1234 01-02-94 \x8D\xAE\xA2\xA0\xEF \x88\xA3\xE0\xA0 \xA4\xAB\xEF \xA2\xE1\xA5\xE5\r\n",
+         "866", "30"},
+        {"r1251.lst",
+         "GAME.ZIP 1234 01-02-94 \xCD\xEE\xE2\xE0\xFF \xC8\xE3\xF0\xE0 \xE4\xEB\xFF \xE2\xF1\xE5\xF5\r\n",
+         "1251", "30"},
+        {"rkoi.lst",
+         "GAME.ZIP 1234 01-02-94 \xEE\xCF\xD7\xC1\xD1 \xE9\xC7\xD2\xC1 \xC4\xCC\xD1 \xD7\xD3\xC5\xC8\r\n",
+         "KOI8-R", "30"},
+        {"rutf.lst",
+         "GAME.ZIP 1234 01-02-94 \xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 "
+         "\xD0\xB4\xD0\xBB\xD1\x8F\r\n",
+         "UTF-8", "35"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -570,8 +594,10 @@ TEST_F(NivraListTest, CodePagesGuessedAndSearchedFromUtf8Text) {
         std::fclose(f);
         std::string out, err;
         ASSERT_EQ(Run(c.file, out, err), 0) << err;
-        EXPECT_NE(out.find(std::string("\ncodepage=") + c.page + "\ncodepage-guessed=1\n"), std::string::npos) << out;
-        ASSERT_EQ(Run("--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 " + std::string(c.file), out, err), 0) << err;  // "игра"
+        EXPECT_NE(out.find(std::string("\ncodepage=") + c.page + "\ncodepage-guessed=1\n"), std::string::npos)
+            << out;
+        ASSERT_EQ(Run("--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 " + std::string(c.file), out, err), 0)
+            << err;  // "игра"
         EXPECT_EQ(out.substr(0, out.find('\t', 2) + 1), std::string("1\t") + c.column + "\t");
     }
     // [LIST] CODEPAGE wins over the guess: read as 866, the KOI8-R bytes
@@ -593,10 +619,13 @@ TEST_F(NivraListTest, CodePagesGuessedAndSearchedFromUtf8Text) {
 TEST_F(NivraListTest, CyrillicNamesAreEntriesAndFoundByNameInEveryPage) {
     const std::string utf8 =
         "\xD0\x98\xD0\x93\xD0\xA0\xD0\x90.ZIP 1234 01-02-94 \xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F "
-        "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 \xD0\xB4\xD0\xBB\xD1\x8F \xD0\xB2\xD1\x81\xD0\xB5\xD1\x85\r\n"  // ИГРА.ZIP Новая игра для всех
-        "\xD0\xAF\xD0\x91\xD0\x9B\xD0\x9E\xD0\x9A\xD0\x9E.ARJ 10 01-02-94 \xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE "
+        "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 \xD0\xB4\xD0\xBB\xD1\x8F "
+        "\xD0\xB2\xD1\x81\xD0\xB5\xD1\x85\r\n"  // ИГРА.ZIP Новая игра для всех
+        "\xD0\xAF\xD0\x91\xD0\x9B\xD0\x9E\xD0\x9A\xD0\x9E.ARJ 10 01-02-94 "
+        "\xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE "
         "\xD0\xB2 \xD1\x81\xD0\xB0\xD0\xB4\xD1\x83\r\n"  // ЯБЛОКО.ARJ Яблоко в саду
-        "README.TXT 1 01-02-94 \xD0\xA7\xD0\xB8\xD1\x82\xD0\xB0\xD1\x82\xD1\x8C \xD0\xB2\xD1\x81\xD0\xB5\xD0\xBC\r\n";
+        "README.TXT 1 01-02-94 \xD0\xA7\xD0\xB8\xD1\x82\xD0\xB0\xD1\x82\xD1\x8C "
+        "\xD0\xB2\xD1\x81\xD0\xB5\xD0\xBC\r\n";
     FILE* f = std::fopen((dir_ / "ru-UTF-8.lst").c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs(utf8.c_str(), f);
@@ -605,8 +634,8 @@ TEST_F(NivraListTest, CyrillicNamesAreEntriesAndFoundByNameInEveryPage) {
         SCOPED_TRACE(page);
         const std::string file = std::string("ru-") + page + ".lst";
         if (std::string(page) != "UTF-8") {
-            const std::string cmd = "iconv -f UTF-8 -t " + std::string(page) + " '" + (dir_ / "ru-UTF-8.lst").string() +
-                                    "' > '" + (dir_ / file).string() + "'";
+            const std::string cmd = "iconv -f UTF-8 -t " + std::string(page) + " '" +
+                                    (dir_ / "ru-UTF-8.lst").string() + "' > '" + (dir_ / file).string() + "'";
             ASSERT_EQ(std::system(cmd.c_str()), 0);
         }
         for (const char* build : {"", "--dos "}) {
@@ -614,7 +643,9 @@ TEST_F(NivraListTest, CyrillicNamesAreEntriesAndFoundByNameInEveryPage) {
             std::string out, err;
             ASSERT_EQ(Run(build + file, out, err), 0) << err;
             EXPECT_NE(out.find("\nentries=3\n"), std::string::npos) << out;
-            ASSERT_EQ(Run(std::string(build) + "--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 --names " + file, out, err), 0)
+            ASSERT_EQ(Run(std::string(build) + "--search \xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0 --names " + file,
+                          out, err),
+                      0)
                 << err;  // "игра"
             EXPECT_EQ(out.substr(0, out.find('\t', 2) + 1), "1\t1\t") << out;
         }
@@ -629,10 +660,14 @@ TEST_F(NivraListTest, LocaleTextOfListsInOtherCodePages) {
         const char* file;
         const char* bytes;
     } lists[] = {
-        {"r866.lst", "Area: \x88\xA3\xE0\xEB\r\nGAME.ZIP 1234 01-02-94 \x8D\xAE\xA2\xA0\xEF \x88\xA3\xE0\xA0\r\n"},
-        {"rkoi.lst", "Area: \xE9\xC7\xD2\xD9\r\nGAME.ZIP 1234 01-02-94 \xEE\xCF\xD7\xC1\xD1 \xE9\xC7\xD2\xC1\r\n"},
-        {"rutf.lst", "Area: \xD0\x98\xD0\xB3\xD1\x80\xD1\x8B\r\n"
-                     "GAME.ZIP 1234 01-02-94 \xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0\r\n"},
+        {"r866.lst",
+         "Area: \x88\xA3\xE0\xEB\r\nGAME.ZIP 1234 01-02-94 \x8D\xAE\xA2\xA0\xEF \x88\xA3\xE0\xA0\r\n"},
+        {"rkoi.lst",
+         "Area: \xE9\xC7\xD2\xD9\r\nGAME.ZIP 1234 01-02-94 \xEE\xCF\xD7\xC1\xD1 \xE9\xC7\xD2\xC1\r\n"},
+        {"rutf.lst",
+         "Area: \xD0\x98\xD0\xB3\xD1\x80\xD1\x8B\r\n"
+         "GAME.ZIP 1234 01-02-94 \xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F "
+         "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0\r\n"},
     };
     {
         FILE* f = std::fopen((dir_ / "area.tpl").c_str(), "wb");
@@ -644,8 +679,9 @@ TEST_F(NivraListTest, LocaleTextOfListsInOtherCodePages) {
         std::fputs("[DIRECTORY]\nAREATPL area.tpl\n", c);
         std::fclose(c);
     }
-    const std::string hitUtf8 = "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";  // Новая Игра
-    const std::string areaUtf8 = "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B";                                   // Игры
+    const std::string hitUtf8 =
+        "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";  // Новая Игра
+    const std::string areaUtf8 = "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B";                  // Игры
     for (const auto& l : lists) {
         SCOPED_TRACE(l.file);
         FILE* f = std::fopen((dir_ / l.file).c_str(), "wb");
@@ -659,14 +695,17 @@ TEST_F(NivraListTest, LocaleTextOfListsInOtherCodePages) {
         EXPECT_EQ(out, "2\t1\t" + raw.substr(0, raw.size() - 2) + "\n");
         ASSERT_EQ(Run("--locale --search GAME " + std::string(l.file), out, err, utf8), 0) << err;
         EXPECT_EQ(out, "2\t1\tGAME.ZIP 1234 01-02-94 " + hitUtf8 + "\n");
-        ASSERT_EQ(Run("--locale --search GAME " + std::string(l.file) + " " + l.file, out, err, utf8), 0) << err;
+        ASSERT_EQ(Run("--locale --search GAME " + std::string(l.file) + " " + l.file, out, err, utf8), 0)
+            << err;
         EXPECT_NE(out.find("\t2\t1\tGAME.ZIP 1234 01-02-94 " + hitUtf8 + "\n"), std::string::npos) << out;
         ASSERT_EQ(Run("/Carea.cfg --locale " + std::string(l.file), out, err, utf8), 0) << err;
         EXPECT_NE(out.find("area=0\t" + areaUtf8 + "\t"), std::string::npos) << out;
         // A locale of ASCII alone gets ASCII: no byte of the list's page.
-        ASSERT_EQ(Run("--locale --search GAME " + std::string(l.file), out, err, "export LC_ALL=C; "), 0) << err;
-        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
-            << out;
+        ASSERT_EQ(Run("--locale --search GAME " + std::string(l.file), out, err, "export LC_ALL=C; "), 0)
+            << err;
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x80;
+        })) << out;
         EXPECT_EQ(out.rfind("2\t1\tGAME.ZIP 1234 01-02-94 ", 0), 0u) << out;
     }
 }
@@ -705,7 +744,8 @@ TEST_F(NivraListTest, SearchOnThreadsFindsWhatOneThreadFinds) {
     EXPECT_EQ(one, many);
     EXPECT_EQ(one.substr(0, one.find('\n')), "1\t35\tNODE0.ZIP 12K 01-01-98 the weekly nodelist");
     // "ёлки" finds "Ёлки" first in each such line.
-    ASSERT_EQ(Run("/Cbig.cfg --search \xD1\x91\xD0\xBB\xD0\xBA\xD0\xB8 --threads 3 big.lst", many, err), 0) << err;
+    ASSERT_EQ(Run("/Cbig.cfg --search \xD1\x91\xD0\xBB\xD0\xBA\xD0\xB8 --threads 3 big.lst", many, err), 0)
+        << err;
     EXPECT_EQ(std::count(many.begin(), many.end(), '\n'), yo);
     EXPECT_EQ(many.substr(0, 8), "2\t22\tXMA");
     for (const char* bad : {"0", "x", "-2", ""}) {
@@ -722,13 +762,14 @@ TEST_F(NivraListTest, NodeEntriesAndTheBoardsName) {
     {
         std::FILE* f = std::fopen((dir_ / "NODELIST.001").c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fputs(";A nodelist\r\n"
-                   "Zone,2,Europe,Europe,Zone_Sysop,-Unpublished-,300,CM\r\n"
-                   "Host,5020,Moscow,Moscow,Host_Sysop,7-095-0,9600,CM,XA\r\n"
-                   ",10,Tab\\and_Co,Moscow,Ivan_Ivanov,7-095-1,9600,CM,XA,IBN,U,ENC\r\n"
-                   "Down,20,Gone_BBS,Moscow,Petr,7-095-2,9600,CM,XA\r\n"
-                   "\x1a",
-                   f);
+        std::fputs(
+            ";A nodelist\r\n"
+            "Zone,2,Europe,Europe,Zone_Sysop,-Unpublished-,300,CM\r\n"
+            "Host,5020,Moscow,Moscow,Host_Sysop,7-095-0,9600,CM,XA\r\n"
+            ",10,Tab\\and_Co,Moscow,Ivan_Ivanov,7-095-1,9600,CM,XA,IBN,U,ENC\r\n"
+            "Down,20,Gone_BBS,Moscow,Petr,7-095-2,9600,CM,XA\r\n"
+            "\x1a",
+            f);
         std::fclose(f);
         f = std::fopen((dir_ / "node.cfg").c_str(), "w");
         ASSERT_NE(f, nullptr);

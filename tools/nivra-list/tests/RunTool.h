@@ -11,7 +11,8 @@
 namespace nivra::tooltest {
 
 // The exit code of `command`, -1 when it did not end by itself.
-inline int RunCapture(const std::string& command, const std::string& errFile, std::string& out, std::string& err) {
+inline int RunCapture(const std::string& command, const std::string& errFile, std::string& out,
+                      std::string& err) {
     out.clear();
     err.clear();
     FILE* p = ::popen(command.c_str(), "r");
