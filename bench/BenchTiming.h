@@ -32,4 +32,31 @@ inline double TimedShell(const std::string& cmd) {
     return Ms(t0);
 }
 
+// The switches every benchmark takes: --lines N, --dir DIR, --runs N and
+// --smoke (a quick run that checks no goal).
+struct TCommonOptions {
+    long long lines = 2000000;
+    std::string dir = "/tmp";
+    int runs = 3;
+    bool smoke = false;
+};
+
+// Takes argv[i], and the value after it, when it is one of the common
+// switches; false leaves it to the benchmark's own.
+inline bool TakeCommonOption(int argc, char** argv, int& i, TCommonOptions& o) {
+    const std::string a = argv[i];
+    const bool value = i + 1 < argc;
+    if (a == "--lines" && value)
+        o.lines = std::atoll(argv[++i]);
+    else if (a == "--dir" && value)
+        o.dir = argv[++i];
+    else if (a == "--runs" && value)
+        o.runs = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--smoke")
+        o.smoke = true;
+    else
+        return false;
+    return true;
+}
+
 }  // namespace nivra::bench

@@ -36,26 +36,13 @@ namespace {
 using namespace nivra;
 using namespace nivra::bench;
 
-struct Options {
-    long long lines = 130000;  // about 100,000 entries
-    std::string dir = "/tmp";
-    int runs = 3;
-    bool smoke = false;
+struct Options : TCommonOptions {
+    Options() { lines = 130000; }  // about 100,000 entries
 };
 
 Options Parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--lines" && i + 1 < argc)
-            o.lines = std::atoll(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc)
-            o.dir = argv[++i];
-        else if (a == "--runs" && i + 1 < argc)
-            o.runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--smoke")
-            o.smoke = true;
-    }
+    for (int i = 1; i < argc; ++i) TakeCommonOption(argc, argv, i, o);
     return o;
 }
 

@@ -35,26 +35,11 @@ namespace {
 using namespace nivra;
 using namespace nivra::bench;
 
-struct Options {
-    long long lines = 2000000;
-    std::string dir = "/tmp";
-    int runs = 3;
-    bool smoke = false;
-};
+using Options = TCommonOptions;
 
 Options Parse(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--lines" && i + 1 < argc)
-            o.lines = std::atoll(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc)
-            o.dir = argv[++i];
-        else if (a == "--runs" && i + 1 < argc)
-            o.runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--smoke")
-            o.smoke = true;
-    }
+    for (int i = 1; i < argc; ++i) TakeCommonOption(argc, argv, i, o);
     return o;
 }
 

@@ -40,28 +40,16 @@ namespace {
 using namespace nivra;
 using namespace nivra::bench;
 
-struct Options {
-    long long lines = 2000000;
-    std::string dir = "/tmp";
-    int runs = 3;
-    bool smoke = false;
+struct Options : TCommonOptions {
     std::string nivraList;
 };
 
 Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--lines" && i + 1 < argc)
-            o.lines = std::atoll(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc)
-            o.dir = argv[++i];
-        else if (a == "--runs" && i + 1 < argc)
-            o.runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--smoke")
-            o.smoke = true;
-        else if (a == "--nivra-list" && i + 1 < argc)
-            o.nivraList = argv[++i];
+        if (TakeCommonOption(argc, argv, i, o)) continue;
+        const std::string a = argv[i];
+        if (a == "--nivra-list" && i + 1 < argc) o.nivraList = argv[++i];
     }
     return o;
 }

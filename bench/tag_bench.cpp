@@ -73,34 +73,23 @@ public:
     bool discard = false;  // answers without keeping: the viewer's share alone
 };
 
-struct Options {
-    long long lines = 2000000;
-    std::string dir = "/tmp";
-    int runs = 3;
+struct Options : TCommonOptions {
     std::string mask = "?A*";
     bool dfs = false;
     bool discard = false;  // the manager answers and keeps nothing
-    bool smoke = false;
 };
 
 Options Parse(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--lines" && i + 1 < argc)
-            o.lines = std::atoll(argv[++i]);
-        else if (a == "--dir" && i + 1 < argc)
-            o.dir = argv[++i];
-        else if (a == "--runs" && i + 1 < argc)
-            o.runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--mask" && i + 1 < argc)
+        if (TakeCommonOption(argc, argv, i, o)) continue;
+        const std::string a = argv[i];
+        if (a == "--mask" && i + 1 < argc)
             o.mask = argv[++i];
         else if (a == "--dfs")
             o.dfs = true;
         else if (a == "--discard")
             o.discard = true;
-        else if (a == "--smoke")
-            o.smoke = true;
     }
     return o;
 }
