@@ -144,8 +144,8 @@ TEST(CatalogNewEntries, ADfsListIsOneListPerAreaBoard) {
     const std::vector<Entry> one = {{"ONE.ZIP", "100", "01-01-26"}, {"SHARED.ZIP", "200", "01-01-26"}};
     const std::vector<Entry> two = {{"TWO.ZIP", "300", "01-01-26"}};
     auto dfs = [&](const std::vector<Entry>& a, const std::vector<Entry>& b) {
-        return "All boards of the region\n\n" + cattest::AreaHeader("UTIL1", "2:5020/1") +
-               cattest::EntryLines(a) + cattest::AreaHeader("UTIL2", "2:5020/2") + cattest::EntryLines(b);
+        return "All boards of the region\n\n" + cattest::FrameHeader("UTIL1", "2:5020/1") +
+               cattest::EntryLines(a) + cattest::FrameHeader("UTIL2", "2:5020/2") + cattest::EntryLines(b);
     };
     const auto w1 = WriteAndLoad(dir, "w1", "REGION.LST", dfs(one, two), &templates);
     // The list names no board of its own: its first address stands for it.

@@ -12,6 +12,7 @@
 #include "catalog/CatalogEntries.h"
 #include "filelist/AreaTemplate.h"
 #include "filelist/ListStore.h"
+#include "filelist/StoreTestUtil.h"
 #include "support/TempDir.h"
 
 namespace nivra::cattest {
@@ -36,19 +37,10 @@ inline std::string ListText(const std::string& address, const std::vector<Entry>
     return text;
 }
 
-// A framed area header with its own board (DFS lists).
-inline const char* kFrameTemplates =
-    "Templates of the tests\n"
-    "[TEMPLATE Frame]\n"
-    "==========~i\n"
-    "Area: ~A\n"
-    "Node: ~Q\n"
-    "==========~i\n"
-    "[END]\n";
-
-inline std::string AreaHeader(const std::string& name, const std::string& node) {
-    return "==========\nArea: " + name + "\nNode: " + node + "\n==========\n";
-}
+// A framed area header with its own board (DFS lists), as the store's tests
+// write them.
+using storetest::FrameHeader;
+using storetest::kFrameTemplates;
 
 inline std::string EntryLines(const std::vector<Entry>& entries) {
     std::string text = ListText("", entries);
